@@ -1,0 +1,41 @@
+#include "app/errors.h"
+
+#include "platform/dialogs.h"
+#include "platform/error.h"
+
+using namespace Qt::StringLiterals;
+
+QString zentraleFehlermeldung(int number, const QString &description)
+{
+    switch (number) {
+    case ErrorNumber::AutomationUnavailable:
+    case ErrorNumber::DialogCancelled:
+        return {};
+    case ErrorNumber::PortDoesNotExist:
+        return u"Fehler "_s + QString::number(number) + u":  "_s
+               + u"Der angegebene Anschluß (COM-Port ?) existiert nicht !    "_s;
+    case ErrorNumber::PortInUse:
+        return u"Fehler "_s + QString::number(number) + u":  "_s
+               + u"Der Anschluß wird bereits von einer anderen Anwendung benutzt !   "_s;
+    default:
+        return u"Fehler "_s + QString::number(number) + u":  <"_s + description + u"> aufgetreten      "_s;
+    }
+}
+
+void zentraleFehlerbehandlung(const AppError &error)
+{
+    const QString text = zentraleFehlermeldung(error.number(), error.description());
+    if (text.isEmpty())
+        return;
+    messageBox(text, Mb::OkOnly | Mb::Critical, u" zentrale Fehlerbehandlung..."_s);
+}
+
+void zentraleFehlerbehandlung(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const AppError *>(&error)) {
+        zentraleFehlerbehandlung(*app);
+        return;
+    }
+    // Unexpected failures (out of memory, library errors) get the generic "application-defined" number.
+    zentraleFehlerbehandlung(AppError(440, QString::fromLocal8Bit(error.what())));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class AppError;
+
+// The central error message: shows the error's number and description in the one message box every
+// failing operation uses. Cancelled dialogs (32755) and unavailable automation (429) stay silent.
+void zentraleFehlerbehandlung(const AppError &error);
+// Any other exception reaching a window: shown with a generic number so that it never ends the program.
+void zentraleFehlerbehandlung(const std::exception &error);
+
+// The text the message box shows for an error number and description (empty: nothing is shown).
+QString zentraleFehlermeldung(int number, const QString &description);

@@ -1,0 +1,87 @@
+#include "app/registry.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+WindowRegistry &WindowRegistry::instance()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::add(const QString &name, Factory factory) { m_factories[name] = std::move(factory); }
+
+bool WindowRegistry::has(const QString &name) const { return m_factories.count(name) > 0; }
+
+QWidget *WindowRegistry::openWindow(const QString &name) const
+{
+    const auto it = m_open.find(name);
+    return it == m_open.end() ? nullptr : it->second.data();
+}
+
+QList<QWidget *> WindowRegistry::openModelessWindows() const
+{
+    QList<QWidget *> windows;
+    for (const auto &[name, window] : m_open) {
+        const auto modal = m_modal.find(name);
+        if (window && modal != m_modal.end() && !modal->second)
+            windows.append(window.data());
+    }
+    return windows;
+}
+
+void WindowRegistry::clear()
+{
+    m_factories.clear();
+    m_open.clear();
+    m_modal.clear();
+    m_observer = nullptr;
+}
+
+bool WindowRegistry::open(const QString &name, bool modal, QWidget *opener)
+{
+    if (m_observer && m_observer(name, modal))
+        return true;
+    const auto factory = m_factories.find(name);
+    if (factory == m_factories.end())
+        return false;
+
+    if (QWidget *existing = openWindow(name)) {
+        existing->show();
+        existing->raise();
+        existing->activateWindow();
+        return true;
+    }
+
+    QWidget *window = factory->second(nullptr);
+    if (!window)
+        return false;
+    // Closing a window discards it; the next request loads it anew.
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    m_open[name] = window;
+    m_modal[name] = modal;
+
+    if (!modal) {
+        window->show();
+        activateWindow(opener);
+        return true;
+    }
+
+    QPointer<QWidget> guard(window);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    if (guard)
+        loop.exec(QEventLoop::DialogExec);
+    m_open.erase(name);
+    m_modal.erase(name);
+    activateWindow(opener);
+    return true;
+}
+
+void activateWindow(QWidget *window)
+{
+    if (auto *activatable = dynamic_cast<ActivatableWindow *>(window))
+        activatable->activate();
+}

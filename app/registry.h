@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+// A window that reacts to becoming active again (the main window re-applies colours and runs the
+// release check). The registry calls activate() itself: offscreen and bare X servers do not send an
+// activation event after a modal window closes.
+class ActivatableWindow
+{
+public:
+    virtual ~ActivatableWindow() = default;
+    virtual void activate() = 0;
+};
+
+// Windows exist once per process and are addressed by name. Each subsystem registers a factory for its
+// windows; openers ask by name, modal or not. A window whose subsystem is not built is not registered,
+// and asking for it does nothing.
+class WindowRegistry final
+{
+public:
+    using Factory = std::function<QWidget *(QWidget *parent)>;
+    // Sees every open request before it happens (tests record or intercept them). Returning true means
+    // "handled": the window is not opened.
+    using Observer = std::function<bool(const QString &name, bool modal)>;
+
+    static WindowRegistry &instance();
+
+    void add(const QString &name, Factory factory);
+    bool has(const QString &name) const;
+
+    // Opens the window `name`. Modal: returns when it has closed, then runs the opener's activation.
+    // Not modal: shows it (or raises the one already open) and returns at once. Returns false when no
+    // such window is registered.
+    bool open(const QString &name, bool modal, QWidget *opener = nullptr);
+
+    // The window of that name while it is open (nullptr otherwise).
+    QWidget *openWindow(const QString &name) const;
+    // Windows opened without waiting that are still open (closed at shut-down).
+    QList<QWidget *> openModelessWindows() const;
+
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+    // Removes every registration and observer (tests).
+    void clear();
+
+private:
+    std::map<QString, Factory> m_factories;
+    std::map<QString, QPointer<QWidget>> m_open;
+    std::map<QString, bool> m_modal;
+    Observer m_observer;
+};
+
+// Runs the activation of `window` if it has one.
+void activateWindow(QWidget *window);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QByteArray>
+#include <exception>
+
+// Every failure the application reports carries a number and a German description, as the central
+// error message shows them. Numbers follow the classic runtime numbering where one exists
+// (32755 cancelled dialog, 8002/8005 serial port, 13 type mismatch, 3xxx database).
+class AppError : public std::exception
+{
+public:
+    AppError(int number, QString description)
+        : m_number(number), m_description(std::move(description)), m_what(m_description.toUtf8()) {}
+
+    int number() const noexcept { return m_number; }
+    const QString &description() const noexcept { return m_description; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    int m_number;
+    QString m_description;
+    QByteArray m_what;
+};
+
+// Numbers with a treatment of their own.
+namespace ErrorNumber {
+inline constexpr int AutomationUnavailable = 429;
+inline constexpr int DialogCancelled = 32755;
+inline constexpr int PortDoesNotExist = 8002;
+inline constexpr int PortInUse = 8005;
+inline constexpr int TypeMismatch = 13;
+inline constexpr int FileNotFound = 53;
+inline constexpr int PathNotFound = 76;
+inline constexpr int PermissionDenied = 70;
+}
