@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/print_shell.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -323,6 +324,12 @@ Printer &appPrinter()
 {
     auto &printer = applicationPrinter();
     if (!printer) {
+        // The printer goes before the application object does; Qt's printer cannot outlive it.
+        static const bool cleanUp = [] {
+            qAddPostRoutine(resetAppPrinter);
+            return true;
+        }();
+        Q_UNUSED(cleanUp);
         PrinterSystem &system = printerSystem();
         printer = std::make_unique<Printer>(system.createDevice(system.defaultPrinterName()));
     }

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void defaultPrinterThroughLpoptions();
     void virtualPdfPrinterFilesAndOpensThePrintout();
     void virtualPdfPrinterWhenNoPrinterIsInstalled();
+    void qtPrinterPrintsWhatItCannotTakeAsIs();
     void applicationPrinterStartsOnTheDefaultPrinter();
 };
 
@@ -357,6 +358,24 @@ void TestPrinter::virtualPdfPrinterWhenNoPrinterIsInstalled()
     QCOMPARE(system.printerNames(), QStringList{u"PDF"_s});
     QCOMPARE(system.defaultPrinterName(), u"PDF"_s);
     QCOMPARE(system.createDevice(u"PDF"_s)->name(), u"PDF"_s);
+}
+
+void TestPrinter::qtPrinterPrintsWhatItCannotTakeAsIs()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"probe.pdf"_s);
+    Printer printer(QtPrinterDevice::pdfFile(file, 300));
+    printer.setCopies(0);
+    printer.setZoom(0);
+    printer.setFontSize(0);
+    printer.print(u"Probe"_s);
+    printer.box(0, 0, 1440, 1440);
+    printer.endDoc();
+    QVERIFY(QFileInfo(file).size() > 0);
+    // The printer object keeps the values it was given.
+    QCOMPARE(printer.copies(), 0);
+    QCOMPARE(printer.zoom(), 0);
+    QCOMPARE(printer.fontSize(), 0.0);
 }
 
 void TestPrinter::applicationPrinterStartsOnTheDefaultPrinter()
