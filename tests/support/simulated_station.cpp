@@ -179,7 +179,7 @@ void CommandStationModel::handleIntelliBoxText(const QByteArray &line, const QBy
             std::array<bool, 8> on{};
             bool ok = true;
             for (int i = 0; i < 8; ++i) {
-                const QByteArray digit = fields.at(i + 1);
+                const QByteArray digit = fields.at(i + 1).trimmed();
                 ok = ok && (digit == "0" || digit == "1");
                 on[i] = digit == "1";
             }
