@@ -68,20 +68,21 @@ void SerialPort::setCommPort(qint16 port)
 
 void SerialPort::setSettings(const QString &settings)
 {
-    m_settings = settings;
     propertySet("Settings", settings);
+    // On an open port a refused value leaves the port as it was.
     if (portOpen())
         applyLineSettings(parseLineSettings(settings));
+    m_settings = settings;
 }
 
 void SerialPort::setHandshaking(int mode)
 {
-    m_handshaking = mode;
     propertySet("Handshaking", QString::number(mode));
     if (portOpen()) {
         checkHandshaking(mode);
         applyHandshaking(mode);
     }
+    m_handshaking = mode;
 }
 
 void SerialPort::setRTSEnable(bool on)

@@ -1,0 +1,191 @@
+// The real serial backend against a pseudo-terminal: the simulated station answers on the master side,
+// the application opens the slave through the "COMn" link in its program folder.
+#include "app/errors.h"
+#include "app/serial_link.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/serial_port.h"
+#include "support/simulated_station.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using Type = CommandStationModel::Type;
+Q_DECLARE_METATYPE(Type)
+
+namespace {
+
+// The master side of a pseudo-terminal with a station model answering on it.
+class PtyStation final
+{
+public:
+    explicit PtyStation(Type type) : m_model(type)
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            return;
+        m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
+        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        m_model.setReplySink([this](const QByteArray &piece) {
+            (void)::write(m_master, piece.constData(), size_t(piece.size()));
+        });
+        m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            char buffer[256];
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0)
+                m_model.receive(QByteArray(buffer, qsizetype(n)));
+        });
+    }
+    ~PtyStation()
+    {
+        m_notifier.reset();
+        m_model.cancelPendingReplies();
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    bool ok() const { return !m_slavePath.isEmpty(); }
+    QString slavePath() const { return m_slavePath; }
+    int master() const { return m_master; }
+    CommandStationModel &model() { return m_model; }
+
+private:
+    int m_master = -1;
+    QString m_slavePath;
+    CommandStationModel m_model;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+QString messageOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const AppError &e) {
+        return zentraleFehlermeldung(e.number(), e.description());
+    }
+    return {};
+}
+
+} // namespace
+
+class TestSerialPty : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void exchange_data();
+    void exchange();
+    void busyPort();
+    void missingPort();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QtSerialPort> m_port;
+};
+
+void TestSerialPty::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    setProgramFolder(m_folder->path());
+    m_port = std::make_unique<QtSerialPort>();
+    setV24(m_port.get());
+}
+
+void TestSerialPty::cleanup()
+{
+    closeV24();
+    setV24(nullptr);
+    m_port.reset();
+    setProgramFolder(QString());
+    m_folder.reset();
+}
+
+void TestSerialPty::exchange_data()
+{
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("endText");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("programming-track read") << Type::IntelliBox << QByteArray("XPTRD29\r") << QByteArray("]")
+                                            << QByteArray("6 Ok\r]");
+    QTest::newRow("special option 663, read after a pause")
+        << Type::IntelliBox << QByteArray("X\xA4\x97\x02", 4) << QByteArray() << QByteArray("\x01");
+    QTest::newRow("MasterControl list") << Type::MasterControl << QByteArray("XLOCDUMP\r") << QByteArray("*END*")
+                                        << QByteArray("3, 28, DCC, 'V 200'\r12, 14, MM2, 'BR 218'\r*END*\r");
+}
+
+void TestSerialPty::exchange()
+{
+    QFETCH(Type, type);
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, endText);
+    QFETCH(QByteArray, reply);
+    PtyStation station(type);
+    QVERIFY(station.ok());
+    QVERIFY(QFile::link(station.slavePath(), joinPath(m_folder->path(), u"COM7"_s)));
+
+    // A pseudo-terminal refuses RTS; the open goes on regardless.
+    openV24({u"COM7"_s, u"9600,N,8,1"_s, u"0 kein"_s});
+    QVERIFY(V24().portOpen());
+    termios line{};
+    QCOMPARE(tcgetattr(station.master(), &line), 0);
+    QCOMPARE(cfgetospeed(&line), speed_t(B9600));
+    QCOMPARE(line.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(line.c_cflag & PARENB, tcflag_t(0));
+    QCOMPARE(line.c_cflag & CSTOPB, tcflag_t(0));
+
+    V24().output(command);
+    if (endText.isEmpty()) {
+        subPause(300);
+        QCOMPARE(V24().input(), reply);
+    } else {
+        const Antwort antwort = warteAufAntwort(endText, nullptr, 3000);
+        QCOMPARE(antwort.ende, AntwortEnde::Vollstaendig);
+        QCOMPARE(antwort.text, reply);
+    }
+    QCOMPARE(station.model().commands().size(), 1);
+    QCOMPARE(station.model().commands().first().bytes, command);
+    closeV24();
+    QVERIFY(!V24().portOpen());
+}
+
+void TestSerialPty::busyPort()
+{
+    PtyStation station(Type::IntelliBox);
+    QVERIFY(station.ok());
+    QVERIFY(QFile::link(station.slavePath(), joinPath(m_folder->path(), u"COM3"_s)));
+    QtSerialPort otherProgram;
+    otherProgram.setCommPort(3);
+    otherProgram.setPortOpen(true);
+    QCOMPARE(messageOf([] { openV24({u"COM3"_s, u"9600,N,8,1"_s, u"0"_s}); }),
+             u"Fehler 8005:  Der Anschluß wird bereits von einer anderen Anwendung benutzt !   "_s);
+    QVERIFY(!V24().portOpen());
+    otherProgram.setPortOpen(false);
+    openV24({u"COM3"_s, u"9600,N,8,1"_s, u"0"_s});
+    QVERIFY(V24().portOpen());
+}
+
+void TestSerialPty::missingPort()
+{
+    const QString text = u"Fehler 8002:  Der angegebene Anschluß (COM-Port ?) existiert nicht !    "_s;
+    // No link in the program folder and no /dev/ttyS249.
+    QCOMPARE(messageOf([] { openV24({u"COM250"_s, u"9600,N,8,1"_s, u"0"_s}); }), text);
+    // A link whose device is gone.
+    QVERIFY(QFile::link(u"/dev/pts/no-such-terminal"_s, joinPath(m_folder->path(), u"COM4"_s)));
+    QCOMPARE(messageOf([] { openV24({u"COM4"_s, u"9600,N,8,1"_s, u"0"_s}); }), text);
+    QVERIFY(!V24().portOpen());
+}
+
+QTEST_MAIN(TestSerialPty)
+#include "tst_serial_pty.moc"
