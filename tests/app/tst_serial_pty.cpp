@@ -85,6 +85,9 @@ private Q_SLOTS:
     void cleanup();
     void exchange_data();
     void exchange();
+    void lineSettingsOnDevice_data();
+    void lineSettingsOnDevice();
+    void masterControlTransferArrivesDespiteClose();
     void busyPort();
     void missingPort();
 
@@ -158,6 +161,64 @@ void TestSerialPty::exchange()
     QCOMPARE(station.model().commands().first().bytes, command);
     closeV24();
     QVERIFY(!V24().portOpen());
+}
+
+void TestSerialPty::lineSettingsOnDevice_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("handshake");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("flags"); // PARENB, PARODD, CSTOPB, CRTSCTS of c_cflag
+    QTest::addColumn<bool>("xonXoff");
+    // A pseudo-terminal keeps 8 data bits and no parity whatever it is told (the kernel drops those
+    // flags), so only baud rate, stop bits and flow control can be seen on it.
+    QTest::newRow("1200,N,8,2 with RTS/CTS") << u"1200,N,8,2"_s << u"2 RTS"_s << true << int(B1200) << int(CS8)
+                                            << int(CSTOPB | CRTSCTS) << false;
+    QTest::newRow("19200,N,8,1 with XON/XOFF") << u"19200,N,8,1"_s << u"1 xOn/xOff"_s << true << int(B19200)
+                                              << int(CS8) << 0 << true;
+    QTest::newRow("4 data bits refused") << u"9600,N,4,1"_s << u"0"_s << false << 0 << 0 << 0 << false;
+}
+
+void TestSerialPty::lineSettingsOnDevice()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, handshake);
+    QFETCH(bool, accepted);
+    QFETCH(int, speed);
+    QFETCH(int, size);
+    QFETCH(int, flags);
+    QFETCH(bool, xonXoff);
+    PtyStation station(Type::IntelliBox);
+    QVERIFY(station.ok());
+    QVERIFY(QFile::link(station.slavePath(), joinPath(m_folder->path(), u"COM2"_s)));
+    const QString message = messageOf([&] { openV24({u"COM2"_s, settings, handshake}); });
+    if (!accepted) {
+        QCOMPARE(message, u"Fehler 380:  <Ungültiger Eigenschaftswert> aufgetreten      "_s);
+        QVERIFY(!V24().portOpen());
+        return;
+    }
+    QCOMPARE(message, QString());
+    termios line{};
+    QCOMPARE(tcgetattr(station.master(), &line), 0);
+    QCOMPARE(int(cfgetospeed(&line)), speed);
+    QCOMPARE(int(line.c_cflag & CSIZE), size);
+    QCOMPARE(int(line.c_cflag & (PARENB | PARODD | CSTOPB | CRTSCTS)), flags);
+    QCOMPARE(bool(line.c_iflag & IXON), xonXoff);
+}
+
+void TestSerialPty::masterControlTransferArrivesDespiteClose()
+{
+    PtyStation station(Type::MasterControl);
+    QVERIFY(station.ok());
+    QVERIFY(QFile::link(station.slavePath(), joinPath(m_folder->path(), u"COM1"_s)));
+    station.model().locomotiveList.clear();
+    // The transfer writes its line and closes at once, without yielding in between.
+    openV24MasterControl({u"COM1"_s, u"9600,N,8,1"_s, u"0"_s});
+    V24().output("XLOCADD 3, 28, DCC, 'V 200'\r");
+    closeV24();
+    QTRY_COMPARE(station.model().locomotiveList, QList<QByteArray>{"3, 28, DCC, 'V 200'"});
 }
 
 void TestSerialPty::busyPort()
