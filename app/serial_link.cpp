@@ -33,6 +33,16 @@ SerialPort &V24()
 
 void setV24(SerialPort *port) { g_v24 = port; }
 
+V24Installation::V24Installation(SerialPort &port) : m_previous(g_v24)
+{
+    g_v24 = &port;
+}
+
+V24Installation::~V24Installation()
+{
+    g_v24 = m_previous;
+}
+
 double leadingWholeNumber(const QString &text)
 {
     // nearbyint rounds a half to the even neighbour in the default rounding mode.
@@ -55,8 +65,10 @@ qint16 comPortNumber(const QString &comPort)
 int handshakeMode(const QString &comHandshake)
 {
     const double mode = leadingWholeNumber(comHandshake);
-    // Out-of-range modes reach the port, which refuses them when it applies them.
-    return mode < -1 || mode > 99 ? -1 : int(mode);
+    // Modes the port does not know reach it all the same, and it refuses them when it applies them.
+    if (mode < std::numeric_limits<int>::min() || mode > std::numeric_limits<int>::max())
+        return -1;
+    return int(mode);
 }
 
 void openV24(const ComParameter &parameter)
@@ -115,6 +127,9 @@ void subPause(qint64 ms)
 
 Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs)
 {
+    // A wait that nobody can abort must end some time: a station that went away would hang the window.
+    if (!abortFlag && !silenceMs)
+        silenceMs = kUnabortableWaitMs;
     Clock &clock = appClock();
     SerialPort &port = V24();
     Antwort antwort;

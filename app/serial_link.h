@@ -20,6 +20,23 @@ struct ComParameter
 SerialPort &V24();
 void setV24(SerialPort *port);
 
+// Installs a port as V24 for its own lifetime and puts the previous one back afterwards: the main
+// window holds one for its real port, a test one for its simulated station.
+class V24Installation final
+{
+public:
+    explicit V24Installation(SerialPort &port);
+    ~V24Installation();
+    V24Installation(const V24Installation &) = delete;
+    V24Installation &operator=(const V24Installation &) = delete;
+
+private:
+    SerialPort *m_previous;
+};
+
+// The longest a wait lasts that the user cannot abort and that has no time-out of its own.
+inline constexpr qint64 kUnabortableWaitMs = 10000;
+
 // The leading number of a text rounded to the nearest whole number, a half to the even neighbour;
 // 0 when the text starts with no number.
 double leadingWholeNumber(const QString &text);
@@ -59,11 +76,13 @@ struct Antwort
 };
 
 // The reply wait right after a command: collects what arrives until the buffer holds `endText`, the
-// abort flag (when given) is set, or no character came for more than `silenceMs` (when given).
+// abort flag (when given) is set, or no character came for more than `silenceMs` (when given). With
+// neither an abort flag nor a time-out, the time-out is kUnabortableWaitMs.
 Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs);
 
-// Waits until the port reports CTS on; false when it did not come within the time-out.
-bool warteAufCts(qint64 timeoutMs = 10000);
+// Waits until the port reports CTS on; false when it did not come within the time-out. The line
+// raises no event, so it is looked at every 10 ms.
+bool warteAufCts(qint64 timeoutMs = kUnabortableWaitMs);
 
 // The 8 bits of the first character's code in the narrow (Windows-1252) character set, most
 // significant first: "A" -> "01000001". An empty text fails with error 5.

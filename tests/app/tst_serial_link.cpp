@@ -20,16 +20,15 @@ struct Fixture
     explicit Fixture(Type type = Type::IntelliBox) : station(type)
     {
         setAppClock(&clock);
-        setV24(&station);
     }
     ~Fixture()
     {
-        setV24(nullptr);
         station.model().cancelPendingReplies();
         setAppClock(nullptr);
     }
     VirtualClock clock;
     SimulatedStation station;
+    V24Installation installation{station};
 };
 
 int errorNumberOf(const std::function<void()> &action)
@@ -379,6 +378,9 @@ void TestSerialLink::replyWait_data()
     QTest::newRow("silence after the first piece")
         << ReplyCase{Type::MasterControl, "XLOCDUMP\r", gap, "*END*", false, {}, 3000} << AntwortEnde::KeineAntwort
         << dump.left(dump.size() / 2) << qint64(3001);
+    QTest::newRow("neither abort nor time-out: ends after 10 s")
+        << ReplyCase{Type::IntelliBox, "XPTRD29\r", silent, "]", false, {}, {}} << AntwortEnde::KeineAntwort
+        << QByteArray() << qint64(10001);
     QTest::newRow("IntelliBox ready test times out")
         << ReplyCase{Type::IntelliBox, "XNOP\r", plain, "]", false, {}, 3000} << AntwortEnde::KeineAntwort
         << QByteArray() << qint64(3001);

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void drivingState();
     void driveCommandSplitOverTwoWrites();
     void masterControlAddsToItsList();
+    void motorolaRegisterProgramming_data();
+    void motorolaRegisterProgramming();
     void resetDropsCtsForAWhile();
     void switches_data();
     void switches();
@@ -233,6 +235,40 @@ void TestSimulatedStation::masterControlAddsToItsList()
     f.station.model().switches.lineEnd = "\r\n";
     QCOMPARE(f.exchange("XLOCDUMP\r"),
              QByteArray("9999, 128, DCC, 'BR 01'\r\n12, 28, DCC, 'BR 218, blau'\r\n*END*\r\n"));
+}
+
+void TestSimulatedStation::motorolaRegisterProgramming_data()
+{
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<QList<QByteArray>>("writes");
+    const int r = 3;
+    const int v = 17;
+    QTest::newRow("through the ControlUnit 6021")
+        << Type::ControlUnit6021
+        << QList<QByteArray>{b({0x61}), b({0x00}), b({0x50}), b({0x0F, 0x50}), b({0x60}), b({0x00}), b({r}),
+                             b({0x00}), b({0x50}), b({0x0F}), b({r}), b({0x00}), b({r}), b({0x0F}), b({v}),
+                             b({0x61}), b({0x60})};
+    QTest::newRow("through the IntelliBox")
+        << Type::IntelliBox
+        << QList<QByteArray>{"X@@\r", "XPT1\r", b({0x00, 0x50}), b({0x0F, 0x50}), "XPT0\r", b({0x00}), b({r}),
+                             b({0x00}), b({0x50}), b({0x0F}), b({r}), b({0x00}), b({r}), b({0x0F}), b({v}),
+                             b({0x61}), b({0x60})};
+}
+
+void TestSimulatedStation::motorolaRegisterProgramming()
+{
+    QFETCH(Type, type);
+    QFETCH(QList<QByteArray>, writes);
+    Fixture f(type);
+    for (const QByteArray &bytes : writes) {
+        f.station.output(bytes);
+        subPause(50);
+    }
+    const auto &decoder = f.station.model().motorolaDecoder;
+    QCOMPARE(decoder.registers, (QMap<int, int>{{3, 17}}));
+    QVERIFY(!decoder.programming);
+    QVERIFY(f.station.model().power);
+    QVERIFY(!names(f.station.model().commands()).contains(u"unknown"_s));
 }
 
 void TestSimulatedStation::resetDropsCtsForAWhile()

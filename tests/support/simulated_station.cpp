@@ -33,8 +33,9 @@ CommandStationModel::~CommandStationModel()
 
 void CommandStationModel::cancelPendingReplies()
 {
-    for (int id : std::as_const(m_timers))
-        appClock().cancelTimer(id);
+    // Each timer is cancelled on the clock it was scheduled on, even if a test has put another in place.
+    for (auto it = m_timers.cbegin(); it != m_timers.cend(); ++it)
+        it.value()->cancelTimer(it.key());
     m_timers.clear();
 }
 
@@ -80,6 +81,8 @@ void CommandStationModel::parse()
             const QByteArray raw = m_pending.left(1);
             m_pending.remove(0, 1);
             power = first == 0x60;
+            if (!power)
+                motorolaDecoder.programming = false;
             log(power ? u"PowerOn"_s : u"PowerOff"_s, raw);
             continue;
         }
@@ -134,6 +137,7 @@ void CommandStationModel::handleIntelliBoxText(const QByteArray &line, const QBy
         // A cold start: the station drops CTS while it boots.
         power = false;
         programmingMode = false;
+        motorolaDecoder.programming = false;
         cts = false;
         if (!switches.ctsNeverRises) {
             auto id = std::make_shared<int>(0);
@@ -141,7 +145,7 @@ void CommandStationModel::handleIntelliBoxText(const QByteArray &line, const QBy
                 m_timers.remove(*id);
                 cts = true;
             });
-            m_timers.insert(*id);
+            m_timers.insert(*id, &appClock());
         }
         return;
     }
@@ -221,6 +225,18 @@ void CommandStationModel::drive(quint8 driveByte, quint8 address, const QByteArr
     if (step == 15) {
         loco.forward = !loco.forward;
         loco.speedStep = 0;
+        MotorolaDecoder &decoder = motorolaDecoder;
+        if (!decoder.programming) {
+            if (address == 80) {
+                decoder.programming = true;
+                decoder.pendingRegister.reset();
+            }
+        } else if (!decoder.pendingRegister) {
+            decoder.pendingRegister = address;
+        } else {
+            decoder.registers[*decoder.pendingRegister] = address;
+            decoder.pendingRegister.reset();
+        }
     } else {
         loco.speedStep = step;
     }
@@ -249,7 +265,7 @@ void CommandStationModel::reply(const QByteArray &text)
                                         m_timers.remove(*id);
                                         deliver(piece);
                                     });
-        m_timers.insert(*id);
+        m_timers.insert(*id, &appClock());
     }
 }
 

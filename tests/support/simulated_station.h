@@ -5,12 +5,14 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 
 #include <array>
 #include <functional>
 #include <optional>
+
+class Clock;
 
 // A digital command station as the application's dialogues see it: an IntelliBox (text commands,
 // programming track, special options, power and drive bytes), a ControlUnit 6021 (power and drive
@@ -44,6 +46,17 @@ public:
         bool function = false;    // the function bit of the last drive byte
         std::optional<bool> absoluteForward; // set by "XL"
         std::array<bool, 8> functions{};     // F1..F8 set by "XF"
+    };
+
+    // A Motorola (fx/mfx) decoder on the track, programmed through drive commands: a direction change
+    // to the default address 80 puts it into programming mode; there the address byte of each further
+    // direction change is first a register number, then that register's new value. Power off and a
+    // reset end the mode.
+    struct MotorolaDecoder
+    {
+        bool programming = false;
+        std::optional<int> pendingRegister;
+        QMap<int, int> registers;
     };
 
     // One command as the station understood it, with its exact bytes and the clock time it was complete.
@@ -83,6 +96,7 @@ public:
     bool programmingMode = false;
     bool power = false;
     QMap<int, Locomotive> locomotives;    // by address byte (drive commands) or address text (XL, XF)
+    MotorolaDecoder motorolaDecoder;
     QMap<int, quint8> specialOptions;     // special option number -> its byte; unknown options give 0
     QByteArray version = "IntelliBox 1.5\rSN 12345";
     QByteArray baudRate = "19200";
@@ -106,7 +120,7 @@ private:
     Type m_type;
     QByteArray m_pending;
     std::function<void(const QByteArray &)> m_sink;
-    QSet<int> m_timers;
+    QHash<int, Clock *> m_timers; // pending replies and line changes, by timer id
     QList<Command> m_commands;
     QList<Piece> m_replies;
 };
