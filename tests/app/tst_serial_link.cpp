@@ -49,6 +49,8 @@ class TestSerialLink : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void configuredNumbers_data();
+    void configuredNumbers();
     void openV24Order_data();
     void openV24Order();
     void openV24OnOpenPortAppliesAtOnce();
@@ -72,6 +74,35 @@ private Q_SLOTS:
     void ctsWait();
     void waitsDoNotSpinOnRealTime();
 };
+
+void TestSerialLink::configuredNumbers_data()
+{
+    QTest::addColumn<QString>("comPort");
+    QTest::addColumn<int>("port"); // or the error number, negated
+    QTest::addColumn<QString>("handshake");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("COM1, 0 kein") << u"COM1"_s << 1 << u"0 kein"_s << 0;
+    QTest::newRow("COM2, 1 xOn/xOff") << u"COM2"_s << 2 << u"1 xOn/xOff"_s << 1;
+    QTest::newRow("blank after COM, 2 RTS") << u"COM 3"_s << 3 << u"2 RTS"_s << 2;
+    QTest::newRow("COM removed everywhere, 3 RTS/xOnOff") << u"COMCOM4"_s << 4 << u"3 RTS/xOnOff"_s << 3;
+    QTest::newRow("empty handshake") << u"COM10"_s << 10 << QString() << 0;
+    QTest::newRow("COM alone") << u"COM"_s << -13 << u"2"_s << 2;
+    QTest::newRow("lower case is not taken out") << u"com1"_s << -13 << u"x"_s << 0;
+    QTest::newRow("beyond 16 bits") << u"COM40000"_s << -6 << u"9"_s << 9;
+}
+
+void TestSerialLink::configuredNumbers()
+{
+    QFETCH(QString, comPort);
+    QFETCH(int, port);
+    QFETCH(QString, handshake);
+    QFETCH(int, mode);
+    if (port > 0)
+        QCOMPARE(int(comPortNumber(comPort)), port);
+    else
+        QCOMPARE(errorNumberOf([&] { comPortNumber(comPort); }), -port);
+    QCOMPARE(handshakeMode(handshake), mode);
+}
 
 void TestSerialLink::openV24Order_data()
 {
