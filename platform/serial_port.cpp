@@ -254,13 +254,23 @@ void QtSerialPort::writeBytes(const QByteArray &bytes)
     m_port->flush();
 }
 
+void QtSerialPort::takeFromDriver() const
+{
+    // Qt moves received bytes into its buffer only when the event loop runs; a read right after a
+    // write (the drive command empties the input first) must see what the driver already holds.
+    m_port->waitForReadyRead(0);
+    m_port->clearError();
+}
+
 QByteArray QtSerialPort::readAvailable()
 {
+    takeFromDriver();
     return m_port->readAll();
 }
 
 int QtSerialPort::bytesAvailable() const
 {
+    takeFromDriver();
     return int(m_port->bytesAvailable());
 }
 

@@ -135,5 +135,7 @@ protected:
     bool cts() const override;
 
 private:
+    void takeFromDriver() const;
+
     std::unique_ptr<QSerialPort> m_port;
 };

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void lineSettingsOnDevice_data();
     void lineSettingsOnDevice();
     void masterControlTransferArrivesDespiteClose();
+    void inputTakesWhatTheDriverHolds();
     void busyPort();
     void missingPort();
 
@@ -219,6 +220,22 @@ void TestSerialPty::masterControlTransferArrivesDespiteClose()
     V24().output("XLOCADD 3, 28, DCC, 'V 200'\r");
     closeV24();
     QTRY_COMPARE(station.model().locomotiveList, QList<QByteArray>{"3, 28, DCC, 'V 200'"});
+}
+
+void TestSerialPty::inputTakesWhatTheDriverHolds()
+{
+    PtyStation station(Type::IntelliBox);
+    QVERIFY(station.ok());
+    QVERIFY(QFile::link(station.slavePath(), joinPath(m_folder->path(), u"COM1"_s)));
+    openV24({u"COM1"_s, u"9600,N,8,1"_s, u"0"_s});
+    // A stale prompt that came while no event loop ran: the drive command must still discard it.
+    QCOMPARE(::write(station.master(), "]stale", 6), ssize_t(6));
+    tcdrain(station.master());
+    subSendeFahrbefehl(u"16"_s, u"3"_s);
+    QCOMPARE(V24().inBufferCount(), 0);
+    QTRY_COMPARE(station.model().commands().size(), 1);
+    QCOMPARE(station.model().commands().first().bytes, QByteArray("\x10\x03", 2));
+    QCOMPARE(V24().input(), QByteArray());
 }
 
 void TestSerialPty::busyPort()
