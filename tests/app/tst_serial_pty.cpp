@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -230,7 +231,9 @@ void TestSerialPty::inputTakesWhatTheDriverHolds()
     openV24({u"COM1"_s, u"9600,N,8,1"_s, u"0"_s});
     // A stale prompt that came while no event loop ran: the drive command must still discard it.
     QCOMPARE(::write(station.master(), "]stale", 6), ssize_t(6));
-    tcdrain(station.master());
+    // The kernel hands the bytes to the other side on its own schedule; sleep (no event loop) until
+    // it surely has.
+    QThread::msleep(50);
     subSendeFahrbefehl(u"16"_s, u"3"_s);
     QCOMPARE(V24().inBufferCount(), 0);
     QTRY_COMPARE(station.model().commands().size(), 1);
