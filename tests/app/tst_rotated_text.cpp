@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -237,40 +239,47 @@ void TestRotatedText::samplePageInPdf()
         pages.append(extractWords(file));
     }
 
+    QList<double> creditSizes;
     for (const PdfText &page : pages) {
         // Landscape A4 in points.
         QVERIFY(page.pageWidth > page.pageHeight);
         const QStringList credit = kDruckvermerk.split(u' ');
         QList<Word> creditWords;
-        const Word *seite = nullptr;
-        const Word *number = nullptr;
+        std::optional<Word> seite;
+        std::optional<Word> number;
         for (const Word &word : page.words) {
             if (credit.contains(word.text))
                 creditWords.append(word);
             if (word.text == u"Seite"_s)
-                seite = &word;
+                seite = word;
             if (word.text == u"1"_s)
-                number = &word;
+                number = word;
         }
         QVERIFY2(seite && number, "page number not found");
-        // At the foot of the page: 11400 twips below the printable area's top.
+        // At the foot of the page, 11400 twips below the top of the printable area, read left to right.
         QVERIFY(seite->yMin > page.pageHeight * 0.9);
         QVERIFY(seite->xMin < 30);
         QVERIFY(number->xMin > seite->xMax);
+        QVERIFY(seite->width() > seite->height());
 
         QCOMPARE(creditWords.size(), credit.size());
         for (const Word &word : creditWords) {
-            // Rotated by 90 degrees: the words stand upright in the left margin, about 6 points across.
+            // Turned by 90 degrees: the words stand upright in the left margin.
             QVERIFY2(word.xMax < 30, qPrintable(word.text));
-            QVERIFY2(word.width() > 4 && word.width() < 9, qPrintable(QString::number(word.width())));
             QVERIFY(word.height() > word.width());
+            // The same type across: the line's size.
+            QVERIFY(qAbs(word.width() - creditWords.first().width()) < 0.01);
         }
-        // Read from the bottom up: the first word stands lowest.
+        // Read from the bottom up: the first word stands lowest, starting at 11200 twips.
         QVERIFY(creditWords.first().yMin > creditWords.last().yMax);
-        QVERIFY(creditWords.first().yMax > page.pageHeight * 0.8);
+        QVERIFY(creditWords.first().yMax > page.pageHeight * 0.9);
+        // 6-point type beside the 11-point page number: the boxes across the lines keep that ratio.
+        const double ratio = creditWords.first().width() / seite->height();
+        QVERIFY2(qAbs(ratio - 6.0 / 11.0) < 0.03, qPrintable(QString::number(ratio)));
+        creditSizes.append(creditWords.first().width());
     }
-    // The same type size on both resolutions.
-    QVERIFY(qAbs(pages[0].words.first().height() - pages[1].words.first().height()) < 0.5);
+    // The same printed size at 300 and 1200 dots per inch.
+    QVERIFY(qAbs(creditSizes[0] - creditSizes[1]) < 0.1);
 }
 
 QTEST_MAIN(TestRotatedText)
