@@ -1,8 +1,10 @@
 #include "app/print_dialog.h"
 
+#include "app/errors.h"
 #include "app/forms.h"
 #include "app/state.h"
 #include "platform/clock.h"
+#include "platform/error.h"
 #include "platform/numeric.h"
 #include "platform/printer.h"
 
@@ -394,8 +396,14 @@ void PrintDialog::choosePrinter(const QString &name)
     const auto it = std::find(installed.cbegin(), installed.cend(), name);
     if (it == installed.cend())
         return;
-    m_printer.setDevice(m_system.createDevice(*it));
-    m_system.setDefaultPrinter(m_printer.deviceName());
+    try {
+        m_printer.setDevice(m_system.createDevice(*it));
+        m_system.setDefaultPrinter(m_printer.deviceName());
+    } catch (const AppError &error) {
+        zentraleFehlerbehandlung(error);
+    } catch (const std::exception &error) {
+        zentraleFehlerbehandlung(error);
+    }
 }
 
 void PrintDialog::chooseOrientation(int orientation)

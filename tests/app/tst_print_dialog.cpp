@@ -127,6 +127,7 @@ private Q_SLOTS:
     void cancellingChangesNothing_data();
     void cancellingChangesNothing();
     void chosenPrinterStaysAfterCancel();
+    void refusedPrinterIsReportedAndChangesNothing();
     void doubleClickOnAPrinterPrints();
     void enterPrints();
     void printProtocolThroughTheRegistry_data();
@@ -449,6 +450,22 @@ void TestPrintDialog::chosenPrinterStaysAfterCancel()
     appPrinter().endDoc();
     QVERIFY(!m_system->lastLog()->empty());
     QCOMPARE(m_system->lastLog()->front().kind, PrintOp::BeginDocument);
+}
+
+void TestPrintDialog::refusedPrinterIsReportedAndChangesNothing()
+{
+    ScriptedDialogs boxes;
+    m_system->refusedPrinter = u"Etiketten"_s;
+    auto dialog = openDialog();
+    QWidget *w = dialog.get();
+    clickItem(w, control<QListWidget>(w, u"lstPrinters"_s), u"Etiketten"_s);
+    QCOMPARE(boxes.messages().size(), 1);
+    QVERIFY(boxes.messages().first().text.contains(u"Druckerfehler"_s));
+    QCOMPARE(appPrinter().deviceName(), u"Tinte Keller"_s);
+    QVERIFY(m_system->defaultPrinterRequests().isEmpty());
+    QVERIFY(w->isVisible());
+    control<QPushButton>(w, u"cmdDrucken"_s)->click();
+    QVERIFY(!DruckAbgebrochen);
 }
 
 void TestPrintDialog::doubleClickOnAPrinterPrints()

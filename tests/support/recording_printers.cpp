@@ -1,5 +1,7 @@
 #include "recording_printers.h"
 
+#include "platform/error.h"
+
 RecordingPrinterSystem::RecordingPrinterSystem(QStringList names, QString defaultName)
     : m_names(std::move(names)), m_default(std::move(defaultName))
 {
@@ -15,6 +17,8 @@ RecordingPrinterSystem::~RecordingPrinterSystem()
 
 std::unique_ptr<PrinterDevice> RecordingPrinterSystem::createDevice(const QString &name) const
 {
+    if (name == refusedPrinter)
+        throw AppError(kPrinterErrorNumber, QStringLiteral("Druckerfehler"));
     auto device = std::make_unique<RecordingPrinterDevice>(name, dpi);
     m_lastLog = device->log();
     return device;

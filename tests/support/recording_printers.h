@@ -29,6 +29,8 @@ public:
     // The log of the device made last (the application's printer after a choice).
     std::shared_ptr<std::vector<PrintOp>> lastLog() const { return m_lastLog; }
     int dpi = 1440;
+    // A printer whose device cannot be made (creating it throws the printer error).
+    QString refusedPrinter;
 
 private:
     QStringList m_names;
