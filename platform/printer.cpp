@@ -81,6 +81,10 @@ void Printer::setDevice(std::unique_ptr<PrinterDevice> device)
 {
     if (m_documentOpen)
         endDoc();
+    // The position stays where it was on paper.
+    const double factor = double(device->resolution()) / m_device->resolution();
+    m_dotX *= factor;
+    m_dotY *= factor;
     m_device = std::move(device);
 }
 

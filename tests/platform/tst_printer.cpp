@@ -386,6 +386,16 @@ void TestPrinter::applicationPrinterStartsOnTheDefaultPrinter()
     QCOMPARE(appPrinter().copies(), 3);
     resetAppPrinter();
     QCOMPARE(appPrinter().copies(), 1);
+
+    // Another printer keeps the settings and the position on paper.
+    appPrinter().setZoom(75);
+    appPrinter().setCurrentX(720);
+    system.dpi = 300;
+    appPrinter().setDevice(system.createDevice(u"Etiketten"_s));
+    QCOMPARE(appPrinter().deviceName(), u"Etiketten"_s);
+    QCOMPARE(appPrinter().zoom(), 75);
+    QCOMPARE(appPrinter().currentX(), 720.0);
+    QCOMPARE(appPrinter().toDots(720), 150.0);
 }
 
 QTEST_MAIN(TestPrinter)
