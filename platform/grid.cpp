@@ -1,5 +1,10 @@
 #include "platform/grid.h"
 
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/error.h"
+#include "platform/grid_binding.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -9,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -359,6 +365,18 @@ Grid::Grid(QWidget *parent)
     layout->addWidget(m_splitter, 1);
 
     connect(m_model, &GridModel::editFailed, this, &Grid::error);
+    connect(m_model, &GridModel::rowAdded, this, [this](int row) {
+        // The row typed into the add-new line becomes the current record.
+        if (currentRow() == row && m_source && !m_syncing) {
+            m_syncing = true;
+            try {
+                m_source->setCurrentRow(row);
+            } catch (const AppError &e) {
+                emit error(e.number(), e.description());
+            }
+            m_syncing = false;
+        }
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::onModelReset);
     connect(m_selection, &QItemSelectionModel::currentChanged, this, &Grid::onCurrentChanged);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &Grid::onSelectionChanged);
@@ -367,7 +385,16 @@ Grid::Grid(QWidget *parent)
     setArray(std::make_shared<GridArray>());
 }
 
-Grid::~Grid() = default;
+Grid::~Grid()
+{
+    // The views go with the widget; nothing may reach them while the sources are taken down.
+    disconnect(m_model, nullptr, this, nullptr);
+    disconnect(m_selection, nullptr, this, nullptr);
+    disconnect(m_sourceCurrent);
+    disconnect(m_bindingConnection);
+    m_model->setSource(nullptr);
+    m_ownedSource.reset();
+}
 
 Grid::Pane &Grid::pane(int split) const
 {
@@ -476,6 +503,27 @@ void Grid::setOwnedSource(std::unique_ptr<GridRowSource> source)
 GridRowSource *Grid::source() const
 {
     return m_source;
+}
+
+void Grid::setBinding(DataBinding *binding)
+{
+    disconnect(m_bindingConnection);
+    m_binding = binding;
+    if (!binding) {
+        setArray(std::make_shared<GridArray>());
+        return;
+    }
+    auto show = [this] {
+        if (m_binding)
+            setOwnedSource(std::make_unique<RecordsetRowSource>(m_binding->recordset()));
+    };
+    m_bindingConnection = connect(binding, &DataBinding::recordsetChanged, this, show);
+    show();
+}
+
+DataBinding *Grid::binding() const
+{
+    return m_binding;
 }
 
 void Grid::rebind()
@@ -873,10 +921,22 @@ void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previ
     if (!m_syncing && m_source && row != previous.row()) {
         // The source's current record follows the grid (a binding writes back pending edits first).
         m_syncing = true;
-        if (row < m_model->sourceRowCount())
-            m_source->setCurrentRow(row);
+        try {
+            if (row < m_model->sourceRowCount())
+                m_source->setCurrentRow(row);
+        } catch (const AppError &e) {
+            // The record could not be left (a refused write-back): back to the source's record.
+            m_syncing = false;
+            QTimer::singleShot(0, this, [this] {
+                if (m_source)
+                    onSourceCurrentChanged(m_source->currentRow());
+            });
+            emit error(e.number(), e.description());
+            return;
+        }
         m_syncing = false;
     }
+    m_reportedRow = row;
     emit rowColChange(row, current.isValid() ? current.column() : -1);
 }
 
@@ -885,10 +945,16 @@ void Grid::onSourceCurrentChanged(int row)
     if (m_syncing)
         return;
     m_syncing = true;
-    if (row >= 0 && row < m_model->sourceRowCount())
+    if (row >= 0 && row < m_model->sourceRowCount()) {
         setCurrentRow(row);
-    else
+    } else {
         m_selection->clearCurrentIndex();
+        if (m_reportedRow != -1) {
+            // A reset drops the current index without a signal; the window still hears of it.
+            m_reportedRow = -1;
+            emit rowColChange(-1, -1);
+        }
+    }
     m_syncing = false;
 }
 

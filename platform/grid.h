@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class DataBinding;
 class QItemSelectionModel;
 class QLabel;
 class QLineEdit;
@@ -107,6 +108,10 @@ public:
     // A row source that the grid owns from now on.
     void setOwnedSource(std::unique_ptr<GridRowSource> source);
     GridRowSource *source() const;
+    // Bound mode: shows the binding's record set, also each new one after a refresh or a new record
+    // source; the binding's current record follows the grid's current row and the other way round.
+    void setBinding(DataBinding *binding);
+    DataBinding *binding() const;
     void rebind();
 
     // --- Columns
@@ -231,6 +236,8 @@ private:
     std::shared_ptr<GridArray> m_array;
     std::unique_ptr<GridRowSource> m_ownedSource;
     QPointer<GridRowSource> m_source;
+    QPointer<DataBinding> m_binding;
+    QMetaObject::Connection m_bindingConnection;
     QMetaObject::Connection m_sourceCurrent;
     QLabel *m_captionBar;
     QSplitter *m_splitter;
@@ -239,6 +246,7 @@ private:
     bool m_footers = false;
     bool m_applying = false;
     bool m_syncing = false;
+    int m_reportedRow = -1;
     int m_headLines = 1;
     QColor m_deadArea;
     QList<qint64> m_selectedOrder;

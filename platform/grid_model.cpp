@@ -156,7 +156,7 @@ int GridModel::columnCount(const QModelIndex &parent) const
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || index.model() != this || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const int row = index.row();
     const int column = index.column();
@@ -182,7 +182,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !m_source)
+    if (role != Qt::EditRole || !index.isValid() || index.model() != this || !m_source)
         return false;
     if (!(flags(index) & Qt::ItemIsEditable))
         return false;
@@ -194,9 +194,12 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         if (isAddNewRow(row)) {
             if (!value.isValid() || value.toString().isEmpty())
                 return false; // nothing typed: no new row
-            row = m_source->appendRow();
+            row = m_source->appendRow(f, value);
             emit rowAdded(row);
+            return true;
         }
+        if (gridValueText(value) == gridValueText(m_source->value(row, f)))
+            return true; // an editor left unchanged writes nothing
         m_source->setValue(row, f, value);
     } catch (const AppError &e) {
         emit editFailed(e.number(), e.description());
@@ -221,7 +224,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || index.model() != this || index.row() >= rowCount() || index.column() >= columnCount())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const bool sourceEditable = m_source && m_source->editable() && sourceField(index.column()) >= 0;
@@ -245,6 +248,16 @@ void GridModel::onInserted(int row)
     // Rows join at the end of a record set; anything else is shown by a reset.
     if (!m_source || row != m_rowCount || m_source->rowCount() != m_rowCount + 1) {
         onReset();
+        return;
+    }
+    if (m_allowAddNew) {
+        // The add-new line turns into the new row and a fresh add-new line follows it, so the cell
+        // the user typed into stays current.
+        beginInsertRows({}, row + 1, row + 1);
+        m_rowCount = m_source->rowCount();
+        endInsertRows();
+        m_styles.remove(row);
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         return;
     }
     beginInsertRows({}, row, row);

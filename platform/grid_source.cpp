@@ -95,10 +95,11 @@ void ArrayRowSource::setCurrentRow(int row)
     m_current = row;
 }
 
-int ArrayRowSource::appendRow()
+int ArrayRowSource::appendRow(int field, const QVariant &value)
 {
     const int row = rowCount();
     m_array->rows.append(QVector<QVariant>(m_array->columnCount()));
+    m_array->setValue(row, field, value);
     emit rowInserted(row);
     return row;
 }

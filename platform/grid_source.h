@@ -35,8 +35,9 @@ public:
     virtual int currentRow() const = 0;
     virtual void setCurrentRow(int row) = 0;
 
-    // Appends an empty row for the add-new line; returns its row.
-    virtual int appendRow() = 0;
+    // Appends a row holding `value` in `field` (what the user typed into the add-new line), without
+    // moving the current record; returns the new row.
+    virtual int appendRow(int field, const QVariant &value) = 0;
 
 signals:
     // Rows were replaced as a whole (requery, new record set, rebind).
@@ -80,7 +81,7 @@ public:
     void setValue(int row, int field, const QVariant &value) override;
     int currentRow() const override { return m_current; }
     void setCurrentRow(int row) override;
-    int appendRow() override;
+    int appendRow(int field, const QVariant &value) override;
 
 private:
     std::shared_ptr<GridArray> m_array;
