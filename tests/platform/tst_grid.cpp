@@ -235,7 +235,7 @@ void TestGrid::headClickEmitsWithoutSorting()
     QHeaderView *header = grid.view()->horizontalHeader();
     for (int c : {1, 1, 2}) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(c) + 4, header->height() / 2));
+                          QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
     }
     QCOMPARE(clicks.size(), 3);
     QCOMPARE(clicks.at(0).at(0).toInt(), 1);
