@@ -468,6 +468,8 @@ void Grid::connectView(GridView *view)
 
 void Grid::setArray(std::shared_ptr<GridArray> array)
 {
+    disconnect(m_bindingConnection);
+    m_binding = nullptr;
     m_array = array ? std::move(array) : std::make_shared<GridArray>();
     setOwnedSource(std::make_unique<ArrayRowSource>(m_array));
 }
@@ -686,6 +688,8 @@ void Grid::setHeadLines(int lines)
 
 void Grid::setHeadingPicture(int column, const QPixmap &picture)
 {
+    m_pictureColumn = column;
+    m_picture = picture;
     for (const auto &p : m_panes) {
         if (p)
             p->view->gridHeader()->setPicture(column, picture);
@@ -1027,7 +1031,6 @@ void Grid::setSplit(int leftColumns)
             m_panes[1].reset();
         }
         m_splitColumns = 0;
-        view(0)->verticalScrollBar()->parentWidget()->show();
         view(0)->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         applyColumnsToViews();
         return;
@@ -1036,7 +1039,7 @@ void Grid::setSplit(int leftColumns)
     if (!m_panes[1]) {
         buildPane(1);
         pane(1).view->setAlternatingRowColors(view(0)->alternatingRowColors());
-        pane(1).view->gridHeader()->setPicture(view(0)->gridHeader()->pictureColumn(), {});
+        pane(1).view->gridHeader()->setPicture(m_pictureColumn, m_picture);
     }
     // The left pane scrolls through the right pane's bar.
     view(0)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

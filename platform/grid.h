@@ -86,6 +86,8 @@ protected:
 private:
     GridHeader *m_header;
     QColor m_deadArea;
+    int m_pictureColumn = -1;
+    QPixmap m_picture;
 };
 
 // The list grid every list window uses. It shows rows of a row source: bound mode over a data
@@ -249,5 +251,7 @@ private:
     int m_reportedRow = -1;
     int m_headLines = 1;
     QColor m_deadArea;
+    int m_pictureColumn = -1;
+    QPixmap m_picture;
     QList<qint64> m_selectedOrder;
 };
