@@ -377,7 +377,7 @@ Grid::Grid(QWidget *parent)
             m_syncing = false;
         }
     });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::onModelReset);
+    connect(m_model, &GridModel::resetDone, this, &Grid::onModelReset);
     connect(m_selection, &QItemSelectionModel::currentChanged, this, &Grid::onCurrentChanged);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &Grid::onSelectionChanged);
 
@@ -662,6 +662,9 @@ void Grid::onModelReset()
 {
     m_selectedOrder.clear();
     applyColumnsToViews();
+    // A reset drops the view's current index; the source's current record is shown again.
+    if (m_source)
+        onSourceCurrentChanged(m_source->currentRow());
 }
 
 // --- Headings, caption bar, footers, filter bar

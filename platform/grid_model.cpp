@@ -28,6 +28,7 @@ void GridModel::setSource(GridRowSource *source)
     m_styles.clear();
     resolveFields();
     endResetModel();
+    emit resetDone();
 }
 
 void GridModel::setColumns(const QVector<GridColumn> &columns)
@@ -37,6 +38,7 @@ void GridModel::setColumns(const QVector<GridColumn> &columns)
         m_columns = columns;
         resolveFields();
         endResetModel();
+        emit resetDone();
         return;
     }
     m_columns = columns;
@@ -241,6 +243,7 @@ void GridModel::onReset()
     m_styles.clear();
     resolveFields();
     endResetModel();
+    emit resetDone();
 }
 
 void GridModel::onInserted(int row)

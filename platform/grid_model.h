@@ -82,6 +82,8 @@ public:
 signals:
     // A cell edit was refused by the source (number and German text for the central error message).
     void editFailed(int number, const QString &description);
+    // Emitted after a reset, once every view has handled it (views clear their current index then).
+    void resetDone();
     // The add-new line became a real row.
     void rowAdded(int row);
 

@@ -103,7 +103,9 @@ void TestGrid::rebindShowsChangedArray()
     array->rows.append({u"c"_s, 3});
     array->rows[0][0] = u"z"_s;
     QCOMPARE(grid.rowCount(), 2); // not shown before the rebind
+    grid.setCurrentRow(1);
     grid.rebind();
+    QCOMPARE(grid.currentRow(), 1); // a rebind keeps the current row
     QCOMPARE(grid.rowCount(), 3);
     QCOMPARE(grid.displayText(0, 0), u"z"_s);
     QCOMPARE(grid.displayText(2, 1), u"3"_s);
