@@ -194,7 +194,8 @@ public:
     QString displayText(int row, int column) const;
 
     // The list print walks the rows in view order; each visible column gives its caption, width in
-    // twips and the stored value as text.
+    // twips and the stored value as text. The walk reads without moving the current row; a print
+    // that ends on the first row sets it afterwards (setCurrentRow(0)).
     struct PrintColumn
     {
         int column;
