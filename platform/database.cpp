@@ -241,7 +241,7 @@ Database::Database(const QString &path, bool create)
             dbimpl::fail(DbErrorNumber::UnknownFormat,
                          QStringLiteral("Unbekanntes Datenbankformat '%1'.").arg(path));
     }
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -5,6 +5,48 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Short texts that repeat down a column (makers, gauges, states, CV ranges) are read once and shared, which
+// saves most of the allocations of a large set. A column with many different values stops caching.
+class TextCache
+{
+public:
+    QVariant get(sqlite3_stmt *stmt, int column)
+    {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        if (!m_enabled || size > kMaxLength)
+            return QString::fromUtf8(text, size);
+        const std::string_view key(text, size_t(size));
+        auto it = m_map.find(key);
+        if (it != m_map.end())
+            return it->second;
+        QVariant value = QString::fromUtf8(text, size);
+        if (m_map.size() >= kMaxEntries) {
+            m_enabled = false;
+            return value;
+        }
+        m_keys.emplace_back(key);
+        m_map.emplace(std::string_view(m_keys.back()), value);
+        return value;
+    }
+
+private:
+    static constexpr int kMaxLength = 40;
+    static constexpr size_t kMaxEntries = 256;
+    bool m_enabled = true;
+    std::deque<std::string> m_keys;
+    std::unordered_map<std::string_view, QVariant> m_map;
+};
+
+} // namespace
 
 struct RecordStore
 {
@@ -25,6 +67,7 @@ struct RecordStore
     QVector<QString> origin;         // column of the base table behind each field; empty when none
     QVector<dbimpl::ReadKind> kinds;
     QHash<QString, int> byName;      // lower-case name -> ordinal (first of equal names)
+    QHash<QString, int> byExactName; // as spelled in the statement, for the common exact look-up
     QVector<Row> rows;
     Recordset::Bookmark nextSerial = 1;
     QList<Recordset *> members;
@@ -79,19 +122,27 @@ void RecordStore::load()
         }
         // byName keeps the first of equal names
         byName.clear();
-        for (int i = fields.size() - 1; i >= 0; --i)
+        for (int i = fields.size() - 1; i >= 0; --i) {
             byName.insert(fields[i].name.toLower(), i);
+            byExactName.insert(fields[i].name, i);
+        }
     }
     rows.clear();
     const int n = fields.size();
+    std::vector<TextCache> texts(n);
     while (st.step()) {
         Row row;
         row.serial = nextSerial++;
         if (updatable)
             row.rowid = sqlite3_column_int64(stmt, 0);
         row.values.resize(n);
-        for (int c = 0; c < n; ++c)
-            row.values[c] = dbimpl::readColumn(stmt, c + first, kinds[c]);
+        for (int c = 0; c < n; ++c) {
+            const int column = c + first;
+            if (kinds[c] == dbimpl::ReadKind::Text && sqlite3_column_type(stmt, column) == SQLITE_TEXT)
+                row.values[c] = texts[c].get(stmt, column);
+            else
+                row.values[c] = dbimpl::readColumn(stmt, column, kinds[c]);
+        }
         rows.append(std::move(row));
     }
     // Expression columns take their type from the first value they hold.
@@ -315,6 +366,9 @@ QString Recordset::fieldName(int ordinal) const { return fieldDef(ordinal).name;
 
 int Recordset::fieldIndex(const QString &name) const
 {
+    auto exact = m_store->byExactName.constFind(name);
+    if (exact != m_store->byExactName.constEnd())
+        return exact.value();
     auto it = m_store->byName.constFind(name.toLower());
     if (it != m_store->byName.constEnd())
         return it.value();
