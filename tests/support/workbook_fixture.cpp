@@ -2,6 +2,10 @@
 
 #include "platform/zip_archive.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
 namespace workbook_fixture {
 
 const QByteArray kContentTypes =
@@ -107,5 +111,91 @@ const QByteArray calcChainOverride =
     R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)";
 const QByteArray calcChainRelationship =
     R"(<Relationship Id="rId6" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)";
+
+
+// Reads a sheet part with Qt's own XML reader, independent of the writer's.
+std::map<QString, Cell> cellsOf(const QByteArray &sheet)
+{
+    std::map<QString, Cell> cells;
+    QXmlStreamReader xml(sheet);
+    QString ref;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"c") {
+            ref = xml.attributes().value("r").toString();
+            cells[ref] = {xml.attributes().value("t").toString(), xml.attributes().value("s").toString(), {}};
+        } else if (xml.isStartElement() && (xml.name() == u"v" || xml.name() == u"t")) {
+            cells[ref].value = xml.readElementText();
+        }
+    }
+    return cells;
+}
+
+// The numFmtId of each cell style in a style sheet.
+QStringList cellFormats(const QByteArray &styles)
+{
+    QStringList formats;
+    QXmlStreamReader xml(styles);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"cellXfs")
+            inCellXfs = true;
+        else if (xml.isEndElement() && xml.name() == u"cellXfs")
+            inCellXfs = false;
+        else if (inCellXfs && xml.isStartElement() && xml.name() == u"xf")
+            formats << xml.attributes().value("numFmtId").toString();
+    }
+    return formats;
+}
+
+static QList<QStringList> parseCsv(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (ch == u'"') {
+                quoted = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u',') {
+            row << field;
+            field.clear();
+        } else if (ch == u'\n') {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+        } else if (ch != u'\r') {
+            field += ch;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
+QList<QStringList> readBack(const QString &path, const QString &sheet)
+{
+    const QString program = QStandardPaths::findExecutable("xlsx2csv");
+    if (program.isEmpty())
+        return {{"xlsx2csv fehlt"}};
+    QProcess p;
+    p.start(program, {"-n", sheet, "-f", "%d.%m.%Y", path});
+    p.waitForFinished(120000);
+    if (p.exitCode() != 0)
+        return {{"xlsx2csv: " + QString::fromUtf8(p.readAllStandardError())}};
+    return parseCsv(QString::fromUtf8(p.readAllStandardOutput()));
+}
 
 } // namespace workbook_fixture
