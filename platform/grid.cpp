@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QSplitter>
 #include <QTimer>
 #include <QStyledItemDelegate>
@@ -382,6 +383,7 @@ Grid::Grid(QWidget *parent)
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &Grid::onSelectionChanged);
 
     buildPane(0);
+    setFocusProxy(view(0));
     setArray(std::make_shared<GridArray>());
 }
 
@@ -850,6 +852,16 @@ bool Grid::allowAddNew() const
     return m_model->allowAddNew();
 }
 
+void Grid::editCurrentCell()
+{
+    GridView *v = view(0);
+    QModelIndex index = m_selection->currentIndex();
+    if (index.isValid() && m_splitColumns > 0 && !paneShows(0, index.column()))
+        v = view(1);
+    if (index.isValid() && v)
+        v->edit(index);
+}
+
 void Grid::commitEdit()
 {
     for (const auto &p : m_panes) {
@@ -971,10 +983,13 @@ void Grid::onSelectionChanged()
         return;
     // Drop what is no longer selected, then append what is newly selected, keeping the order chosen.
     QList<qint64> kept;
+    QSet<qint64> seen;
     for (qint64 key : std::as_const(m_selectedOrder)) {
         const int row = m_source->rowOfKey(key);
-        if (row >= 0 && m_selection->isRowSelected(row, {}))
+        if (row >= 0 && m_selection->isRowSelected(row, {})) {
             kept.append(key);
+            seen.insert(key);
+        }
     }
     QList<int> rows;
     for (const QModelIndex &index : m_selection->selectedRows())
@@ -984,8 +999,10 @@ void Grid::onSelectionChanged()
         if (row >= m_model->sourceRowCount())
             continue;
         const qint64 key = m_source->rowKey(row);
-        if (!kept.contains(key))
+        if (!seen.contains(key)) {
             kept.append(key);
+            seen.insert(key);
+        }
     }
     m_selectedOrder = kept;
 }

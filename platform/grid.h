@@ -165,6 +165,8 @@ public:
     bool allowUpdate() const;
     void setAllowAddNew(bool on);
     bool allowAddNew() const;
+    // Opens the editor on the current cell, as the F2 key does.
+    void editCurrentCell();
     void commitEdit();
 
     // --- Current row and selection

@@ -380,6 +380,16 @@ void TestGrid::editingSwitches()
     QTest::keyClicks(editor, u"Krokodil"_s);
     grid.commitEdit();
     QCOMPARE(array->rows[0][1].toString(), u"Kroko"_s);
+
+    // What a window does after adding a record: the user types straight into the current cell.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid.setCurrentRow(1);
+    grid.editCurrentCell();
+    editor = grid.view()->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, u"E 94"_s);
+    grid.commitEdit();
+    QCOMPARE(array->rows[1][1].toString(), u"E 94"_s);
 }
 
 void TestGrid::addNewLine()
