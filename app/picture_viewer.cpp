@@ -18,10 +18,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The caption that the next viewer takes instead of its own (see openPictureViewer).
+QString g_nextCaption;
 
 // "Ungültiges Bild", the classic number for a file the picture loader cannot read.
 constexpr int kInvalidPicture = 481;
@@ -91,6 +95,7 @@ PictureViewer::PictureViewer(QWidget *parent) : QDialog(parent)
 void PictureViewer::load()
 {
     m_path = Uebergabe[1].toString();
+    const QString caption = std::exchange(g_nextCaption, QString());
     try {
         QImageReader reader(m_path);
         const QImage image = reader.read();
@@ -119,6 +124,8 @@ void PictureViewer::load()
     m_image->setPixmap(m_picture);
     showWarnings(warnings);
     apply();
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
 }
 
 void PictureViewer::showWarnings(const QStringList &warnings)
@@ -207,6 +214,14 @@ bool PictureViewer::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void openPictureViewer(const QString &path, QWidget *opener, const QString &caption)
+{
+    Uebergabe[1] = path;
+    g_nextCaption = caption;
+    WindowRegistry::instance().open(u"frmAbbildung"_s, true, opener);
+    g_nextCaption.clear();
 }
 
 void registerPictureViewer()

@@ -1,6 +1,7 @@
 #include "app/config.h"
 #include "app/picture_layout.h"
 #include "app/picture_viewer.h"
+#include "app/registry.h"
 #include "app/state.h"
 #include "app/forms.h"
 #include "platform/files.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -297,6 +299,28 @@ private slots:
             QCOMPARE(request.program, "/opt/Bild Programme/gimp");
             QCOMPARE(request.arguments, QStringList{path});
         }
+    }
+
+    // Opened through the registry with a caption of the caller's own; the next opening has its own again.
+    void openedWithCallersCaption()
+    {
+        ScriptedDialogs boxes;
+        WindowRegistry::instance().clear();
+        registerPictureViewer();
+        const QString path = picture("Wartung.png", 100, 80);
+        QStringList captions;
+        for (const QString &caption : {QString(" Wartung.png"), QString()}) {
+            QTimer::singleShot(0, [&captions] {
+                QWidget *window = WindowRegistry::instance().openWindow("frmAbbildung");
+                captions << (window ? window->windowTitle() : QString("nicht offen"));
+                if (window)
+                    window->close();
+            });
+            openPictureViewer(path, nullptr, caption);
+        }
+        QCOMPARE(captions, (QStringList{" Wartung.png", "XL-Bild   " + path}));
+        QCOMPARE(Uebergabe[1].toString(), path);
+        WindowRegistry::instance().clear();
     }
 
     void opensWithAssociatedProgram()
