@@ -111,6 +111,8 @@ bool subTextdateiSpeichern(const QString &text, QString &fileName)
             dialog.setFileName(fileName + u".txt"_s);
             dialog.setFilter(u"Textdatei (*.txt)|*.txt"_s);
             dialog.setCancelError(true);
+            // The question below is the only one: the dialog must not ask about an existing file as well.
+            dialog.setFlags(dialog.flags() & ~CommonDialog::OverwritePrompt);
             dialog.showSave();
             path = dialog.fileName();
             if (!QFileInfo::exists(path))
