@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "support/recording_printers.h"
+#include "support/shell_recorder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -322,29 +323,32 @@ void TestPrinter::virtualPdfPrinterFilesAndOpensThePrintout()
     setProgramFolder(folder.path());
     ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(13, 45, 7)));
     setAppClock(&clock);
-    RecordingPrintShell shell;
+    // The printout reaches the desktop through the shell seam, which opens only documents inside
+    // their folder; the folder as the seam sees it, links resolved.
+    ShellRecorder shell;
+    const QString root = QFileInfo(folder.path()).canonicalFilePath();
 
     Printer printer(QtPrinterDevice::virtualPdf());
     QCOMPARE(printer.deviceName(), u"PDF"_s);
     printer.setDocumentName(u"frmLokomotiven_Uebersicht"_s);
     printer.print(u"Lokomotiven"_s);
-    QVERIFY(shell.openedFiles.isEmpty());
+    QVERIFY(shell.openedFiles().isEmpty());
     printer.endDoc();
-    const QString expected = folder.path() + u"/Ausdrucke/frmLokomotiven_Uebersicht_20261212_134507.pdf"_s;
-    QCOMPARE(shell.openedFiles, QStringList{expected});
+    const QString expected = root + u"/Ausdrucke/frmLokomotiven_Uebersicht_20261212_134507.pdf"_s;
+    QCOMPARE(shell.openedFiles(), QStringList{expected});
     QVERIFY(QFileInfo(expected).size() > 0);
 
     // A second printout in the same second does not overwrite the first.
     printer.print(u"noch einmal"_s);
     printer.endDoc();
-    QCOMPARE(shell.openedFiles.size(), 2);
-    QCOMPARE(shell.openedFiles[1], folder.path() + u"/Ausdrucke/frmLokomotiven_Uebersicht_20261212_134507_2.pdf"_s);
+    QCOMPARE(shell.openedFiles().size(), 2);
+    QCOMPARE(shell.openedFiles().at(1), root + u"/Ausdrucke/frmLokomotiven_Uebersicht_20261212_134507_2.pdf"_s);
 
     // An abandoned printout leaves no file and opens nothing.
     clock.advance(1000);
     printer.print(u"verworfen"_s);
     printer.killDoc();
-    QCOMPARE(shell.openedFiles.size(), 2);
+    QCOMPARE(shell.openedFiles().size(), 2);
     QCOMPARE(QDir(folder.path() + u"/Ausdrucke"_s).entryList(QDir::Files).size(), 2);
 
     setAppClock(nullptr);

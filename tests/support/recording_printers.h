@@ -40,7 +40,8 @@ private:
     mutable std::shared_ptr<std::vector<PrintOp>> m_lastLog;
 };
 
-// Records programs run and files opened through the print shell, runs and opens nothing.
+// Records the programs the print shell runs and waits for, and runs nothing. The printouts it opens go
+// through the shell seam: a ShellRecorder sees them.
 class RecordingPrintShell final
 {
 public:
@@ -51,6 +52,5 @@ public:
 
     struct Run { QString program; QStringList arguments; };
     QList<Run> runs;
-    QStringList openedFiles;
     int exitCode = 0;
 };
