@@ -1,6 +1,7 @@
 #include "app/rotated_text.h"
 #include "platform/error.h"
 #include "platform/printer.h"
+#include "support/recording_printers.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -14,25 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct RecordedPrinter
-{
-    explicit RecordedPrinter(int dpi)
-    {
-        auto device = std::make_unique<RecordingPrinterDevice>(u"Aufzeichnung"_s, dpi);
-        log = device->log();
-        printer = std::make_unique<Printer>(std::move(device));
-    }
-    PrintOp lastText() const
-    {
-        for (auto it = log->rbegin(); it != log->rend(); ++it)
-            if (it->kind == PrintOp::Text)
-                return *it;
-        return {};
-    }
-    std::shared_ptr<std::vector<PrintOp>> log;
-    std::unique_ptr<Printer> printer;
-};
 
 // A word of the extracted text with its box in points (origin top left of the page).
 struct Word

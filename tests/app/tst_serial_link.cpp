@@ -2,6 +2,7 @@
 #include "app/serial_link.h"
 #include "platform/error.h"
 #include "platform/virtual_clock.h"
+#include "support/error_number.h"
 #include "support/simulated_station.h"
 
 #include <QApplication>
@@ -30,16 +31,6 @@ struct Fixture
     SimulatedStation station;
     V24Installation installation{station};
 };
-
-int errorNumberOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 const ComParameter kDefault{u"COM1"_s, u"9600,N,8,1"_s, u"0"_s};
 

@@ -14,30 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct RecordedPrinter
-{
-    explicit RecordedPrinter(int dpi = 1440)
-    {
-        auto device = std::make_unique<RecordingPrinterDevice>(u"Aufzeichnung"_s, dpi);
-        log = device->log();
-        printer = std::make_unique<Printer>(std::move(device));
-    }
-    std::vector<PrintOp> ops(PrintOp::Kind kind) const
-    {
-        std::vector<PrintOp> found;
-        for (const PrintOp &op : *log)
-            if (op.kind == kind)
-                found.push_back(op);
-        return found;
-    }
-    std::shared_ptr<std::vector<PrintOp>> log;
-    std::unique_ptr<Printer> printer;
-};
-
-} // namespace
-
 class TestPrinter : public QObject
 {
     Q_OBJECT
