@@ -116,7 +116,7 @@ void TestRotatedText::drawsAtPositionAngleAndSize()
     QFETCH(int, y);
     QFETCH(int, angle);
     QFETCH(int, size);
-    RecordedPrinter p(dpi);
+    PrinterWithLog p(dpi);
     p.printer->setScaleMode(ScaleMode(mode));
     subDruckeTextGedreht(*p.printer, x, y, kDruckvermerk, angle, size);
     const PrintOp op = p.lastText();
@@ -129,7 +129,7 @@ void TestRotatedText::drawsAtPositionAngleAndSize()
 
 void TestRotatedText::leftOutArgumentsComeFromThePrinterFont()
 {
-    RecordedPrinter p(1440);
+    PrinterWithLog p(1440);
     Printer &printer = *p.printer;
     PrintFont font;
     font.name = u"Courier New"_s;
@@ -165,7 +165,7 @@ void TestRotatedText::leftOutArgumentsComeFromThePrinterFont()
 
 void TestRotatedText::givenArgumentsOverrideThePrinterFont()
 {
-    RecordedPrinter p(1440);
+    PrinterWithLog p(1440);
     p.printer->setFontBold(true);
     subDruckeTextGedreht(*p.printer, 0, 0, u"x"_s, 45, QVariant(10.6), false, -1, 2,
                          u"Times New Roman mit einem sehr langen Namen"_s);
@@ -182,7 +182,7 @@ void TestRotatedText::givenArgumentsOverrideThePrinterFont()
 
 void TestRotatedText::unreadableSizeIsATypeMismatch()
 {
-    RecordedPrinter p(1440);
+    PrinterWithLog p(1440);
     try {
         subDruckeTextGedreht(*p.printer, 0, 0, u"x"_s, 0, u"groß"_s);
         QFAIL("no error");
@@ -194,9 +194,9 @@ void TestRotatedText::unreadableSizeIsATypeMismatch()
 
 void TestRotatedText::samePhysicalSizeAtTwoResolutions()
 {
-    RecordedPrinter low(300);
-    RecordedPrinter high(600);
-    for (RecordedPrinter *p : {&low, &high}) {
+    PrinterWithLog low(300);
+    PrinterWithLog high(600);
+    for (PrinterWithLog *p : {&low, &high}) {
         p->printer->setScaleMode(ScaleMode::Millimeters);
         subDruckeTextGedreht(*p->printer, 3, 282, kDruckvermerk, 90, 6);
     }

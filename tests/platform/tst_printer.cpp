@@ -40,7 +40,7 @@ private Q_SLOTS:
 
 void TestPrinter::textAdvancesLikeThePrintStatement()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.setScaleMode(ScaleMode::Twips);
     printer.setCurrentX(300);
@@ -75,7 +75,7 @@ void TestPrinter::lineBreaksInTextStartNewLines_data()
 void TestPrinter::lineBreaksInTextStartNewLines()
 {
     QFETCH(QString, text);
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.setCurrentX(500);
     printer.setCurrentY(1000);
@@ -112,7 +112,7 @@ void TestPrinter::scaleConvertsIntoDots()
     QFETCH(int, mode);
     QFETCH(double, value);
     QFETCH(double, dots);
-    RecordedPrinter p(dpi);
+    PrinterWithLog p(dpi);
     Printer &printer = *p.printer;
     printer.setScaleMode(ScaleMode(mode));
     QCOMPARE(printer.toDots(value), dots);
@@ -125,7 +125,7 @@ void TestPrinter::scaleConvertsIntoDots()
 
 void TestPrinter::settingsReachTheDocumentUnchanged()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.setCopies(0);
     printer.setZoom(200);
@@ -144,7 +144,7 @@ void TestPrinter::settingsReachTheDocumentUnchanged()
 
 void TestPrinter::newPageWithoutContentLeavesNoEmptyPage()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.print(u"Seite eins"_s);
     QCOMPARE(printer.page(), 1);
@@ -167,7 +167,7 @@ void TestPrinter::newPageWithoutContentLeavesNoEmptyPage()
 
 void TestPrinter::endAndAbortOfDocuments()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     // Nothing drawn: no document at all.
     printer.endDoc();
@@ -187,7 +187,7 @@ void TestPrinter::endAndAbortOfDocuments()
 
 void TestPrinter::abortGuardKillsTheDocumentOnError()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     try {
         PrintAbortGuard guard(printer);
@@ -207,7 +207,7 @@ void TestPrinter::abortGuardKillsTheDocumentOnError()
 
 void TestPrinter::linesAndBoxesMoveThePosition()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.setForeColor(0x0000FF);
     printer.box(250, 650, 15900, 11205);

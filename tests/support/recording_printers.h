@@ -58,9 +58,9 @@ public:
 };
 
 // A printer over its own recording device, with the device's log at hand.
-struct RecordedPrinter
+struct PrinterWithLog
 {
-    explicit RecordedPrinter(int dpi = 1440)
+    explicit PrinterWithLog(int dpi = 1440)
     {
         auto device = std::make_unique<RecordingPrinterDevice>(QStringLiteral("Aufzeichnung"), dpi);
         log = device->log();
