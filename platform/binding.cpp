@@ -459,6 +459,13 @@ bool DataBinding::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true; // the window stays open with the user's edits
         }
+    } else if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous()) {
+        // A dialog that is accepted or rejected is hidden without a close event.
+        try {
+            writeBack(false);
+        } catch (const AppError &e) {
+            report(e);
+        }
     }
     return QObject::eventFilter(watched, event);
 }
