@@ -275,7 +275,7 @@ private:
     bool m_open = true;
     bool m_deletedCurrent = false; // the current row was deleted; the next move starts from its place
     EditMode m_editMode = EditNone;
-    int m_editRow = -1;
+    Bookmark m_editBookmark = 0;
     QVector<QVariant> m_buffer;
     QVector<bool> m_changed;
 };

@@ -482,7 +482,7 @@ void Recordset::addNew()
     if (!m_store->updatable)
         throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
     m_editMode = EditAdd;
-    m_editRow = -1;
+    m_editBookmark = 0;
     m_buffer = QVector<QVariant>(m_store->fields.size());
     m_changed = QVector<bool>(m_store->fields.size(), false);
 }
@@ -493,7 +493,7 @@ void Recordset::edit()
     if (!m_store->updatable)
         throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
     m_editMode = EditInProgress;
-    m_editRow = m_current;
+    m_editBookmark = m_store->rows[m_current].serial;
     m_buffer = m_store->rows[m_current].values;
     m_changed = QVector<bool>(m_store->fields.size(), false);
 }
@@ -520,9 +520,13 @@ void Recordset::update()
     const bool insert = m_editMode == EditAdd;
     const QVector<QVariant> values = m_buffer;
     const QVector<bool> changed = m_changed;
-    if (!insert && (m_editRow < 0 || m_editRow >= m_store->rows.size()))
+    // The row is found by its bookmark: a clone may have deleted rows before it meanwhile.
+    const int row = insert ? -1 : m_store->rowOfSerial(m_editBookmark);
+    if (!insert && row < 0) {
+        m_editMode = EditNone;
         throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
-    writeRow(insert ? -1 : m_editRow, values, changed, insert);
+    }
+    writeRow(row, values, changed, insert);
     m_editMode = EditNone;
     m_buffer.clear();
     m_changed.clear();
