@@ -93,7 +93,8 @@ void RecordStore::load()
     const int first = updatable ? 1 : 0;
     const bool describe = fields.isEmpty();
     if (describe) {
-        const TableDef *base = updatable ? conn->cachedTableDef(table) : nullptr;
+        // Table definitions are compared by name: the cache may move them while columns are described.
+        const QString base = updatable ? table : QString();
         for (int c = first; c < columns; ++c) {
             const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
             const char *originTable = sqlite3_column_table_name(stmt, c);
@@ -103,7 +104,7 @@ void RecordStore::load()
             const TableDef *def = originTable ? conn->cachedTableDef(QString::fromUtf8(originTable)) : nullptr;
             if (def && originColumn && def->field(QString::fromUtf8(originColumn))) {
                 f = *def->field(QString::fromUtf8(originColumn));
-                if (base && def == base)
+                if (!base.isEmpty() && def->name.compare(base, Qt::CaseInsensitive) == 0)
                     originName = f.name;
             } else {
                 const char *decl = sqlite3_column_decltype(stmt, c);
