@@ -101,7 +101,7 @@ protected:
 
 private:
     void attach(std::shared_ptr<Recordset> rs);
-    void loadControls();
+    void loadControls(bool keepUserEdits = false);
     void writeBack(bool positionOnNewRow);
     void detach();
     void report(const AppError &error);

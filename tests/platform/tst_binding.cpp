@@ -356,12 +356,19 @@ void TestBinding::controlsFollowEditsMadeThroughAClone()
     data.bind(name, u"Bezeichnung"_s);
     data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
     data.refresh();
+    auto *price = new QLineEdit(&window);
+    data.bind(price, u"Preis"_s, u"###,##0.00"_s);
+    typeInto(price, u"77"_s);
     auto klon = data.recordset()->clone();
     klon->edit();
     klon->setValue(u"Bezeichnung"_s, u"Ae 8/14"_s);
     klon->update();
     QCOMPARE(name->text(), u"Ae 8/14"_s);
-    QVERIFY(!data.isDirty());
+    // What the user typed meanwhile stays and is stored with the next move.
+    QCOMPARE(price->text(), u"77"_s);
+    data.moveNext();
+    QCOMPARE(m_db->scalar(u"SELECT Preis FROM Lokomotiven WHERE lfdNr = 1"_s).toDouble(), 77.0);
+    QCOMPARE(m_db->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Ae 8/14"_s);
 }
 
 QTEST_MAIN(TestBinding)
