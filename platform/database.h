@@ -153,7 +153,7 @@ private:
 };
 
 // A transaction on a connection: rolled back when it goes out of scope without commit(). Transactions
-// nest (inner ones are save points).
+// nest (inner ones are save points). Record sets keep the rows they read; after a rollback, requery them.
 class Transaction final
 {
 public:
