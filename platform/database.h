@@ -29,6 +29,7 @@ inline constexpr int InvalidPath = 3044;
 inline constexpr int TooFewParameters = 3061;    // unknown field name in an SQL text
 inline constexpr int SyntaxError = 3075;
 inline constexpr int TableNotFound = 3078;
+inline constexpr int CharactersAfterEnd = 3142; // a second statement where one is expected
 inline constexpr int FieldTooSmall = 3163;
 inline constexpr int Locked = 3260;
 inline constexpr int ItemNotFound = 3265;        // no such field, table or index
