@@ -1,4 +1,5 @@
 #include "app/print_settings.h"
+#include "app/serial_link.h"
 #include "platform/printer.h"
 
 #include <QTest>
@@ -12,6 +13,7 @@ class TestPrintSettings : public QObject
 private Q_SLOTS:
     void leadingWholeNumber_data();
     void leadingWholeNumber();
+    void cutAndRoundedLiveSideBySide();
     void optionValues();
     void appliedUnchanged();
 };
@@ -34,7 +36,21 @@ void TestPrintSettings::leadingWholeNumber_data()
 void TestPrintSettings::leadingWholeNumber()
 {
     QFETCH(QString, text);
-    QTEST(::leadingWholeNumber(text), "value");
+    QTEST(leadingWholeNumberCut(text), "value");
+}
+
+// A window that prints and talks to a command station uses both readings of a leading number: the
+// dialog cuts the fraction off, the drive command rounds. Both must link into one program and keep
+// their own rule.
+void TestPrintSettings::cutAndRoundedLiveSideBySide()
+{
+    QCOMPARE(leadingWholeNumberCut(u"2.7"_s), 2);
+    QCOMPARE(::leadingWholeNumber(u"2.7"_s), 3.0);
+    Printer printer(std::make_unique<RecordingPrinterDevice>());
+    DruckEinstellungen settings;
+    settings.zoom = u"99.9"_s;
+    settings.applyTo(printer);
+    QCOMPARE(printer.zoom(), 99);
 }
 
 void TestPrintSettings::optionValues()
