@@ -5,7 +5,6 @@
 #include "platform/error.h"
 #include "platform/grid_binding.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -174,9 +173,7 @@ void GridView::commitCurrentEdit()
 {
     if (state() != QAbstractItemView::EditingState)
         return;
-    QWidget *editor = QApplication::focusWidget();
-    while (editor && editor->parentWidget() != viewport())
-        editor = editor->parentWidget();
+    QWidget *editor = indexWidget(currentIndex());
     if (!editor)
         return;
     commitData(editor);
@@ -558,11 +555,20 @@ int Grid::columnCount() const
 
 const GridColumn &Grid::column(int column) const
 {
-    return m_model->columns().at(column);
+    // A column the grid does not have reads as a hidden one without width; the setters ignore it.
+    static const GridColumn none = [] {
+        GridColumn c;
+        c.visible = false;
+        c.widthTwips = 0;
+        return c;
+    }();
+    return column >= 0 && column < columnCount() ? m_model->columns().at(column) : none;
 }
 
 void Grid::setColumn(int column, const GridColumn &settings)
 {
+    if (column < 0 || column >= columnCount())
+        return;
     m_model->updateColumn(column, settings);
     applyColumnToViews(column);
 }

@@ -86,8 +86,6 @@ protected:
 private:
     GridHeader *m_header;
     QColor m_deadArea;
-    int m_pictureColumn = -1;
-    QPixmap m_picture;
 };
 
 // The list grid every list window uses. It shows rows of a row source: bound mode over a data
@@ -120,6 +118,7 @@ public:
     void setColumns(const QVector<GridColumn> &columns);
     const QVector<GridColumn> &columns() const;
     int columnCount() const;
+    // The column setters ignore a column the grid does not have; reading one gives a hidden column.
     const GridColumn &column(int column) const;
     void setColumn(int column, const GridColumn &settings);
     void setColumnVisible(int column, bool visible);

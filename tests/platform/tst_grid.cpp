@@ -62,6 +62,7 @@ private Q_SLOTS:
     void deleteKeyDeletesNothing();
     void doubleClickAndRightButton();
     void editingSwitches();
+    void unknownColumnsIgnored();
     void addNewLine();
     void printWalkFollowsCurrentOrder();
 };
@@ -390,6 +391,24 @@ void TestGrid::editingSwitches()
     QTest::keyClicks(editor, u"E 94"_s);
     grid.commitEdit();
     QCOMPARE(array->rows[1][1].toString(), u"E 94"_s);
+}
+
+void TestGrid::unknownColumnsIgnored()
+{
+    Grid grid;
+    grid.setColumns(locoColumns());
+    grid.setArray(locoArray(2));
+    for (int column : {-1, 4, 45}) {
+        grid.setColumnVisible(column, false);
+        grid.setColumnCaption(column, u"X"_s);
+        grid.setColumnWidthTwips(column, 300);
+        grid.setColumn(column, makeGridColumn(u"Preis"_s));
+        QVERIFY(!grid.column(column).visible);
+        QCOMPARE(grid.columnWidthTwips(column), 0.0);
+    }
+    QCOMPARE(grid.columnCount(), 4);
+    QCOMPARE(grid.column(1).caption, u"Bezeichnung"_s);
+    QCOMPARE(grid.columnWidthTwips(1), 2000.0);
 }
 
 void TestGrid::addNewLine()
