@@ -897,6 +897,15 @@ int Grid::currentColumn() const
 
 void Grid::setCurrentRow(int row)
 {
+    // A window that works through the user's selection makes each selected row current in turn, and
+    // the navigator may move the record meanwhile: several selected rows stay selected. A single
+    // selected row is just the highlighted current row and moves with it.
+    moveCurrent(row, m_selectedOrder.size() > 1 ? QItemSelectionModel::NoUpdate
+                                                : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void Grid::moveCurrent(int row, QItemSelectionModel::SelectionFlags command)
+{
     if (row < 0 || row >= m_model->rowCount()) {
         m_selection->clearCurrentIndex();
         return;
@@ -907,7 +916,7 @@ void Grid::setCurrentRow(int row)
     const QModelIndex index = m_model->index(row, std::min(column, columnCount() - 1));
     if (!index.isValid())
         return;
-    m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selection->setCurrentIndex(index, command);
     for (const auto &p : m_panes) {
         if (p && p->view->isVisible())
             p->view->scrollTo(index);
@@ -935,9 +944,10 @@ bool Grid::setCurrentKey(qint64 key)
 
 void Grid::moveDown()
 {
+    // As the key does in the grid, the new current row becomes the only selected one.
     const int row = currentRow();
     if (row + 1 < m_model->rowCount())
-        setCurrentRow(row + 1);
+        moveCurrent(row + 1, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)

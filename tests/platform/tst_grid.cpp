@@ -289,6 +289,23 @@ void TestGrid::selectedRowsInChosenOrder()
     QVERIFY(view->selectionModel()->isRowSelected(2, {})); // whole rows are selected
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 7, 1));
     QCOMPARE(grid.selectedRows(), (QList<int>{7}));
+
+    // A command on the selected rows takes their number once and makes each one current in turn.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(view, 3, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(view, 1, 1));
+    QList<int> visited;
+    const qsizetype count = grid.selectedKeys().size();
+    for (qsizetype i = 0; i < count && i < grid.selectedKeys().size(); ++i) {
+        QVERIFY(grid.setCurrentKey(grid.selectedKeys().at(i)));
+        visited.append(grid.currentRow());
+    }
+    QCOMPARE(visited, (QList<int>{7, 3, 1}));
+    QCOMPARE(grid.selectedRows(), (QList<int>{7, 3, 1}));
+    grid.moveDown(); // then one Down key: the row below is current and the only one selected
+    QCOMPARE(grid.currentRow(), 2);
+    QCOMPARE(grid.selectedRows(), (QList<int>{2}));
+    grid.setCurrentRow(5); // a single selected row follows the current row
+    QCOMPARE(grid.selectedRows(), (QList<int>{5}));
 }
 
 void TestGrid::currentRowByKeyAndDown()
