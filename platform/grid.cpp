@@ -415,8 +415,10 @@ void Grid::buildPane(int split)
     delete own;
     p->view->setItemDelegate(new GridDelegate(m_model, p->view));
     p->view->gridHeader()->setHeadLines(m_headLines);
-    p->view->setAlternatingRowColors(split == 0 ? false : view(0)->alternatingRowColors());
+    p->view->gridHeader()->setPicture(m_pictureColumn, m_picture);
     if (split > 0) {
+        // The second pane takes the first pane's settings.
+        p->view->setAlternatingRowColors(view(0)->alternatingRowColors());
         p->view->verticalHeader()->setVisible(false);
         p->view->setEditTriggers(view(0)->editTriggers());
         p->view->setDeadAreaColor(m_deadArea);
@@ -1072,11 +1074,8 @@ void Grid::setSplit(int leftColumns)
         return;
     }
     m_splitColumns = leftColumns;
-    if (!m_panes[1]) {
+    if (!m_panes[1])
         buildPane(1);
-        pane(1).view->setAlternatingRowColors(view(0)->alternatingRowColors());
-        pane(1).view->gridHeader()->setPicture(m_pictureColumn, m_picture);
-    }
     // The left pane scrolls through the right pane's bar.
     view(0)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     applyColumnsToViews();
