@@ -353,6 +353,7 @@ Grid::Grid(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_captionBar->setObjectName(u"Caption"_s);
+    m_captionBar->setTextFormat(Qt::PlainText); // a filter value such as "<III>" is shown as it is
     m_captionBar->setAlignment(Qt::AlignCenter);
     m_captionBar->setFrameShape(QFrame::StyledPanel);
     m_captionBar->setAutoFillBackground(true);

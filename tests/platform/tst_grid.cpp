@@ -265,6 +265,10 @@ void TestGrid::headingPictureAndCaptionBar()
     QCOMPARE(grid.caption(), u"Filter: Achsfolge = Bo'Bo'"_s);
     grid.setCaption({});
     QVERIFY(!bar->isVisible());
+    // The caption holds values from the data, shown as they are even when they look like markup.
+    const QString markup = u"Filter: Epoche = <b>III</b>"_s;
+    grid.setCaption(markup);
+    QVERIFY(bar->sizeHint().width() >= bar->fontMetrics().horizontalAdvance(markup));
     grid.setHeadLines(2);
     QVERIFY(grid.view()->horizontalHeader()->height() >= 2 * grid.fontMetrics().lineSpacing());
     QVERIFY(!grid.view()->verticalHeader()->isVisible()); // no record selectors
