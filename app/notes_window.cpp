@@ -1,0 +1,55 @@
+#include "app/notes_window.h"
+
+#include "app/forms.h"
+#include "app/hourglass.h"
+#include "app/main_window.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+struct NotesWindow::Binding
+{
+};
+
+QString NotesWindow::notesFile() { return joinPath(programFolder(), u"maerklin.mdb"_s); }
+
+NotesWindow::NotesWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"frmNotizen"_s);
+    setWindowTitle(u" Notizen "_s);
+    setGeometry(twipRect(60, 345, 11880, 8115));
+
+    m_text = place<QPlainTextEdit>(this, u"Textfeld"_s, 300, 330, 11265, 7395);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = m_text->palette();
+    palette.setColor(QPalette::Base, colourFromText(u"&H00C0FFFF&"_s));
+    palette.setColor(QPalette::Text, colourFromText(u"&H00FF0000&"_s));
+    m_text->setPalette(palette);
+    QFont font(u"Arial"_s);
+    font.setPointSize(9);
+    m_text->setFont(font);
+
+    // Load: near the top-left corner, as tall as the screen but for 420 twips.
+    const int screenHeight = screen() ? screen()->geometry().height() : 0;
+    setGeometry(twipRect(6, 6, 12000, screenHeight * kTwipsPerPixel - 420));
+    if (const MainWindow *main = MainWindow::instance())
+        setWindowIcon(main->windowIcon());
+    resetPointer();
+
+    if (!QFileInfo(notesFile()).isFile()) {
+        // Without its file the window says so and stays empty.
+        m_text->setReadOnly(true);
+        m_text->setPlaceholderText(u"Die Notizdatei <maerklin.mdb> wurde im Programmverzeichnis nicht gefunden."_s);
+    }
+}
+
+NotesWindow::~NotesWindow() = default;
+
+void NotesWindow::closeEvent(QCloseEvent *event) { event->accept(); }
