@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 // Wall clock and monotonic clock behind one seam, so that backups, stamps, pauses and time-outs run on
 // a fixed or virtual clock in tests.
 class Clock
@@ -11,6 +13,17 @@ public:
     virtual QDateTime now() const = 0;
     // Milliseconds on a monotonic clock; only differences are meaningful.
     virtual qint64 monotonicMs() const = 0;
+
+    // Timed work on the monotonic clock (replies of a simulated device, wake-ups of waits). The
+    // default runs on real time with Qt timers; a virtual clock runs it when its time gets there.
+    // Returns an id for cancelTimer.
+    virtual int scheduleAt(qint64 dueMs, std::function<void()> action);
+    virtual void cancelTimer(int id);
+
+    // One pass of a wait: lets the event loop handle what is pending and, when nothing is, sleeps until
+    // an event arrives or the monotonic clock reaches `untilMs` (no limit when negative). It never
+    // spins: the thread blocks in the event dispatcher. A virtual clock jumps to the next due time.
+    virtual void waitForEvents(qint64 untilMs);
 };
 
 // The clock in use; the system clock unless a test installed another.
@@ -18,7 +31,8 @@ Clock &appClock();
 // Installs a clock (not owned); nullptr restores the system clock.
 void setAppClock(Clock *clock);
 
-// A clock for tests: fixed wall time, monotonic time that moves only when told.
+// A clock for tests: fixed wall time, monotonic time that moves only when told. (Waits under this
+// clock would never end: use VirtualClock from platform/virtual_clock.h for them.)
 class ManualClock final : public Clock
 {
 public:

@@ -1,0 +1,182 @@
+#include "app/serial_link.h"
+
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/error.h"
+#include "platform/numeric.h"
+#include "platform/serial_port.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+SerialPort *g_v24 = nullptr;
+
+[[noreturn]] void invalidArgument()
+{
+    throw AppError(5, u"Ungültiger Prozeduraufruf oder ungültiges Argument"_s);
+}
+
+} // namespace
+
+SerialPort &V24()
+{
+    if (g_v24)
+        return *g_v24;
+    static QtSerialPort standIn;
+    return standIn;
+}
+
+void setV24(SerialPort *port) { g_v24 = port; }
+
+V24Installation::V24Installation(SerialPort &port) : m_previous(g_v24)
+{
+    g_v24 = &port;
+}
+
+V24Installation::~V24Installation()
+{
+    g_v24 = m_previous;
+}
+
+double leadingWholeNumber(const QString &text)
+{
+    // nearbyint rounds a half to the even neighbour in the default rounding mode.
+    return std::nearbyint(numericValue(text));
+}
+
+qint16 comPortNumber(const QString &comPort)
+{
+    QString rest = comPort;
+    rest.remove(u"COM"_s, Qt::CaseSensitive);
+    const std::optional<double> value = numericValueStrict(rest);
+    if (!value)
+        throw AppError(ErrorNumber::TypeMismatch, u"Typen unverträglich"_s);
+    const double rounded = std::nearbyint(*value);
+    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
+        throw AppError(6, u"Überlauf"_s);
+    return qint16(rounded);
+}
+
+int handshakeMode(const QString &comHandshake)
+{
+    const double mode = leadingWholeNumber(comHandshake);
+    // Modes the port does not know reach it all the same, and it refuses them when it applies them.
+    if (mode < std::numeric_limits<int>::min() || mode > std::numeric_limits<int>::max())
+        return -1;
+    return int(mode);
+}
+
+void openV24(const ComParameter &parameter)
+{
+    SerialPort &port = V24();
+    port.setCommPort(comPortNumber(parameter.comPort));
+    port.setHandshaking(handshakeMode(parameter.comHandshake));
+    port.setRTSEnable(true);
+    port.setSettings(parameter.comSettings);
+    if (!port.portOpen())
+        port.setPortOpen(true);
+}
+
+void openV24MasterControl(const ComParameter &parameter)
+{
+    SerialPort &port = V24();
+    port.setCommPort(comPortNumber(parameter.comPort));
+    port.setHandshaking(handshakeMode(parameter.comHandshake));
+    if (!port.portOpen())
+        port.setPortOpen(true);
+    port.setSettings(parameter.comSettings);
+}
+
+void closeV24()
+{
+    SerialPort &port = V24();
+    if (port.portOpen())
+        port.setPortOpen(false);
+}
+
+void subSendeFahrbefehl(const QString &befehl, const QString &adresse)
+{
+    double command = leadingWholeNumber(befehl);
+    if (command < 0 || command > 254)
+        command = 0;
+    const double address = leadingWholeNumber(adresse);
+    // A byte cannot carry a larger address; sending it cut to 8 bits would drive another locomotive.
+    if (address < 0 || address > 255)
+        invalidArgument();
+    SerialPort &port = V24();
+    port.input();
+    QByteArray bytes;
+    bytes.append(char(quint8(command)));
+    bytes.append(char(quint8(address)));
+    port.output(bytes);
+}
+
+void subPause(qint64 ms)
+{
+    Clock &clock = appClock();
+    const qint64 start = clock.monotonicMs();
+    // "More than ms": the pause ends on the first tick after start + ms.
+    while (clock.monotonicMs() - start <= ms)
+        clock.waitForEvents(start + ms + 1);
+}
+
+Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs)
+{
+    // A wait that nobody can abort must end some time: a station that went away would hang the window.
+    if (!abortFlag && !silenceMs)
+        silenceMs = kUnabortableWaitMs;
+    Clock &clock = appClock();
+    SerialPort &port = V24();
+    Antwort antwort;
+    qint64 lastData = clock.monotonicMs();
+    for (;;) {
+        const QByteArray arrived = port.input();
+        if (!arrived.isEmpty()) {
+            lastData = clock.monotonicMs();
+            antwort.text += arrived;
+        }
+        if (antwort.text.contains(endText))
+            break;
+        if (silenceMs && clock.monotonicMs() - lastData > *silenceMs) {
+            antwort.ende = AntwortEnde::KeineAntwort;
+            return antwort;
+        }
+        clock.waitForEvents(silenceMs ? lastData + *silenceMs + 1 : -1);
+        if (abortFlag && *abortFlag)
+            break;
+    }
+    antwort.ende = abortFlag && *abortFlag ? AntwortEnde::Abgebrochen : AntwortEnde::Vollstaendig;
+    return antwort;
+}
+
+bool warteAufCts(qint64 timeoutMs)
+{
+    Clock &clock = appClock();
+    SerialPort &port = V24();
+    const qint64 start = clock.monotonicMs();
+    // The line gives no event of its own; it is looked at every 10 ms, the thread sleeping between.
+    while (!port.ctsHolding()) {
+        const qint64 now = clock.monotonicMs();
+        if (now - start > timeoutMs)
+            return false;
+        clock.waitForEvents(std::min(now + 10, start + timeoutMs + 1));
+    }
+    return true;
+}
+
+QString ermittleBitmuster(const QString &text)
+{
+    if (text.isEmpty())
+        invalidArgument();
+    const QByteArray narrow = cp1252::encode(text.left(1));
+    const auto code = quint8(narrow.at(0));
+    QString bits;
+    for (int bit = 7; bit >= 0; --bit)
+        bits += (code & (1u << bit)) ? u'1' : u'0';
+    return bits;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class SerialPort;
+
+// The three port values of the configuration ("[COM Parameter]"), as the caller holds them.
+struct ComParameter
+{
+    QString comPort = QStringLiteral("COM1");        // "COM" and the port number
+    QString comSettings = QStringLiteral("9600,N,8,1");
+    QString comHandshake = QStringLiteral("0");      // "0 kein", "1 xOn/xOff", "2 RTS", "3 RTS/xOnOff"
+};
+
+// The application's one serial port. The main window owns it and installs it for its lifetime; while
+// none is installed a real port kept for the process stands in. Tests install a simulated station.
+SerialPort &V24();
+void setV24(SerialPort *port);
+
+// Installs a port as V24 for its own lifetime and puts the previous one back afterwards: the main
+// window holds one for its real port, a test one for its simulated station.
+class V24Installation final
+{
+public:
+    explicit V24Installation(SerialPort &port);
+    ~V24Installation();
+    V24Installation(const V24Installation &) = delete;
+    V24Installation &operator=(const V24Installation &) = delete;
+
+private:
+    SerialPort *m_previous;
+};
+
+// The longest a wait lasts that the user cannot abort and that has no time-out of its own.
+inline constexpr qint64 kUnabortableWaitMs = 10000;
+
+// The leading number of a text rounded to the nearest whole number, a half to the even neighbour;
+// 0 when the text starts with no number.
+double leadingWholeNumber(const QString &text);
+
+// "COM2" -> 2: every "COM" taken out, the rest read as a 16-bit whole number (error 13 when it is none,
+// 6 when it is too large).
+qint16 comPortNumber(const QString &comPort);
+// The handshake mode is the leading number of the configured entry.
+int handshakeMode(const QString &comHandshake);
+
+// Opens the port for a dialogue: port number, handshaking, RTS on, settings, then open unless open.
+// Failures (8002, 8005, 380, 13) go to the caller.
+void openV24(const ComParameter &parameter);
+// The MasterControl transfer opens in an order of its own: port number, handshaking, open unless open,
+// then the settings; RTS keeps whatever value it has.
+void openV24MasterControl(const ComParameter &parameter);
+void closeV24();
+
+// The two-byte drive command: the command byte (leading number; outside 0..254 it becomes 0), then the
+// address byte (leading number; outside 0..255 it is refused with error 5 before anything happens).
+// The input is read and discarded first; nothing is read afterwards.
+void subSendeFahrbefehl(const QString &befehl, const QString &adresse);
+
+// Returns once more than `ms` milliseconds have passed, letting the event loop run meanwhile.
+void subPause(qint64 ms);
+
+enum class AntwortEnde {
+    Vollstaendig,  // the end text arrived
+    Abgebrochen,   // the abort flag was set (also when the end text came in the same pass)
+    KeineAntwort,  // silence for longer than the time-out
+};
+
+struct Antwort
+{
+    QByteArray text;
+    AntwortEnde ende = AntwortEnde::KeineAntwort;
+};
+
+// The reply wait right after a command: collects what arrives until the buffer holds `endText`, the
+// abort flag (when given) is set, or no character came for more than `silenceMs` (when given). With
+// neither an abort flag nor a time-out, the time-out is kUnabortableWaitMs.
+Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs);
+
+// Waits until the port reports CTS on; false when it did not come within the time-out. The line
+// raises no event, so it is looked at every 10 ms.
+bool warteAufCts(qint64 timeoutMs = kUnabortableWaitMs);
+
+// The 8 bits of the first character's code in the narrow (Windows-1252) character set, most
+// significant first: "A" -> "01000001". An empty text fails with error 5.
+QString ermittleBitmuster(const QString &text);

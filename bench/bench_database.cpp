@@ -1,0 +1,222 @@
+// Benchmark of the database layer on a generated collection (20,000 locomotives, 20,000 wagons,
+// 500,000 CV rows): record set against a bare statement loop, the dialect's LIKE against SQLite's own,
+// and the time until a table view over 20,000 rows has painted once.
+//
+// Run from the build folder: bench/bench_database [RefDB.mdb]. The bare loop and SQLite's own LIKE use
+// the C API directly, because they are the yardstick the layer is measured against.
+
+#include "platform/database.h"
+#include "platform/error.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1.0e6; }
+
+template <typename F>
+double best(int runs, F f)
+{
+    double bestTime = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        bestTime = std::min(bestTime, ms(t));
+    }
+    return bestTime;
+}
+
+void generate(Database &db)
+{
+    Transaction tx(db);
+    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
+        INSERT INTO Lokomotiven (lfdNr, Baureihe, Bezeichnung, Loknummer, Antrieb, Epoche, Hersteller_Lok, BestellNr,
+            Kaufdatum, Preis, Anmerkung, Spurweite, digAdr, Decoder, Status, F0, F1, F2, DelMark)
+        SELECT i, 'BR ' || (i % 250), 'Lok ' || i || CASE i % 7 WHEN 0 THEN ' Rheingold' ELSE ' Güterzug' END,
+            printf('%03d %03d', i % 1000, i % 977), CASE i % 3 WHEN 0 THEN 'Dampf' WHEN 1 THEN 'Elektro' ELSE 'Diesel' END,
+            'III', CASE i % 4 WHEN 0 THEN 'Märklin' WHEN 1 THEN 'Roco' WHEN 2 THEN 'Trix' ELSE 'Piko' END,
+            printf('%05d', i), printf('%02d.%02d.%04d', 1 + i % 28, 1 + i % 12, 1980 + i % 40), (i % 500) + 0.95,
+            'Anmerkung zur Lok ' || i, 'H0', CAST(i % 255 AS TEXT), CAST(i AS TEXT), 'vorhanden', 'Licht', 'Rauch',
+            'Pfeife', CASE WHEN i % 50 = 0 THEN -1 ELSE 0 END FROM n)"_s);
+    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
+        INSERT INTO Wagen (lfdNr, Stueck, Gattung, WagenNr, Kategorie, Unterkategorie, Epoche, Hersteller, BestellNr,
+            Bahnverwaltung, Preis, Status, DelMark)
+        SELECT i, 1 + i % 3, 'Gr', printf('%06d', i), 'Güterwagen', 'Gedeckter Güterwagen', 'III', 'Märklin',
+            printf('%05d', i), 'DB', (i % 80) + 0.5, 'vorhanden', 0 FROM n)"_s);
+    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499999)
+        INSERT INTO Decoder (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, Bemerkung, aktuell, DecID, DelMark)
+        SELECT 1 + i / 25, 1 + i % 25, 'CV ' || (1 + i % 25) || CASE i % 5 WHEN 0 THEN ' Adresse' WHEN 1 THEN ' Anfahrverzögerung'
+            WHEN 2 THEN ' Bremsverzögerung' WHEN 3 THEN ' Höchstgeschwindigkeit' ELSE ' Konfiguration' END,
+            '0-255', '3', NULL, CAST(i % 256 AS TEXT), 1 + i % 40, 0 FROM n)"_s);
+    tx.commit();
+}
+
+// The yardstick: prepare, step and read every column, nothing kept.
+qint64 bareLoop(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // The schema's columns name the application's collation; a bare connection needs one to read them.
+    sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr,
+                             [](void *, int n1, const void *a, int n2, const void *b) {
+                                 const int c = memcmp(a, b, std::min(n1, n2));
+                                 return c != 0 ? c : n1 - n2;
+                             });
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    qint64 sink = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: sink += sqlite3_column_int64(stmt, c); break;
+            case SQLITE_FLOAT: sink += qint64(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_TEXT: sink += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) != nullptr); break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return sink;
+}
+
+qint64 sqliteLikeCount(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr,
+                             [](void *, int n1, const void *a, int n2, const void *b) {
+                                 const int c = memcmp(a, b, std::min(n1, n2));
+                                 return c != 0 ? c : n1 - n2;
+                             });
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    qint64 n = 0;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return n;
+}
+
+// A plain table model over a record set, as a bound grid reads it.
+class RecordsetModel final : public QAbstractTableModel
+{
+public:
+    explicit RecordsetModel(std::shared_ptr<Recordset> rs) : m_rs(std::move(rs)) {}
+    int rowCount(const QModelIndex &) const override { return m_rs->recordCount(); }
+    int columnCount(const QModelIndex &) const override { return m_rs->fieldCount(); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_rs->valueAt(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return o == Qt::Horizontal ? QVariant(m_rs->fieldName(section)) : QVariant(section + 1);
+    }
+
+private:
+    std::shared_ptr<Recordset> m_rs;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QString reference = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                 : QDir(QCoreApplication::applicationDirPath()).filePath(u"../bin/RefDB.mdb"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
+    if (!QFile::copy(reference, path)) {
+        std::fprintf(stderr, "RefDB.mdb nicht gefunden: %s\n", qPrintable(reference));
+        return 1;
+    }
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    try {
+        auto db = Database::open(path);
+        QElapsedTimer t;
+        t.start();
+        generate(*db);
+        std::printf("Sammlung erzeugt (20000 Loks, 20000 Wagen, 500000 CV-Zeilen): %.0f ms\n", ms(t));
+
+        // 1. Record set opened and walked against the bare loop.
+        const char *lokSql = "SELECT * FROM Lokomotiven ORDER BY lfdnr";
+        qint64 sink = 0;
+        const double bare = best(5, [&] { sink += bareLoop(path, lokSql); });
+        // The set is released outside the timing: the bare loop keeps nothing, so freeing is not compared.
+        std::shared_ptr<Recordset> kept;
+        double layer = 1e300;
+        for (int run = 0; run < 5; ++run) {
+            kept.reset();
+            QElapsedTimer timer;
+            timer.start();
+            kept = db->openRecordset(QString::fromUtf8(lokSql));
+            Recordset &rs = *kept;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                sink += rs.value(u"Bezeichnung"_s).toString().size() + rs.value(u"lfdNr"_s).toInt();
+            layer = std::min(layer, ms(timer));
+        }
+        kept.reset();
+        std::printf("Record set oeffnen+durchlaufen: %.1f ms, nackte prepare/step-Schleife: %.1f ms, Verhaeltnis %.2f (Ziel <= 2)\n",
+                    layer, bare, layer / bare);
+
+        // 2. LIKE with the dialect's wildcards against SQLite's own LIKE.
+        struct LikeCase { const char *label; const char *jet; const char *own; };
+        const LikeCase cases[] = {
+            {"Lokomotiven.Bezeichnung '*rheingold*'",
+             "SELECT COUNT(*) FROM Lokomotiven WHERE Bezeichnung LIKE '*rheingold*'",
+             "SELECT COUNT(*) FROM Lokomotiven WHERE Bezeichnung LIKE '%rheingold%'"},
+            {"Decoder.Beschreibung '*verzögerung*' (500000 Zeilen)",
+             "SELECT COUNT(*) FROM Decoder WHERE Beschreibung LIKE '*verzögerung*'",
+             "SELECT COUNT(*) FROM Decoder WHERE Beschreibung LIKE '%verzögerung%'"},
+            {"Decoder.Beschreibung 'cv 1#*' (500000 Zeilen)",
+             "SELECT COUNT(*) FROM Decoder WHERE Beschreibung LIKE 'cv 1#*'",
+             "SELECT COUNT(*) FROM Decoder WHERE Beschreibung LIKE 'cv 1_%' AND substr(Beschreibung, 5, 1) BETWEEN '0' AND '9'"},
+        };
+        for (const LikeCase &c : cases) {
+            qint64 jetCount = 0, ownCount = 0;
+            const double jet = best(5, [&] { jetCount = db->scalar(QString::fromUtf8(c.jet)).toLongLong(); });
+            const double own = best(5, [&] { ownCount = sqliteLikeCount(path, c.own); });
+            std::printf("LIKE %s: Dialekt %.1f ms (%lld Treffer), SQLite %.1f ms (%lld Treffer), Verhaeltnis %.2f (Ziel <= 3)\n",
+                        c.label, jet, jetCount, own, ownCount, jet / own);
+        }
+
+        // 3. Time until a table view over the 20,000 rows has painted once.
+        QElapsedTimer paint;
+        paint.start();
+        auto rs = db->openRecordset(u"SELECT * FROM Lokomotiven ORDER BY lfdnr"_s);
+        RecordsetModel model(rs);
+        QTableView view;
+        view.setModel(&model);
+        view.resize(1200, 800);
+        view.show();
+        view.grab(); // renders the visible part once
+        std::printf("Tabellenansicht ueber %d Zeilen bis zum ersten Zeichnen: %.1f ms\n", rs->recordCount(), ms(paint));
+        if (sink == 42)
+            std::printf(" ");
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "Fehler %d: %s\n", e.number(), qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,509 @@
+#include "platform/binding.h"
+
+#include "platform/database.h"
+#include "platform/error.h"
+// The shared connection `Datenbank` is a header-only process variable; the binding reads it when no
+// database of its own was given.
+#include "app/state.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtDebug>
+#include <cmath>
+
+struct DataBinding::Bound
+{
+    enum Kind { LineEdit, Label, Combo, Check, PlainText, RichText } kind;
+    QPointer<QObject> control;
+    QString field;
+    QString format;
+    bool dirty = false;
+};
+
+DataBinding::DataBinding(QObject *parent) : QObject(parent) {}
+
+DataBinding::~DataBinding() { detach(); }
+
+void DataBinding::setDatabase(std::shared_ptr<Database> database) { m_database = std::move(database); }
+
+std::shared_ptr<Database> DataBinding::database() const { return m_database ? m_database : Datenbank; }
+
+void DataBinding::setRecordSource(const QString &sqlOrTable) { m_recordSource = sqlOrTable; }
+QString DataBinding::recordSource() const { return m_recordSource; }
+
+void DataBinding::refresh()
+{
+    writeBack(false);
+    const std::shared_ptr<Database> db = database();
+    if (!db || !db->isOpen())
+        throw AppError(DbErrorNumber::ObjectClosed, QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    std::shared_ptr<Recordset> rs = db->openRecordset(m_recordSource);
+    attach(std::move(rs));
+}
+
+std::shared_ptr<Recordset> DataBinding::recordset() const { return m_recordset; }
+
+void DataBinding::setRecordset(std::shared_ptr<Recordset> recordset)
+{
+    writeBack(false);
+    attach(std::move(recordset));
+}
+
+void DataBinding::detach()
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    if (m_recordset)
+        m_recordset->setMoveGuard({});
+}
+
+void DataBinding::attach(std::shared_ptr<Recordset> rs)
+{
+    detach();
+    m_recordset = std::move(rs);
+    m_addedHere = false;
+    if (m_recordset) {
+        Recordset *r = m_recordset.get();
+        r->setMoveGuard([this] { writeBack(false); });
+        m_connections << connect(r, &Recordset::currentChanged, this, [this] {
+            m_addedHere = m_addedHere && m_recordset && m_recordset->editMode() == Recordset::EditAdd;
+            loadControls();
+            updateNavigator();
+            emit reposition();
+        });
+        m_connections << connect(r, &Recordset::rowChanged, this, [this](int row) {
+            if (!m_writing && m_recordset && m_recordset->absolutePosition() == row
+                && m_recordset->editMode() == Recordset::EditNone)
+                loadControls();
+        });
+        m_connections << connect(r, &Recordset::rowsReset, this, [this] { loadControls(); });
+    }
+    loadControls();
+    updateNavigator();
+    emit recordsetChanged();
+    emit reposition();
+}
+
+bool DataBinding::isDirty() const
+{
+    for (const auto &b : m_bound)
+        if (b->dirty && b->control)
+            return true;
+    return false;
+}
+
+void DataBinding::updateRecord() { writeBack(true); }
+
+void DataBinding::updateControls()
+{
+    if (m_recordset && m_recordset->isOpen() && m_recordset->editMode() != Recordset::EditNone && m_addedHere) {
+        m_recordset->cancelUpdate();
+        m_addedHere = false;
+    }
+    loadControls();
+}
+
+namespace {
+QVariant controlValue(const DataBinding::Bound &, const FieldDef &);
+}
+
+void DataBinding::writeBack(bool positionOnNewRow)
+{
+    if (m_writing || !m_recordset || !m_recordset->isOpen())
+        return;
+    Recordset &rs = *m_recordset;
+    QVector<Bound *> dirty;
+    for (const auto &b : std::as_const(m_bound))
+        if (b->dirty && b->control)
+            dirty << b.get();
+    const bool adding = rs.editMode() == Recordset::EditAdd;
+    if (dirty.isEmpty()) {
+        if (adding && m_addedHere) {
+            rs.cancelUpdate(); // an untouched new record is not stored
+            m_addedHere = false;
+        } else if (rs.editMode() != Recordset::EditNone && !m_addedHere) {
+            // an edit the window's code began through this binding is stored with the record
+            m_writing = true;
+            try {
+                rs.update();
+            } catch (...) {
+                m_writing = false;
+                throw;
+            }
+            m_writing = false;
+        }
+        return;
+    }
+    if (rs.editMode() == Recordset::EditNone) {
+        if (!rs.hasCurrent()) {
+            for (Bound *b : dirty)
+                b->dirty = false;
+            return;
+        }
+        rs.edit();
+    }
+    m_writing = true;
+    try {
+        for (Bound *b : dirty) {
+            const int ordinal = rs.fieldIndex(b->field);
+            if (ordinal < 0)
+                continue;
+            const FieldDef &f = rs.fieldDef(ordinal);
+            rs.setValue(ordinal, controlValue(*b, f));
+        }
+        const bool inserted = rs.editMode() == Recordset::EditAdd;
+        rs.update();
+        m_addedHere = false;
+        for (Bound *b : dirty)
+            b->dirty = false;
+        m_writing = false;
+        if (inserted && positionOnNewRow)
+            rs.setAbsolutePosition(rs.recordCount() - 1);
+        else if (positionOnNewRow)
+            loadControls();
+    } catch (...) {
+        m_writing = false;
+        if (rs.editMode() == Recordset::EditInProgress)
+            rs.cancelUpdate();
+        throw;
+    }
+}
+
+void DataBinding::moveFirst()
+{
+    if (m_recordset)
+        m_recordset->moveFirst();
+}
+void DataBinding::movePrevious()
+{
+    if (m_recordset && !m_recordset->bof()) {
+        m_recordset->movePrevious();
+        if (m_recordset->bof() && m_recordset->recordCount() > 0)
+            m_recordset->moveFirst();
+    }
+}
+void DataBinding::moveNext()
+{
+    if (m_recordset && !m_recordset->eof()) {
+        m_recordset->moveNext();
+        if (m_recordset->eof() && m_recordset->recordCount() > 0)
+            m_recordset->moveLast();
+    }
+}
+void DataBinding::moveLast()
+{
+    if (m_recordset)
+        m_recordset->moveLast();
+}
+
+void DataBinding::addNew()
+{
+    if (!m_recordset)
+        return;
+    writeBack(false);
+    m_recordset->addNew();
+    m_addedHere = true;
+    loadControls();
+    updateNavigator();
+    emit reposition();
+}
+
+// ---- controls ---------------------------------------------------------------------------------------
+
+namespace {
+
+QString formatNumber(double d, const QString &format)
+{
+    const qsizetype point = format.indexOf(u'.');
+    int decimals = 0;
+    if (point >= 0)
+        for (qsizetype i = point + 1; i < format.size() && (format[i] == u'0' || format[i] == u'#'); ++i)
+            ++decimals;
+    QLocale locale(QLocale::German, QLocale::Germany);
+    if (!format.left(point < 0 ? format.size() : point).contains(u','))
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(d, 'f', decimals);
+}
+
+QString plainText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate().toString(u"dd.MM.yyyy");
+    case QMetaType::QDateTime: return value.toDateTime().toString(u"dd.MM.yyyy hh:mm:ss");
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (std::floor(d) == d && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        QString s = QString::number(d, 'g', 15);
+        s.replace(u'.', u',');
+        return s;
+    }
+    default: return value.toString();
+    }
+}
+
+bool isNumberFormat(const QString &format) { return format.contains(u'0') || format.contains(u'#'); }
+
+QVariant controlValue(const DataBinding::Bound &b, const FieldDef &f)
+{
+    QString text;
+    switch (b.kind) {
+    case DataBinding::Bound::LineEdit: text = static_cast<QLineEdit *>(b.control.data())->text(); break;
+    case DataBinding::Bound::Combo: text = static_cast<QComboBox *>(b.control.data())->currentText(); break;
+    case DataBinding::Bound::Check:
+        return static_cast<QCheckBox *>(b.control.data())->isChecked() ? -1 : 0;
+    case DataBinding::Bound::PlainText: text = static_cast<QPlainTextEdit *>(b.control.data())->toPlainText(); break;
+    case DataBinding::Bound::RichText: text = static_cast<QTextEdit *>(b.control.data())->toHtml(); break;
+    case DataBinding::Bound::Label: return {};
+    }
+    // An emptied box of a number, date or Yes/No field holds no value.
+    if (!f.isText() && text.trimmed().isEmpty())
+        return {};
+    return text;
+}
+
+} // namespace
+
+QString DataBinding::formatValue(const QVariant &value, const QString &format)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (format.isEmpty())
+        return plainText(value);
+    if (isNumberFormat(format)) {
+        bool ok = false;
+        double d = value.toDouble(&ok);
+        if (value.typeId() == QMetaType::QString) {
+            const auto parsed = parseLocaleNumber(value.toString());
+            ok = parsed.has_value();
+            d = parsed.value_or(0);
+        }
+        if (!ok)
+            return plainText(value);
+        return formatNumber(d, format);
+    }
+    QString qtFormat = format;
+    qtFormat.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(qtFormat);
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(qtFormat);
+    return plainText(value);
+}
+
+DataBinding::Bound *DataBinding::find(QObject *control)
+{
+    for (const auto &b : std::as_const(m_bound))
+        if (b->control == control)
+            return b.get();
+    return nullptr;
+}
+
+void DataBinding::markDirty(QObject *control)
+{
+    if (m_loading)
+        return;
+    if (Bound *b = find(control))
+        b->dirty = true;
+}
+
+void DataBinding::bind(QLineEdit *edit, const QString &field, const QString &format)
+{
+    auto b = std::make_shared<Bound>(Bound{Bound::LineEdit, edit, field, format});
+    m_bound << b;
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { markDirty(edit); });
+    loadControls();
+}
+
+void DataBinding::bind(QLabel *label, const QString &field, const QString &format)
+{
+    m_bound << std::make_shared<Bound>(Bound{Bound::Label, label, field, format});
+    loadControls();
+}
+
+void DataBinding::bind(QComboBox *combo, const QString &field)
+{
+    m_bound << std::make_shared<Bound>(Bound{Bound::Combo, combo, field, {}});
+    connect(combo, &QComboBox::activated, this, [this, combo] { markDirty(combo); });
+    if (combo->lineEdit())
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] { markDirty(combo); });
+    loadControls();
+}
+
+void DataBinding::bind(QCheckBox *check, const QString &field)
+{
+    m_bound << std::make_shared<Bound>(Bound{Bound::Check, check, field, {}});
+    connect(check, &QCheckBox::clicked, this, [this, check] { markDirty(check); });
+    loadControls();
+}
+
+void DataBinding::bind(QPlainTextEdit *edit, const QString &field)
+{
+    m_bound << std::make_shared<Bound>(Bound{Bound::PlainText, edit, field, {}});
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { markDirty(edit); });
+    loadControls();
+}
+
+void DataBinding::bind(QTextEdit *edit, const QString &field)
+{
+    m_bound << std::make_shared<Bound>(Bound{Bound::RichText, edit, field, {}});
+    connect(edit, &QTextEdit::textChanged, this, [this, edit] { markDirty(edit); });
+    loadControls();
+}
+
+void DataBinding::unbindAll()
+{
+    for (const auto &b : std::as_const(m_bound))
+        if (b->control)
+            disconnect(b->control, nullptr, this, nullptr);
+    m_bound.clear();
+}
+
+void DataBinding::loadControls()
+{
+    m_loading = true;
+    Recordset *rs = m_recordset.get();
+    const bool readable =
+        rs && rs->isOpen() && (rs->hasCurrent() || rs->editMode() != Recordset::EditNone);
+    for (const auto &b : std::as_const(m_bound)) {
+        if (!b->control)
+            continue;
+        QVariant value;
+        if (readable) {
+            const int ordinal = rs->fieldIndex(b->field);
+            if (ordinal >= 0)
+                value = rs->value(ordinal);
+        }
+        const QString text = formatValue(value, b->format);
+        switch (b->kind) {
+        case Bound::LineEdit: {
+            auto *e = static_cast<QLineEdit *>(b->control.data());
+            e->setText(text);
+            e->setCursorPosition(0);
+            break;
+        }
+        case Bound::Label: static_cast<QLabel *>(b->control.data())->setText(text); break;
+        case Bound::Combo: {
+            auto *c = static_cast<QComboBox *>(b->control.data());
+            if (c->isEditable()) {
+                c->setEditText(text);
+            } else {
+                c->setCurrentIndex(c->findText(text));
+            }
+            break;
+        }
+        case Bound::Check: {
+            bool isTrue = false;
+            if (value.typeId() == QMetaType::QString)
+                isTrue = parseLocaleNumber(value.toString()).value_or(0) != 0;
+            else
+                isTrue = value.isValid() && !value.isNull() && value.toDouble() != 0;
+            static_cast<QCheckBox *>(b->control.data())->setChecked(isTrue);
+            break;
+        }
+        case Bound::PlainText: static_cast<QPlainTextEdit *>(b->control.data())->setPlainText(text); break;
+        case Bound::RichText: {
+            auto *e = static_cast<QTextEdit *>(b->control.data());
+            if (Qt::mightBeRichText(text))
+                e->setHtml(text);
+            else
+                e->setPlainText(text);
+            break;
+        }
+        }
+        b->dirty = false;
+    }
+    m_loading = false;
+}
+
+// ---- window and navigator ----------------------------------------------------------------------------
+
+void DataBinding::watchWindow(QWidget *window)
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+void DataBinding::setErrorHandler(std::function<void(const AppError &)> handler)
+{
+    m_errorHandler = std::move(handler);
+}
+
+void DataBinding::report(const AppError &error)
+{
+    if (m_errorHandler)
+        m_errorHandler(error);
+    else
+        qWarning("Datenbindung: Fehler %d: %s", error.number(), qPrintable(error.description()));
+}
+
+bool DataBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close) {
+        try {
+            writeBack(false);
+        } catch (const AppError &e) {
+            report(e);
+            event->ignore();
+            return true; // the window stays open with the user's edits
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QWidget *DataBinding::createNavigator(QWidget *parent, const QString &caption)
+{
+    m_caption = caption;
+    auto *bar = new QWidget(parent);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto button = [&](const QString &name, const QString &text, void (DataBinding::*move)()) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setAutoRaise(false);
+        connect(b, &QToolButton::clicked, this, [this, move] {
+            try {
+                (this->*move)();
+            } catch (const AppError &e) {
+                report(e);
+            }
+        });
+        layout->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("btnErster"), QStringLiteral("|◀"), &DataBinding::moveFirst);
+    button(QStringLiteral("btnVoriger"), QStringLiteral("◀"), &DataBinding::movePrevious);
+    auto *label = new QLabel(caption, bar);
+    label->setObjectName(QStringLiteral("lblCaption"));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label, 1);
+    button(QStringLiteral("btnNaechster"), QStringLiteral("▶"), &DataBinding::moveNext);
+    button(QStringLiteral("btnLetzter"), QStringLiteral("▶|"), &DataBinding::moveLast);
+    m_navigator = bar;
+    updateNavigator();
+    return bar;
+}
+
+void DataBinding::updateNavigator()
+{
+    if (!m_navigator)
+        return;
+    const bool any = m_recordset && m_recordset->isOpen() && m_recordset->recordCount() > 0;
+    const auto buttons = m_navigator->findChildren<QToolButton *>();
+    for (QToolButton *b : buttons)
+        b->setEnabled(any);
+}

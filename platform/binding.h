@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class AppError;
+class Database;
+class Recordset;
+class QLineEdit;
+class QLabel;
+class QComboBox;
+class QCheckBox;
+class QPlainTextEdit;
+class QTextEdit;
+class QToolButton;
+
+// The data control of a window: a record source (SQL text or table name) on the shared connection
+// `Datenbank` unless another database is given, its record set, the controls bound to its fields and
+// an optional navigator. Bound controls write back only what the user changed, before the current record
+// changes, before the record source is replaced, on request (updateRecord) and when the watched window
+// closes. A formatted display never marks a record as changed by itself.
+class DataBinding final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DataBinding(QObject *parent = nullptr);
+    ~DataBinding() override;
+
+    // The database this binding reads; empty means the shared connection `Datenbank`.
+    void setDatabase(std::shared_ptr<Database> database);
+    std::shared_ptr<Database> database() const;
+
+    // The record source; takes effect at refresh(), as the data control's RecordSource does.
+    void setRecordSource(const QString &sqlOrTable);
+    QString recordSource() const;
+    // Writes back pending edits, opens the record source anew and shows its first record.
+    void refresh();
+
+    // The record set in use; a record set opened elsewhere can be handed in (pending edits are written
+    // back first) and is then shown from its current record.
+    std::shared_ptr<Recordset> recordset() const;
+    void setRecordset(std::shared_ptr<Recordset> recordset);
+
+    // Writes the user's changes to the current record now (nothing when nothing changed).
+    void updateRecord();
+    // Discards the user's changes and shows the record's stored values again.
+    void updateControls();
+    // Whether a bound control holds a change not yet written.
+    bool isDirty() const;
+
+    // Navigation with write-back first (what the navigator's buttons do).
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+    // Starts a new record in the record set; the bound controls show it empty.
+    void addNew();
+
+    // Bound controls. `format` is a display format for numbers ("###,##0.00") or dates ("dd.mm.yyyy");
+    // the formatted text is shown, and only a user edit writes back.
+    void bind(QLineEdit *edit, const QString &field, const QString &format = {});
+    void bind(QLabel *label, const QString &field, const QString &format = {});
+    void bind(QComboBox *combo, const QString &field);
+    void bind(QCheckBox *check, const QString &field);
+    void bind(QPlainTextEdit *edit, const QString &field);
+    void bind(QTextEdit *edit, const QString &field); // rich text stored as HTML
+    void unbindAll();
+
+    // Writes back when this window closes (its close event), before the window's own handling. When
+    // the write fails, the error goes to the error handler and the window stays open with the edits.
+    void watchWindow(QWidget *window);
+    // Where errors of write-backs that no caller can catch (window closing, navigator buttons) go; the
+    // windows pass the central error message. Without a handler they are logged.
+    void setErrorHandler(std::function<void(const AppError &)> handler);
+
+    // The navigator bar (first, previous, caption, next, last) as the data control shows it; owned by
+    // `parent`. Its caption is the control's caption ("Data1").
+    QWidget *createNavigator(QWidget *parent, const QString &caption = {});
+
+    // The text a bound control shows for a value in a display format (exposed for tests and grids).
+    static QString formatValue(const QVariant &value, const QString &format);
+
+signals:
+    // The current record changed (after a move, refresh, addNew or a new record set).
+    void reposition();
+    // A new record set is in place (refresh or setRecordset).
+    void recordsetChanged();
+
+public:
+    struct Bound; // one bound control (internal)
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void attach(std::shared_ptr<Recordset> rs);
+    void loadControls();
+    void writeBack(bool positionOnNewRow);
+    void detach();
+    void report(const AppError &error);
+    void markDirty(QObject *control);
+    Bound *find(QObject *control);
+    void updateNavigator();
+
+    std::shared_ptr<Database> m_database;
+    QString m_recordSource;
+    std::shared_ptr<Recordset> m_recordset;
+    QVector<std::shared_ptr<Bound>> m_bound;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_navigator;
+    QString m_caption;
+    bool m_loading = false;
+    bool m_writing = false;
+    bool m_addedHere = false; // the binding started the new record (an untouched one is not stored)
+    std::function<void(const AppError &)> m_errorHandler;
+    QVector<QMetaObject::Connection> m_connections;
+};

@@ -1,0 +1,533 @@
+#include "platform/database_internal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+
+// ---- connection and statements -------------------------------------------------------------------
+
+DbConnection::~DbConnection() { closeHandle(); }
+
+void DbConnection::closeHandle()
+{
+    if (db) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    tableCache.clear();
+}
+
+sqlite3 *DbConnection::handle() const
+{
+    if (!db)
+        throw AppError(DbErrorNumber::ObjectClosed, QStringLiteral("Die Datenbank ist geschlossen."));
+    return db;
+}
+
+const TableDef *DbConnection::cachedTableDef(const QString &name)
+{
+    const QString key = name.toLower();
+    auto it = tableCache.find(key);
+    if (it != tableCache.end())
+        return &it.value();
+    // Find the table's stored name first (names match without regard to case).
+    QString stored;
+    {
+        Statement st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"));
+        st.bind({name});
+        if (!st.step())
+            return nullptr;
+        stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+    }
+    TableDef def;
+    def.name = stored;
+    Statement info(*this, QStringLiteral("PRAGMA table_info(%1)").arg(dbimpl::quoteIdentifier(stored)));
+    while (info.step()) {
+        const QString fname = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
+        const QString decl = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 2)));
+        const bool notNull = sqlite3_column_int(info.get(), 3) != 0;
+        const bool pk = sqlite3_column_int(info.get(), 5) != 0;
+        def.fields.append(dbimpl::fieldFromDeclaration(fname, decl, pk, notNull));
+    }
+    return &tableCache.insert(key, def).value();
+}
+
+Statement::Statement(DbConnection &conn, const QString &sql) : m_conn(conn), m_sql(sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(conn.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        dbimpl::throwSqlite(conn.db, rc, sql);
+}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(const QVariantList &params)
+{
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    if (params.size() != count)
+        dbimpl::fail(DbErrorNumber::TooFewParameters,
+                     QStringLiteral("Zu wenige Parameter. Erwartet: %1.").arg(count));
+    for (int i = 0; i < count; ++i)
+        dbimpl::bindValue(m_stmt, i + 1, params[i]);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    dbimpl::throwSqlite(m_conn.db, rc, m_sql);
+}
+
+namespace dbimpl {
+
+void fail(int number, const QString &description) { throw AppError(number, description); }
+
+void throwSqlite(sqlite3 *db, int rc, const QString &context)
+{
+    Q_UNUSED(context);
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int primary = rc & 0xFF;
+    static const QRegularExpression noTable(QStringLiteral("^no such table: (?:\\w+\\.)?(.*)$"));
+    static const QRegularExpression noColumn(QStringLiteral("^no such column: (.*)$"));
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        fail(DbErrorNumber::Locked, QStringLiteral("Aktualisieren nicht möglich; zurzeit gesperrt."));
+    case SQLITE_READONLY:
+        fail(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        fail(DbErrorNumber::UnknownFormat, QStringLiteral("Unbekanntes Datenbankformat."));
+    case SQLITE_CANTOPEN:
+        fail(DbErrorNumber::FileNotFound, QStringLiteral("Die Datenbankdatei wurde nicht gefunden."));
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        fail(DbErrorNumber::Generic, QStringLiteral("Datenträger- oder Schreibfehler (%1).").arg(message));
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_NOTNULL)
+            fail(DbErrorNumber::RequiredField, QStringLiteral("Das Feld muss einen Wert enthalten (%1).").arg(message));
+        fail(DbErrorNumber::DuplicateValue,
+             QStringLiteral("Die Änderungen wurden nicht durchgeführt, weil sie doppelte Werte erzeugen würden (%1).")
+                 .arg(message));
+    default:
+        break;
+    }
+    auto m = noTable.match(message);
+    if (m.hasMatch())
+        fail(DbErrorNumber::TableNotFound,
+             QStringLiteral("Die Tabelle oder Abfrage '%1' wurde nicht gefunden.").arg(m.captured(1)));
+    m = noColumn.match(message);
+    if (m.hasMatch())
+        fail(DbErrorNumber::TooFewParameters, QStringLiteral("Unbekannter Feldname '%1'.").arg(m.captured(1)));
+    if (message.contains(u"syntax error") || message.contains(u"incomplete input") || message.contains(u"unrecognized token"))
+        fail(DbErrorNumber::SyntaxError, QStringLiteral("Syntaxfehler in der SQL-Anweisung (%1).").arg(message));
+    fail(DbErrorNumber::Generic, QStringLiteral("Datenbankfehler (%1).").arg(message));
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case QMetaType::QDate:
+        sqlite3_bind_text(stmt, index, value.toDate().toString(u"yyyy-MM-dd").toUtf8().constData(), -1,
+                          SQLITE_TRANSIENT);
+        return;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        const QString s = dt.time() == QTime(0, 0) ? dt.date().toString(u"yyyy-MM-dd")
+                                                    : dt.toString(u"yyyy-MM-dd HH:mm:ss");
+        sqlite3_bind_text(stmt, index, s.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+} // namespace dbimpl
+
+// ---- Database -------------------------------------------------------------------------------------
+
+namespace {
+
+void applyConnectionSettings(sqlite3 *db)
+{
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    dbimpl::installDialect(db);
+}
+
+QString stripBrackets(const QString &name)
+{
+    QString n = name.trimmed();
+    if (n.startsWith(u'[') && n.endsWith(u']'))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+bool isSchemaChange(const QString &sql)
+{
+    const QString head = sql.trimmed().left(12).toUpper();
+    return head.startsWith(u"CREATE") || head.startsWith(u"ALTER") || head.startsWith(u"DROP");
+}
+
+} // namespace
+
+Database::Database(const QString &path) : Database(path, false) {}
+
+Database::Database(const QString &path, bool create)
+{
+    m_conn = std::make_shared<DbConnection>();
+    m_conn->path = path;
+    const QFileInfo info(path);
+    if (create) {
+        if (info.exists())
+            dbimpl::fail(DbErrorNumber::ObjectExists, QStringLiteral("Die Datei '%1' ist bereits vorhanden.").arg(path));
+    } else {
+        if (path.trimmed().isEmpty() || !info.exists())
+            dbimpl::fail(DbErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
+        if (!info.isFile())
+            dbimpl::fail(DbErrorNumber::InvalidPath, QStringLiteral("'%1' ist kein gültiger Pfad.").arg(path));
+        // An empty file would open as an empty database; it is no collection file.
+        if (info.size() == 0)
+            dbimpl::fail(DbErrorNumber::UnknownFormat,
+                         QStringLiteral("Unbekanntes Datenbankformat '%1'.").arg(path));
+    }
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        if ((rc & 0xFF) == SQLITE_CANTOPEN)
+            dbimpl::fail(DbErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' kann nicht geöffnet werden.").arg(path));
+        dbimpl::throwSqlite(nullptr, rc);
+    }
+    m_conn->db = db;
+    applyConnectionSettings(db);
+    // Probe: a file that is not a database fails here, not at its first query.
+    try {
+        Statement probe(*m_conn, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        probe.step();
+    } catch (const AppError &e) {
+        m_conn->closeHandle();
+        if (e.number() == DbErrorNumber::UnknownFormat || e.number() == DbErrorNumber::Generic)
+            dbimpl::fail(DbErrorNumber::UnknownFormat, QStringLiteral("Unbekanntes Datenbankformat '%1'.").arg(path));
+        throw;
+    }
+    // One self-contained file when closed: the rollback journal, never a write-ahead log.
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+}
+
+Database::~Database() { close(); }
+
+std::shared_ptr<Database> Database::open(const QString &path) { return std::make_shared<Database>(path); }
+
+std::shared_ptr<Database> Database::createNew(const QString &path)
+{
+    return std::shared_ptr<Database>(new Database(path, true));
+}
+
+QString Database::path() const { return m_conn->path; }
+bool Database::isOpen() const { return m_conn && m_conn->db; }
+void Database::close()
+{
+    if (m_conn)
+        m_conn->closeHandle();
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    sqlite3 *db = m_conn->handle();
+    const QString rewritten = jet::rewriteSql(sql);
+    if (isSchemaChange(rewritten))
+        m_conn->forgetSchema();
+    if (!params.isEmpty()) {
+        Statement st(*m_conn, rewritten);
+        st.bind(params);
+        while (st.step()) {
+        }
+        return sqlite3_changes(db);
+    }
+    // Several statements separated by ";" run one after the other.
+    const QByteArray utf8 = rewritten.toUtf8();
+    const char *tail = utf8.constData();
+    const char *end = tail + utf8.size();
+    int changes = 0;
+    while (tail < end) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *next = nullptr;
+        int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &stmt, &next);
+        if (rc != SQLITE_OK)
+            dbimpl::throwSqlite(db, rc, sql);
+        tail = next;
+        if (!stmt)
+            continue;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(stmt);
+            dbimpl::throwSqlite(db, rc, sql);
+        }
+        if (!sqlite3_stmt_readonly(stmt))
+            changes += sqlite3_changes(db);
+        sqlite3_finalize(stmt);
+    }
+    return changes;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    Statement st(*m_conn, jet::rewriteSql(sql));
+    st.bind(params);
+    if (!st.step())
+        return {};
+    return dbimpl::readRaw(st.get(), 0);
+}
+
+QStringList Database::tableNames() const
+{
+    QStringList names;
+    Statement st(*m_conn, QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"));
+    while (st.step())
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+    return names;
+}
+
+bool Database::hasTable(const QString &name) const
+{
+    m_conn->handle();
+    return m_conn->cachedTableDef(stripBrackets(name)) != nullptr;
+}
+
+TableDef Database::tableDef(const QString &name) const
+{
+    m_conn->handle();
+    const TableDef *def = m_conn->cachedTableDef(stripBrackets(name));
+    if (!def)
+        dbimpl::fail(DbErrorNumber::ItemNotFound,
+                     QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden.").arg(name));
+    return *def;
+}
+
+QVector<TableDef> Database::tableDefs() const
+{
+    QVector<TableDef> defs;
+    for (const QString &name : tableNames())
+        defs.append(tableDef(name));
+    return defs;
+}
+
+QStringList Database::indexColumns(const QString &table, const QString &indexName) const
+{
+    const TableDef def = tableDef(table);
+    const QString stored = def.name + u'_' + indexName;
+    QString found;
+    {
+        Statement st(*m_conn, QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = lower(?) AND lower(name) = lower(?)"));
+        st.bind({def.name, stored});
+        if (st.step())
+            found = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+    }
+    if (found.isEmpty())
+        dbimpl::fail(DbErrorNumber::ItemNotFound,
+                     QStringLiteral("'%1' ist kein Index in dieser Tabelle.").arg(indexName));
+    QStringList columns;
+    Statement info(*m_conn, QStringLiteral("PRAGMA index_info(%1)").arg(dbimpl::quoteIdentifier(found)));
+    while (info.step())
+        columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 2)));
+    return columns;
+}
+
+namespace {
+QString columnDefinition(const FieldDef &f, bool inCreate)
+{
+    QString sql = dbimpl::quoteIdentifier(f.name) + u' ' + f.declaredType();
+    if (f.isText())
+        sql += u" COLLATE JETTEXT";
+    if (f.required && inCreate && !f.isCounter())
+        sql += u" NOT NULL";
+    return sql;
+}
+}
+
+void Database::createTable(const TableDef &def)
+{
+    if (def.name.trimmed().isEmpty() || def.fields.isEmpty())
+        dbimpl::fail(DbErrorNumber::Generic, QStringLiteral("Die Tabelle '%1' hat keine Felder.").arg(def.name));
+    if (hasTable(def.name))
+        dbimpl::fail(DbErrorNumber::ObjectExists, QStringLiteral("Die Tabelle '%1' ist bereits vorhanden.").arg(def.name));
+    QStringList columns;
+    for (const FieldDef &f : def.fields)
+        columns << columnDefinition(f, true);
+    m_conn->forgetSchema();
+    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(dbimpl::quoteIdentifier(def.name), columns.join(u", ")));
+}
+
+void Database::appendField(const QString &table, const FieldDef &field)
+{
+    const TableDef def = tableDef(table);
+    if (def.fieldIndex(field.name) >= 0)
+        dbimpl::fail(DbErrorNumber::ObjectExists,
+                     QStringLiteral("Das Feld '%1' ist bereits vorhanden.").arg(field.name));
+    FieldDef f = field;
+    if (f.isCounter()) // a counter cannot be added to a filled table; it becomes a plain number
+        f.attributes = FieldAttribute::FixedSize;
+    m_conn->forgetSchema();
+    execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(dbimpl::quoteIdentifier(def.name), columnDefinition(f, false)));
+}
+
+void Database::createIndex(const QString &table, const QString &indexName, const QStringList &columns)
+{
+    const TableDef def = tableDef(table);
+    QStringList cols;
+    for (const QString &c : columns) {
+        if (def.fieldIndex(c) < 0)
+            dbimpl::fail(DbErrorNumber::ItemNotFound, QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden.").arg(c));
+        cols << dbimpl::quoteIdentifier(def.fields[def.fieldIndex(c)].name);
+    }
+    execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                .arg(dbimpl::quoteIdentifier(def.name + u'_' + indexName), dbimpl::quoteIdentifier(def.name),
+                     cols.join(u", ")));
+}
+
+std::shared_ptr<Recordset> Database::openTable(const QString &table, const QString &indexName)
+{
+    const TableDef def = tableDef(table);
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(dbimpl::quoteIdentifier(def.name));
+    if (!indexName.isEmpty()) {
+        QStringList order;
+        for (const QString &c : indexColumns(def.name, indexName))
+            order << dbimpl::quoteIdentifier(c);
+        sql += QStringLiteral(" ORDER BY ") + order.join(u", ");
+    }
+    return openRecordset(sql);
+}
+
+void Database::compact(const QString &databasePath, const QString &tempPath)
+{
+    const QFileInfo source(databasePath);
+    if (!source.isFile())
+        dbimpl::fail(DbErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(databasePath));
+    if (QFileInfo::exists(tempPath) && !QFile::remove(tempPath))
+        dbimpl::fail(DbErrorNumber::CompactFailed,
+                     QStringLiteral("Die Datei '%1' kann nicht entfernt werden.").arg(tempPath));
+    {
+        Database db(databasePath);
+        // VACUUM INTO runs outside any transaction and with no statement pending; this connection has none.
+        Statement st(*db.m_conn, QStringLiteral("VACUUM INTO ?"));
+        st.bind({tempPath});
+        st.step();
+    }
+    {
+        Database check(tempPath);
+        const QVariant result = check.scalar(QStringLiteral("PRAGMA integrity_check"));
+        if (result.toString() != u"ok")
+            dbimpl::fail(DbErrorNumber::CompactFailed,
+                         QStringLiteral("Die komprimierte Datenbank ist fehlerhaft (%1).").arg(result.toString()));
+    }
+    const QString hidden = QDir(source.absolutePath()).filePath(u'.' + source.fileName() + QStringLiteral(".neu"));
+    QFile::remove(hidden);
+    if (!QFile::copy(tempPath, hidden))
+        dbimpl::fail(DbErrorNumber::CompactFailed,
+                     QStringLiteral("Die komprimierte Datenbank kann nicht kopiert werden."));
+    // rename() replaces the original in one step, so a failure leaves either the old or the new file.
+    if (std::rename(QFile::encodeName(hidden).constData(), QFile::encodeName(source.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(hidden);
+        dbimpl::fail(DbErrorNumber::CompactFailed,
+                     QStringLiteral("Die Datenbank '%1' kann nicht ersetzt werden.").arg(databasePath));
+    }
+}
+
+// ---- Transaction ----------------------------------------------------------------------------------
+
+Transaction::Transaction(Database &db) : m_conn(db.connection())
+{
+    m_name = QStringLiteral("trassenhof_%1").arg(++m_conn->savepointCounter);
+    const QByteArray sql = QStringLiteral("SAVEPOINT %1").arg(m_name).toUtf8();
+    const int rc = sqlite3_exec(m_conn->handle(), sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        dbimpl::throwSqlite(m_conn->db, rc);
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    const QByteArray sql = QStringLiteral("RELEASE %1").arg(m_name).toUtf8();
+    const int rc = sqlite3_exec(m_conn->handle(), sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        dbimpl::throwSqlite(m_conn->db, rc);
+    m_done = true;
+}
+
+void Transaction::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (!m_conn->db)
+        return;
+    const QByteArray sql = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
+    sqlite3_exec(m_conn->db, sql.constData(), nullptr, nullptr, nullptr);
+    m_conn->forgetSchema();
+}

@@ -1,0 +1,301 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The database layer: one connection to a collection file (an SQLite file that keeps the historic
+// ".mdb" names) that speaks the SQL dialect the windows were written in, and record sets that behave
+// like the record sets the windows expect (materialised, exact counts, clones, bookmarks, editing).
+
+// Numbers of the errors the database layer raises; the descriptions are German and go to the central
+// error message unchanged.
+namespace DbErrorNumber {
+inline constexpr int TypeMismatch = 13;          // "Datentypen unverträglich"
+inline constexpr int Overflow = 6;               // "Überlauf"
+inline constexpr int Generic = 3000;             // any other engine failure
+inline constexpr int UpdateWithoutEdit = 3020;   // Update/CancelUpdate without AddNew or Edit
+inline constexpr int NoCurrentRecord = 3021;
+inline constexpr int DuplicateValue = 3022;
+inline constexpr int FileNotFound = 3024;
+inline constexpr int ReadOnly = 3027;            // record set or database cannot be written
+inline constexpr int InvalidPath = 3044;
+inline constexpr int TooFewParameters = 3061;    // unknown field name in an SQL text
+inline constexpr int SyntaxError = 3075;
+inline constexpr int TableNotFound = 3078;
+inline constexpr int FieldTooSmall = 3163;
+inline constexpr int Locked = 3260;
+inline constexpr int ItemNotFound = 3265;        // no such field, table or index
+inline constexpr int ObjectExists = 3010;        // table or field already there
+inline constexpr int RequiredField = 3314;
+inline constexpr int UnknownFormat = 3343;       // the file is not a database
+inline constexpr int ObjectClosed = 3420;        // record set or connection closed
+inline constexpr int CompactFailed = 3049;
+}
+
+// Field type codes and attribute bits as the windows read them from table definitions and record sets.
+namespace JetType {
+inline constexpr int Boolean = 1;
+inline constexpr int Byte = 2;
+inline constexpr int Integer = 3;
+inline constexpr int Long = 4;
+inline constexpr int Currency = 5;
+inline constexpr int Single = 6;
+inline constexpr int Double = 7;
+inline constexpr int Date = 8;
+inline constexpr int Text = 10;
+inline constexpr int Memo = 12;
+}
+namespace FieldAttribute {
+inline constexpr int FixedSize = 1;
+inline constexpr int VariableSize = 2;
+inline constexpr int AutoIncrement = 16;
+inline constexpr int Updatable = 32;
+}
+
+// One field of a table definition or of a record set.
+struct FieldDef
+{
+    QString name;
+    int type = JetType::Text;
+    int size = 255;          // characters for text, bytes for numbers, 0 for memo
+    int attributes = FieldAttribute::VariableSize; // table definitions: 1, 2 or 17; record sets add 32 when writable
+    bool allowZeroLength = true;
+    bool required = false;
+
+    bool isCounter() const { return (attributes & FieldAttribute::AutoIncrement) != 0; }
+    bool isText() const { return type == JetType::Text || type == JetType::Memo; }
+    bool isNumeric() const;
+    // The declared type used in CREATE TABLE for this field ("TEXT(25)", "LONG", "YESNO", ...).
+    QString declaredType() const;
+};
+
+// A text field of the given size, a memo, a number etc.; shorthand for table creation.
+FieldDef makeField(const QString &name, int type, int size = -1);
+
+struct TableDef
+{
+    QString name;
+    QVector<FieldDef> fields; // in definition order, so positions count from 0
+
+    // Position of a field, matched without regard to case; -1 when absent.
+    int fieldIndex(const QString &name) const;
+    const FieldDef *field(const QString &name) const;
+};
+
+class Recordset;
+struct DbConnection;
+
+// One open database file. Open only existing files; `createNew` is for the reference-database
+// generator and tests. The Jet dialect (True/False, LIKE with *, ?, #, [..], Val, Int, InStr, IsNull,
+// the case- and umlaut-blind text collation) is installed on every connection.
+class Database final
+{
+public:
+    // Opens an existing database file; a missing file, a folder or a file that is not a database fails
+    // here with a numbered error, and no file is ever created.
+    explicit Database(const QString &path);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    static std::shared_ptr<Database> open(const QString &path);
+    // Creates a new, empty database file (fails when the path exists). Only for the build's tools and tests.
+    static std::shared_ptr<Database> createNew(const QString &path);
+
+    QString path() const;
+    bool isOpen() const;
+    // Closes the file; record sets opened on it can still be read, but no longer written.
+    void close();
+
+    // Runs one statement (or several separated by ";" when no parameters are given) with the values
+    // bound to its "?" placeholders; returns the number of rows changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row, or an empty value.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // A record set on an SQL text or a table name (a bare name opens the whole table in its stored order).
+    std::shared_ptr<Recordset> openRecordset(const QString &sqlOrTable, const QVariantList &params = {});
+    // The whole table in the order of one of its indexes (the index name as the table knows it).
+    std::shared_ptr<Recordset> openTable(const QString &table, const QString &indexName = {});
+
+    // Table definitions: the user tables in creation order (internal tables left out).
+    QStringList tableNames() const;
+    bool hasTable(const QString &name) const; // without regard to case
+    TableDef tableDef(const QString &name) const; // error 3265 when absent
+    QVector<TableDef> tableDefs() const;
+    // The columns of a table's index, by the index name the table knows it under ("Jahr").
+    QStringList indexColumns(const QString &table, const QString &indexName) const;
+
+    // Creates a table with its fields (error 3010 when it exists) and appends a field at the end.
+    void createTable(const TableDef &def);
+    void appendField(const QString &table, const FieldDef &field);
+    // An index named per table; stored under "<table>_<name>" because SQLite's names are per file.
+    void createIndex(const QString &table, const QString &indexName, const QStringList &columns);
+
+    // Reorganises the closed file `databasePath`: rewrites it into `tempPath` (removed first when
+    // stale), checks the copy and puts it in place of the original through a hidden temporary name.
+    // `tempPath` stays. Throws a numbered error and leaves the original untouched on any failure.
+    static void compact(const QString &databasePath, const QString &tempPath);
+
+    // The connection shared with record sets (internal).
+    std::shared_ptr<DbConnection> connection() const { return m_conn; }
+
+private:
+    Database(const QString &path, bool create);
+    std::shared_ptr<DbConnection> m_conn;
+};
+
+// A transaction on a connection: rolled back when it goes out of scope without commit(). Transactions
+// nest (inner ones are save points).
+class Transaction final
+{
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+
+private:
+    std::shared_ptr<DbConnection> m_conn;
+    QString m_name;
+    bool m_done = false;
+};
+
+struct RecordStore;
+
+// A record set, materialised when opened. Single-table statements without DISTINCT, aggregates,
+// grouping or UNION are editable (rows keyed by the table's rowid); every other statement gives a
+// read-only set. Clones share the rows, so each sees the others' edits; each keeps its own current
+// record. A row added joins the end of the set; edited rows that stop matching stay until Requery.
+class Recordset final : public QObject
+{
+    Q_OBJECT
+public:
+    enum EditMode { EditNone = 0, EditInProgress = 1, EditAdd = 2 };
+    using Bookmark = qint64;
+
+    ~Recordset() override;
+
+    bool isOpen() const;
+    void close();
+    QString source() const;       // the SQL text as the caller gave it
+    bool updatable() const;
+    QString baseTable() const;    // the table of an editable set, else empty
+
+    // Navigation
+    bool eof() const;
+    bool bof() const;
+    int recordCount() const;      // exact at all times
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(int rows);
+    // Current row as an index 0..recordCount()-1; -1 when before the first or after the last row.
+    int absolutePosition() const;
+    void setAbsolutePosition(int row);
+    bool hasCurrent() const;
+
+    // Fields
+    int fieldCount() const;
+    const FieldDef &fieldDef(int ordinal) const;
+    QString fieldName(int ordinal) const;
+    int fieldIndex(const QString &name) const; // without regard to case; -1 when absent
+    QStringList fieldNames() const;
+    // Value of the current record (the edit buffer while editing); errors 3021 / 3265.
+    QVariant value(int ordinal) const;
+    QVariant value(const QString &name) const;
+    QVariant operator[](const QString &name) const { return value(name); }
+    // Sets a field of the edit buffer (after edit() or addNew()); converted to the field's type at once,
+    // so an unconvertible value fails here with error 13 and nothing is changed.
+    void setValue(int ordinal, const QVariant &value);
+    void setValue(const QString &name, const QVariant &value);
+
+    // Reading without moving the current record (grids): row 0..recordCount()-1, column = ordinal.
+    QVariant valueAt(int row, int ordinal) const;
+    // Writes one field of one row at once (grid editing), without moving the current record.
+    void setValueAt(int row, int ordinal, const QVariant &value);
+    Bookmark bookmarkAt(int row) const;
+    int rowOfBookmark(Bookmark bookmark) const; // -1 when the row is gone
+
+    // Editing
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    EditMode editMode() const;
+    // Deletes the current row from its table and the set; afterwards there is no current row until a move.
+    void deleteCurrent();
+
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark bookmark);
+    // A record set over the same rows, positioned on the first row.
+    std::shared_ptr<Recordset> clone() const;
+    // Reads the rows again from the database (the source statement is run anew).
+    void requery();
+
+    // Called before this record set's current record changes (moves, bookmarks, requery); it may throw
+    // to stop the move. The data binding writes its controls back here. One guard per record set.
+    void setMoveGuard(std::function<void()> guard);
+
+signals:
+    // Emitted on the record set that is about to change its current record (bindings write back here).
+    void aboutToMove();
+    // The current record changed (move, addNew, requery, delete).
+    void currentChanged();
+    // Shared-row notifications, emitted on every record set over the same rows.
+    void rowInserted(int row);
+    void rowChanged(int row);
+    void rowRemoved(int row);
+    void rowsReset();
+
+private:
+    friend class Database;
+    friend struct RecordStore;
+    Recordset(std::shared_ptr<RecordStore> store);
+    void checkOpen() const;
+    void checkCurrent() const;
+    void moveTo(int row, bool announce = true);
+    void writeRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed, bool insert);
+
+    std::shared_ptr<RecordStore> m_store;
+    std::function<void()> m_moveGuard;
+    int m_current = -1;    // -1 before first; recordCount() after last
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_open = true;
+    bool m_deletedCurrent = false; // the current row was deleted; the next move starts from its place
+    EditMode m_editMode = EditNone;
+    int m_editRow = -1;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_changed;
+};
+
+// Conversion of a value to a field's type as every write does it (German or plain numbers, dates as
+// "dd.mm.yyyy" or ISO, Yes/No as -1/0); error 13 when the value does not convert, 3163 when a text
+// is longer than its field. Returns the value as it is stored.
+QVariant convertForField(const FieldDef &field, const QVariant &value);
+// The value as read back for a field's type (dates as QDate/QDateTime, Yes/No as -1/0).
+QVariant valueFromStorage(const FieldDef &field, const QVariant &stored);
+// Parses a number written German-style ("1.234,50") or plain ("1234.50"); no value when it is not one.
+std::optional<double> parseLocaleNumber(const QString &text);
+std::optional<QDateTime> parseDateText(const QString &text, bool *hasTime = nullptr);
+
+// Jet dialect pieces, exposed for tests and the benchmark.
+namespace jet {
+// True/False outside literals to -1/0, IsNull(x) to (x IS NULL).
+QString rewriteSql(const QString &sql);
+// Jet pattern match, case-blind (umlauts included).
+bool like(const QString &text, const QString &pattern);
+// The collation order: case and umlauts folded first, umlauts after their base letter on a tie.
+int compareText(const QString &a, const QString &b);
+}

@@ -1,0 +1,1127 @@
+#include "platform/grid.h"
+
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/error.h"
+#include "platform/grid_binding.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+#include <QSplitter>
+#include <QTimer>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+// ---------------------------------------------------------------------------------------------------
+// Heading row
+
+GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setSortIndicatorShown(false);
+    setDefaultAlignment(Qt::Alignment::fromInt(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+    setStretchLastSection(false);
+    setMinimumSectionSize(0);
+    connect(this, &QHeaderView::sectionResized, this, &GridHeader::updateFilterGeometries);
+    connect(this, &QHeaderView::sectionCountChanged, this, [this] { syncFilterEditors(); });
+    connect(this, &QHeaderView::geometriesChanged, this, &GridHeader::updateFilterGeometries);
+}
+
+void GridHeader::setHeadLines(int lines)
+{
+    m_lines = std::max(1, lines);
+    updateGeometry();
+    emit geometriesChanged();
+}
+
+void GridHeader::setPicture(int column, const QPixmap &picture)
+{
+    m_pictureColumn = column;
+    m_picture = picture;
+    viewport()->update();
+}
+
+int GridHeader::headingHeight() const
+{
+    const QFontMetrics fm(font());
+    return m_lines * fm.lineSpacing() + 8;
+}
+
+int GridHeader::filterHeight() const
+{
+    return m_filterBar ? QFontMetrics(font()).height() + 8 : 0;
+}
+
+QSize GridHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(headingHeight() + filterHeight());
+    return s;
+}
+
+void GridHeader::setFilterBar(bool on)
+{
+    if (on == m_filterBar)
+        return;
+    m_filterBar = on;
+    syncFilterEditors();
+    updateGeometry();
+    emit geometriesChanged();
+}
+
+QLineEdit *GridHeader::filterEditor(int column) const
+{
+    return column >= 0 && column < m_filters.size() ? m_filters[column].data() : nullptr;
+}
+
+void GridHeader::syncFilterEditors()
+{
+    const int wanted = m_filterBar ? count() : 0;
+    while (m_filters.size() > wanted) {
+        delete m_filters.takeLast().data();
+    }
+    while (m_filters.size() < wanted) {
+        const int column = int(m_filters.size());
+        auto *edit = new QLineEdit(viewport());
+        edit->setObjectName(u"Filter_%1"_s.arg(column));
+        edit->setFrame(false);
+        connect(edit, &QLineEdit::textEdited, this, [this, column](const QString &text) {
+            emit filterTextEdited(column, text);
+        });
+        m_filters.append(edit);
+    }
+    updateFilterGeometries();
+}
+
+void GridHeader::updateFilterGeometries()
+{
+    if (!m_filterBar)
+        return;
+    const int top = headingHeight();
+    const int h = filterHeight();
+    for (int c = 0; c < m_filters.size(); ++c) {
+        QLineEdit *edit = m_filters[c];
+        if (!edit)
+            continue;
+        if (isSectionHidden(c) || sectionSize(c) <= 0) {
+            edit->hide();
+            continue;
+        }
+        edit->setGeometry(sectionViewportPosition(c) + 1, top + 1, sectionSize(c) - 2, h - 2);
+        edit->show();
+    }
+}
+
+bool GridHeader::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        updateFilterGeometries();
+    return QHeaderView::viewportEvent(event);
+}
+
+void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    QRect heading = rect;
+    heading.setHeight(std::min(rect.height(), headingHeight()));
+    painter->save();
+    QHeaderView::paintSection(painter, heading, logicalIndex);
+    painter->restore();
+    if (logicalIndex == m_pictureColumn && !m_picture.isNull()) {
+        const QSize size = m_picture.deviceIndependentSize().toSize().boundedTo(heading.size() - QSize(2, 2));
+        const QRect target(heading.right() - size.width() - 1, heading.top() + (heading.height() - size.height()) / 2,
+                           size.width(), size.height());
+        painter->drawPixmap(target, m_picture);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pane view
+
+GridView::GridView(QWidget *parent) : QTableView(parent), m_header(new GridHeader(this))
+{
+    setHorizontalHeader(m_header);
+    setSortingEnabled(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(16);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void GridView::setDeadAreaColor(const QColor &colour)
+{
+    m_deadArea = colour;
+    viewport()->update();
+}
+
+void GridView::commitCurrentEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget *editor = QApplication::focusWidget();
+    while (editor && editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    // Records are marked for deletion by the windows' commands, never deleted by a key in a grid.
+    if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        emit rightButtonPressed(event->globalPosition().toPoint(), rowAt(event->position().toPoint().y()));
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!m_deadArea.isValid() || !model())
+        return;
+    QPainter painter(viewport());
+    const QRect area = viewport()->rect();
+    int bottom = 0;
+    if (model()->rowCount() > 0) {
+        const int last = model()->rowCount() - 1;
+        bottom = rowViewportPosition(last) + rowHeight(last);
+    }
+    int right = 0;
+    for (int c = horizontalHeader()->count() - 1; c >= 0; --c) {
+        if (!isColumnHidden(c)) {
+            right = columnViewportPosition(c) + columnWidth(c);
+            break;
+        }
+    }
+    if (bottom < area.bottom())
+        painter.fillRect(QRect(0, std::max(0, bottom), area.width(), area.height()), m_deadArea);
+    if (right < area.right())
+        painter.fillRect(QRect(std::max(0, right), 0, area.width(), std::min(area.height(), bottom)), m_deadArea);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Cell editors: the maximum input length and the drop-down value lists
+
+namespace {
+
+class GridDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const GridColumn &c = m_model->columns()[index.column()];
+        if (c.valueListStyle != GridValueListStyle::None) {
+            auto *combo = new QComboBox(parent);
+            combo->setEditable(c.valueListStyle == GridValueListStyle::DropDownCombo);
+            for (const GridValueItem &item : c.valueItems)
+                combo->addItem(c.translateValues ? item.display : gridValueText(item.value), item.value);
+            if (combo->lineEdit() && c.dataWidth > 0)
+                combo->lineEdit()->setMaxLength(c.dataWidth);
+            return combo;
+        }
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && c.dataWidth > 0)
+            edit->setMaxLength(c.dataWidth);
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const QString stored = gridValueText(index.data(Qt::EditRole));
+            int found = -1;
+            for (int i = 0; i < combo->count(); ++i) {
+                if (gridValueText(combo->itemData(i)) == stored) {
+                    found = i;
+                    break;
+                }
+            }
+            combo->setCurrentIndex(found);
+            if (found < 0 && combo->isEditable())
+                combo->setEditText(stored);
+            return;
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            edit->setText(gridValueText(index.data(Qt::EditRole)));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            if (combo->isEditable()) {
+                // Free text is taken as typed unless it is the text of an item.
+                const QString text = combo->currentText();
+                const int i = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+                model->setData(index, i >= 0 ? combo->itemData(i) : QVariant(text), Qt::EditRole);
+            } else if (combo->currentIndex() >= 0) {
+                model->setData(index, combo->currentData(), Qt::EditRole);
+            }
+            return;
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            model->setData(index, edit->text(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    GridModel *m_model;
+};
+
+// The footer line: a heading row under the rows whose texts are the columns' footer texts.
+class FooterModel final : public QAbstractTableModel
+{
+public:
+    explicit FooterModel(GridModel *grid, QObject *parent) : QAbstractTableModel(parent), m_grid(grid)
+    {
+        connect(grid, &QAbstractItemModel::modelReset, this, [this] { beginResetModel(); endResetModel(); });
+        connect(grid, &QAbstractItemModel::headerDataChanged, this, &FooterModel::headerDataChanged);
+    }
+    void refresh(int column) { emit headerDataChanged(Qt::Horizontal, column, column); }
+    int rowCount(const QModelIndex & = {}) const override { return 0; }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_grid->columns().size());
+    }
+    QVariant data(const QModelIndex &, int) const override { return {}; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_grid->columns().size())
+            return {};
+        const GridColumn &c = m_grid->columns()[section];
+        if (role == Qt::DisplayRole)
+            return c.footerText;
+        if (role == Qt::TextAlignmentRole)
+            return int(c.alignment);
+        return {};
+    }
+
+private:
+    GridModel *m_grid;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Grid
+
+struct Grid::Pane
+{
+    QWidget *box = nullptr;
+    GridView *view = nullptr;
+    QHeaderView *footer = nullptr;
+    FooterModel *footerModel = nullptr;
+};
+
+Grid::Grid(QWidget *parent)
+    : QWidget(parent), m_model(new GridModel(this)), m_selection(new QItemSelectionModel(m_model, this)),
+      m_captionBar(new QLabel(this)), m_splitter(new QSplitter(Qt::Horizontal, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_captionBar->setObjectName(u"Caption"_s);
+    m_captionBar->setAlignment(Qt::AlignCenter);
+    m_captionBar->setFrameShape(QFrame::StyledPanel);
+    m_captionBar->setAutoFillBackground(true);
+    m_captionBar->hide();
+    layout->addWidget(m_captionBar);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(4);
+    layout->addWidget(m_splitter, 1);
+
+    connect(m_model, &GridModel::editFailed, this, &Grid::error);
+    connect(m_model, &GridModel::rowAdded, this, [this](int row) {
+        // The row typed into the add-new line becomes the current record.
+        if (currentRow() == row && m_source && !m_syncing) {
+            m_syncing = true;
+            try {
+                m_source->setCurrentRow(row);
+            } catch (const AppError &e) {
+                emit error(e.number(), e.description());
+            }
+            m_syncing = false;
+        }
+    });
+    connect(m_model, &GridModel::resetDone, this, &Grid::onModelReset);
+    connect(m_selection, &QItemSelectionModel::currentChanged, this, &Grid::onCurrentChanged);
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, &Grid::onSelectionChanged);
+
+    buildPane(0);
+    setFocusProxy(view(0));
+    setArray(std::make_shared<GridArray>());
+}
+
+Grid::~Grid()
+{
+    // The views go with the widget; nothing may reach them while the sources are taken down.
+    disconnect(m_model, nullptr, this, nullptr);
+    disconnect(m_selection, nullptr, this, nullptr);
+    disconnect(m_sourceCurrent);
+    disconnect(m_bindingConnection);
+    m_model->setSource(nullptr);
+    m_ownedSource.reset();
+}
+
+Grid::Pane &Grid::pane(int split) const
+{
+    return *m_panes[split];
+}
+
+void Grid::buildPane(int split)
+{
+    auto p = std::make_unique<Pane>();
+    p->box = new QWidget(m_splitter);
+    auto *box = new QVBoxLayout(p->box);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    p->view = new GridView(p->box);
+    p->view->setObjectName(u"Split_%1"_s.arg(split));
+    p->view->setModel(m_model);
+    QItemSelectionModel *own = p->view->selectionModel();
+    p->view->setSelectionModel(m_selection);
+    delete own;
+    p->view->setItemDelegate(new GridDelegate(m_model, p->view));
+    p->view->gridHeader()->setHeadLines(m_headLines);
+    p->view->setAlternatingRowColors(split == 0 ? false : view(0)->alternatingRowColors());
+    if (split > 0) {
+        p->view->verticalHeader()->setVisible(false);
+        p->view->setEditTriggers(view(0)->editTriggers());
+        p->view->setDeadAreaColor(m_deadArea);
+    }
+    box->addWidget(p->view, 1);
+
+    p->footerModel = new FooterModel(m_model, p->box);
+    p->footer = new QHeaderView(Qt::Horizontal, p->box);
+    p->footer->setObjectName(u"Footer_%1"_s.arg(split));
+    p->footer->setModel(p->footerModel);
+    p->footer->setSectionsClickable(true);
+    p->footer->setSectionResizeMode(QHeaderView::Fixed);
+    p->footer->setMinimumSectionSize(0);
+    p->footer->setStretchLastSection(false);
+    p->footer->setVisible(m_footers);
+    box->addWidget(p->footer);
+    connect(p->footer, &QHeaderView::sectionClicked, this, &Grid::footerClicked);
+    QHeaderView *footer = p->footer;
+    GridView *view = p->view;
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, footer,
+            [footer, view] { footer->setOffset(view->horizontalHeader()->offset()); });
+
+    m_panes[split] = std::move(p);
+    connectView(view);
+    if (split > 0) {
+        // The panes scroll their rows together.
+        QScrollBar *a = this->view(0)->verticalScrollBar();
+        QScrollBar *b = view->verticalScrollBar();
+        connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+        connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+        b->setValue(a->value());
+    }
+}
+
+void Grid::connectView(GridView *view)
+{
+    connect(view->gridHeader(), &QHeaderView::sectionClicked, this, &Grid::headClick);
+    connect(view->gridHeader(), &QHeaderView::sectionResized, this, &Grid::onSectionResized);
+    connect(view->gridHeader(), &GridHeader::filterTextEdited, this, &Grid::filterChange);
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && !m_model->isAddNewRow(index.row()))
+            emit doubleClicked(index.row());
+    });
+    connect(view, &GridView::rightButtonPressed, this, [this](const QPoint &pos, int) { emit rightButton(pos); });
+}
+
+// --- Row sources
+
+void Grid::setArray(std::shared_ptr<GridArray> array)
+{
+    disconnect(m_bindingConnection);
+    m_binding = nullptr;
+    m_array = array ? std::move(array) : std::make_shared<GridArray>();
+    setOwnedSource(std::make_unique<ArrayRowSource>(m_array));
+}
+
+std::shared_ptr<GridArray> Grid::array() const
+{
+    return m_array;
+}
+
+void Grid::setSource(GridRowSource *source)
+{
+    disconnect(m_sourceCurrent);
+    m_source = source;
+    m_selectedOrder.clear();
+    m_model->setSource(source);
+    if (source)
+        m_sourceCurrent = connect(source, &GridRowSource::currentRowChanged, this, &Grid::onSourceCurrentChanged);
+    if (m_ownedSource && m_ownedSource.get() != source)
+        m_ownedSource.reset();
+    onSourceCurrentChanged(source ? source->currentRow() : -1);
+}
+
+void Grid::setOwnedSource(std::unique_ptr<GridRowSource> source)
+{
+    GridRowSource *raw = source.get();
+    std::unique_ptr<GridRowSource> old = std::move(m_ownedSource);
+    m_ownedSource = std::move(source);
+    if (!qobject_cast<ArrayRowSource *>(raw))
+        m_array.reset();
+    setSource(raw);
+}
+
+GridRowSource *Grid::source() const
+{
+    return m_source;
+}
+
+void Grid::setBinding(DataBinding *binding)
+{
+    disconnect(m_bindingConnection);
+    m_binding = binding;
+    if (!binding) {
+        setArray(std::make_shared<GridArray>());
+        return;
+    }
+    auto show = [this] {
+        if (m_binding)
+            setOwnedSource(std::make_unique<RecordsetRowSource>(m_binding->recordset()));
+    };
+    m_bindingConnection = connect(binding, &DataBinding::recordsetChanged, this, show);
+    show();
+}
+
+DataBinding *Grid::binding() const
+{
+    return m_binding;
+}
+
+void Grid::rebind()
+{
+    if (auto *array = qobject_cast<ArrayRowSource *>(m_source.data()))
+        array->rebind();
+    else if (m_source)
+        emit m_source->rowsReset();
+}
+
+// --- Columns
+
+void Grid::setColumns(const QVector<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+    applyColumnsToViews();
+}
+
+const QVector<GridColumn> &Grid::columns() const
+{
+    return m_model->columns();
+}
+
+int Grid::columnCount() const
+{
+    return int(m_model->columns().size());
+}
+
+const GridColumn &Grid::column(int column) const
+{
+    return m_model->columns().at(column);
+}
+
+void Grid::setColumn(int column, const GridColumn &settings)
+{
+    m_model->updateColumn(column, settings);
+    applyColumnToViews(column);
+}
+
+void Grid::setColumnVisible(int column, bool visible)
+{
+    GridColumn c = this->column(column);
+    c.visible = visible;
+    setColumn(column, c);
+}
+
+void Grid::setColumnCaption(int column, const QString &caption)
+{
+    GridColumn c = this->column(column);
+    c.caption = caption;
+    setColumn(column, c);
+}
+
+void Grid::setColumnWidthTwips(int column, double twips)
+{
+    GridColumn c = this->column(column);
+    c.widthTwips = twips;
+    c.userResized = false;
+    setColumn(column, c);
+}
+
+double Grid::columnWidthTwips(int column) const
+{
+    return this->column(column).widthTwips;
+}
+
+void Grid::applyLayout(const QVector<ColumnLayoutRow> &rows, const QList<QPair<QString, GridFieldFormat>> &fieldFormats)
+{
+    QVector<GridColumn> columns = m_model->columns();
+    applyColumnLayout(columns, rows, fieldFormats);
+    setColumns(columns);
+}
+
+QList<int> Grid::writeBackWidths(QVector<ColumnLayoutRow> &rows) const
+{
+    return writeBackColumnWidths(rows, m_model->columns());
+}
+
+bool Grid::paneShows(int split, int column) const
+{
+    if (m_splitColumns <= 0 || !m_panes[1])
+        return true;
+    return split == 0 ? column < m_splitColumns : column >= m_splitColumns;
+}
+
+void Grid::applyColumnToViews(int column)
+{
+    const GridColumn &c = m_model->columns().at(column);
+    const bool guard = m_applying;
+    m_applying = true;
+    for (int s = 0; s < 2; ++s) {
+        if (!m_panes[s])
+            continue;
+        Pane &p = pane(s);
+        QHeaderView *h = p.view->horizontalHeader();
+        if (column >= h->count())
+            continue;
+        const bool shown = c.visible && paneShows(s, column);
+        h->setSectionResizeMode(column, c.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+        h->resizeSection(column, gridTwipsToPixels(c.widthTwips));
+        h->setSectionHidden(column, !shown);
+        if (column < p.footer->count()) {
+            p.footer->resizeSection(column, gridTwipsToPixels(c.widthTwips));
+            p.footer->setSectionHidden(column, !shown);
+        }
+        p.view->gridHeader()->updateFilterGeometries();
+    }
+    m_applying = guard;
+}
+
+void Grid::applyColumnsToViews()
+{
+    for (int c = 0; c < columnCount(); ++c)
+        applyColumnToViews(c);
+    sizeSplit();
+}
+
+void Grid::onSectionResized(int column, int, int newSize)
+{
+    if (m_applying || newSize <= 0 || column < 0 || column >= columnCount())
+        return;
+    GridColumn &c = m_model->columnRef(column);
+    if (!c.visible)
+        return;
+    // Only a width the user changed takes the screen's pixels; an untouched one keeps its twips.
+    if (gridTwipsToPixels(c.widthTwips) == newSize)
+        return;
+    c.widthTwips = gridPixelsToTwips(newSize);
+    c.userResized = true;
+    applyColumnToViews(column);
+}
+
+void Grid::onModelReset()
+{
+    m_selectedOrder.clear();
+    applyColumnsToViews();
+    // A reset drops the view's current index; the source's current record is shown again.
+    if (m_source)
+        onSourceCurrentChanged(m_source->currentRow());
+}
+
+// --- Headings, caption bar, footers, filter bar
+
+void Grid::setCaption(const QString &caption)
+{
+    m_captionBar->setText(caption);
+    m_captionBar->setVisible(!caption.isEmpty());
+}
+
+QString Grid::caption() const
+{
+    return m_captionBar->text();
+}
+
+void Grid::setHeadLines(int lines)
+{
+    m_headLines = lines;
+    for (const auto &p : m_panes) {
+        if (p)
+            p->view->gridHeader()->setHeadLines(lines);
+    }
+}
+
+void Grid::setHeadingPicture(int column, const QPixmap &picture)
+{
+    m_pictureColumn = column;
+    m_picture = picture;
+    for (const auto &p : m_panes) {
+        if (p)
+            p->view->gridHeader()->setPicture(column, picture);
+    }
+}
+
+int Grid::headingPictureColumn() const
+{
+    return view(0)->gridHeader()->pictureColumn();
+}
+
+int Grid::firstVisibleColumn() const
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        if (column(c).visible)
+            return c;
+    }
+    return -1;
+}
+
+void Grid::setColumnFooters(bool on)
+{
+    m_footers = on;
+    for (const auto &p : m_panes) {
+        if (p)
+            p->footer->setVisible(on);
+    }
+}
+
+bool Grid::columnFooters() const
+{
+    return m_footers;
+}
+
+void Grid::setFooterText(int column, const QString &text)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_model->columnRef(column).footerText = text;
+    for (const auto &p : m_panes) {
+        if (p)
+            p->footerModel->refresh(column);
+    }
+}
+
+QString Grid::footerText(int column) const
+{
+    return column >= 0 && column < columnCount() ? this->column(column).footerText : QString();
+}
+
+void Grid::setFilterBar(bool on)
+{
+    view(0)->gridHeader()->setFilterBar(on);
+}
+
+bool Grid::filterBar() const
+{
+    return view(0)->gridHeader()->filterBar();
+}
+
+QString Grid::filterText(int column) const
+{
+    QLineEdit *edit = view(0)->gridHeader()->filterEditor(column);
+    return edit ? edit->text() : QString();
+}
+
+void Grid::setFilterText(int column, const QString &text)
+{
+    if (QLineEdit *edit = view(0)->gridHeader()->filterEditor(column))
+        edit->setText(text);
+}
+
+void Grid::clearFilterTexts()
+{
+    for (int c = 0; c < columnCount(); ++c)
+        setFilterText(c, {});
+}
+
+void Grid::focusFilter(int column)
+{
+    if (QLineEdit *edit = view(0)->gridHeader()->filterEditor(column)) {
+        edit->setFocus();
+        edit->deselect();
+        edit->end(false);
+    }
+}
+
+// --- Appearance
+
+void Grid::setRecordSelectors(bool on)
+{
+    view(0)->verticalHeader()->setVisible(on);
+}
+
+void Grid::setAlternatingRows(bool on)
+{
+    for (const auto &p : m_panes) {
+        if (p)
+            p->view->setAlternatingRowColors(on);
+    }
+}
+
+void Grid::setDeadAreaColor(const QColor &colour)
+{
+    m_deadArea = colour;
+    for (const auto &p : m_panes) {
+        if (p)
+            p->view->setDeadAreaColor(colour);
+    }
+}
+
+void Grid::setRowStyleCallback(GridRowStyleCallback callback)
+{
+    m_model->setRowStyleCallback(std::move(callback));
+}
+
+void Grid::refreshRowStyles()
+{
+    m_model->refreshRowStyles();
+}
+
+GridRowStyle Grid::rowStyle(int row) const
+{
+    return m_model->rowStyle(row);
+}
+
+// --- Editing
+
+void Grid::setAllowUpdate(bool on)
+{
+    m_model->setAllowUpdate(on);
+    const auto triggers = on || m_model->allowAddNew()
+                              ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                    | QAbstractItemView::AnyKeyPressed
+                              : QAbstractItemView::NoEditTriggers;
+    for (const auto &p : m_panes) {
+        if (p)
+            p->view->setEditTriggers(triggers);
+    }
+}
+
+bool Grid::allowUpdate() const
+{
+    return m_model->allowUpdate();
+}
+
+void Grid::setAllowAddNew(bool on)
+{
+    m_model->setAllowAddNew(on);
+    setAllowUpdate(m_model->allowUpdate());
+}
+
+bool Grid::allowAddNew() const
+{
+    return m_model->allowAddNew();
+}
+
+void Grid::editCurrentCell()
+{
+    GridView *v = view(0);
+    QModelIndex index = m_selection->currentIndex();
+    if (index.isValid() && m_splitColumns > 0 && !paneShows(0, index.column()))
+        v = view(1);
+    if (index.isValid() && v)
+        v->edit(index);
+}
+
+void Grid::commitEdit()
+{
+    for (const auto &p : m_panes) {
+        if (p)
+            p->view->commitCurrentEdit();
+    }
+}
+
+// --- Current row and selection
+
+int Grid::rowCount() const
+{
+    return m_model->sourceRowCount();
+}
+
+int Grid::currentRow() const
+{
+    const QModelIndex current = m_selection->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+int Grid::currentColumn() const
+{
+    const QModelIndex current = m_selection->currentIndex();
+    return current.isValid() ? current.column() : -1;
+}
+
+void Grid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) {
+        m_selection->clearCurrentIndex();
+        return;
+    }
+    int column = std::max(0, currentColumn());
+    if (column < columnCount() && !this->column(column).visible && firstVisibleColumn() >= 0)
+        column = firstVisibleColumn();
+    const QModelIndex index = m_model->index(row, std::min(column, columnCount() - 1));
+    if (!index.isValid())
+        return;
+    m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (const auto &p : m_panes) {
+        if (p && p->view->isVisible())
+            p->view->scrollTo(index);
+    }
+}
+
+qint64 Grid::currentKey() const
+{
+    const int row = currentRow();
+    if (!m_source || row < 0 || row >= m_model->sourceRowCount())
+        return -1;
+    return m_source->rowKey(row);
+}
+
+bool Grid::setCurrentKey(qint64 key)
+{
+    if (!m_source)
+        return false;
+    const int row = m_source->rowOfKey(key);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+void Grid::moveDown()
+{
+    const int row = currentRow();
+    if (row + 1 < m_model->rowCount())
+        setCurrentRow(row + 1);
+}
+
+void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    const int row = current.isValid() ? current.row() : -1;
+    if (!m_syncing && m_source && row != previous.row()) {
+        // The source's current record follows the grid (a binding writes back pending edits first).
+        m_syncing = true;
+        try {
+            if (row < m_model->sourceRowCount())
+                m_source->setCurrentRow(row);
+        } catch (const AppError &e) {
+            // The record could not be left (a refused write-back): back to the source's record.
+            m_syncing = false;
+            QTimer::singleShot(0, this, [this] {
+                if (m_source)
+                    onSourceCurrentChanged(m_source->currentRow());
+            });
+            emit error(e.number(), e.description());
+            return;
+        }
+        m_syncing = false;
+    }
+    m_reportedRow = row;
+    emit rowColChange(row, current.isValid() ? current.column() : -1);
+}
+
+void Grid::onSourceCurrentChanged(int row)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    if (row >= 0 && row < m_model->sourceRowCount()) {
+        setCurrentRow(row);
+    } else {
+        m_selection->clearCurrentIndex();
+        if (m_reportedRow != -1) {
+            // A reset drops the current index without a signal; the window still hears of it.
+            m_reportedRow = -1;
+            emit rowColChange(-1, -1);
+        }
+    }
+    m_syncing = false;
+}
+
+void Grid::onSelectionChanged()
+{
+    if (!m_source)
+        return;
+    // Drop what is no longer selected, then append what is newly selected, keeping the order chosen.
+    QList<qint64> kept;
+    QSet<qint64> seen;
+    for (qint64 key : std::as_const(m_selectedOrder)) {
+        const int row = m_source->rowOfKey(key);
+        if (row >= 0 && m_selection->isRowSelected(row, {})) {
+            kept.append(key);
+            seen.insert(key);
+        }
+    }
+    QList<int> rows;
+    for (const QModelIndex &index : m_selection->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    for (int row : std::as_const(rows)) {
+        if (row >= m_model->sourceRowCount())
+            continue;
+        const qint64 key = m_source->rowKey(row);
+        if (!seen.contains(key)) {
+            kept.append(key);
+            seen.insert(key);
+        }
+    }
+    m_selectedOrder = kept;
+}
+
+QList<int> Grid::selectedRows() const
+{
+    QList<int> rows;
+    if (!m_source)
+        return rows;
+    for (qint64 key : m_selectedOrder) {
+        const int row = m_source->rowOfKey(key);
+        if (row >= 0)
+            rows.append(row);
+    }
+    return rows;
+}
+
+QList<qint64> Grid::selectedKeys() const
+{
+    return m_selectedOrder;
+}
+
+void Grid::selectRow(int row, bool addToSelection)
+{
+    if (row < 0 || row >= m_model->sourceRowCount())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    m_selection->select(index, (addToSelection ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect)
+                                   | QItemSelectionModel::Rows);
+}
+
+void Grid::clearSelection()
+{
+    m_selection->clearSelection();
+}
+
+// --- Splits
+
+void Grid::setSplit(int leftColumns)
+{
+    leftColumns = std::clamp(leftColumns, 0, columnCount());
+    if (leftColumns == 0) {
+        if (m_panes[1]) {
+            m_panes[1]->box->deleteLater();
+            m_panes[1]->box->hide();
+            m_panes[1].reset();
+        }
+        m_splitColumns = 0;
+        view(0)->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        applyColumnsToViews();
+        return;
+    }
+    m_splitColumns = leftColumns;
+    if (!m_panes[1]) {
+        buildPane(1);
+        pane(1).view->setAlternatingRowColors(view(0)->alternatingRowColors());
+        pane(1).view->gridHeader()->setPicture(m_pictureColumn, m_picture);
+    }
+    // The left pane scrolls through the right pane's bar.
+    view(0)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    applyColumnsToViews();
+}
+
+int Grid::splitCount() const
+{
+    return m_panes[1] ? 2 : 1;
+}
+
+GridView *Grid::view(int split) const
+{
+    return split >= 0 && split < 2 && m_panes[split] ? m_panes[split]->view : nullptr;
+}
+
+void Grid::sizeSplit()
+{
+    if (!m_panes[1])
+        return;
+    int width = 2 * view(0)->frameWidth();
+    if (view(0)->verticalHeader()->isVisible())
+        width += view(0)->verticalHeader()->width();
+    for (int c = 0; c < std::min(m_splitColumns, columnCount()); ++c) {
+        if (column(c).visible)
+            width += gridTwipsToPixels(column(c).widthTwips);
+    }
+    const int total = std::max(m_splitter->width(), width + 50);
+    m_splitter->setSizes({width, total - width - m_splitter->handleWidth()});
+}
+
+// --- Cell access and the print walk
+
+QVariant Grid::value(int row, int column) const
+{
+    return m_model->cellValue(row, column);
+}
+
+QString Grid::displayText(int row, int column) const
+{
+    return m_model->displayText(row, column);
+}
+
+QVector<Grid::PrintColumn> Grid::printColumns() const
+{
+    QVector<PrintColumn> result;
+    for (int c = 0; c < columnCount(); ++c) {
+        const GridColumn &col = column(c);
+        if (col.visible)
+            result.append({c, col.caption, col.widthTwips, col.field});
+    }
+    return result;
+}
+
+void Grid::walkRows(const std::function<void(int row, const QStringList &texts)> &visit) const
+{
+    const QVector<PrintColumn> cols = printColumns();
+    for (int row = 0; row < m_model->sourceRowCount(); ++row) {
+        QStringList texts;
+        texts.reserve(cols.size());
+        for (const PrintColumn &pc : cols)
+            texts.append(gridValueText(m_model->cellValue(row, pc.column)));
+        visit(row, texts);
+    }
+}

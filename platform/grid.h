@@ -1,0 +1,260 @@
+#pragma once
+
+#include "platform/grid_columns.h"
+#include "platform/grid_model.h"
+#include "platform/grid_source.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class DataBinding;
+class QItemSelectionModel;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QVBoxLayout;
+
+// The heading row of a grid pane: one or more heading lines with word wrap, a picture at the right
+// edge of one heading (the sort mark) and, when switched on, a filter bar of one text box per column
+// under the headings.
+class GridHeader final : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit GridHeader(QWidget *parent = nullptr);
+
+    void setHeadLines(int lines);
+    int headLines() const { return m_lines; }
+    void setPicture(int column, const QPixmap &picture);
+    int pictureColumn() const { return m_pictureColumn; }
+
+    void setFilterBar(bool on);
+    bool filterBar() const { return m_filterBar; }
+    QLineEdit *filterEditor(int column) const;
+    void updateFilterGeometries();
+
+    QSize sizeHint() const override;
+
+signals:
+    // The user changed a column's filter text.
+    void filterTextEdited(int column, const QString &text);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    int headingHeight() const;
+    int filterHeight() const;
+    void syncFilterEditors();
+
+    int m_lines = 1;
+    int m_pictureColumn = -1;
+    QPixmap m_picture;
+    bool m_filterBar = false;
+    QVector<QPointer<QLineEdit>> m_filters;
+};
+
+// One pane of the grid: a table view that never deletes rows itself (the Delete key does nothing),
+// reports the right mouse button instead of changing the selection with it, and paints the area
+// beside and below the rows in the dead-area colour.
+class GridView final : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit GridView(QWidget *parent = nullptr);
+
+    GridHeader *gridHeader() const { return m_header; }
+    void setDeadAreaColor(const QColor &colour);
+    // Writes the cell edit in progress to the model and closes the editor.
+    void commitCurrentEdit();
+
+signals:
+    void rightButtonPressed(const QPoint &globalPos, int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    GridHeader *m_header;
+    QColor m_deadArea;
+    int m_pictureColumn = -1;
+    QPixmap m_picture;
+};
+
+// The list grid every list window uses. It shows rows of a row source: bound mode over a data
+// binding's record set (see grid_binding.h) or array mode over a GridArray. The window designs its
+// columns (or lays them out from a layout table), decides the row colours through a callback and
+// reacts to the grid's signals; the grid itself never sorts and never deletes rows.
+class Grid final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Grid(QWidget *parent = nullptr);
+    ~Grid() override;
+
+    // --- Row sources
+    // Array mode: shows `array`; after the window changed the array, rebind() shows it anew.
+    void setArray(std::shared_ptr<GridArray> array);
+    std::shared_ptr<GridArray> array() const;
+    // Any row source (bound mode uses the binding adapter); not owned, kept until replaced.
+    void setSource(GridRowSource *source);
+    // A row source that the grid owns from now on.
+    void setOwnedSource(std::unique_ptr<GridRowSource> source);
+    GridRowSource *source() const;
+    // Bound mode: shows the binding's record set, also each new one after a refresh or a new record
+    // source; the binding's current record follows the grid's current row and the other way round.
+    void setBinding(DataBinding *binding);
+    DataBinding *binding() const;
+    void rebind();
+
+    // --- Columns
+    void setColumns(const QVector<GridColumn> &columns);
+    const QVector<GridColumn> &columns() const;
+    int columnCount() const;
+    const GridColumn &column(int column) const;
+    void setColumn(int column, const GridColumn &settings);
+    void setColumnVisible(int column, bool visible);
+    void setColumnCaption(int column, const QString &caption);
+    void setColumnWidthTwips(int column, double twips);
+    double columnWidthTwips(int column) const;
+    // Builds the layout from layout-table rows (see applyColumnLayout) and shows it.
+    void applyLayout(const QVector<ColumnLayoutRow> &rows,
+                     const QList<QPair<QString, GridFieldFormat>> &fieldFormats = {});
+    // Writes the current widths into the layout rows (see writeBackColumnWidths).
+    QList<int> writeBackWidths(QVector<ColumnLayoutRow> &rows) const;
+
+    // --- Headings, caption bar, footers, filter bar
+    void setCaption(const QString &caption); // the bar above the headings is hidden when empty
+    QString caption() const;
+    void setHeadLines(int lines);
+    void setHeadingPicture(int column, const QPixmap &picture);
+    int headingPictureColumn() const;
+    // The first visible column, where the sort mark goes; -1 when none is visible.
+    int firstVisibleColumn() const;
+    void setColumnFooters(bool on);
+    bool columnFooters() const;
+    void setFooterText(int column, const QString &text);
+    QString footerText(int column) const;
+    void setFilterBar(bool on);
+    bool filterBar() const;
+    QString filterText(int column) const;
+    void setFilterText(int column, const QString &text);
+    void clearFilterTexts();
+    // Puts the keyboard into a column's filter cell (after the window replaced the rows).
+    void focusFilter(int column);
+
+    // --- Appearance
+    void setRecordSelectors(bool on);
+    void setAlternatingRows(bool on);
+    void setDeadAreaColor(const QColor &colour);
+    void setRowStyleCallback(GridRowStyleCallback callback);
+    void refreshRowStyles();
+    GridRowStyle rowStyle(int row) const;
+
+    // --- Editing (off unless a window switches it on)
+    void setAllowUpdate(bool on);
+    bool allowUpdate() const;
+    void setAllowAddNew(bool on);
+    bool allowAddNew() const;
+    // Opens the editor on the current cell, as the F2 key does.
+    void editCurrentCell();
+    void commitEdit();
+
+    // --- Current row and selection
+    int rowCount() const; // rows of the source, without the add-new line
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentRow(int row);
+    qint64 currentKey() const; // -1 without a current row
+    bool setCurrentKey(qint64 key);
+    // What the Down key does: the next row becomes current.
+    void moveDown();
+    // The selected rows in the order the user chose them.
+    QList<int> selectedRows() const;
+    QList<qint64> selectedKeys() const;
+    void selectRow(int row, bool addToSelection = true);
+    void clearSelection();
+
+    // --- Splits: with leftColumns > 0 the grid shows two panes, the left one exactly the columns
+    // 0..leftColumns-1, the right one the rest, scrolling their rows together; 0 returns to one pane.
+    void setSplit(int leftColumns);
+    int splitCount() const;
+    int splitColumns() const { return m_splitColumns; }
+    GridView *view(int split = 0) const;
+
+    // --- Cell access for windows and prints
+    QVariant value(int row, int column) const;
+    QString displayText(int row, int column) const;
+
+    // The list print walks the rows in view order; each visible column gives its caption, width in
+    // twips and the stored value as text. The walk reads without moving the current row; a print
+    // that ends on the first row sets it afterwards (setCurrentRow(0)).
+    struct PrintColumn
+    {
+        int column;
+        QString caption;
+        double widthTwips;
+        QString field;
+    };
+    QVector<PrintColumn> printColumns() const;
+    void walkRows(const std::function<void(int row, const QStringList &texts)> &visit) const;
+
+    GridModel *model() const { return m_model; }
+
+signals:
+    void headClick(int column);
+    // The current row or column changed; row -1 when there is no current row.
+    void rowColChange(int row, int column);
+    void doubleClicked(int row);
+    void rightButton(const QPoint &globalPos);
+    void filterChange(int column, const QString &text);
+    void footerClicked(int column);
+    // A cell edit was refused (for the central error message).
+    void error(int number, const QString &description);
+
+private:
+    struct Pane;
+    Pane &pane(int split) const;
+    void buildPane(int split);
+    void connectView(GridView *view);
+    void applyColumnsToViews();
+    void applyColumnToViews(int column);
+    bool paneShows(int split, int column) const;
+    void onSectionResized(int column, int oldSize, int newSize);
+    void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    void onSelectionChanged();
+    void onSourceCurrentChanged(int row);
+    void onModelReset();
+    void sizeSplit();
+
+    GridModel *m_model;
+    QItemSelectionModel *m_selection;
+    std::shared_ptr<GridArray> m_array;
+    std::unique_ptr<GridRowSource> m_ownedSource;
+    QPointer<GridRowSource> m_source;
+    QPointer<DataBinding> m_binding;
+    QMetaObject::Connection m_bindingConnection;
+    QMetaObject::Connection m_sourceCurrent;
+    QLabel *m_captionBar;
+    QSplitter *m_splitter;
+    std::unique_ptr<Pane> m_panes[2];
+    int m_splitColumns = 0;
+    bool m_footers = false;
+    bool m_applying = false;
+    bool m_syncing = false;
+    int m_reportedRow = -1;
+    int m_headLines = 1;
+    QColor m_deadArea;
+    int m_pictureColumn = -1;
+    QPixmap m_picture;
+    QList<qint64> m_selectedOrder;
+};

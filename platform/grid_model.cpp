@@ -1,0 +1,277 @@
+#include "platform/grid_model.h"
+
+#include "platform/error.h"
+
+QVariant GridRowRef::value(const QString &field) const
+{
+    const int f = m_source->fieldIndex(field);
+    return f < 0 ? QVariant() : m_source->value(m_row, f);
+}
+
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void GridModel::setSource(GridRowSource *source)
+{
+    beginResetModel();
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    if (source) {
+        m_connections << connect(source, &GridRowSource::rowsReset, this, &GridModel::onReset)
+                      << connect(source, &GridRowSource::rowInserted, this, &GridModel::onInserted)
+                      << connect(source, &GridRowSource::rowChanged, this, &GridModel::onChanged)
+                      << connect(source, &GridRowSource::rowRemoved, this, &GridModel::onReset)
+                      << connect(source, &QObject::destroyed, this, [this] { setSource(nullptr); });
+    }
+    m_rowCount = source ? source->rowCount() : 0;
+    m_styles.clear();
+    resolveFields();
+    endResetModel();
+    emit resetDone();
+}
+
+void GridModel::setColumns(const QVector<GridColumn> &columns)
+{
+    if (columns.size() != m_columns.size()) {
+        beginResetModel();
+        m_columns = columns;
+        resolveFields();
+        endResetModel();
+        emit resetDone();
+        return;
+    }
+    m_columns = columns;
+    resolveFields();
+    if (!m_columns.isEmpty()) {
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, int(m_columns.size()) - 1));
+    }
+}
+
+void GridModel::updateColumn(int column, const GridColumn &settings)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column] = settings;
+    resolveFields();
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+int GridModel::sourceField(int column) const
+{
+    return column >= 0 && column < m_fields.size() ? m_fields[column] : -1;
+}
+
+void GridModel::resolveFields()
+{
+    m_fields.resize(m_columns.size());
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!m_source)
+            m_fields[c] = -1;
+        else if (m_columns[c].field.isEmpty())
+            m_fields[c] = c < m_source->fieldCount() ? c : -1; // array mode: the column's own index
+        else
+            m_fields[c] = m_source->fieldIndex(m_columns[c].field);
+    }
+}
+
+void GridModel::setRowStyleCallback(GridRowStyleCallback callback)
+{
+    m_rowStyle = std::move(callback);
+    refreshRowStyles();
+}
+
+void GridModel::refreshRowStyles()
+{
+    m_styles.clear();
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole, Qt::BackgroundRole});
+}
+
+GridRowStyle GridModel::rowStyle(int row) const
+{
+    if (!m_rowStyle || !m_source || row < 0 || row >= m_rowCount)
+        return {};
+    auto it = m_styles.constFind(row);
+    if (it != m_styles.constEnd())
+        return *it;
+    GridRowStyle style;
+    m_rowStyle(GridRowRef(m_source, row), style);
+    m_styles.insert(row, style);
+    return style;
+}
+
+void GridModel::setAllowAddNew(bool on)
+{
+    if (on == m_allowAddNew)
+        return;
+    if (on) {
+        beginInsertRows({}, m_rowCount, m_rowCount);
+        m_allowAddNew = true;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, m_rowCount, m_rowCount);
+        m_allowAddNew = false;
+        endRemoveRows();
+    }
+}
+
+QVariant GridModel::cellValue(int row, int column) const
+{
+    const int f = sourceField(column);
+    if (!m_source || f < 0 || row < 0 || row >= m_rowCount)
+        return {};
+    return m_source->value(row, f);
+}
+
+QString GridModel::displayText(int row, int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const QVariant v = cellValue(row, column);
+    const GridColumn &c = m_columns[column];
+    if (c.translateValues) {
+        for (const GridValueItem &item : c.valueItems) {
+            if (gridValueText(item.value) == gridValueText(v))
+                return item.display;
+        }
+    }
+    return gridFormatValue(v, c.numberFormat);
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_rowCount + (m_allowAddNew ? 1 : 0);
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return isAddNewRow(row) ? QString() : displayText(row, column);
+    case Qt::EditRole:
+        return isAddNewRow(row) ? QVariant() : cellValue(row, column);
+    case Qt::TextAlignmentRole:
+        return int(m_columns[column].alignment);
+    case Qt::ForegroundRole: {
+        const QColor c = rowStyle(row).foreground;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const QColor c = rowStyle(row).background;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.model() != this || !m_source)
+        return false;
+    if (!(flags(index) & Qt::ItemIsEditable))
+        return false;
+    int row = index.row();
+    const int f = sourceField(index.column());
+    if (f < 0)
+        return false;
+    try {
+        if (isAddNewRow(row)) {
+            if (!value.isValid() || value.toString().isEmpty())
+                return false; // nothing typed: no new row
+            row = m_source->appendRow(f, value);
+            emit rowAdded(row);
+            return true;
+        }
+        if (gridValueText(value) == gridValueText(m_source->value(row, f)))
+            return true; // an editor left unchanged writes nothing
+        m_source->setValue(row, f, value);
+    } catch (const AppError &e) {
+        emit editFailed(e.number(), e.description());
+        return false;
+    }
+    return true;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= m_columns.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_columns[section].caption;
+        return {};
+    }
+    if (role == Qt::DisplayRole && section >= 0 && section < rowCount())
+        return isAddNewRow(section) ? QStringLiteral("*") : QString();
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= rowCount() || index.column() >= columnCount())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    const bool sourceEditable = m_source && m_source->editable() && sourceField(index.column()) >= 0;
+    const bool rowEditable = isAddNewRow(index.row()) ? m_allowAddNew : m_allowUpdate;
+    if (sourceEditable && rowEditable && !m_columns[index.column()].locked)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void GridModel::onReset()
+{
+    beginResetModel();
+    m_rowCount = m_source ? m_source->rowCount() : 0;
+    m_styles.clear();
+    resolveFields();
+    endResetModel();
+    emit resetDone();
+}
+
+void GridModel::onInserted(int row)
+{
+    // Rows join at the end of a record set; anything else is shown by a reset.
+    if (!m_source || row != m_rowCount || m_source->rowCount() != m_rowCount + 1) {
+        onReset();
+        return;
+    }
+    if (m_allowAddNew) {
+        // The add-new line turns into the new row and a fresh add-new line follows it, so the cell
+        // the user typed into stays current.
+        beginInsertRows({}, row + 1, row + 1);
+        m_rowCount = m_source->rowCount();
+        endInsertRows();
+        m_styles.remove(row);
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        return;
+    }
+    beginInsertRows({}, row, row);
+    m_rowCount = m_source->rowCount();
+    endInsertRows();
+}
+
+void GridModel::onChanged(int row)
+{
+    if (row < 0 || row >= m_rowCount || m_columns.isEmpty())
+        return;
+    m_styles.remove(row);
+    emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+}

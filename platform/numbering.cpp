@@ -1,0 +1,47 @@
+#include "platform/numbering.h"
+
+#include "platform/database.h"
+#include "platform/error.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double highest(Database &db, const QString &sql)
+{
+    const QVariant v = db.scalar(sql);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+} // namespace
+
+qint32 naechsteLfdNr(Database &db, const QString &table)
+{
+    const TableDef def = db.tableDef(table);
+    const FieldDef *field = def.field(QStringLiteral("lfdNr"));
+    if (!field)
+        throw AppError(DbErrorNumber::ItemNotFound,
+                       QStringLiteral("Element 'lfdNr' in dieser Auflistung nicht gefunden."));
+    const QVariant max = db.scalar(QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(field->name, def.name));
+    if (max.isNull())
+        return 1;
+    return static_cast<qint32>(std::floor(max.toDouble())) + 1;
+}
+
+qint32 naechsteDecoderNummer(Database &db)
+{
+    double top = 0;
+    const auto consider = [&](const QString &table, const QString &sql) {
+        if (db.hasTable(table))
+            top = std::max(top, highest(db, sql));
+    };
+    consider(QStringLiteral("Decoder"), QStringLiteral("SELECT MAX(ID) FROM Decoder"));
+    consider(QStringLiteral("Protokolle"), QStringLiteral("SELECT MAX(ID) FROM Protokolle"));
+    consider(QStringLiteral("Funktionen"), QStringLiteral("SELECT MAX(DecID) FROM Funktionen"));
+    // The catalogue holds the number as text; only texts that are a number count.
+    consider(QStringLiteral("Lokomotiven"),
+             QStringLiteral("SELECT MAX(val(Decoder)) FROM Lokomotiven WHERE trim(Decoder) <> ''"));
+    consider(QStringLiteral("Wagen"), QStringLiteral("SELECT MAX(val(Decoder)) FROM Wagen WHERE trim(Decoder) <> ''"));
+    return static_cast<qint32>(std::floor(top)) + 1;
+}

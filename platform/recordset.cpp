@@ -1,0 +1,658 @@
+// Record sets: the whole result is read when the set opens, so counts are exact, no statement stays
+// open (no lock is held between operations) and clones simply share the rows.
+
+#include "platform/database_internal.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Short texts that repeat down a column (makers, gauges, states, CV ranges) are read once and shared, which
+// saves most of the allocations of a large set. A column with many different values stops caching.
+class TextCache
+{
+public:
+    QVariant get(sqlite3_stmt *stmt, int column)
+    {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        if (!m_enabled || size > kMaxLength)
+            return QString::fromUtf8(text, size);
+        const std::string_view key(text, size_t(size));
+        auto it = m_map.find(key);
+        if (it != m_map.end())
+            return it->second;
+        QVariant value = QString::fromUtf8(text, size);
+        if (m_map.size() >= kMaxEntries) {
+            m_enabled = false;
+            return value;
+        }
+        m_keys.emplace_back(key);
+        m_map.emplace(std::string_view(m_keys.back()), value);
+        return value;
+    }
+
+private:
+    static constexpr int kMaxLength = 40;
+    static constexpr size_t kMaxEntries = 256;
+    bool m_enabled = true;
+    std::deque<std::string> m_keys;
+    std::unordered_map<std::string_view, QVariant> m_map;
+};
+
+} // namespace
+
+struct RecordStore
+{
+    struct Row
+    {
+        qint64 rowid = 0;
+        Recordset::Bookmark serial = 0;
+        QVector<QVariant> values;
+    };
+
+    std::shared_ptr<DbConnection> conn;
+    QString source;
+    QString executed; // the statement as run (dialect applied, rowid added)
+    QVariantList params;
+    bool updatable = false;
+    QString table;                   // base table of an editable set
+    QVector<FieldDef> fields;
+    QVector<QString> origin;         // column of the base table behind each field; empty when none
+    QVector<dbimpl::ReadKind> kinds;
+    QHash<QString, int> byName;      // lower-case name -> ordinal (first of equal names)
+    QHash<QString, int> byExactName; // as spelled in the statement, for the common exact look-up
+    QVector<Row> rows;
+    Recordset::Bookmark nextSerial = 1;
+    QList<Recordset *> members;
+
+    void load();
+    int rowOfSerial(Recordset::Bookmark serial) const
+    {
+        auto it = std::lower_bound(rows.begin(), rows.end(), serial,
+                                   [](const Row &r, Recordset::Bookmark s) { return r.serial < s; });
+        if (it == rows.end() || it->serial != serial)
+            return -1;
+        return int(it - rows.begin());
+    }
+    void rereadRow(Row &row);
+};
+
+void RecordStore::load()
+{
+    Statement st(*conn, executed);
+    st.bind(params);
+    sqlite3_stmt *stmt = st.get();
+    const int columns = sqlite3_column_count(stmt);
+    const int first = updatable ? 1 : 0;
+    const bool describe = fields.isEmpty();
+    if (describe) {
+        const TableDef *base = updatable ? conn->cachedTableDef(table) : nullptr;
+        for (int c = first; c < columns; ++c) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+            const char *originTable = sqlite3_column_table_name(stmt, c);
+            const char *originColumn = sqlite3_column_origin_name(stmt, c);
+            FieldDef f;
+            QString originName;
+            const TableDef *def = originTable ? conn->cachedTableDef(QString::fromUtf8(originTable)) : nullptr;
+            if (def && originColumn && def->field(QString::fromUtf8(originColumn))) {
+                f = *def->field(QString::fromUtf8(originColumn));
+                if (base && def == base)
+                    originName = f.name;
+            } else {
+                const char *decl = sqlite3_column_decltype(stmt, c);
+                f = decl ? dbimpl::fieldFromDeclaration(name, QString::fromUtf8(decl), false, false)
+                         : makeField(name, JetType::Text);
+                f.attributes = f.isText() ? FieldAttribute::VariableSize : FieldAttribute::FixedSize;
+                f.type = decl ? f.type : -1; // unknown until the first value
+            }
+            f.name = name;
+            if (!originName.isEmpty() && !f.isCounter())
+                f.attributes |= FieldAttribute::Updatable;
+            fields.append(f);
+            origin.append(originName);
+            kinds.append(f.type < 0 ? dbimpl::ReadKind::Raw : dbimpl::readKindFor(f));
+            byName.insert(name.toLower(), fields.size() - 1);
+        }
+        // byName keeps the first of equal names
+        byName.clear();
+        for (int i = fields.size() - 1; i >= 0; --i) {
+            byName.insert(fields[i].name.toLower(), i);
+            byExactName.insert(fields[i].name, i);
+        }
+    }
+    rows.clear();
+    const int n = fields.size();
+    std::vector<TextCache> texts(n);
+    while (st.step()) {
+        Row row;
+        row.serial = nextSerial++;
+        if (updatable)
+            row.rowid = sqlite3_column_int64(stmt, 0);
+        row.values.resize(n);
+        for (int c = 0; c < n; ++c) {
+            const int column = c + first;
+            if (kinds[c] == dbimpl::ReadKind::Text && sqlite3_column_type(stmt, column) == SQLITE_TEXT)
+                row.values[c] = texts[c].get(stmt, column);
+            else
+                row.values[c] = dbimpl::readColumn(stmt, column, kinds[c]);
+        }
+        rows.append(std::move(row));
+    }
+    // Expression columns take their type from the first value they hold.
+    for (int c = 0; c < n; ++c) {
+        if (fields[c].type >= 0)
+            continue;
+        fields[c].type = JetType::Text;
+        for (const Row &r : rows) {
+            const QVariant &v = r.values[c];
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::Double)
+                fields[c].type = JetType::Double;
+            else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                fields[c].type = JetType::Long;
+            break;
+        }
+        const FieldDef typed = makeField(fields[c].name, fields[c].type);
+        fields[c].size = typed.size;
+        fields[c].attributes = typed.attributes;
+    }
+}
+
+void RecordStore::rereadRow(Row &row)
+{
+    QStringList columns;
+    QVector<int> ordinals;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!origin[i].isEmpty()) {
+            columns << dbimpl::quoteIdentifier(origin[i]);
+            ordinals << i;
+        }
+    }
+    if (columns.isEmpty())
+        return;
+    Statement st(*conn, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?")
+                            .arg(columns.join(u", "), dbimpl::quoteIdentifier(table)));
+    st.bind({row.rowid});
+    if (!st.step())
+        return;
+    for (int k = 0; k < ordinals.size(); ++k)
+        row.values[ordinals[k]] = dbimpl::readColumn(st.get(), k, kinds[ordinals[k]]);
+}
+
+// ---- opening ----------------------------------------------------------------------------------------
+
+std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, const QVariantList &params)
+{
+    m_conn->handle();
+    auto store = std::make_shared<RecordStore>();
+    store->conn = m_conn;
+    store->source = sqlOrTable;
+    store->params = params;
+    QString sql = sqlOrTable.trimmed();
+    static const QRegularExpression bareName(QStringLiteral(R"(^(\[[^\]]+\]|[\w$]+)$)"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    if (bareName.match(sql).hasMatch()) {
+        QString name = sql;
+        if (name.startsWith(u'['))
+            name = name.mid(1, name.size() - 2);
+        const TableDef *def = m_conn->cachedTableDef(name);
+        if (!def)
+            dbimpl::fail(DbErrorNumber::TableNotFound,
+                         QStringLiteral("Die Tabelle oder Abfrage '%1' wurde nicht gefunden.").arg(name));
+        sql = QStringLiteral("SELECT * FROM %1").arg(dbimpl::quoteIdentifier(def->name));
+    }
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    sql = jet::rewriteSql(sql);
+    const dbimpl::SelectShape shape = dbimpl::analyseSelect(sql);
+    if (shape.simple && m_conn->cachedTableDef(shape.table)) {
+        store->updatable = true;
+        store->table = m_conn->cachedTableDef(shape.table)->name;
+        store->executed = sql.left(shape.selectListStart) + QStringLiteral("_rowid_, ") + sql.mid(shape.selectListStart);
+    } else {
+        store->executed = sql;
+    }
+    store->load();
+    return std::shared_ptr<Recordset>(new Recordset(store));
+}
+
+// ---- Recordset ---------------------------------------------------------------------------------------
+
+Recordset::Recordset(std::shared_ptr<RecordStore> store) : m_store(std::move(store))
+{
+    m_store->members.append(this);
+    if (m_store->rows.isEmpty()) {
+        m_current = 0;
+        m_bof = m_eof = true;
+    } else {
+        m_current = 0;
+        m_bof = m_eof = false;
+    }
+}
+
+Recordset::~Recordset()
+{
+    if (m_store)
+        m_store->members.removeOne(this);
+}
+
+bool Recordset::isOpen() const { return m_open; }
+
+void Recordset::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_editMode = EditNone;
+}
+
+void Recordset::checkOpen() const
+{
+    if (!m_open)
+        throw AppError(DbErrorNumber::ObjectClosed, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt."));
+}
+
+void Recordset::checkCurrent() const
+{
+    checkOpen();
+    if (!hasCurrent())
+        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+}
+
+QString Recordset::source() const { return m_store->source; }
+bool Recordset::updatable() const { return m_store->updatable; }
+QString Recordset::baseTable() const { return m_store->updatable ? m_store->table : QString(); }
+
+bool Recordset::eof() const { return m_eof; }
+bool Recordset::bof() const { return m_bof; }
+int Recordset::recordCount() const
+{
+    checkOpen();
+    return int(m_store->rows.size());
+}
+
+bool Recordset::hasCurrent() const
+{
+    return m_open && !m_eof && !m_bof && m_current >= 0 && m_current < m_store->rows.size() && !m_deletedCurrent;
+}
+
+void Recordset::moveTo(int row, bool announce)
+{
+    checkOpen();
+    if (announce) {
+        if (m_moveGuard)
+            m_moveGuard();
+        emit aboutToMove();
+    }
+    if (m_editMode != EditNone) { // a move drops an edit that was not stored, as it always did
+        m_editMode = EditNone;
+        m_buffer.clear();
+        m_changed.clear();
+    }
+    m_deletedCurrent = false;
+    const int n = int(m_store->rows.size());
+    if (n == 0) {
+        m_current = 0;
+        m_bof = m_eof = true;
+    } else if (row < 0) {
+        m_current = -1;
+        m_bof = true;
+        m_eof = false;
+    } else if (row >= n) {
+        m_current = n;
+        m_eof = true;
+        m_bof = false;
+    } else {
+        m_current = row;
+        m_bof = m_eof = false;
+    }
+    if (announce)
+        emit currentChanged();
+}
+
+void Recordset::moveFirst() { moveTo(0); }
+void Recordset::moveLast() { moveTo(int(m_store->rows.size()) - 1 < 0 ? 0 : int(m_store->rows.size()) - 1); }
+
+void Recordset::moveNext()
+{
+    checkOpen();
+    if (m_eof)
+        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+    moveTo(m_deletedCurrent ? m_current : m_current + 1);
+}
+
+void Recordset::movePrevious()
+{
+    checkOpen();
+    if (m_bof)
+        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+    moveTo(m_current - 1);
+}
+
+void Recordset::move(int rows)
+{
+    checkOpen();
+    moveTo(m_current + rows);
+}
+
+int Recordset::absolutePosition() const { return hasCurrent() ? m_current : -1; }
+
+void Recordset::setAbsolutePosition(int row)
+{
+    checkOpen();
+    if (row < 0 || row >= m_store->rows.size())
+        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+    moveTo(row);
+}
+
+int Recordset::fieldCount() const { return int(m_store->fields.size()); }
+
+const FieldDef &Recordset::fieldDef(int ordinal) const
+{
+    if (ordinal < 0 || ordinal >= m_store->fields.size())
+        throw AppError(DbErrorNumber::ItemNotFound, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
+    return m_store->fields[ordinal];
+}
+
+QString Recordset::fieldName(int ordinal) const { return fieldDef(ordinal).name; }
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    auto exact = m_store->byExactName.constFind(name);
+    if (exact != m_store->byExactName.constEnd())
+        return exact.value();
+    auto it = m_store->byName.constFind(name.toLower());
+    if (it != m_store->byName.constEnd())
+        return it.value();
+    // A name qualified with the table ("Lokomotiven.ID") or in brackets addresses the same field.
+    QString n = name;
+    if (n.startsWith(u'[') && n.endsWith(u']'))
+        n = n.mid(1, n.size() - 2);
+    const qsizetype dot = n.lastIndexOf(u'.');
+    if (dot >= 0)
+        n = n.mid(dot + 1);
+    if (n != name) {
+        it = m_store->byName.constFind(n.toLower());
+        if (it != m_store->byName.constEnd())
+            return it.value();
+    }
+    return -1;
+}
+
+QStringList Recordset::fieldNames() const
+{
+    QStringList names;
+    for (const FieldDef &f : m_store->fields)
+        names << f.name;
+    return names;
+}
+
+namespace {
+[[noreturn]] void noSuchField(const QString &name)
+{
+    throw AppError(DbErrorNumber::ItemNotFound,
+                   QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden.").arg(name));
+}
+}
+
+QVariant Recordset::value(int ordinal) const
+{
+    checkOpen();
+    fieldDef(ordinal);
+    if (m_editMode != EditNone)
+        return m_buffer[ordinal];
+    checkCurrent();
+    return m_store->rows[m_current].values[ordinal];
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        noSuchField(name);
+    return value(i);
+}
+
+void Recordset::setValue(int ordinal, const QVariant &value)
+{
+    checkOpen();
+    const FieldDef &f = fieldDef(ordinal);
+    if (m_editMode == EditNone)
+        throw AppError(DbErrorNumber::UpdateWithoutEdit,
+                       QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+    if (m_store->origin[ordinal].isEmpty())
+        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Das Feld '%1' kann nicht aktualisiert werden.").arg(f.name));
+    const QVariant stored = convertForField(f, value);
+    m_buffer[ordinal] = valueFromStorage(f, stored);
+    m_changed[ordinal] = true;
+}
+
+void Recordset::setValue(const QString &name, const QVariant &value)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        noSuchField(name);
+    setValue(i, value);
+}
+
+QVariant Recordset::valueAt(int row, int ordinal) const
+{
+    if (row < 0 || row >= m_store->rows.size() || ordinal < 0 || ordinal >= m_store->fields.size())
+        return {};
+    return m_store->rows[row].values[ordinal];
+}
+
+void Recordset::setValueAt(int row, int ordinal, const QVariant &value)
+{
+    checkOpen();
+    if (!m_store->updatable)
+        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+    if (row < 0 || row >= m_store->rows.size())
+        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+    const FieldDef &f = fieldDef(ordinal);
+    if (m_store->origin[ordinal].isEmpty())
+        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Das Feld '%1' kann nicht aktualisiert werden.").arg(f.name));
+    QVector<QVariant> values = m_store->rows[row].values;
+    QVector<bool> changed(values.size(), false);
+    values[ordinal] = valueFromStorage(f, convertForField(f, value));
+    changed[ordinal] = true;
+    writeRow(row, values, changed, false);
+}
+
+Recordset::Bookmark Recordset::bookmarkAt(int row) const
+{
+    if (row < 0 || row >= m_store->rows.size())
+        return 0;
+    return m_store->rows[row].serial;
+}
+
+int Recordset::rowOfBookmark(Bookmark bookmark) const { return m_store->rowOfSerial(bookmark); }
+
+void Recordset::addNew()
+{
+    checkOpen();
+    if (!m_store->updatable)
+        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+    m_editMode = EditAdd;
+    m_editRow = -1;
+    m_buffer = QVector<QVariant>(m_store->fields.size());
+    m_changed = QVector<bool>(m_store->fields.size(), false);
+}
+
+void Recordset::edit()
+{
+    checkCurrent();
+    if (!m_store->updatable)
+        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+    m_editMode = EditInProgress;
+    m_editRow = m_current;
+    m_buffer = m_store->rows[m_current].values;
+    m_changed = QVector<bool>(m_store->fields.size(), false);
+}
+
+void Recordset::cancelUpdate()
+{
+    checkOpen();
+    if (m_editMode == EditNone)
+        throw AppError(DbErrorNumber::UpdateWithoutEdit,
+                       QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+    m_editMode = EditNone;
+    m_buffer.clear();
+    m_changed.clear();
+}
+
+Recordset::EditMode Recordset::editMode() const { return m_editMode; }
+
+void Recordset::update()
+{
+    checkOpen();
+    if (m_editMode == EditNone)
+        throw AppError(DbErrorNumber::UpdateWithoutEdit,
+                       QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+    const bool insert = m_editMode == EditAdd;
+    const QVector<QVariant> values = m_buffer;
+    const QVector<bool> changed = m_changed;
+    if (!insert && (m_editRow < 0 || m_editRow >= m_store->rows.size()))
+        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+    writeRow(insert ? -1 : m_editRow, values, changed, insert);
+    m_editMode = EditNone;
+    m_buffer.clear();
+    m_changed.clear();
+}
+
+void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed, bool insert)
+{
+    RecordStore &s = *m_store;
+    QStringList columns;
+    QVariantList params;
+    for (int i = 0; i < s.fields.size(); ++i) {
+        if (!changed[i] || s.origin[i].isEmpty())
+            continue;
+        columns << dbimpl::quoteIdentifier(s.origin[i]);
+        params << convertForField(s.fields[i], values[i]);
+    }
+    const QString table = dbimpl::quoteIdentifier(s.table);
+    sqlite3 *db = s.conn->handle();
+    if (insert) {
+        QString sql;
+        if (columns.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u", "), marks.join(u", "));
+        }
+        {
+            Statement st(*s.conn, sql);
+            st.bind(params);
+            st.step();
+        }
+        RecordStore::Row newRow;
+        newRow.rowid = sqlite3_last_insert_rowid(db);
+        newRow.serial = s.nextSerial++;
+        newRow.values = values;
+        s.rereadRow(newRow);
+        const int oldCount = int(s.rows.size());
+        s.rows.append(std::move(newRow));
+        // A set standing after its last row stays there.
+        for (Recordset *m : std::as_const(s.members))
+            if (m->m_current >= oldCount && m->m_eof)
+                m->m_current = oldCount + 1;
+        for (Recordset *m : std::as_const(s.members))
+            emit m->rowInserted(oldCount);
+        return;
+    }
+    if (columns.isEmpty())
+        return;
+    QStringList assignments;
+    for (const QString &c : std::as_const(columns))
+        assignments << c + QStringLiteral(" = ?");
+    params << s.rows[row].rowid;
+    {
+        Statement st(*s.conn, QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(table, assignments.join(u", ")));
+        st.bind(params);
+        st.step();
+    }
+    for (int i = 0; i < s.fields.size(); ++i)
+        if (changed[i] && !s.origin[i].isEmpty())
+            s.rows[row].values[i] = values[i];
+    for (Recordset *m : std::as_const(s.members))
+        emit m->rowChanged(row);
+}
+
+void Recordset::deleteCurrent()
+{
+    checkCurrent();
+    RecordStore &s = *m_store;
+    if (!s.updatable)
+        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+    const int row = m_current;
+    {
+        Statement st(*s.conn, QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(dbimpl::quoteIdentifier(s.table)));
+        st.bind({s.rows[row].rowid});
+        st.step();
+    }
+    s.rows.removeAt(row);
+    for (Recordset *m : std::as_const(s.members)) {
+        if (m->m_current > row)
+            --m->m_current;
+        else if (m->m_current == row)
+            m->m_deletedCurrent = true;
+        if (s.rows.isEmpty()) {
+            m->m_current = 0;
+            m->m_bof = m->m_eof = true;
+        }
+    }
+    m_editMode = EditNone;
+    for (Recordset *m : std::as_const(s.members))
+        emit m->rowRemoved(row);
+    emit currentChanged();
+}
+
+Recordset::Bookmark Recordset::bookmark() const
+{
+    checkCurrent();
+    return m_store->rows[m_current].serial;
+}
+
+void Recordset::setBookmark(Bookmark bookmark)
+{
+    checkOpen();
+    const int row = m_store->rowOfSerial(bookmark);
+    if (row < 0)
+        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+    moveTo(row);
+}
+
+std::shared_ptr<Recordset> Recordset::clone() const
+{
+    checkOpen();
+    return std::shared_ptr<Recordset>(new Recordset(m_store));
+}
+
+void Recordset::setMoveGuard(std::function<void()> guard) { m_moveGuard = std::move(guard); }
+
+void Recordset::requery()
+{
+    checkOpen();
+    if (m_moveGuard)
+        m_moveGuard();
+    emit aboutToMove();
+    m_store->load();
+    for (Recordset *m : std::as_const(m_store->members)) {
+        m->m_editMode = EditNone;
+        m->moveTo(0, false);
+    }
+    for (Recordset *m : std::as_const(m_store->members))
+        emit m->rowsReset();
+    emit currentChanged();
+}

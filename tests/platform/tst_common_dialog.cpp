@@ -1,0 +1,106 @@
+#include "platform/common_dialog.h"
+#include "platform/error.h"
+#include "support/scripted_common_dialog.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestCommonDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void filters_data();
+    void filters();
+    void keepsPropertiesBetweenUses();
+    void cancelThrowsWhenAsked();
+    void cancelWithoutCancelErrorChangesNothing();
+    void colourChoice();
+};
+
+void TestCommonDialog::filters_data()
+{
+    QTest::addColumn<QString>("classic");
+    QTest::addColumn<QStringList>("qt");
+    QTest::newRow("empty") << QString() << QStringList();
+    QTest::newRow("pairs") << u"Text|*.txt|Alle|*.*"_s << QStringList{u"Text (*.txt)"_s, u"Alle (*.*)"_s};
+    QTest::newRow("description names pattern") << u"Textdatei (*.txt)|*.txt"_s
+                                               << QStringList{u"Textdatei (*.txt)"_s};
+    QTest::newRow("blanks around bar") << u"Assembler-Dateien (*.asm) | *.asm"_s
+                                       << QStringList{u"Assembler-Dateien (*.asm)"_s};
+    QTest::newRow("several patterns") << u"Bilder|*.jpg;*.bmp"_s << QStringList{u"Bilder (*.jpg *.bmp)"_s};
+    QTest::newRow("missing pattern") << u"Alles"_s << QStringList{u"Alles (*)"_s};
+}
+
+void TestCommonDialog::filters()
+{
+    QFETCH(QString, classic);
+    QFETCH(QStringList, qt);
+    QCOMPARE(qtNameFilters(classic), qt);
+}
+
+void TestCommonDialog::keepsPropertiesBetweenUses()
+{
+    ScriptedCommonDialog script;
+    CommonDialog &dialog = CommonDialog::shared();
+    dialog.setFilter(u"Textdateien (*.txt)|*.txt"_s);
+    dialog.setFlags(CommonDialog::OverwritePrompt);
+    dialog.setFileName(u"CV.txt"_s);
+    script.acceptFile(u"/tmp/a/Lok.txt"_s);
+    QVERIFY(dialog.showSave());
+    QCOMPARE(dialog.fileName(), u"/tmp/a/Lok.txt"_s);
+    QCOMPARE(dialog.fileTitle(), u"Lok.txt"_s);
+
+    // A second user sets nothing: the dialog shows what the first left there.
+    script.acceptFile(u"/tmp/b/x.txt"_s, 1);
+    QVERIFY(CommonDialog::shared().showOpen());
+    QCOMPARE(script.requests().size(), 2);
+    const CommonDialogRequest &second = script.requests().at(1);
+    QCOMPARE(second.kind, CommonDialog::Kind::Open);
+    QCOMPARE(second.fileName, u"/tmp/a/Lok.txt"_s);
+    QCOMPARE(second.filter, u"Textdateien (*.txt)|*.txt"_s);
+    QCOMPARE(second.flags, CommonDialog::OverwritePrompt);
+    QCOMPARE(script.requests().at(0).kind, CommonDialog::Kind::Save);
+    QCOMPARE(script.requests().at(0).fileName, u"CV.txt"_s);
+}
+
+void TestCommonDialog::cancelThrowsWhenAsked()
+{
+    ScriptedCommonDialog script;
+    CommonDialog &dialog = CommonDialog::shared();
+    dialog.setFileName(u"vorher.kvd"_s);
+    script.cancel();
+    try {
+        dialog.showSave();
+        QFAIL("cancel did not throw");
+    } catch (const AppError &error) {
+        QCOMPARE(error.number(), ErrorNumber::DialogCancelled);
+    }
+    QCOMPARE(dialog.fileName(), u"vorher.kvd"_s);
+}
+
+void TestCommonDialog::cancelWithoutCancelErrorChangesNothing()
+{
+    ScriptedCommonDialog script;
+    CommonDialog dialog;
+    dialog.setCancelError(false);
+    dialog.setColor(0x123456);
+    script.cancel();
+    QVERIFY(!dialog.showColor());
+    QCOMPARE(dialog.color(), qint64(0x123456));
+}
+
+void TestCommonDialog::colourChoice()
+{
+    ScriptedCommonDialog script;
+    CommonDialog &dialog = CommonDialog::shared();
+    dialog.setFileName(u"bleibt.txt"_s);
+    script.acceptColor(0x00FF8080);
+    QVERIFY(dialog.showColor());
+    QCOMPARE(dialog.color(), qint64(0x00FF8080));
+    QCOMPARE(dialog.fileName(), u"bleibt.txt"_s);
+    QCOMPARE(script.requests().constFirst().kind, CommonDialog::Kind::Color);
+}
+
+QTEST_MAIN(TestCommonDialog)
+#include "tst_common_dialog.moc"

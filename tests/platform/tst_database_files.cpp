@@ -1,0 +1,233 @@
+// Opening, transactions, compaction and numbering on real files.
+
+#include "platform/database.h"
+#include "platform/error.h"
+#include "platform/numbering.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::shared_ptr<Database> copyOfReference(const QTemporaryDir &dir, const QString &name = u"Trassenhof.mdb"_s)
+{
+    const QString target = dir.filePath(name);
+    QFile::copy(QDir(qEnvironmentVariable("TRASSENHOF_BIN_DIR")).filePath(u"RefDB.mdb"_s), target);
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return Database::open(target);
+}
+
+int errorNumberOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const AppError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestDatabaseFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void openFailures_data();
+    void openFailures();
+    void failedMultiStepChangeLeavesNothing();
+    void nestedTransactionRollsBackInnerPart();
+    void compactionLeavesCheckedSmallerFile();
+    void compactionFailureKeepsOriginal();
+    void nextRunningNumber_data();
+    void nextRunningNumber();
+    void nextDecoderNumberStaysAboveEveryNumberInUse();
+    void executeBindsValues();
+};
+
+void TestDatabaseFiles::openFailures_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<bool>("createFile");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing") << QByteArray() << false << int(DbErrorNumber::FileNotFound);
+    QTest::newRow("text file") << QByteArray("Dies ist keine Datenbank.\r\n").repeated(100) << true
+                               << int(DbErrorNumber::UnknownFormat);
+    QTest::newRow("empty file") << QByteArray() << true << int(DbErrorNumber::UnknownFormat);
+    QTest::newRow("old format header") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 19).repeated(200) << true
+                                       << int(DbErrorNumber::UnknownFormat);
+}
+
+void TestDatabaseFiles::openFailures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, createFile);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
+    if (createFile) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QByteArray before = content;
+    QCOMPARE(errorNumberOf([&] { Database db(path); }), error);
+    // Nothing is created, nothing is changed.
+    QCOMPARE(QFileInfo::exists(path), createFile);
+    if (createFile) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), createFile ? 1 : 0);
+}
+
+void TestDatabaseFiles::failedMultiStepChangeLeavesNothing()
+{
+    QTemporaryDir dir;
+    auto db = copyOfReference(dir);
+    db->execute(u"INSERT INTO Zugzusammenstellungen (Zug, Position, Name) VALUES ('Rheingold', 1, '3111')"_s);
+    try {
+        Transaction tx(*db);
+        db->execute(u"DELETE FROM Zugzusammenstellungen WHERE Zug = ?"_s, {u"Rheingold"_s});
+        db->execute(u"INSERT INTO Zugzusammenstellungen (Zug, Position, Name) VALUES (?, ?, ?)"_s,
+                    {u"Rheingold"_s, 1, u"4228"_s});
+        db->execute(u"INSERT INTO Zugzusammenstellungen (Zug, Position, Gibtsnicht) VALUES (?, ?, ?)"_s,
+                    {u"Rheingold"_s, 2, u"x"_s});
+        tx.commit();
+        QFAIL("the broken statement did not fail");
+    } catch (const AppError &e) {
+        QVERIFY(e.number() > 0);
+        QVERIFY(!e.description().isEmpty());
+    }
+    auto rs = db->openRecordset(u"SELECT * FROM Zugzusammenstellungen"_s);
+    QCOMPARE(rs->recordCount(), 1);
+    QCOMPARE(rs->value(u"Name"_s).toString(), u"3111"_s);
+}
+
+void TestDatabaseFiles::nestedTransactionRollsBackInnerPart()
+{
+    QTemporaryDir dir;
+    auto db = copyOfReference(dir);
+    {
+        Transaction outer(*db);
+        db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (1, 'DCC 28')"_s);
+        {
+            Transaction inner(*db);
+            db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (2, 'MM 14')"_s);
+        } // no commit: only the inner part goes
+        outer.commit();
+    }
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toInt(), 1);
+}
+
+void TestDatabaseFiles::compactionLeavesCheckedSmallerFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
+    const QString temp = dir.filePath(u"TrassenhofTemp.mdb"_s);
+    {
+        auto db = copyOfReference(dir);
+        Transaction tx(*db);
+        for (int i = 0; i < 3000; ++i)
+            db->execute(u"INSERT INTO Lokomotiven (lfdNr, Bezeichnung, Anmerkung) VALUES (?, ?, ?)"_s,
+                        {i, u"Lok %1"_s.arg(i), QString(200, u'x')});
+        tx.commit();
+        db->execute(u"DELETE FROM Lokomotiven WHERE lfdNr >= 10"_s);
+    }
+    // A stale temporary file from an earlier run is replaced.
+    {
+        QFile stale(temp);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("alt");
+    }
+    const qint64 before = QFileInfo(path).size();
+    Database::compact(path, temp);
+    QVERIFY(QFileInfo(path).size() < before);
+    QVERIFY(QFileInfo::exists(temp));
+    QVERIFY(QFileInfo(temp).size() > 100);
+    auto db = Database::open(path);
+    QCOMPARE(db->scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 10);
+    // Nothing else is left beside the two files (no hidden temporary copy).
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files, (QStringList{u"Trassenhof.mdb"_s, u"TrassenhofTemp.mdb"_s}));
+}
+
+void TestDatabaseFiles::compactionFailureKeepsOriginal()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QVERIFY(errorNumberOf([&] { Database::compact(path, dir.filePath(u"TrassenhofTemp.mdb"_s)); }) != 0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+}
+
+void TestDatabaseFiles::nextRunningNumber_data()
+{
+    QTest::addColumn<QString>("inserts");
+    QTest::addColumn<int>("next");
+    QTest::newRow("empty table") << "" << 1;
+    QTest::newRow("all Null") << "INSERT INTO Wagen (Gattung) VALUES ('G'), ('R')" << 1;
+    QTest::newRow("filled") << "INSERT INTO Wagen (lfdNr) VALUES (3), (NULL), (41), (7)" << 42;
+    QTest::newRow("duplicated wagon 9999") << "INSERT INTO Wagen (lfdNr) VALUES (12), (9999)" << 10000;
+}
+
+void TestDatabaseFiles::nextRunningNumber()
+{
+    QFETCH(QString, inserts);
+    QFETCH(int, next);
+    QTemporaryDir dir;
+    auto db = copyOfReference(dir);
+    if (!inserts.isEmpty())
+        db->execute(inserts);
+    QCOMPARE(naechsteLfdNr(*db, u"Wagen"_s), next);
+    QCOMPARE(naechsteLfdNr(*db, u"lokomotiven"_s), 1);
+    QVERIFY(errorNumberOf([&] { naechsteLfdNr(*db, u"Protokolle"_s); }) == DbErrorNumber::ItemNotFound);
+}
+
+void TestDatabaseFiles::nextDecoderNumberStaysAboveEveryNumberInUse()
+{
+    QTemporaryDir dir;
+    auto db = copyOfReference(dir);
+    QCOMPARE(naechsteDecoderNummer(*db), 1);
+    db->execute(u"INSERT INTO Decoder (ID, CV) VALUES (4, 1), (4, 2), (9, 1)"_s);
+    QCOMPARE(naechsteDecoderNummer(*db), 10);
+    db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (9, 'DCC 28'), (11, 'unbekannt')"_s);
+    db->execute(u"INSERT INTO Lokomotiven (Decoder) VALUES ('12'), (''), (NULL), ('abc')"_s);
+    db->execute(u"INSERT INTO Wagen (Decoder) VALUES ('13')"_s);
+    QCOMPARE(naechsteDecoderNummer(*db), 14);
+    // The highest decoder's rows are purged: its number is still held elsewhere and not handed out.
+    db->execute(u"DELETE FROM Decoder WHERE ID = 9"_s);
+    db->execute(u"UPDATE Wagen SET Decoder = NULL"_s);
+    QCOMPARE(naechsteDecoderNummer(*db), 13);
+    db->execute(u"INSERT INTO Funktionen (DecID, Nr) VALUES (20, 'F1')"_s);
+    QCOMPARE(naechsteDecoderNummer(*db), 21);
+}
+
+void TestDatabaseFiles::executeBindsValues()
+{
+    QTemporaryDir dir;
+    auto db = copyOfReference(dir);
+    const QString evil = u"x'); DELETE FROM Lokstatus; --"_s;
+    QCOMPARE(db->execute(u"INSERT INTO Ersatzteile (BestNr, Bezeichnung) VALUES (?, ?)"_s, {evil, true}), 1);
+    QCOMPARE(db->scalar(u"SELECT Bezeichnung FROM Ersatzteile WHERE BestNr = ?"_s, {evil}).toString(), u"-1"_s);
+    QVERIFY(db->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt() > 0);
+    QCOMPARE(errorNumberOf([&] { db->execute(u"SELECT * FROM Gibtsnicht"_s); }), int(DbErrorNumber::TableNotFound));
+    QCOMPARE(errorNumberOf([&] { db->openRecordset(u"Gibtsnicht"_s); }), int(DbErrorNumber::TableNotFound));
+    QCOMPARE(errorNumberOf([&] { db->execute(u"SELEKT 1"_s); }), int(DbErrorNumber::SyntaxError));
+}
+
+QTEST_MAIN(TestDatabaseFiles)
+#include "tst_database_files.moc"

@@ -1,0 +1,114 @@
+#include "platform/cp1252.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestFiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void join_data();
+    void join();
+    void findWithoutRegardToCase();
+    void foldersMustBeAbsolute();
+    void programFolderCanBeSet();
+    void windows1252_data();
+    void windows1252();
+};
+
+void TestFiles::join_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << u"/daten"_s << u"a.jpg"_s << u"/daten/a.jpg"_s;
+    QTest::newRow("trailing slash") << u"/daten/"_s << u"a.jpg"_s << u"/daten/a.jpg"_s;
+    QTest::newRow("trailing backslash") << u"/daten\\"_s << u"a.jpg"_s << u"/daten/a.jpg"_s;
+    QTest::newRow("only one stripped") << u"/daten//"_s << u"a.jpg"_s << u"/daten//a.jpg"_s;
+}
+
+void TestFiles::join()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QCOMPARE(joinPath(folder, name), path);
+}
+
+void TestFiles::findWithoutRegardToCase()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"Bilder"_s));
+    const QString folder = dir.filePath(u"Bilder"_s);
+    QFile file(folder + u"/BR01_Märklin.JPG"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QCOMPARE(findFileNoCase(folder, u"BR01_Märklin.JPG"_s), std::optional<QString>(folder + u"/BR01_Märklin.JPG"_s));
+    QCOMPARE(findFileNoCase(folder, u"br01_märklin.jpg"_s), std::optional<QString>(folder + u"/BR01_Märklin.JPG"_s));
+    QCOMPARE(findFileNoCase(folder + u'/', u"br01_MÄRKLIN.jpg"_s),
+             std::optional<QString>(folder + u"/BR01_Märklin.JPG"_s));
+    QCOMPARE(findFileNoCase(folder, u"fehlt.jpg"_s), std::nullopt);
+    QCOMPARE(findFileNoCase(folder, QString()), std::nullopt);
+    // The folder is used as given: no case folding of folders.
+    QCOMPARE(findFileNoCase(dir.filePath(u"bilder"_s), u"BR01_Märklin.JPG"_s), std::nullopt);
+    // A folder is not a file.
+    QCOMPARE(findFileNoCase(dir.path(), u"bilder"_s), std::nullopt);
+}
+
+void TestFiles::foldersMustBeAbsolute()
+{
+    QTemporaryDir dir;
+    QVERIFY(folderExists(dir.path()));
+    QVERIFY(!folderExists(QString()));
+    QVERIFY(!folderExists(u"."_s));
+    QVERIFY(!folderExists(dir.filePath(u"fehlt"_s)));
+    QVERIFY(!findFileNoCase(u"."_s, u"CMakeCache.txt"_s));
+}
+
+void TestFiles::programFolderCanBeSet()
+{
+    QCOMPARE(programFolder(), QCoreApplication::applicationDirPath());
+    setProgramFolder(u"/tmp/prog"_s);
+    QCOMPARE(programFolder(), u"/tmp/prog"_s);
+    setProgramFolder(QString());
+    QCOMPARE(programFolder(), QCoreApplication::applicationDirPath());
+}
+
+void TestFiles::windows1252_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lossless");
+    QTest::newRow("ascii") << u"COM1"_s << QByteArray("COM1") << true;
+    QTest::newRow("umlauts") << u"Zubehör Übersicht ß"_s << QByteArray("Zubeh\xF6r \xDC" "bersicht \xDF") << true;
+    QTest::newRow("euro and dash") << u"5 € – „x“"_s << QByteArray("5 \x80 \x96 \x84x\x93") << true;
+    QTest::newRow("not in the code page") << u"łukasz"_s << QByteArray("?ukasz") << false;
+}
+
+void TestFiles::windows1252()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lossless);
+    bool ok = !lossless;
+    QCOMPARE(cp1252::encode(text, &ok), bytes);
+    QCOMPARE(ok, lossless);
+    QCOMPARE(cp1252::canEncode(text), lossless);
+    if (lossless)
+        QCOMPARE(cp1252::decode(bytes), text);
+    // Every byte decodes to one character and back to itself.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    QCOMPARE(cp1252::decode(all).size(), 256);
+    QCOMPARE(cp1252::encode(cp1252::decode(all)), all);
+}
+
+QTEST_MAIN(TestFiles)
+#include "tst_files.moc"

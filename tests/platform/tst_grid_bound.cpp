@@ -1,0 +1,319 @@
+// The grid in bound mode over a data binding and its record set: model consistency, the current
+// record following the grid, row styles that read without moving, marking redraws, the add-new line,
+// the column layout read from and written back to the layout table, and painting without queries.
+
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "platform/grid_binding.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::shared_ptr<Database> makeFixture(const QTemporaryDir &dir, int locos = 6)
+{
+    auto db = Database::createNew(dir.filePath(u"Trassenhof.mdb"_s));
+    db->execute(u"CREATE TABLE Lokomotiven (ID INTEGER PRIMARY KEY AUTOINCREMENT, lfdNr LONG, "
+                "Baureihe TEXT(25) COLLATE JETTEXT, Preis CURRENCY, DelMark YESNO);"
+                "CREATE TABLE Feldnamen (Name TEXT(50) COLLATE JETTEXT, Titel TEXT(50) COLLATE JETTEXT, "
+                "Breite SINGLE, X TEXT(5) COLLATE JETTEXT);"_s);
+    for (int i = 1; i <= locos; ++i)
+        db->execute(u"INSERT INTO Lokomotiven (lfdNr, Baureihe, Preis, DelMark) VALUES (?, ?, ?, 0)"_s,
+                    {locos + 1 - i, u"BR %1"_s.arg(i), 100.0 * i + 0.5});
+    return db;
+}
+
+QVector<GridColumn> overviewColumns()
+{
+    QVector<GridColumn> columns;
+    for (const QString &f : {u"ID"_s, u"lfdNr"_s, u"Baureihe"_s, u"Preis"_s, u"DelMark"_s})
+        columns.append(makeGridColumn(f, f, 1200));
+    return columns;
+}
+
+void showGrid(Grid &grid)
+{
+    grid.resize(700, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+}
+
+} // namespace
+
+class TestGridBound : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void modelTesterBoundMode();
+    void currentRecordFollowsGrid();
+    void pendingEditWrittenBeforeMove();
+    void refusedWriteBackKeepsRow();
+    void markedRowRedrawsWithoutMoving();
+    void addNewLineStoresRow();
+    void layoutTableOpenAndClose();
+    void paintingRunsNoQuery();
+};
+
+void TestGridBound::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void TestGridBound::modelTesterBoundMode()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    DataBinding binding;
+    binding.setDatabase(db);
+    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+    binding.refresh();
+    Grid grid;
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setColumns(overviewColumns());
+    grid.setBinding(&binding);
+    QCOMPARE(grid.rowCount(), 6);
+    QCOMPARE(grid.displayText(0, 2), u"BR 6"_s);
+
+    // Rows added, changed, removed and a new record source.
+    auto rs = binding.recordset();
+    rs->addNew();
+    rs->setValue(u"Baureihe"_s, u"E 94"_s);
+    rs->update();
+    QCOMPARE(grid.rowCount(), 7);
+    QCOMPARE(grid.displayText(6, 2), u"E 94"_s);
+    rs->setValueAt(1, rs->fieldIndex(u"Baureihe"_s), u"V 100"_s);
+    QCOMPARE(grid.displayText(1, 2), u"V 100"_s);
+    rs->setAbsolutePosition(2);
+    rs->deleteCurrent();
+    QCOMPARE(grid.rowCount(), 6);
+    binding.setRecordSource(u"SELECT * FROM Lokomotiven WHERE Preis > 300 ORDER BY Baureihe"_s);
+    binding.refresh();
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.displayText(0, 2), u"BR 3"_s);
+    QCOMPARE(grid.displayText(2, 2), u"V 100"_s);
+    grid.setAllowAddNew(true);
+    QCOMPARE(grid.model()->rowCount(), 4);
+}
+
+void TestGridBound::currentRecordFollowsGrid()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    DataBinding binding;
+    binding.setDatabase(db);
+    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+    binding.refresh();
+    Grid grid;
+    grid.setColumns(overviewColumns());
+    grid.setBinding(&binding);
+    QCOMPARE(grid.currentRow(), 0); // the record set's first record
+    QSignalSpy repositions(&binding, &DataBinding::reposition);
+    grid.setCurrentRow(3);
+    QCOMPARE(binding.recordset()->absolutePosition(), 3);
+    QCOMPARE(repositions.size(), 1);
+    binding.moveNext(); // the navigator moves: the grid follows
+    QCOMPARE(grid.currentRow(), 4);
+    QCOMPARE(grid.currentKey(), binding.recordset()->bookmark());
+    const qint64 key = binding.recordset()->bookmarkAt(1);
+    QVERIFY(grid.setCurrentKey(key));
+    QCOMPARE(binding.recordset()->value(u"Baureihe"_s).toString(), u"BR 5"_s);
+    binding.refresh(); // a new record set: shown from its first record
+    QCOMPARE(grid.currentRow(), 0);
+}
+
+void TestGridBound::pendingEditWrittenBeforeMove()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    DataBinding binding;
+    binding.setDatabase(db);
+    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+    binding.refresh();
+    Grid grid;
+    grid.setColumns(overviewColumns());
+    grid.setBinding(&binding);
+    QLineEdit remark;
+    binding.bind(&remark, u"Baureihe"_s);
+    remark.setText(u"Krokodil"_s);
+    remark.textEdited(remark.text());
+    grid.setCurrentRow(2);
+    QCOMPARE(db->scalar(u"SELECT Baureihe FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Krokodil"_s);
+    QCOMPARE(grid.displayText(0, 2), u"Krokodil"_s);
+    QCOMPARE(remark.text(), u"BR 4"_s);
+}
+
+void TestGridBound::refusedWriteBackKeepsRow()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    DataBinding binding;
+    binding.setDatabase(db);
+    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+    binding.refresh();
+    Grid grid;
+    grid.setColumns(overviewColumns());
+    grid.setBinding(&binding);
+    QLineEdit price;
+    binding.bind(&price, u"Preis"_s);
+    price.setText(u"teuer"_s);
+    price.textEdited(price.text());
+    QSignalSpy errors(&grid, &Grid::error);
+    grid.setCurrentRow(3);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(binding.recordset()->absolutePosition(), 0);
+    QTRY_COMPARE(grid.currentRow(), 0); // back on the record that could not be left
+}
+
+void TestGridBound::markedRowRedrawsWithoutMoving()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    DataBinding binding;
+    binding.setDatabase(db);
+    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+    binding.refresh();
+    Grid grid;
+    grid.setColumns(overviewColumns());
+    grid.setBinding(&binding);
+    grid.setAlternatingRows(true);
+    grid.setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
+        if (row.value(u"DelMark"_s).toInt() != 0) {
+            style.foreground = QColor(255, 255, 255);
+            style.background = QColor(255, 0, 0);
+        }
+    });
+    grid.setCurrentRow(2);
+    QSignalSpy moves(binding.recordset().get(), &Recordset::currentChanged);
+    showGrid(grid);
+    grid.view()->scrollToBottom();
+    grid.grab();
+    QCOMPARE(moves.size(), 0); // drawing reads rows without moving the record set
+
+    // The window marks the current record through the record set; the row redraws white on red.
+    auto rs = binding.recordset();
+    rs->edit();
+    rs->setValue(u"DelMark"_s, true);
+    rs->update();
+    QCOMPARE(grid.rowStyle(2).background, QColor(255, 0, 0));
+    QCOMPARE(grid.model()->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 255, 255));
+    QCOMPARE(grid.currentRow(), 2);
+    rs->edit();
+    rs->setValue(u"DelMark"_s, false);
+    rs->update();
+    QVERIFY(!grid.rowStyle(2).background.isValid());
+    QVERIFY(!grid.model()->index(2, 1).data(Qt::BackgroundRole).isValid());
+}
+
+void TestGridBound::addNewLineStoresRow()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir, 2);
+    DataBinding binding;
+    binding.setDatabase(db);
+    binding.setRecordSource(u"Lokomotiven"_s);
+    binding.refresh();
+    Grid grid;
+    grid.setColumns(overviewColumns());
+    grid.setBinding(&binding);
+    grid.setAllowAddNew(true);
+    QVERIFY(!(grid.model()->flags(grid.model()->index(0, 2)) & Qt::ItemIsEditable)); // updates stay off
+    grid.setCurrentRow(2); // the add-new line
+    QCOMPARE(binding.recordset()->absolutePosition(), 0);
+    QVERIFY(grid.model()->setData(grid.model()->index(2, 2), u"Ae 6/6"_s));
+    QCOMPARE(db->scalar(u"SELECT Count(*) FROM Lokomotiven"_s).toInt(), 3);
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.currentRow(), 2);
+    QCOMPARE(binding.recordset()->value(u"Baureihe"_s).toString(), u"Ae 6/6"_s);
+
+    // Updates switched on: a refused value is reported and nothing is written.
+    grid.setAllowUpdate(true);
+    QSignalSpy errors(&grid, &Grid::error);
+    QVERIFY(!grid.model()->setData(grid.model()->index(0, 3), u"viel"_s));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(grid.model()->setData(grid.model()->index(0, 3), u"1.234,50"_s));
+    QCOMPARE(db->scalar(u"SELECT Preis FROM Lokomotiven WHERE ID = 1"_s).toDouble(), 1234.5);
+}
+
+void TestGridBound::layoutTableOpenAndClose()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    const QList<QVariantList> layout{{u"lfdNr"_s, u"Nr."_s, 1000, u"1"_s},
+                                     {u"Baureihe"_s, u"Baureihe"_s, 1234.5, u"2"_s},
+                                     {u"Preis"_s, QVariant(), 1500, u"3"_s},
+                                     {u"DelMark"_s, u"Löschen"_s, 700, u"0"_s},
+                                     {u"Baureihe"_s, u"BR"_s, 900, u""_s}};
+    for (const QVariantList &row : layout)
+        db->execute(u"INSERT INTO Feldnamen (Name, Titel, Breite, X) VALUES (?, ?, ?, ?)"_s, row);
+
+    auto openAndClose = [&](int resizeColumn, int pixels) {
+        DataBinding binding;
+        binding.setDatabase(db);
+        binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+        binding.refresh();
+        Grid grid;
+        grid.setColumns(QVector<GridColumn>(6));
+        grid.applyLayout(readColumnLayout(*db->openTable(u"Feldnamen"_s)),
+                         {{u"Preis"_s, {u"Standard"_s, Qt::AlignRight | Qt::AlignVCenter}}});
+        grid.setBinding(&binding);
+        showGrid(grid);
+        if (resizeColumn >= 0)
+            grid.view()->horizontalHeader()->resizeSection(resizeColumn, pixels);
+        QCOMPARE(grid.displayText(0, 3), u"600,50"_s);
+        QCOMPARE(grid.displayText(0, 2), u"BR 6"_s);
+        auto table = db->openTable(u"Feldnamen"_s);
+        QVector<ColumnLayoutRow> rows = readColumnLayout(*table);
+        storeColumnWidths(*table, rows, grid.writeBackWidths(rows));
+    };
+    auto widths = [&] {
+        QList<double> result;
+        auto table = db->openTable(u"Feldnamen"_s);
+        for (const ColumnLayoutRow &row : readColumnLayout(*table))
+            result.append(row.width.toDouble());
+        return result;
+    };
+    openAndClose(-1, 0);
+    openAndClose(-1, 0);
+    QCOMPARE(widths(), (QList<double>{1000, 1234.5, 1500, 700, 1234.5})); // the unshown Baureihe row too
+    openAndClose(2, 100);
+    QCOMPARE(widths(), (QList<double>{1000, 1500, 1500, 700, 1500}));
+}
+
+void TestGridBound::paintingRunsNoQuery()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir, 500);
+    DataBinding binding;
+    binding.setDatabase(db);
+    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+    binding.refresh();
+    Grid grid;
+    grid.setColumns(overviewColumns());
+    grid.setBinding(&binding);
+    grid.setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
+        if (row.value(u"DelMark"_s).toInt() != 0)
+            style.background = Qt::red;
+    });
+    showGrid(grid);
+    // With the file closed every query would fail; the rows are read from the materialised set.
+    db->close();
+    for (int value : {0, 250, grid.view()->verticalScrollBar()->maximum()}) {
+        grid.view()->verticalScrollBar()->setValue(value);
+        grid.grab();
+    }
+    QCOMPARE(grid.displayText(499, 2), u"BR 1"_s);
+}
+
+QTEST_MAIN(TestGridBound)
+#include "tst_grid_bound.moc"

@@ -1,0 +1,369 @@
+// Record sets over the database layer: navigation, editing, clones, bookmarks, keyless tables, and the
+// values by type that every write goes through.
+
+#include "platform/database.h"
+#include "platform/error.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+std::shared_ptr<Database> makeFixture(const QTemporaryDir &dir)
+{
+    auto db = Database::createNew(dir.filePath(QStringLiteral("Trassenhof.mdb")));
+    db->execute(QStringLiteral(
+        "CREATE TABLE Lokomotiven (ID INTEGER PRIMARY KEY AUTOINCREMENT, lfdNr LONG, Bezeichnung TEXT(25) COLLATE JETTEXT, "
+        "Preis CURRENCY, Kaufdatum DATETIME, DelMark YESNO);"
+        "CREATE TABLE Decoder (ID LONG, CV LONG, Beschreibung TEXT(50) COLLATE JETTEXT, aktuell TEXT(10) COLLATE JETTEXT, DelMark YESNO);"
+        "INSERT INTO Lokomotiven (lfdNr, Bezeichnung, Preis) VALUES (3, 'BR 01 118', 189.5);"
+        "INSERT INTO Lokomotiven (lfdNr, Bezeichnung, Preis) VALUES (1, 'Krokodil', 420);"
+        "INSERT INTO Lokomotiven (lfdNr, Bezeichnung, Preis) VALUES (2, 'V 200', 99.95);"
+        "INSERT INTO Decoder VALUES (7, 1, 'Adresse', '3', 0);"
+        "INSERT INTO Decoder VALUES (7, 2, 'Anfahrspannung', '5', 0);"));
+    return db;
+}
+
+} // namespace
+
+class TestRecordset : public QObject
+{
+    Q_OBJECT
+private slots:
+    void navigatesWithExactCount();
+    void newRowJoinsTheEndAndCursorStays();
+    void cloneSeesEditsAndBookmarksReturn();
+    void keylessRowIsEditedInPlace();
+    void readOnlyForAggregatesAndJoins();
+    void specialCharactersRoundTripAndMatchLiterally_data();
+    void specialCharactersRoundTripAndMatchLiterally();
+    void fieldsByNameIgnoreCase();
+    void deleteLeavesNoCurrentUntilMove();
+    void conversionOnWrite_data();
+    void conversionOnWrite();
+    void refusedConversionWritesNothing();
+    void moneySumsAsNumbers();
+    void datesSortAsDates();
+    void yesNoReadsMinusOneAndZero();
+    void tableInIndexOrder();
+    void tableDefinitionsGiveTypesAndAttributes();
+};
+
+void TestRecordset::navigatesWithExactCount()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdnr"));
+    QCOMPARE(rs->recordCount(), 3); // exact without MoveLast
+    QVERIFY(!rs->eof());
+    QCOMPARE(rs->value(QStringLiteral("Bezeichnung")).toString(), QStringLiteral("Krokodil"));
+    rs->moveNext();
+    rs->moveNext();
+    QCOMPARE(rs->value(QStringLiteral("lfdNr")).toInt(), 3);
+    rs->moveNext();
+    QVERIFY(rs->eof());
+    QVERIFY_THROWS_EXCEPTION(AppError, rs->value(0));
+    rs->moveLast();
+    QCOMPARE(rs->value(QStringLiteral("lfdNr")).toInt(), 3);
+    rs->movePrevious();
+    rs->movePrevious();
+    rs->movePrevious();
+    QVERIFY(rs->bof());
+
+    auto empty = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven WHERE ID = ?"), {999});
+    QVERIFY(empty->eof());
+    QVERIFY(empty->bof());
+    QCOMPARE(empty->recordCount(), 0);
+}
+
+void TestRecordset::newRowJoinsTheEndAndCursorStays()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY Bezeichnung"));
+    QSignalSpy inserted(rs.get(), &Recordset::rowInserted);
+    rs->addNew();
+    rs->setValue(QStringLiteral("Bezeichnung"), QStringLiteral("Adler"));
+    rs->setValue(QStringLiteral("lfdNr"), 4);
+    rs->update();
+    QCOMPARE(rs->recordCount(), 4);
+    QCOMPARE(inserted.count(), 1);
+    // The cursor stays where it was; the new row is last, not sorted in, and has its counter.
+    QCOMPARE(rs->value(QStringLiteral("Bezeichnung")).toString(), QStringLiteral("BR 01 118"));
+    rs->moveLast();
+    QCOMPARE(rs->value(QStringLiteral("Bezeichnung")).toString(), QStringLiteral("Adler"));
+    QCOMPARE(rs->value(QStringLiteral("ID")).toInt(), 4);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven")).toInt(), 4);
+}
+
+void TestRecordset::cloneSeesEditsAndBookmarksReturn()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
+    auto klon = rs->clone();
+    rs->moveNext();
+    const Recordset::Bookmark mark = rs->bookmark();
+    rs->edit();
+    rs->setValue(QStringLiteral("DelMark"), true);
+    rs->update();
+    // The clone reads the same row with the edit, without moving anything.
+    QCOMPARE(klon->absolutePosition(), 0);
+    klon->setBookmark(mark);
+    QCOMPARE(klon->value(QStringLiteral("DelMark")).toInt(), -1);
+    QCOMPARE(klon->value(QStringLiteral("lfdNr")).toInt(), 2);
+    rs->moveLast();
+    rs->setBookmark(mark);
+    QCOMPARE(rs->value(QStringLiteral("lfdNr")).toInt(), 2);
+    // A row added through the clone is visible in the original.
+    klon->addNew();
+    klon->setValue(QStringLiteral("Bezeichnung"), QStringLiteral("E 94"));
+    klon->update();
+    QCOMPARE(rs->recordCount(), 4);
+    QCOMPARE(rs->valueAt(3, rs->fieldIndex(QStringLiteral("Bezeichnung"))).toString(), QStringLiteral("E 94"));
+}
+
+void TestRecordset::keylessRowIsEditedInPlace()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Decoder WHERE ID = 7 ORDER BY CV"));
+    QVERIFY(rs->updatable());
+    rs->moveNext();
+    rs->edit();
+    rs->setValue(QStringLiteral("aktuell"), QStringLiteral("12"));
+    rs->update();
+    QCOMPARE(db->scalar(QStringLiteral("SELECT aktuell FROM Decoder WHERE CV = 2")).toString(), QStringLiteral("12"));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT aktuell FROM Decoder WHERE CV = 1")).toString(), QStringLiteral("3"));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Decoder")).toInt(), 2);
+    // The added rowid is no field: positions stay those of the table.
+    QCOMPARE(rs->fieldCount(), 5);
+    QCOMPARE(rs->fieldName(0), QStringLiteral("ID"));
+}
+
+void TestRecordset::readOnlyForAggregatesAndJoins()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    for (const char *sql : {"SELECT COUNT(*) FROM Lokomotiven", "SELECT DISTINCT Bezeichnung FROM Lokomotiven",
+                            "SELECT ID FROM Lokomotiven UNION SELECT ID FROM Decoder",
+                            "SELECT * FROM Lokomotiven, Decoder", "SELECT MAX(lfdNr) FROM Lokomotiven"}) {
+        auto rs = db->openRecordset(QString::fromUtf8(sql));
+        QVERIFY2(!rs->updatable(), sql);
+        QVERIFY_THROWS_EXCEPTION(AppError, rs->addNew());
+    }
+    auto subquery = db->openRecordset(
+        QStringLiteral("SELECT * FROM Lokomotiven WHERE ID IN (SELECT MAX(ID) FROM Lokomotiven)"));
+    QVERIFY(subquery->updatable());
+}
+
+void TestRecordset::specialCharactersRoundTripAndMatchLiterally_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("apostrophe") << QStringLiteral("Rheingold '28");
+    QTest::newRow("percent") << QStringLiteral("50% Rabatt");
+    QTest::newRow("underscore") << QStringLiteral("BR_01");
+    QTest::newRow("umlaut") << QStringLiteral("Gölsdorf Ä");
+}
+
+void TestRecordset::specialCharactersRoundTripAndMatchLiterally()
+{
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("Lokomotiven"));
+    rs->addNew();
+    rs->setValue(QStringLiteral("Bezeichnung"), text);
+    rs->update();
+    auto back = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven WHERE Bezeichnung = ?"), {text});
+    QCOMPARE(back->recordCount(), 1);
+    QCOMPARE(back->value(QStringLiteral("Bezeichnung")).toString(), text);
+    // % and _ are no wildcards in this dialect; the value matches only itself.
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven WHERE Bezeichnung LIKE ?"), {text}).toInt(), 1);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven WHERE Bezeichnung LIKE ?"),
+                        {QStringLiteral("*") + text.mid(2, 3) + QStringLiteral("*")}).toInt(), 1);
+}
+
+void TestRecordset::fieldsByNameIgnoreCase()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven WHERE Delmark = False OR DELMARK IS NULL ORDER BY LFDNR"));
+    QCOMPARE(rs->value(QStringLiteral("LFDNR")).toInt(), 1);
+    QCOMPARE(rs->value(QStringLiteral("lfdnr")), rs->value(1));
+    QCOMPARE(rs->fieldIndex(QStringLiteral("bezeichnung")), 2);
+    QVERIFY_THROWS_EXCEPTION(AppError, rs->value(QStringLiteral("gibtsnicht")));
+}
+
+void TestRecordset::deleteLeavesNoCurrentUntilMove()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
+    rs->moveNext();
+    rs->deleteCurrent();
+    QVERIFY_THROWS_EXCEPTION(AppError, rs->value(0));
+    rs->moveNext();
+    QCOMPARE(rs->value(QStringLiteral("lfdNr")).toInt(), 3);
+    QCOMPARE(rs->recordCount(), 2);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven")).toInt(), 2);
+}
+
+void TestRecordset::conversionOnWrite_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<QVariant>("readBack");
+    QTest::newRow("money german") << "Preis" << QVariant(QStringLiteral("1.234,50")) << QVariant(1234.5);
+    QTest::newRow("money plain") << "Preis" << QVariant(QStringLiteral("1234.50")) << QVariant(1234.5);
+    QTest::newRow("money comma") << "Preis" << QVariant(QStringLiteral("12,5")) << QVariant(12.5);
+    QTest::newRow("money empty is null") << "Preis" << QVariant(QStringLiteral("  ")) << QVariant();
+    QTest::newRow("number text") << "lfdNr" << QVariant(QStringLiteral("12")) << QVariant(12);
+    QTest::newRow("date german") << "Kaufdatum" << QVariant(QStringLiteral("24.12.2026")) << QVariant(QDate(2026, 12, 24));
+    QTest::newRow("date iso") << "Kaufdatum" << QVariant(QStringLiteral("2026-12-24")) << QVariant(QDate(2026, 12, 24));
+    QTest::newRow("date value") << "Kaufdatum" << QVariant(QDate(2025, 1, 2)) << QVariant(QDate(2025, 1, 2));
+    QTest::newRow("yes/no true") << "DelMark" << QVariant(true) << QVariant(-1);
+    QTest::newRow("yes/no false") << "DelMark" << QVariant(false) << QVariant(0);
+    QTest::newRow("yes/no word") << "DelMark" << QVariant(QStringLiteral("Wahr")) << QVariant(-1);
+}
+
+void TestRecordset::conversionOnWrite()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, input);
+    QFETCH(QVariant, readBack);
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY ID"));
+    rs->edit();
+    rs->setValue(field, input);
+    rs->update();
+    auto again = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY ID"));
+    QCOMPARE(again->value(field), readBack);
+    QCOMPARE(rs->value(field), readBack);
+}
+
+void TestRecordset::refusedConversionWritesNothing()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
+    rs->edit();
+    rs->setValue(QStringLiteral("Bezeichnung"), QStringLiteral("geändert"));
+    try {
+        rs->setValue(QStringLiteral("lfdNr"), QStringLiteral("abc"));
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), 13);
+        QCOMPARE(e.description(), QStringLiteral("Datentypen unverträglich"));
+    }
+    QVERIFY_THROWS_EXCEPTION(AppError, rs->setValue(QStringLiteral("Kaufdatum"), QStringLiteral("31.02.2026")));
+    rs->cancelUpdate();
+    QCOMPARE(db->scalar(QStringLiteral("SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 1")).toString(),
+             QStringLiteral("Krokodil"));
+    // A text longer than its field is refused as well.
+    rs->edit();
+    QVERIFY_THROWS_EXCEPTION(AppError, rs->setValue(QStringLiteral("Bezeichnung"), QString(26, u'x')));
+}
+
+void TestRecordset::moneySumsAsNumbers()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("Lokomotiven"));
+    rs->edit();
+    rs->setValue(QStringLiteral("Preis"), QStringLiteral("1.234,50"));
+    rs->update();
+    rs->moveNext();
+    rs->edit();
+    rs->setValue(QStringLiteral("Preis"), QStringLiteral("1234.50"));
+    rs->update();
+    QCOMPARE(db->scalar(QStringLiteral("SELECT SUM(Preis) FROM Lokomotiven WHERE lfdNr IN (1, 3)")).toDouble(), 2469.0);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT typeof(Preis) FROM Lokomotiven WHERE lfdNr = 1")).toString(),
+             QStringLiteral("real"));
+}
+
+void TestRecordset::datesSortAsDates()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
+    const QStringList dates{QStringLiteral("24.12.2026"), QStringLiteral("3.1.2027"), QStringLiteral("01.02.1999")};
+    for (const QString &d : dates) {
+        rs->edit();
+        rs->setValue(QStringLiteral("Kaufdatum"), d);
+        rs->update();
+        rs->moveNext();
+    }
+    auto sorted = db->openRecordset(QStringLiteral("SELECT Kaufdatum FROM Lokomotiven ORDER BY Kaufdatum"));
+    QCOMPARE(sorted->valueAt(0, 0), QVariant(QDate(1999, 2, 1)));
+    QCOMPARE(sorted->valueAt(1, 0), QVariant(QDate(2026, 12, 24)));
+    QCOMPARE(sorted->valueAt(2, 0), QVariant(QDate(2027, 1, 3)));
+}
+
+void TestRecordset::yesNoReadsMinusOneAndZero()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    db->execute(QStringLiteral("UPDATE Lokomotiven SET DelMark = True WHERE lfdNr = 1"));
+    db->execute(QStringLiteral("UPDATE Lokomotiven SET DelMark = False WHERE lfdNr = 2"));
+    auto rs = db->openRecordset(QStringLiteral("SELECT lfdNr, DelMark FROM Lokomotiven ORDER BY lfdNr"));
+    QCOMPARE(rs->valueAt(0, 1), QVariant(-1));
+    QCOMPARE(rs->valueAt(1, 1), QVariant(0));
+    QVERIFY(rs->valueAt(2, 1).isNull());
+}
+
+void TestRecordset::tableInIndexOrder()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    db->createTable({QStringLiteral("Waggons_Insider"),
+                     {makeField(QStringLiteral("Jahr"), JetType::Long), makeField(QStringLiteral("Bezeichnung"), JetType::Text, 50),
+                      makeField(QStringLiteral("Preis"), JetType::Currency)}});
+    db->createTable({QStringLiteral("Waggons_mMagazin"),
+                     {makeField(QStringLiteral("Jahr"), JetType::Long), makeField(QStringLiteral("Bezeichnung"), JetType::Text, 50)}});
+    for (const QString &t : {QStringLiteral("Waggons_Insider"), QStringLiteral("Waggons_mMagazin")}) {
+        db->createIndex(t, QStringLiteral("Jahr"), {QStringLiteral("Jahr")});
+        db->createIndex(t, QStringLiteral("Bezeichnung"), {QStringLiteral("Bezeichnung")});
+    }
+    db->execute(QStringLiteral("INSERT INTO Waggons_Insider (Jahr, Bezeichnung) VALUES (2001, 'b'), (1999, 'c'), (2005, 'A')"));
+    auto byYear = db->openTable(QStringLiteral("Waggons_Insider"), QStringLiteral("Jahr"));
+    QCOMPARE(byYear->value(QStringLiteral("Jahr")).toInt(), 1999);
+    auto byName = db->openTable(QStringLiteral("Waggons_Insider"), QStringLiteral("Bezeichnung"));
+    QCOMPARE(byName->value(QStringLiteral("Jahr")).toInt(), 2005);
+    QVERIFY(byName->updatable());
+    QVERIFY_THROWS_EXCEPTION(AppError, db->openTable(QStringLiteral("Waggons_Insider"), QStringLiteral("Preis")));
+}
+
+void TestRecordset::tableDefinitionsGiveTypesAndAttributes()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    QCOMPARE(db->tableNames(), (QStringList{QStringLiteral("Lokomotiven"), QStringLiteral("Decoder")}));
+    const TableDef def = db->tableDef(QStringLiteral("lokomotiven"));
+    QCOMPARE(def.name, QStringLiteral("Lokomotiven"));
+    QCOMPARE(def.fields[0].type, JetType::Long);
+    QCOMPARE(def.fields[0].attributes, 17);
+    QCOMPARE(def.fields[1].attributes, 1);
+    QCOMPARE(def.fields[2].type, JetType::Text);
+    QCOMPARE(def.fields[2].size, 25);
+    QCOMPARE(def.fields[2].attributes, 2);
+    QCOMPARE(def.fields[3].type, JetType::Currency);
+    QCOMPARE(def.fields[4].type, JetType::Date);
+    QCOMPARE(def.fields[5].type, JetType::Boolean);
+    // Record-set fields add the writable flag, as the data-file import expects (33 and 34).
+    auto rs = db->openRecordset(QStringLiteral("Lokomotiven"));
+    QCOMPARE(rs->fieldDef(0).attributes, 17);
+    QCOMPARE(rs->fieldDef(1).attributes, 33);
+    QCOMPARE(rs->fieldDef(2).attributes, 34);
+    // Created and appended fields come back the same way; an added field goes to the end.
+    db->appendField(QStringLiteral("Lokomotiven"), makeField(QStringLiteral("Anmerkung"), JetType::Memo));
+    const TableDef grown = db->tableDef(QStringLiteral("Lokomotiven"));
+    QCOMPARE(grown.fields.size(), 7);
+    QCOMPARE(grown.fields[6].type, JetType::Memo);
+    QVERIFY_THROWS_EXCEPTION(AppError, db->appendField(QStringLiteral("Lokomotiven"), makeField(QStringLiteral("anmerkung"), JetType::Memo)));
+    QVERIFY_THROWS_EXCEPTION(AppError, db->tableDef(QStringLiteral("Gibtsnicht")));
+}
+
+QTEST_MAIN(TestRecordset)
+#include "tst_recordset.moc"
