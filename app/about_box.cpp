@@ -1,6 +1,6 @@
 #include "app/about_box.h"
 
-#include "app/backup.h"
+#include "app/config.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
 #include "app/main_window.h"

@@ -1,5 +1,6 @@
 #include "app/backup.h"
 
+#include "app/config.h"
 #include "app/errors.h"
 #include "app/shell_environment.h"
 #include "platform/clock.h"
@@ -9,15 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const std::array<QString, 12> kMonths{u"Jan"_s, u"Feb"_s, u"Mrz"_s, u"Apr"_s, u"Mai"_s, u"Jun"_s,
-                                      u"Jul"_s, u"Aug"_s, u"Sep"_s, u"Okt"_s, u"Nov"_s, u"Dez"_s};
 
 // Copies one file, replacing a file of the same name; failures carry the classic file error numbers.
 void copyReplacing(const QString &source, const QString &target)
@@ -49,40 +45,6 @@ QString ermittleZeitstempel(const QDateTime &moment) { return moment.toString(u"
 QString backupIdentifier(const QDateTime &moment)
 {
     return u"TrHo"_s + ermittleDatumsstempel(moment) + ermittleZeitstempel(moment);
-}
-
-QString formatBackupDate(const QDate &date)
-{
-    return QStringLiteral("%1. %2 %3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(kMonths[static_cast<size_t>(date.month() - 1)])
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
-}
-
-std::optional<QDate> parseBackupDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    const QStringList parts = t.split(u' ', Qt::SkipEmptyParts);
-    if (parts.size() == 3 && parts[0].endsWith(u'.')) {
-        bool dayOk = false, yearOk = false;
-        const int day = parts[0].chopped(1).toInt(&dayOk);
-        const int year = parts[2].toInt(&yearOk);
-        for (size_t m = 0; m < kMonths.size(); ++m) {
-            if (dayOk && yearOk && parts[1].compare(kMonths[m], Qt::CaseInsensitive) == 0) {
-                const QDate date(year, static_cast<int>(m) + 1, day);
-                if (date.isValid())
-                    return date;
-            }
-        }
-    }
-    const QLocale german(QLocale::German, QLocale::Germany);
-    for (const QString &format : {u"dd. MMM yyyy"_s, u"dd. MMMM yyyy"_s, u"d. MMM yyyy"_s, u"d. MMMM yyyy"_s,
-                                  u"dd.MM.yyyy"_s, u"d.M.yyyy"_s}) {
-        const QDate date = german.toDate(t, format);
-        if (date.isValid())
-            return date;
-    }
-    return std::nullopt;
 }
 
 bool subDatensicherung(ShellEnvironment &environment)

@@ -6,12 +6,14 @@
 #include "app/hourglass.h"
 #include "app/main_menu.h"
 #include "app/pictures.h"
+#include "app/serial_link.h"
 #include "app/state.h"
 #include "app/version.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "platform/serial_port.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,7 +72,8 @@ void PictogramImage::mouseDoubleClickEvent(QMouseEvent *event)
 // ---------------------------------------------------------------------------------------------------
 
 MainWindow::MainWindow(ShellEnvironment &environment, QWidget *parent)
-    : QMainWindow(parent), m_env(environment)
+    : QMainWindow(parent), m_env(environment), m_serialPort(std::make_unique<QtSerialPort>()),
+      m_v24(std::make_unique<V24Installation>(*m_serialPort))
 {
     g_instance = this;
     setObjectName(u"frmHauptmenu"_s);
@@ -92,6 +95,8 @@ MainWindow::MainWindow(ShellEnvironment &environment, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The port is given back before it goes away.
+    m_v24.reset();
     if (g_instance == this)
         g_instance = nullptr;
 }

@@ -10,8 +10,11 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
+class SerialPort;
+class V24Installation;
 class QFrame;
 class QMenu;
 struct MenuEntry;
@@ -95,6 +98,8 @@ public:
     void setHelpFile(const QString &file) { m_helpFile = file; }
     QString helpFile() const { return m_helpFile; }
     QPixmap forwardPicture() const;
+    // V24: the application's one serial port, owned by this window for its lifetime.
+    SerialPort &serialPort() const { return *m_serialPort; }
     QPixmap backwardPicture() const;
 
 protected:
@@ -116,6 +121,8 @@ private:
     void pictogramDoubleClicked(int index);
 
     ShellEnvironment &m_env;
+    std::unique_ptr<SerialPort> m_serialPort;
+    std::unique_ptr<V24Installation> m_v24;
     QMap<QString, QAction *> m_actions;
     QMap<QString, QMenu *> m_menus;
     QWidget *m_workArea = nullptr;

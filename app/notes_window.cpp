@@ -1,8 +1,12 @@
 #include "app/notes_window.h"
 
+#include "app/errors.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
 #include "app/main_window.h"
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
 
@@ -15,6 +19,7 @@ using namespace Qt::StringLiterals;
 
 struct NotesWindow::Binding
 {
+    DataBinding data;
 };
 
 QString NotesWindow::notesFile() { return joinPath(programFolder(), u"maerklin.mdb"_s); }
@@ -47,6 +52,27 @@ NotesWindow::NotesWindow(QWidget *parent)
         // Without its file the window says so and stays empty.
         m_text->setReadOnly(true);
         m_text->setPlaceholderText(u"Die Notizdatei <maerklin.mdb> wurde im Programmverzeichnis nicht gefunden."_s);
+        return;
+    }
+    // The notes have a file of their own beside the program, apart from the collection's database.
+    m_binding = std::make_unique<Binding>();
+    DataBinding &data = m_binding->data;
+    data.setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
+    QWidget *navigator = data.createNavigator(this, u"Data1"_s);
+    navigator->setObjectName(u"Data"_s);
+    navigator->setGeometry(twipRect(10320, 7800, 1245, 315));
+    try {
+        data.setDatabase(Database::open(notesFile()));
+        data.setRecordSource(u"Notizen"_s);
+        data.bind(m_text, u"Notizen"_s);
+        data.watchWindow(this);
+        data.refresh();
+        // A file without any note yet offers an empty one to write in.
+        if (data.recordset() && data.recordset()->recordCount() == 0)
+            data.addNew();
+    } catch (const AppError &error) {
+        zentraleFehlerbehandlung(error);
+        m_text->setReadOnly(true);
     }
 }
 

@@ -1,10 +1,7 @@
 #include "app/pictogram_layout.h"
 
+#include "app/config.h"
 #include "app/forms.h"
-#include "platform/numeric.h"
-
-#include <cmath>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -23,33 +20,18 @@ const std::array<PictogramDesign, kPictogramCount> &pictogramDesigns()
     return designs;
 }
 
-namespace {
-
-std::optional<int> strictWhole(const QString &field)
-{
-    const std::optional<double> value = numericValueStrict(field);
-    if (!value || std::floor(*value) != *value || *value < std::numeric_limits<int>::min()
-        || *value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*value);
-}
-
-} // namespace
-
 std::array<StoredPlace, kPictogramCount> parsePictogramParameter(const QString &line)
 {
     std::array<StoredPlace, kPictogramCount> places{};
-    for (int i = 0; i < kPictogramCount; ++i) {
-        places[static_cast<size_t>(i)].left = strictWhole(line.mid(14 * i, 6));
-        places[static_cast<size_t>(i)].top = strictWhole(line.mid(7 + 14 * i, 6));
-    }
+    for (int i = 0; i < kPictogramCount; ++i)
+        places[static_cast<size_t>(i)] = {piktogrammLinks(line, i), piktogrammOben(line, i)};
     return places;
 }
 
 QRect parseMainWindowParameter(const QString &line)
 {
-    auto field = [&line](int start) { return static_cast<int>(numericValue(line.mid(start, 6))); };
-    return {field(0), field(7), field(14), field(21)};
+    const std::array<double, 4> f = hauptmenuFelder(line);
+    return {qRound(f[0]), qRound(f[1]), qRound(f[2]), qRound(f[3])};
 }
 
 QPoint centredCaption(const QRect &picture, const QSize &caption)

@@ -25,8 +25,9 @@ struct DruckEinstellungen
     void applyTo(Printer &printer) const;
 };
 
-// The leading whole number of a text ("12 Stück" 12, "" 0, "3.9" 3).
-int leadingWholeNumber(const QString &text);
+// The leading whole number of a text, cut towards zero ("12 Stück" 12, "" 0, "3.9" 3); not the
+// rounding one of the serial link, which shares the same argument list.
+int truncatedWholeNumber(const QString &text);
 
 // The zoom options 0 to 7 and the four text colours 1 to 4 (red, green, blue in the low bytes first).
 inline constexpr std::array<const char *, 8> kZoomCaptions{" 25 %", " 50 %", " 60 %", " 75 %",

@@ -1,5 +1,5 @@
 #include "app/about_box.h"
-#include "app/backup.h"
+#include "app/config.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/recording_environment.h"

@@ -21,8 +21,6 @@ private Q_SLOTS:
     void cleanup();
     void identifier_data();
     void identifier();
-    void backupDates_data();
-    void backupDates();
     void copiesBothFilesUnderOneIdentifier();
     void folderWithTrailingSeparator();
     void sameSecondOverwrites();
@@ -94,30 +92,6 @@ void TestBackup::identifier()
     QFETCH(QDateTime, moment);
     QFETCH(QString, id);
     QCOMPARE(backupIdentifier(moment), id);
-}
-
-void TestBackup::backupDates_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QDate>("date");
-    QTest::newRow("as written") << u"05. Mrz 2004"_s << QDate(2004, 3, 5);
-    QTest::newRow("Mai") << u"31. Mai 2010"_s << QDate(2010, 5, 31);
-    QTest::newRow("Dez") << u"24. Dez 2026"_s << QDate(2026, 12, 24);
-    QTest::newRow("German long month") << u"05. März 2004"_s << QDate(2004, 3, 5);
-    QTest::newRow("numeric") << u"05.03.2004"_s << QDate(2004, 3, 5);
-    QTest::newRow("unknown") << u"nicht bekannt"_s << QDate();
-    QTest::newRow("no such day") << u"31. Feb 2004"_s << QDate();
-}
-
-void TestBackup::backupDates()
-{
-    QFETCH(QString, text);
-    QFETCH(QDate, date);
-    const std::optional<QDate> parsed = parseBackupDate(text);
-    QCOMPARE(parsed.value_or(QDate()), date);
-    if (date.isValid() && text.contains(u' ') && !text.contains(u"März"_s)) {
-        QCOMPARE(formatBackupDate(date), text);
-    }
 }
 
 void TestBackup::copiesBothFilesUnderOneIdentifier()

@@ -10,13 +10,13 @@ class TestPrintSettings : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void leadingWholeNumber_data();
-    void leadingWholeNumber();
+    void truncatedWholeNumber_data();
+    void truncatedWholeNumber();
     void optionValues();
     void appliedUnchanged();
 };
 
-void TestPrintSettings::leadingWholeNumber_data()
+void TestPrintSettings::truncatedWholeNumber_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
@@ -31,10 +31,10 @@ void TestPrintSettings::leadingWholeNumber_data()
     QTest::newRow("letters") << u"abc"_s << 0;
 }
 
-void TestPrintSettings::leadingWholeNumber()
+void TestPrintSettings::truncatedWholeNumber()
 {
     QFETCH(QString, text);
-    QTEST(::leadingWholeNumber(text), "value");
+    QTEST(::truncatedWholeNumber(text), "value");
 }
 
 void TestPrintSettings::optionValues()
