@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -81,6 +82,8 @@ MainWindow::MainWindow(ShellEnvironment &environment, QWidget *parent)
     QFont font(u"Arial"_s);
     font.setPointSizeF(9.75);
     setFont(font);
+    // The designed icon, until a TrassenhofIcon.ico in the program folder replaces it.
+    setWindowIcon(QIcon(pictogramPicture(7, QSize(32, 32))));
     buildMenus();
     buildWorkArea();
     setGeometry(twipRect(1560, 1950, 10380, 6990));
