@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,10 +27,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int runMinimal(int argc, char *argv[])
+// The yardstick: one empty window. With `text` it shows one line of text, so that it also pays for the
+// font system, which any window with a caption or a menu needs (for context, not the target).
+int runMinimal(int argc, char *argv[], bool text)
 {
     QApplication application(argc, argv);
-    QWidget window;
+    QLabel window(text ? u"Trassenhof"_s : QString());
     window.resize(692, 466);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -90,7 +93,9 @@ double median(std::vector<double> values)
 int main(int argc, char *argv[])
 {
     if (argc > 1 && QByteArray(argv[1]) == "minimal")
-        return runMinimal(argc, argv);
+        return runMinimal(argc, argv, false);
+    if (argc > 1 && QByteArray(argv[1]) == "minimal-text")
+        return runMinimal(argc, argv, true);
     if (argc > 1 && QByteArray(argv[1]) == "application")
         return runApplication(argc, argv);
 
@@ -102,7 +107,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "RefDB.mdb not found beside the program (%s)\n", qPrintable(refdb));
         return 1;
     }
-    std::vector<double> app, minimal;
+    std::vector<double> app, minimal, minimalText;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir folder;
         QFile::copy(self, folder.filePath(u"bench_startup"_s));
@@ -110,16 +115,19 @@ int main(int argc, char *argv[])
         QFile::setPermissions(folder.filePath(u"Trassenhof.mdb"_s), QFile::ReadOwner | QFile::WriteOwner);
         const double a = measure(u"application"_s, folder.path());
         const double m = measure(u"minimal"_s, folder.path());
-        if (a < 0 || m < 0) {
+        const double mt = measure(u"minimal-text"_s, folder.path());
+        if (a < 0 || m < 0 || mt < 0) {
             std::fprintf(stderr, "a child did not show its window\n");
             return 1;
         }
         app.push_back(a);
         minimal.push_back(m);
+        minimalText.push_back(mt);
     }
-    const double a = median(app), m = median(minimal);
+    const double a = median(app), m = median(minimal), mt = median(minimalText);
     std::printf("process start to main window shown (median of %d): %.1f ms\n", runs, a);
     std::printf("minimal Qt Widgets window (median of %d):           %.1f ms\n", runs, m);
-    std::printf("ratio: %.2f (target <= 1.5)\n", a / m);
+    std::printf("minimal window with one line of text:               %.1f ms\n", mt);
+    std::printf("ratio: %.2f (target <= 1.5); against the window with text: %.2f\n", a / m, a / mt);
     return 0;
 }
