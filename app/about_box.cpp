@@ -10,14 +10,13 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "platform/shell.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -107,7 +106,7 @@ AboutBox::AboutBox(ShellEnvironment &environment, QWidget *parent)
     link->setText(u"<a href=\"https://trassenhof.example.org/\" style=\"color:#0000FF; text-decoration:underline\">"
                   "trassenhof.example.org</a>"_s);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(link, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    connect(link, &QLabel::linkActivated, this, [](const QString &url) { shell::openWebAddress(url); });
 
     load();
 }

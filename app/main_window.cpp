@@ -235,6 +235,14 @@ void MainWindow::runMenuCommand(const QString &control)
 
 void MainWindow::runEntry(const MenuEntry &entry)
 {
+    // While "&Datenbank" is disabled none of its items can be chosen, also not through their
+    // shortcuts (Qt would still fire those); a disabled item never runs.
+    if (entry.disabled)
+        return;
+    for (const MenuEntry *e = &entry; e; e = e->parent.isEmpty() ? nullptr : findMenuEntry(e->parent)) {
+        if (e->control == u"mnuDatenbank"_s && !databaseMenuEnabled())
+            return;
+    }
     switch (entry.command) {
     case MenuCommand::None:
         return;

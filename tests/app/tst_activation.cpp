@@ -46,6 +46,7 @@ private Q_SLOTS:
     void oldDatabaseOkOpensGeneratorAndAsksAgain();
     void oldDatabaseCancelEndsWithoutWriting();
     void ownMessageBoxesDoNotActivate();
+    void returningFromModelessWindowActivates();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -161,6 +162,23 @@ void TestActivation::ownMessageBoxesDoNotActivate()
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(m_window.get(), &activate);
     QVERIFY(m_dialogs->messages().isEmpty());
+}
+
+void TestActivation::returningFromModelessWindowActivates()
+{
+    WindowRegistry::instance().add(u"Waggons_Insider"_s, [](QWidget *) { return new QWidget; });
+    m_window->subWaggonsInsiderZeigen();
+    QWidget *modeless = WindowRegistry::instance().openWindow(u"Waggons_Insider"_s);
+    QVERIFY(modeless);
+    QVERIFY(QTest::qWaitForWindowExposed(modeless));
+    modeless->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(modeless));
+    m_env->values[u"FarbeFenster"_s] = u"&H00FF0000&"_s;
+    // The user clicks the main window.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(m_window->workArea()->palette().color(QPalette::Window), QColor(0, 0, 255));
+    modeless->close();
 }
 
 QTEST_MAIN(TestActivation)

@@ -44,6 +44,10 @@ private Q_SLOTS:
     void helpItems_data();
     void helpItems();
     void withoutDatabase();
+    void shortcuts_data();
+    void shortcuts();
+    void configurationWindowAssignsDatabaseFolder();
+    void directionPictures();
     void unregisteredWindowLeavesNoHourglass();
     void hiddenOperations();
 
@@ -342,6 +346,78 @@ void TestMainMenu::withoutDatabase()
     // while the configuration window stays reachable to assign another folder.
     const OpenRecord record = runAndRecord([this] { m_window->menuAction(u"mnuKonfiguration"_s)->trigger(); });
     QCOMPARE(record.window, u"frmKonfiguration"_s);
+}
+
+void TestMainMenu::shortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Ctrl+L") << int(Qt::Key_L) << u"frmLokomotiven_Details"_s;
+    QTest::newRow("Ctrl+U") << int(Qt::Key_U) << u"frmLokomotiven_Uebersicht"_s;
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << u"frmWagen_Details"_s;
+    QTest::newRow("Ctrl+D") << int(Qt::Key_D) << u"frmDecoder_Details"_s;
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << u"frmReparaturen"_s;
+    QTest::newRow("Ctrl+E") << int(Qt::Key_E) << u"frmErsatzteile"_s;
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << u"frmZubehoer"_s;
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << u"frmVorbild_Details"_s;
+}
+
+void TestMainMenu::shortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(QString, window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened[0].window, window);
+    // While "&Datenbank" is disabled its shortcuts do nothing either.
+    m_opened.clear();
+    m_window->setDatabaseMenuEnabled(false);
+    QTest::keyClick(m_window.get(), Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestMainMenu::configurationWindowAssignsDatabaseFolder()
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir other;
+    // A folder without a database: said so, menu off, the connection stays.
+    m_env->openDatabaseFile = m_dir->filePath(u"Trassenhof.mdb"_s);
+    QVERIFY(!m_window->assignDatabaseFolder(other.path()));
+    QCOMPARE(dialogs.messages().size(), 1);
+    QCOMPARE(dialogs.messages()[0].text, u"Die Datenbank <Trassenhof.mdb> wurde im angegebenen Verzeichnis        \r\r"_s
+                                             + other.path() + u"\r\rnicht gefunden !"_s);
+    QCOMPARE(dialogs.messages()[0].title, u" Fehler beim Öffnen der Datenbank..."_s);
+    QCOMPARE(dialogs.messages()[0].flags, Mb::OkOnly | Mb::Critical);
+    QVERIFY(!m_window->databaseMenuEnabled());
+    QVERIFY(DatenbankFehlt);
+    QCOMPARE(m_env->values[u"DatenbankPfad"_s], other.path());
+    QCOMPARE(m_env->openDatabaseFile, m_dir->filePath(u"Trassenhof.mdb"_s));
+
+    // A folder with one: opened, menu on again.
+    QFile file(other.filePath(u"Trassenhof.mdb"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    dialogs.clear();
+    QVERIFY(m_window->assignDatabaseFolder(other.path()));
+    QVERIFY(dialogs.messages().isEmpty());
+    QVERIFY(m_window->databaseMenuEnabled());
+    QVERIFY(!DatenbankFehlt);
+    QCOMPARE(m_env->openDatabaseFile, other.filePath(u"Trassenhof.mdb"_s));
+}
+
+void TestMainMenu::directionPictures()
+{
+    for (const char *name : {"imgVorwaerts", "imgRueckwaerts"}) {
+        auto *image = m_window->findChild<QLabel *>(QString::fromLatin1(name));
+        QVERIFY(image);
+        QVERIFY(!image->isVisibleTo(m_window.get()));
+        QCOMPARE(image->size(), QSize(33, 15));
+    }
+    QVERIFY(!m_window->forwardPicture().isNull());
+    QVERIFY(!m_window->backwardPicture().isNull());
+    QVERIFY(m_window->forwardPicture().toImage() != m_window->backwardPicture().toImage());
 }
 
 void TestMainMenu::unregisteredWindowLeavesNoHourglass()
