@@ -8,19 +8,19 @@
 
 void DruckEinstellungen::applyTo(Printer &printer) const
 {
-    printer.setCopies(truncatedWholeNumber(kopien));
+    printer.setCopies(leadingWholeNumberCut(kopien));
     printer.setFontName(schriftart);
     printer.setFontSize(double(float(numericValue(groesse))));
     printer.setFontBold(fett);
     printer.setFontItalic(kursiv);
     printer.setFontUnderline(unterstrichen);
     printer.setFontStrikethru(durchstrichen);
-    printer.setZoom(truncatedWholeNumber(zoom));
+    printer.setZoom(leadingWholeNumberCut(zoom));
     printer.setOrientation(orientierung);
     printer.setForeColor(schriftfarbe);
 }
 
-int truncatedWholeNumber(const QString &text)
+int leadingWholeNumberCut(const QString &text)
 {
     const double value = std::trunc(numericValue(text));
     if (value > std::numeric_limits<int>::max())
@@ -32,7 +32,7 @@ int truncatedWholeNumber(const QString &text)
 
 int zoomOfOption(int index)
 {
-    return truncatedWholeNumber(QString::fromLatin1(kZoomCaptions.at(std::size_t(index))));
+    return leadingWholeNumberCut(QString::fromLatin1(kZoomCaptions.at(std::size_t(index))));
 }
 
 qint32 schriftfarbeOfOption(int option)

@@ -56,7 +56,7 @@ void subDruckeTextGedreht(Printer &printer, qint32 x, qint32 y, const QString &t
     const QPoint at(int(std::lround(printer.toDots(x))), int(std::lround(printer.toDots(y))));
     // The character height comes from the printer's own resolution, so the size is the same on paper
     // whatever the printer's dots per inch.
-    const int pixelHeight = int(std::lround(font.size * printer.resolution() / 72.0));
+    const int pixelHeight = printer.pixelHeightOf(font.size);
     // The text goes out in the printer's narrow character set: what Windows-1252 lacks prints as "?".
     printer.textOut(at, cp1252::decode(cp1252::encode(text)), font, pixelHeight, angle);
 }

@@ -146,6 +146,10 @@ Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::o
             antwort.ende = AntwortEnde::KeineAntwort;
             return antwort;
         }
+        // A flag that is set already (the user aborted before the wait began) must not wait for the
+        // next event: without a time-out that event might never come.
+        if (abortFlag && *abortFlag)
+            break;
         clock.waitForEvents(silenceMs ? lastData + *silenceMs + 1 : -1);
         if (abortFlag && *abortFlag)
             break;

@@ -81,9 +81,10 @@ void DataBinding::attach(std::shared_ptr<Recordset> rs)
             emit reposition();
         });
         m_connections << connect(r, &Recordset::rowChanged, this, [this](int row) {
+            // A change made by code (or through a clone) shows at once; what the user is typing stays.
             if (!m_writing && m_recordset && m_recordset->absolutePosition() == row
                 && m_recordset->editMode() == Recordset::EditNone)
-                loadControls();
+                loadControls(true);
         });
         m_connections << connect(r, &Recordset::rowsReset, this, [this] { loadControls(); });
     }
@@ -368,14 +369,14 @@ void DataBinding::unbindAll()
     m_bound.clear();
 }
 
-void DataBinding::loadControls()
+void DataBinding::loadControls(bool keepUserEdits)
 {
     m_loading = true;
     Recordset *rs = m_recordset.get();
     const bool readable =
         rs && rs->isOpen() && (rs->hasCurrent() || rs->editMode() != Recordset::EditNone);
     for (const auto &b : std::as_const(m_bound)) {
-        if (!b->control)
+        if (!b->control || (keepUserEdits && b->dirty))
             continue;
         QVariant value;
         if (readable) {
@@ -458,6 +459,13 @@ bool DataBinding::eventFilter(QObject *watched, QEvent *event)
             report(e);
             event->ignore();
             return true; // the window stays open with the user's edits
+        }
+    } else if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous()) {
+        // A dialog that is accepted or rejected is hidden without a close event.
+        try {
+            writeBack(false);
+        } catch (const AppError &e) {
+            report(e);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -72,8 +72,9 @@ public:
     void bind(QTextEdit *edit, const QString &field); // rich text stored as HTML
     void unbindAll();
 
-    // Writes back when this window closes (its close event), before the window's own handling. When
-    // the write fails, the error goes to the error handler and the window stays open with the edits.
+    // Writes back when this window closes (its close event), before the window's own handling, and when
+    // it is hidden by code (a dialog accepted or rejected). When the write at closing fails, the error goes
+    // to the error handler and the window stays open with the edits.
     void watchWindow(QWidget *window);
     // Where errors of write-backs that no caller can catch (window closing, navigator buttons) go; the
     // windows pass the central error message. Without a handler they are logged.
@@ -100,7 +101,7 @@ protected:
 
 private:
     void attach(std::shared_ptr<Recordset> rs);
-    void loadControls();
+    void loadControls(bool keepUserEdits = false);
     void writeBack(bool positionOnNewRow);
     void detach();
     void report(const AppError &error);

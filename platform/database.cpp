@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cctype>
 #include <cstdio>
 
 // ---- connection and statements -------------------------------------------------------------------
@@ -57,9 +58,19 @@ const TableDef *DbConnection::cachedTableDef(const QString &name)
 Statement::Statement(DbConnection &conn, const QString &sql) : m_conn(conn), m_sql(sql)
 {
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(conn.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(conn.handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail);
     if (rc != SQLITE_OK)
         dbimpl::throwSqlite(conn.db, rc, sql);
+    // One statement per call: a second one behind it would otherwise be dropped without a word.
+    for (const char *end = utf8.constData() + utf8.size(); tail && tail < end; ++tail) {
+        if (*tail != ';' && !std::isspace(static_cast<unsigned char>(*tail))) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            dbimpl::fail(DbErrorNumber::CharactersAfterEnd,
+                         QStringLiteral("Zeichen nach Ende der SQL-Anweisung gefunden."));
+        }
+    }
 }
 
 Statement::~Statement()

@@ -29,6 +29,7 @@ inline constexpr int InvalidPath = 3044;
 inline constexpr int TooFewParameters = 3061;    // unknown field name in an SQL text
 inline constexpr int SyntaxError = 3075;
 inline constexpr int TableNotFound = 3078;
+inline constexpr int CharactersAfterEnd = 3142; // a second statement where one is expected
 inline constexpr int FieldTooSmall = 3163;
 inline constexpr int Locked = 3260;
 inline constexpr int ItemNotFound = 3265;        // no such field, table or index
@@ -153,7 +154,7 @@ private:
 };
 
 // A transaction on a connection: rolled back when it goes out of scope without commit(). Transactions
-// nest (inner ones are save points).
+// nest (inner ones are save points). Record sets keep the rows they read; after a rollback, requery them.
 class Transaction final
 {
 public:
@@ -275,7 +276,7 @@ private:
     bool m_open = true;
     bool m_deletedCurrent = false; // the current row was deleted; the next move starts from its place
     EditMode m_editMode = EditNone;
-    int m_editRow = -1;
+    Bookmark m_editBookmark = 0;
     QVector<QVariant> m_buffer;
     QVector<bool> m_changed;
 };

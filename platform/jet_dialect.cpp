@@ -337,6 +337,20 @@ bool matchPattern(const Pattern &pattern, const char32_t *text, size_t n)
     return p == m;
 }
 
+bool isIsoDate(const unsigned char *p, int size)
+{
+    auto digits = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            if (p[i] < '0' || p[i] > '9')
+                return false;
+        return true;
+    };
+    if (!(digits(0, 4) && p[4] == '-' && digits(5, 7) && p[7] == '-' && digits(8, 10)))
+        return false;
+    return size == 10
+           || (p[10] == ' ' && digits(11, 13) && p[13] == ':' && digits(14, 16) && p[16] == ':' && digits(17, 19));
+}
+
 void deletePattern(void *p) { delete static_cast<Pattern *>(p); }
 
 // The text LIKE sees for a value: numbers as they are shown (decimal comma).
@@ -393,6 +407,16 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     } else {
         p = sqlite3_value_text(argv[1]);
         size = sqlite3_value_bytes(argv[1]);
+        // Dates are stored as ISO text but shown and filtered as "dd.mm.yyyy".
+        if ((size == 10 || size == 19) && isIsoDate(p, size)) {
+            converted = QByteArray(reinterpret_cast<const char *>(p), size);
+            QByteArray shown = converted.mid(8, 2) + '.' + converted.mid(5, 2) + '.' + converted.left(4);
+            if (size == 19)
+                shown += ' ' + converted.mid(11);
+            converted = shown;
+            p = reinterpret_cast<const unsigned char *>(converted.constData());
+            size = int(converted.size());
+        }
     }
     const unsigned char *end = p + size;
     while (p < end) {

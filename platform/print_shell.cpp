@@ -1,19 +1,15 @@
 #include "platform/print_shell.h"
 
-#include <QDesktopServices>
+#include "platform/shell.h"
+
+#include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 
 namespace PrintShell {
 namespace {
 ProgramRunner &runner()
 {
     static ProgramRunner installed;
-    return installed;
-}
-FileOpener &opener()
-{
-    static FileOpener installed;
     return installed;
 }
 } // namespace
@@ -36,12 +32,9 @@ int runAndWait(const QString &program, const QStringList &arguments)
 
 bool openWithViewer(const QString &path)
 {
-    if (opener())
-        return opener()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return shell::openDocument(path, QFileInfo(path).absolutePath());
 }
 
 void setProgramRunner(ProgramRunner r) { runner() = std::move(r); }
-void setFileOpener(FileOpener o) { opener() = std::move(o); }
 
 } // namespace PrintShell

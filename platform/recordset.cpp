@@ -93,7 +93,8 @@ void RecordStore::load()
     const int first = updatable ? 1 : 0;
     const bool describe = fields.isEmpty();
     if (describe) {
-        const TableDef *base = updatable ? conn->cachedTableDef(table) : nullptr;
+        // Table definitions are compared by name: the cache may move them while columns are described.
+        const QString base = updatable ? table : QString();
         for (int c = first; c < columns; ++c) {
             const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
             const char *originTable = sqlite3_column_table_name(stmt, c);
@@ -103,7 +104,7 @@ void RecordStore::load()
             const TableDef *def = originTable ? conn->cachedTableDef(QString::fromUtf8(originTable)) : nullptr;
             if (def && originColumn && def->field(QString::fromUtf8(originColumn))) {
                 f = *def->field(QString::fromUtf8(originColumn));
-                if (base && def == base)
+                if (!base.isEmpty() && def->name.compare(base, Qt::CaseInsensitive) == 0)
                     originName = f.name;
             } else {
                 const char *decl = sqlite3_column_decltype(stmt, c);
@@ -482,7 +483,7 @@ void Recordset::addNew()
     if (!m_store->updatable)
         throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
     m_editMode = EditAdd;
-    m_editRow = -1;
+    m_editBookmark = 0;
     m_buffer = QVector<QVariant>(m_store->fields.size());
     m_changed = QVector<bool>(m_store->fields.size(), false);
 }
@@ -493,7 +494,7 @@ void Recordset::edit()
     if (!m_store->updatable)
         throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
     m_editMode = EditInProgress;
-    m_editRow = m_current;
+    m_editBookmark = m_store->rows[m_current].serial;
     m_buffer = m_store->rows[m_current].values;
     m_changed = QVector<bool>(m_store->fields.size(), false);
 }
@@ -520,9 +521,13 @@ void Recordset::update()
     const bool insert = m_editMode == EditAdd;
     const QVector<QVariant> values = m_buffer;
     const QVector<bool> changed = m_changed;
-    if (!insert && (m_editRow < 0 || m_editRow >= m_store->rows.size()))
+    // The row is found by its bookmark: a clone may have deleted rows before it meanwhile.
+    const int row = insert ? -1 : m_store->rowOfSerial(m_editBookmark);
+    if (!insert && row < 0) {
+        m_editMode = EditNone;
         throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
-    writeRow(insert ? -1 : m_editRow, values, changed, insert);
+    }
+    writeRow(row, values, changed, insert);
     m_editMode = EditNone;
     m_buffer.clear();
     m_changed.clear();

@@ -1,4 +1,5 @@
 #include "app/print_settings.h"
+#include "app/serial_link.h"
 #include "platform/printer.h"
 
 #include <QTest>
@@ -10,13 +11,14 @@ class TestPrintSettings : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void truncatedWholeNumber_data();
-    void truncatedWholeNumber();
+    void leadingWholeNumber_data();
+    void leadingWholeNumber();
+    void cutAndRoundedLiveSideBySide();
     void optionValues();
     void appliedUnchanged();
 };
 
-void TestPrintSettings::truncatedWholeNumber_data()
+void TestPrintSettings::leadingWholeNumber_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
@@ -31,10 +33,24 @@ void TestPrintSettings::truncatedWholeNumber_data()
     QTest::newRow("letters") << u"abc"_s << 0;
 }
 
-void TestPrintSettings::truncatedWholeNumber()
+void TestPrintSettings::leadingWholeNumber()
 {
     QFETCH(QString, text);
-    QTEST(::truncatedWholeNumber(text), "value");
+    QTEST(leadingWholeNumberCut(text), "value");
+}
+
+// A window that prints and talks to a command station uses both readings of a leading number: the
+// dialog cuts the fraction off, the drive command rounds. Both must link into one program and keep
+// their own rule.
+void TestPrintSettings::cutAndRoundedLiveSideBySide()
+{
+    QCOMPARE(leadingWholeNumberCut(u"2.7"_s), 2);
+    QCOMPARE(::leadingWholeNumber(u"2.7"_s), 3.0);
+    Printer printer(std::make_unique<RecordingPrinterDevice>());
+    DruckEinstellungen settings;
+    settings.zoom = u"99.9"_s;
+    settings.applyTo(printer);
+    QCOMPARE(printer.zoom(), 99);
 }
 
 void TestPrintSettings::optionValues()

@@ -1,6 +1,7 @@
 #include "app/rotated_text.h"
 #include "platform/error.h"
 #include "platform/printer.h"
+#include "support/recording_printers.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -14,25 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct RecordedPrinter
-{
-    explicit RecordedPrinter(int dpi)
-    {
-        auto device = std::make_unique<RecordingPrinterDevice>(u"Aufzeichnung"_s, dpi);
-        log = device->log();
-        printer = std::make_unique<Printer>(std::move(device));
-    }
-    PrintOp lastText() const
-    {
-        for (auto it = log->rbegin(); it != log->rend(); ++it)
-            if (it->kind == PrintOp::Text)
-                return *it;
-        return {};
-    }
-    std::shared_ptr<std::vector<PrintOp>> log;
-    std::unique_ptr<Printer> printer;
-};
 
 // A word of the extracted text with its box in points (origin top left of the page).
 struct Word
@@ -134,7 +116,7 @@ void TestRotatedText::drawsAtPositionAngleAndSize()
     QFETCH(int, y);
     QFETCH(int, angle);
     QFETCH(int, size);
-    RecordedPrinter p(dpi);
+    PrinterWithLog p(dpi);
     p.printer->setScaleMode(ScaleMode(mode));
     subDruckeTextGedreht(*p.printer, x, y, kDruckvermerk, angle, size);
     const PrintOp op = p.lastText();
@@ -147,7 +129,7 @@ void TestRotatedText::drawsAtPositionAngleAndSize()
 
 void TestRotatedText::leftOutArgumentsComeFromThePrinterFont()
 {
-    RecordedPrinter p(1440);
+    PrinterWithLog p(1440);
     Printer &printer = *p.printer;
     PrintFont font;
     font.name = u"Courier New"_s;
@@ -183,7 +165,7 @@ void TestRotatedText::leftOutArgumentsComeFromThePrinterFont()
 
 void TestRotatedText::givenArgumentsOverrideThePrinterFont()
 {
-    RecordedPrinter p(1440);
+    PrinterWithLog p(1440);
     p.printer->setFontBold(true);
     subDruckeTextGedreht(*p.printer, 0, 0, u"x"_s, 45, QVariant(10.6), false, -1, 2,
                          u"Times New Roman mit einem sehr langen Namen"_s);
@@ -200,7 +182,7 @@ void TestRotatedText::givenArgumentsOverrideThePrinterFont()
 
 void TestRotatedText::unreadableSizeIsATypeMismatch()
 {
-    RecordedPrinter p(1440);
+    PrinterWithLog p(1440);
     try {
         subDruckeTextGedreht(*p.printer, 0, 0, u"x"_s, 0, u"groß"_s);
         QFAIL("no error");
@@ -212,9 +194,9 @@ void TestRotatedText::unreadableSizeIsATypeMismatch()
 
 void TestRotatedText::samePhysicalSizeAtTwoResolutions()
 {
-    RecordedPrinter low(300);
-    RecordedPrinter high(600);
-    for (RecordedPrinter *p : {&low, &high}) {
+    PrinterWithLog low(300);
+    PrinterWithLog high(600);
+    for (PrinterWithLog *p : {&low, &high}) {
         p->printer->setScaleMode(ScaleMode::Millimeters);
         subDruckeTextGedreht(*p->printer, 3, 282, kDruckvermerk, 90, 6);
     }

@@ -2,10 +2,12 @@
 #include "app/serial_link.h"
 #include "platform/error.h"
 #include "platform/virtual_clock.h"
+#include "support/error_number.h"
 #include "support/simulated_station.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <ctime>
 
@@ -30,16 +32,6 @@ struct Fixture
     SimulatedStation station;
     V24Installation installation{station};
 };
-
-int errorNumberOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 const ComParameter kDefault{u"COM1"_s, u"9600,N,8,1"_s, u"0"_s};
 
@@ -71,6 +63,7 @@ private Q_SLOTS:
     void replyWait_data();
     void replyWait();
     void replyWaitAbortWinsOverEndText();
+    void replyWaitAbortedBeforeItBegins();
     void ctsWait();
     void waitsDoNotSpinOnRealTime();
 };
@@ -447,6 +440,25 @@ void TestSerialLink::replyWaitAbortWinsOverEndText()
     f.station.output("XPTRD1\r");
     const Antwort antwort = warteAufAntwort("]", &blnAbbruch, std::nullopt);
     QCOMPARE(antwort.ende, AntwortEnde::Abgebrochen);
+}
+
+void TestSerialLink::replyWaitAbortedBeforeItBegins()
+{
+    // The user aborted while the command was on its way and the station stays silent: the wait has
+    // no time-out, so it must end on the flag instead of sleeping until some unrelated event comes.
+    Fixture f;
+    f.station.model().switches.silent = true;
+    openV24(kDefault);
+    bool blnAbbruch = true;
+    bool woken = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] { woken = true; });
+    rescue.start(2000);
+    f.station.output("XPTRD1\r");
+    const Antwort antwort = warteAufAntwort("]", &blnAbbruch, std::nullopt);
+    QCOMPARE(antwort.ende, AntwortEnde::Abgebrochen);
+    QVERIFY2(!woken, "the wait slept until an unrelated event");
 }
 
 void TestSerialLink::ctsWait()

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +41,8 @@ private slots:
     void writesWhenCurrentRowChanges();
     void writesWhenRecordsetIsMovedByCode();
     void writesWhenWindowCloses();
+    void writesWhenDialogIsRejected();
+    void refusedValueKeepsWindowOpen();
     void viewingFormattedPriceWritesNothing();
     void emptiedNumericBoxWritesNull();
     void checkBoxAndComboWriteTheirValues();
@@ -127,6 +130,43 @@ void TestBinding::writesWhenWindowCloses()
     QTest::keyClicks(notes, u"Zeile 2"_s);
     QVERIFY(window->close());
     QCOMPARE(m_db->scalar(u"SELECT Anmerkung FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Zeile 1\nZeile 2"_s);
+}
+
+void TestBinding::writesWhenDialogIsRejected()
+{
+    QDialog dialog;
+    auto *name = new QLineEdit(&dialog);
+    DataBinding data;
+    data.bind(name, u"Bezeichnung"_s);
+    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+    data.refresh();
+    data.watchWindow(&dialog);
+    dialog.show();
+    typeInto(name, u"Schienenbus"_s);
+    dialog.reject();
+    QCOMPARE(m_db->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Schienenbus"_s);
+}
+
+void TestBinding::refusedValueKeepsWindowOpen()
+{
+    QWidget window;
+    auto *number = new QLineEdit(&window);
+    DataBinding data;
+    data.bind(number, u"lfdNr"_s);
+    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+    data.refresh();
+    data.watchWindow(&window);
+    QList<int> reported;
+    data.setErrorHandler([&](const AppError &e) { reported << e.number(); });
+    window.show();
+    typeInto(number, u"zwoelf"_s);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QCOMPARE(reported, QList<int>{13});
+    QCOMPARE(number->text(), u"zwoelf"_s);
+    typeInto(number, u"12"_s);
+    QVERIFY(window.close());
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE lfdNr = 12"_s).toInt(), 1);
 }
 
 void TestBinding::viewingFormattedPriceWritesNothing()
@@ -316,12 +356,19 @@ void TestBinding::controlsFollowEditsMadeThroughAClone()
     data.bind(name, u"Bezeichnung"_s);
     data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
     data.refresh();
+    auto *price = new QLineEdit(&window);
+    data.bind(price, u"Preis"_s, u"###,##0.00"_s);
+    typeInto(price, u"77"_s);
     auto klon = data.recordset()->clone();
     klon->edit();
     klon->setValue(u"Bezeichnung"_s, u"Ae 8/14"_s);
     klon->update();
     QCOMPARE(name->text(), u"Ae 8/14"_s);
-    QVERIFY(!data.isDirty());
+    // What the user typed meanwhile stays and is stored with the next move.
+    QCOMPARE(price->text(), u"77"_s);
+    data.moveNext();
+    QCOMPARE(m_db->scalar(u"SELECT Preis FROM Lokomotiven WHERE lfdNr = 1"_s).toDouble(), 77.0);
+    QCOMPARE(m_db->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Ae 8/14"_s);
 }
 
 QTEST_MAIN(TestBinding)

@@ -227,6 +227,11 @@ void TestDatabaseFiles::executeBindsValues()
     QCOMPARE(errorNumberOf([&] { db->execute(u"SELECT * FROM Gibtsnicht"_s); }), int(DbErrorNumber::TableNotFound));
     QCOMPARE(errorNumberOf([&] { db->openRecordset(u"Gibtsnicht"_s); }), int(DbErrorNumber::TableNotFound));
     QCOMPARE(errorNumberOf([&] { db->execute(u"SELEKT 1"_s); }), int(DbErrorNumber::SyntaxError));
+    // With values bound, a second statement is refused instead of being dropped.
+    QCOMPARE(errorNumberOf([&] { db->execute(u"DELETE FROM Lokstatus WHERE Name = ?; DELETE FROM Antrieb"_s, {u"x"_s}); }),
+             int(DbErrorNumber::CharactersAfterEnd));
+    QVERIFY(db->scalar(u"SELECT COUNT(*) FROM Antrieb"_s).toInt() > 0);
+    QCOMPARE(db->execute(u"DELETE FROM Lokstatus WHERE Name = ? ; "_s, {u"x"_s}), 0);
 }
 
 QTEST_MAIN(TestDatabaseFiles)

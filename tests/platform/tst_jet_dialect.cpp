@@ -39,7 +39,9 @@ void TestJetDialect::initTestCase()
         "INSERT INTO Lok VALUES (4, 'Apfel', '2', 10, -1);"
         "INSERT INTO Lok VALUES (5, 'Zebra', 'abc', NULL, NULL);"
         "INSERT INTO Lok VALUES (6, 'Öl-Tender', NULL, 5, 0);"
-        "INSERT INTO Lok VALUES (7, 'zebra', '', NULL, NULL);"_s);
+        "INSERT INTO Lok VALUES (7, 'zebra', '', NULL, NULL);"
+        "CREATE TABLE Reparaturen (ID LONG, Datum DATETIME);"
+        "INSERT INTO Reparaturen VALUES (1, '2026-12-24'), (2, '2025-01-03');"_s);
 }
 
 void TestJetDialect::statements_data()
@@ -84,6 +86,9 @@ void TestJetDialect::statements_data()
         << "SELECT COUNT(*) FROM Lok WHERE NOT isNull(val(Decoder)) AND IsNull(trim(Name)) = False" << "6";
     QTest::newRow("True inside a literal stays")
         << "SELECT 'True' || \" False\"" << "True False";
+    QTest::newRow("like on a date uses its shown form")
+        << "SELECT COUNT(*) FROM Reparaturen WHERE Datum LIKE '24.12*'" << "1";
+    QTest::newRow("date order") << "SELECT Datum FROM Reparaturen ORDER BY Datum" << "2025-01-03|2026-12-24";
     QTest::newRow("like on a number uses the decimal comma")
         << "SELECT lfdNr FROM Lok WHERE Preis LIKE '*,5'" << "2";
 }

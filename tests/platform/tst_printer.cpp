@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "support/recording_printers.h"
+#include "support/shell_recorder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,30 +13,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct RecordedPrinter
-{
-    explicit RecordedPrinter(int dpi = 1440)
-    {
-        auto device = std::make_unique<RecordingPrinterDevice>(u"Aufzeichnung"_s, dpi);
-        log = device->log();
-        printer = std::make_unique<Printer>(std::move(device));
-    }
-    std::vector<PrintOp> ops(PrintOp::Kind kind) const
-    {
-        std::vector<PrintOp> found;
-        for (const PrintOp &op : *log)
-            if (op.kind == kind)
-                found.push_back(op);
-        return found;
-    }
-    std::shared_ptr<std::vector<PrintOp>> log;
-    std::unique_ptr<Printer> printer;
-};
-
-} // namespace
 
 class TestPrinter : public QObject
 {
@@ -63,7 +40,7 @@ private Q_SLOTS:
 
 void TestPrinter::textAdvancesLikeThePrintStatement()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.setScaleMode(ScaleMode::Twips);
     printer.setCurrentX(300);
@@ -98,7 +75,7 @@ void TestPrinter::lineBreaksInTextStartNewLines_data()
 void TestPrinter::lineBreaksInTextStartNewLines()
 {
     QFETCH(QString, text);
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.setCurrentX(500);
     printer.setCurrentY(1000);
@@ -135,7 +112,7 @@ void TestPrinter::scaleConvertsIntoDots()
     QFETCH(int, mode);
     QFETCH(double, value);
     QFETCH(double, dots);
-    RecordedPrinter p(dpi);
+    PrinterWithLog p(dpi);
     Printer &printer = *p.printer;
     printer.setScaleMode(ScaleMode(mode));
     QCOMPARE(printer.toDots(value), dots);
@@ -148,7 +125,7 @@ void TestPrinter::scaleConvertsIntoDots()
 
 void TestPrinter::settingsReachTheDocumentUnchanged()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.setCopies(0);
     printer.setZoom(200);
@@ -167,7 +144,7 @@ void TestPrinter::settingsReachTheDocumentUnchanged()
 
 void TestPrinter::newPageWithoutContentLeavesNoEmptyPage()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.print(u"Seite eins"_s);
     QCOMPARE(printer.page(), 1);
@@ -190,7 +167,7 @@ void TestPrinter::newPageWithoutContentLeavesNoEmptyPage()
 
 void TestPrinter::endAndAbortOfDocuments()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     // Nothing drawn: no document at all.
     printer.endDoc();
@@ -210,7 +187,7 @@ void TestPrinter::endAndAbortOfDocuments()
 
 void TestPrinter::abortGuardKillsTheDocumentOnError()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     try {
         PrintAbortGuard guard(printer);
@@ -230,7 +207,7 @@ void TestPrinter::abortGuardKillsTheDocumentOnError()
 
 void TestPrinter::linesAndBoxesMoveThePosition()
 {
-    RecordedPrinter p;
+    PrinterWithLog p;
     Printer &printer = *p.printer;
     printer.setForeColor(0x0000FF);
     printer.box(250, 650, 15900, 11205);
@@ -322,29 +299,32 @@ void TestPrinter::virtualPdfPrinterFilesAndOpensThePrintout()
     setProgramFolder(folder.path());
     ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(13, 45, 7)));
     setAppClock(&clock);
-    RecordingPrintShell shell;
+    // The printout reaches the desktop through the shell seam, which opens only documents inside
+    // their folder; the folder as the seam sees it, links resolved.
+    ShellRecorder shell;
+    const QString root = QFileInfo(folder.path()).canonicalFilePath();
 
     Printer printer(QtPrinterDevice::virtualPdf());
     QCOMPARE(printer.deviceName(), u"PDF"_s);
     printer.setDocumentName(u"frmLokomotiven_Uebersicht"_s);
     printer.print(u"Lokomotiven"_s);
-    QVERIFY(shell.openedFiles.isEmpty());
+    QVERIFY(shell.openedFiles().isEmpty());
     printer.endDoc();
-    const QString expected = folder.path() + u"/Ausdrucke/frmLokomotiven_Uebersicht_20261212_134507.pdf"_s;
-    QCOMPARE(shell.openedFiles, QStringList{expected});
+    const QString expected = root + u"/Ausdrucke/frmLokomotiven_Uebersicht_20261212_134507.pdf"_s;
+    QCOMPARE(shell.openedFiles(), QStringList{expected});
     QVERIFY(QFileInfo(expected).size() > 0);
 
     // A second printout in the same second does not overwrite the first.
     printer.print(u"noch einmal"_s);
     printer.endDoc();
-    QCOMPARE(shell.openedFiles.size(), 2);
-    QCOMPARE(shell.openedFiles[1], folder.path() + u"/Ausdrucke/frmLokomotiven_Uebersicht_20261212_134507_2.pdf"_s);
+    QCOMPARE(shell.openedFiles().size(), 2);
+    QCOMPARE(shell.openedFiles().at(1), root + u"/Ausdrucke/frmLokomotiven_Uebersicht_20261212_134507_2.pdf"_s);
 
     // An abandoned printout leaves no file and opens nothing.
     clock.advance(1000);
     printer.print(u"verworfen"_s);
     printer.killDoc();
-    QCOMPARE(shell.openedFiles.size(), 2);
+    QCOMPARE(shell.openedFiles().size(), 2);
     QCOMPARE(QDir(folder.path() + u"/Ausdrucke"_s).entryList(QDir::Files).size(), 2);
 
     setAppClock(nullptr);

@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/serial_port.h"
 #include "platform/virtual_clock.h"
+#include "support/error_number.h"
 #include "support/simulated_station.h"
 
 #include <QApplication>
@@ -10,20 +11,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-int errorNumberOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
 
 class TestSerialPort : public QObject
 {

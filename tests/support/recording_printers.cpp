@@ -36,14 +36,9 @@ RecordingPrintShell::RecordingPrintShell()
         runs.append({program, arguments});
         return exitCode;
     });
-    PrintShell::setFileOpener([this](const QString &path) {
-        openedFiles.append(path);
-        return true;
-    });
 }
 
 RecordingPrintShell::~RecordingPrintShell()
 {
     PrintShell::setProgramRunner({});
-    PrintShell::setFileOpener({});
 }

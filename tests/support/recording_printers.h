@@ -4,6 +4,8 @@
 #include "platform/printer.h"
 
 #include <QList>
+#include <memory>
+#include <vector>
 #include <QStringList>
 
 // Installed printers for tests: every device records what reaches it, choosing the system default is
@@ -40,7 +42,8 @@ private:
     mutable std::shared_ptr<std::vector<PrintOp>> m_lastLog;
 };
 
-// Records programs run and files opened through the print shell, runs and opens nothing.
+// Records the programs the print shell runs and waits for, and runs nothing. The printouts it opens go
+// through the shell seam: a ShellRecorder sees them.
 class RecordingPrintShell final
 {
 public:
@@ -51,6 +54,35 @@ public:
 
     struct Run { QString program; QStringList arguments; };
     QList<Run> runs;
-    QStringList openedFiles;
     int exitCode = 0;
+};
+
+// A printer over its own recording device, with the device's log at hand.
+struct PrinterWithLog
+{
+    explicit PrinterWithLog(int dpi = 1440)
+    {
+        auto device = std::make_unique<RecordingPrinterDevice>(QStringLiteral("Aufzeichnung"), dpi);
+        log = device->log();
+        printer = std::make_unique<Printer>(std::move(device));
+    }
+    // The operations of one kind, in order.
+    std::vector<PrintOp> ops(PrintOp::Kind kind) const
+    {
+        std::vector<PrintOp> found;
+        for (const PrintOp &op : *log)
+            if (op.kind == kind)
+                found.push_back(op);
+        return found;
+    }
+    // The last text drawn (an empty operation when there is none).
+    PrintOp lastText() const
+    {
+        for (auto it = log->rbegin(); it != log->rend(); ++it)
+            if (it->kind == PrintOp::Text)
+                return *it;
+        return {};
+    }
+    std::shared_ptr<std::vector<PrintOp>> log;
+    std::unique_ptr<Printer> printer;
 };
