@@ -1,11 +1,13 @@
 #include "app/about_box.h"
 #include "app/config.h"
+#include "app/main_window.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/recording_environment.h"
 
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void kilobytes();
     void texts();
     void missingFilesKeepInitialTexts();
+    void opensBelowMainWindowTopCentredOnScreen();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -133,6 +136,18 @@ void TestAboutBox::missingFilesKeepInitialTexts()
     const QString initial = box.findChild<QLabel *>(u"lblDbSize"_s)->text();
     QVERIFY(!initial.contains(u"KB"_s));
     QCOMPARE(box.findChild<QLabel *>(u"lblKonfigSize"_s)->text(), initial);
+}
+
+void TestAboutBox::opensBelowMainWindowTopCentredOnScreen()
+{
+    MainWindow main(*m_env);
+    main.move(40, 120);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    AboutBox box(*m_env);
+    const int screenWidth = box.screen()->geometry().width();
+    QCOMPARE(box.pos().x(), (screenWidth - box.frameGeometry().width()) / 2);
+    QCOMPARE(box.pos().y(), main.frameGeometry().top() + 900 / 15);
 }
 
 QTEST_MAIN(TestAboutBox)
