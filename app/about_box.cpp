@@ -43,7 +43,8 @@ QString formatKilobytes(qint64 bytes, bool grouped)
 }
 
 AboutBox::AboutBox(ShellEnvironment &environment, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    // A tool window: a fixed border, only the close box, and no entry in the task bar.
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_env(environment)
 {
     setObjectName(u"frmInfo"_s);

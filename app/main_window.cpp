@@ -292,9 +292,11 @@ void MainWindow::openWindow(const QString &name, bool modal, bool hourglass)
     if (hourglass)
         setHourglass();
     try {
-        // A window whose part of the application is not built is not registered: nothing opens, and
-        // the pointer must not stay an hourglass.
-        if (!WindowRegistry::instance().open(name, modal, this) && hourglass)
+        // A window whose part of the application is not built is not registered: nothing opens. Once
+        // the window has loaded (or closed again) the pointer is the default one in any case, so that
+        // a window that forgets to reset it cannot leave the hourglass standing.
+        WindowRegistry::instance().open(name, modal, this);
+        if (hourglass)
             resetPointer();
     } catch (const std::exception &error) {
         resetPointer();
