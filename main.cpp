@@ -1,4 +1,7 @@
+#include "app/config.h"
 #include "app/launch.h"
+#include "app/print_dialog.h"
+#include "app/shared_dialogs.h"
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
 
@@ -13,6 +16,8 @@ int main(int argc, char *argv[])
 
     ShellEnvironment &environment = applicationEnvironment();
     registerShellWindows(environment);
+    registerPrintWindows([] { return konfiguration().FarbeFenster; });
+    registerSharedDialogs();
 
     Launch launch(environment);
     if (!launch.start())
