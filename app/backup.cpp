@@ -55,9 +55,10 @@ bool subDatensicherung(ShellEnvironment &environment)
     } catch (const std::exception &) {
         // The connection may not have been open.
     }
+    // One reading of the clock for the whole identifier: date and time belong to the same moment.
+    const QDateTime moment = appClock().now();
+    bool copied = false;
     try {
-        // One reading of the clock for the whole identifier: date and time belong to the same moment.
-        const QDateTime moment = appClock().now();
         const QString id = backupIdentifier(moment);
         const QString folder = environment.value(u"DatensicherungsPfad"_s);
         copyReplacing(joinPath(environment.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s),
@@ -70,19 +71,22 @@ bool subDatensicherung(ShellEnvironment &environment)
                    u"\r"
                    u" Kennung:   "_s + id + u".mdb / .cfg        "_s,
                    Mb::OkOnly | Mb::Exclamation, u" Datensicherung..."_s);
-        environment.openDatabase(joinPath(environment.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s));
-        environment.setValue(u"LetzteDatensicherung"_s, formatBackupDate(moment.date()));
-        return true;
+        copied = true;
     } catch (const std::exception &error) {
         zentraleFehlerbehandlung(error);
     }
-    // A failed backup leaves the connection as it found it.
-    if (wasOpen && !environment.databaseOpen()) {
+    // After a copy the connection is opened again; a failed backup leaves it as it found it. A reopen
+    // that fails is reported once and counts as a failed backup.
+    if (copied || wasOpen) {
         try {
             environment.openDatabase(joinPath(environment.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s));
         } catch (const std::exception &error) {
             zentraleFehlerbehandlung(error);
+            return false;
         }
     }
-    return false;
+    if (!copied)
+        return false;
+    environment.setValue(u"LetzteDatensicherung"_s, formatBackupDate(moment.date()));
+    return true;
 }

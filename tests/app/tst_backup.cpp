@@ -26,6 +26,7 @@ private Q_SLOTS:
     void sameSecondOverwrites();
     void failingCopyKeepsDateAndConnection();
     void missingConfigurationKeepsDatabaseCopy();
+    void failingReopenIsReportedOnce();
 
 private:
     void writeFile(const QString &path, const QByteArray &bytes);
@@ -160,6 +161,19 @@ void TestBackup::missingConfigurationKeepsDatabaseCopy()
     QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 53:"_s));
     QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
     QVERIFY(m_env->databaseOpen());
+}
+
+void TestBackup::failingReopenIsReportedOnce()
+{
+    // The copies are made, but the database cannot be opened again afterwards.
+    m_env->failOpenDatabase = true;
+    QVERIFY(!subDatensicherung(*m_env));
+    QVERIFY(QFile::exists(joinPath(m_backupFolder, u"TrHo01012005090503.cfg"_s)));
+    QCOMPARE(m_dialogs->messages().size(), 2);
+    QCOMPARE(m_dialogs->messages()[0].title, u" Datensicherung..."_s);
+    QCOMPARE(m_dialogs->messages()[1].title, u" zentrale Fehlerbehandlung..."_s);
+    QCOMPARE(m_env->log.count(u"openDatabase "_s + joinPath(m_dbFolder, u"Trassenhof.mdb"_s)), 1);
+    QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
 }
 
 QTEST_MAIN(TestBackup)
