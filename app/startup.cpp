@@ -45,9 +45,11 @@ InstanceLock::~InstanceLock() = default;
 
 bool InstanceLock::tryLock()
 {
-    if (m_lock->isLocked())
+    if (m_lock->isLocked() || m_lock->tryLock(0))
         return true;
-    return m_lock->tryLock(0);
+    // Only a lock that another running instance holds refuses the start. A program folder where no
+    // lock file can be made (read-only, for one) says nothing about another instance.
+    return m_lock->error() != QLockFile::LockFailedError;
 }
 
 Startup::Startup(MainWindow &window, ShellEnvironment &environment)

@@ -19,7 +19,8 @@ public:
     InstanceLock(const InstanceLock &) = delete;
     InstanceLock &operator=(const InstanceLock &) = delete;
 
-    // True when this process now holds the lock.
+    // True when this process now holds the lock, or when no lock file can be made at all; false
+    // only while another running instance holds it.
     bool tryLock();
     static QString fileName() { return QStringLiteral("Trassenhof.lock"); }
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void missingDatabase();
     void databaseThatCannotBeOpened();
     void secondInstanceIsRefused();
+    void folderWithoutLockFileStillStarts();
     void pictureFileReplacesOnlyItsPictogram();
     void unreadablePictureIsReportedOnce();
     void placementFromLine81();
@@ -193,6 +194,19 @@ void TestStartup::secondInstanceIsRefused()
     QVERIFY(!m_window->isVisible());
     QCOMPARE(QFileInfo(config).lastModified(), before);
     QCOMPARE(QFileInfo(config).size(), qint64(18));
+}
+
+void TestStartup::folderWithoutLockFileStillStarts()
+{
+    // No lock file can be made in this program folder (it stands in for a read-only one): that is no
+    // sign of another instance.
+    makeDatabaseFile();
+    setProgramFolder(m_dir->filePath(u"ohne-Schreibrecht"_s));
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    QVERIFY(!m_env->ended);
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_env->databaseOpen());
 }
 
 void TestStartup::pictureFileReplacesOnlyItsPictogram()
