@@ -6,24 +6,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-MenuEntry menu(const QString &control, const QString &parent, const QString &caption, bool hidden = false)
+MenuEntry entry(const QString &control, const QString &parent, MenuEntry::Kind kind, const QString &caption)
 {
     MenuEntry e;
     e.control = control;
     e.parent = parent;
-    e.kind = MenuEntry::Menu;
+    e.kind = kind;
     e.caption = caption;
+    return e;
+}
+
+MenuEntry menu(const QString &control, const QString &parent, const QString &caption, bool hidden = false)
+{
+    MenuEntry e = entry(control, parent, MenuEntry::Menu, caption);
     e.hidden = hidden;
     return e;
 }
 
 MenuEntry separator(const QString &control, const QString &parent)
 {
-    MenuEntry e;
-    e.control = control;
-    e.parent = parent;
-    e.kind = MenuEntry::Separator;
-    e.caption = u"-"_s;
+    return entry(control, parent, MenuEntry::Separator, u"-"_s);
+}
+
+MenuEntry command(const QString &control, const QString &parent, const QString &caption, MenuCommand cmd)
+{
+    MenuEntry e = entry(control, parent, MenuEntry::Item, caption);
+    e.command = cmd;
     return e;
 }
 
@@ -31,27 +39,13 @@ MenuEntry opens(const QString &control, const QString &parent, const QString &ca
                 bool modal, bool hourglass, HandOver handOver = HandOver::None, const QString &shortcut = {},
                 bool hidden = false)
 {
-    MenuEntry e;
-    e.control = control;
-    e.parent = parent;
-    e.caption = caption;
+    MenuEntry e = command(control, parent, caption, MenuCommand::OpenWindow);
     e.shortcut = shortcut;
     e.hidden = hidden;
-    e.command = MenuCommand::OpenWindow;
     e.window = window;
     e.modal = modal;
     e.hourglass = hourglass;
     e.handOver = handOver;
-    return e;
-}
-
-MenuEntry command(const QString &control, const QString &parent, const QString &caption, MenuCommand cmd)
-{
-    MenuEntry e;
-    e.control = control;
-    e.parent = parent;
-    e.caption = caption;
-    e.command = cmd;
     return e;
 }
 
@@ -78,10 +72,7 @@ QList<MenuEntry> buildTable()
     const QString cv = u"mnuExtras_CV"_s;
     const QString status = u"mnuExtras_Status"_s;
 
-    MenuEntry tams;
-    tams.control = u"mnuExtras_CV_Tams"_s;
-    tams.parent = cv;
-    tams.caption = u"Tams - Decoder"_s;
+    MenuEntry tams = command(u"mnuExtras_CV_Tams"_s, cv, u"Tams - Decoder"_s, MenuCommand::None);
     tams.disabled = true;
 
     return {

@@ -18,7 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QMenu>
@@ -318,13 +318,15 @@ bool MainWindow::assignDatabaseFolder(const QString &folder)
 {
     m_env.setValue(u"DatenbankPfad"_s, folder);
     const QString file = joinPath(folder, u"Trassenhof.mdb"_s);
-    if (folderExists(folder) && QFile::exists(file)) {
+    if (folderExists(folder) && QFileInfo(file).isFile()) {
         try {
             m_env.openDatabase(file);
             setDatabaseMenuEnabled(true);
             DatenbankFehlt = false;
             return true;
         } catch (const std::exception &error) {
+            // A file that is there but cannot be opened: the user has been told why; the application
+            // then runs as without a database rather than with menus that find no connection.
             zentraleFehlerbehandlung(error);
             setDatabaseMenuEnabled(false);
             DatenbankFehlt = true;

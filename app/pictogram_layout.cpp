@@ -1,7 +1,6 @@
 #include "app/pictogram_layout.h"
 
 #include "app/config.h"
-#include "app/forms.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,5 +37,3 @@ QPoint centredCaption(const QRect &picture, const QSize &caption)
 {
     return {(picture.width() - caption.width()) / 2 + picture.left(), picture.top() + picture.height() + 90};
 }
-
-int pixelsFromTwips(int twips) { return twipsToPixels(twips); }

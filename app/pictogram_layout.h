@@ -44,6 +44,3 @@ inline QPoint dropOnPicture(QPoint lastPicture, QPoint mouseInTarget, QPoint gra
 {
     return lastPicture + mouseInTarget - grab;
 }
-
-// Whole twips of a pixel position and back (15 twips per pixel).
-int pixelsFromTwips(int twips);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace {
 
@@ -191,15 +192,11 @@ QPixmap directionArrow(bool forward, const QSize &size)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = size.width(), h = size.height();
     QPainterPath arrow;
-    if (forward) {
-        arrow.moveTo(0, h * 0.35); arrow.lineTo(w * 0.6, h * 0.35); arrow.lineTo(w * 0.6, 0);
-        arrow.lineTo(w, h / 2); arrow.lineTo(w * 0.6, h); arrow.lineTo(w * 0.6, h * 0.65); arrow.lineTo(0, h * 0.65);
-    } else {
-        arrow.moveTo(w, h * 0.35); arrow.lineTo(w * 0.4, h * 0.35); arrow.lineTo(w * 0.4, 0);
-        arrow.lineTo(0, h / 2); arrow.lineTo(w * 0.4, h); arrow.lineTo(w * 0.4, h * 0.65); arrow.lineTo(w, h * 0.65);
-    }
+    arrow.moveTo(0, h * 0.35); arrow.lineTo(w * 0.6, h * 0.35); arrow.lineTo(w * 0.6, 0);
+    arrow.lineTo(w, h / 2); arrow.lineTo(w * 0.6, h); arrow.lineTo(w * 0.6, h * 0.65); arrow.lineTo(0, h * 0.65);
     arrow.closeSubpath();
-    p.fillPath(arrow, Qt::black);
+    // The backward arrow is the forward one mirrored.
+    p.fillPath(forward ? arrow : QTransform(-1, 0, 0, 1, w, 0).map(arrow), Qt::black);
     return pixmap;
 }
 

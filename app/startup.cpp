@@ -130,24 +130,6 @@ void Startup::checkSingleInstance()
 
 void Startup::openDatabase()
 {
-    const QString folder = m_env.value(u"DatenbankPfad"_s);
-    const QString file = joinPath(folder, u"Trassenhof.mdb"_s);
-    if (folderExists(folder) && QFileInfo(file).isFile()) {
-        try {
-            m_env.openDatabase(file);
-            return;
-        } catch (const std::exception &error) {
-            // A file that is there but cannot be opened: the user has been told why; the application
-            // then runs as without a database rather than with menus that find no connection.
-            zentraleFehlerbehandlung(error);
-            DatenbankFehlt = true;
-            m_window.setDatabaseMenuEnabled(false);
-            return;
-        }
-    }
-    messageBox(u"Die Datenbank <Trassenhof.mdb> wurde im angegebenen Verzeichnis        \r\r"_s + folder
-                   + u"\r\rnicht gefunden !"_s,
-               Mb::OkOnly | Mb::Critical, u" Fehler beim Öffnen der Datenbank..."_s);
-    DatenbankFehlt = true;
-    m_window.setDatabaseMenuEnabled(false);
+    // The same as assigning the configured folder: open it there, or say that it is missing.
+    m_window.assignDatabaseFolder(m_env.value(u"DatenbankPfad"_s));
 }

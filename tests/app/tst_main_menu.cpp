@@ -53,6 +53,7 @@ private Q_SLOTS:
 
 private:
     void addOpenerColumns();
+    void compareWithRow(const OpenRecord &record);
     OpenRecord runAndRecord(const std::function<void()> &action);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -109,6 +110,25 @@ void TestMainMenu::addOpenerColumns()
     QTest::addColumn<QVariant>("slot2");
 }
 
+// Compares what was opened with the columns that addOpenerColumns() gave the current row.
+void TestMainMenu::compareWithRow(const OpenRecord &record)
+{
+    QFETCH(QString, window);
+    QFETCH(bool, modal);
+    QFETCH(bool, hourglass);
+    QFETCH(int, lokId);
+    QFETCH(int, wagenId);
+    QFETCH(QVariant, slot1);
+    QFETCH(QVariant, slot2);
+    QCOMPARE(record.window, window);
+    QCOMPARE(record.modal, modal);
+    QCOMPARE(record.hourglass, hourglass);
+    QCOMPARE(record.lokId, lokId);
+    QCOMPARE(record.wagenId, wagenId);
+    QCOMPARE(record.slot1.toString(), slot1.toString());
+    QCOMPARE(record.slot2.toString(), slot2.toString());
+}
+
 void TestMainMenu::openers_data()
 {
     QTest::addColumn<QString>("control");
@@ -154,24 +174,10 @@ void TestMainMenu::openers_data()
 void TestMainMenu::openers()
 {
     QFETCH(QString, control);
-    QFETCH(QString, window);
-    QFETCH(bool, modal);
-    QFETCH(bool, hourglass);
-    QFETCH(int, lokId);
-    QFETCH(int, wagenId);
-    QFETCH(QVariant, slot1);
-    QFETCH(QVariant, slot2);
-
     QAction *action = m_window->menuAction(control);
     QVERIFY2(action, qPrintable(control));
     const OpenRecord record = runAndRecord([action] { action->trigger(); });
-    QCOMPARE(record.window, window);
-    QCOMPARE(record.modal, modal);
-    QCOMPARE(record.hourglass, hourglass);
-    QCOMPARE(record.lokId, lokId);
-    QCOMPARE(record.wagenId, wagenId);
-    QCOMPARE(record.slot1.toString(), slot1.toString());
-    QCOMPARE(record.slot2.toString(), slot2.toString());
+    compareWithRow(record);
 }
 
 void TestMainMenu::pictograms_data()
@@ -192,25 +198,11 @@ void TestMainMenu::pictograms_data()
 void TestMainMenu::pictograms()
 {
     QFETCH(int, index);
-    QFETCH(QString, window);
-    QFETCH(bool, modal);
-    QFETCH(bool, hourglass);
-    QFETCH(int, lokId);
-    QFETCH(int, wagenId);
-    QFETCH(QVariant, slot1);
-    QFETCH(QVariant, slot2);
-
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QWidget *picture = m_window->pictogram(index);
     const OpenRecord record = runAndRecord([picture] { QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(5, 5)); });
-    QCOMPARE(record.window, window);
-    QCOMPARE(record.modal, modal);
-    QCOMPARE(record.hourglass, hourglass);
-    QCOMPARE(record.lokId, lokId);
-    QCOMPARE(record.wagenId, wagenId);
-    QCOMPARE(record.slot1.toString(), slot1.toString());
-    QCOMPARE(record.slot2.toString(), slot2.toString());
+    compareWithRow(record);
 }
 
 void TestMainMenu::captionsAndShortcuts_data()
