@@ -383,6 +383,8 @@ void MainWindow::releaseCheck()
 
 bool MainWindow::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        placeAgainOnceFrameIsKnown();
     if (event->type() == QEvent::WindowDeactivate) {
         // Only a change from one of the application's own modeless windows back to this one counts as
         // activation; modal windows are followed by the registry itself, message boxes not at all.
@@ -521,10 +523,28 @@ WindowPlacement MainWindow::placement() const
 
 void MainWindow::setPlacementTwips(const QRect &twips)
 {
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
-    move(twipsToPixels(twips.x()), twipsToPixels(twips.y()));
-    resize(std::max(1, twipsToPixels(twips.width()) - frameExtra.width()),
-           std::max(1, twipsToPixels(twips.height()) - frameExtra.height()));
+    m_placement = QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                        twipsToPixels(twips.height()));
+    applyPlacement();
+}
+
+void MainWindow::applyPlacement()
+{
+    // The stored size is the outer one, frame included, as the configuration writer takes it.
+    m_placementFrame = frameGeometry().size() - geometry().size();
+    move(m_placement->topLeft());
+    resize(std::max(1, m_placement->width() - m_placementFrame.width()),
+           std::max(1, m_placement->height() - m_placementFrame.height()));
+}
+
+void MainWindow::placeAgainOnceFrameIsKnown()
+{
+    // The frame is known only once the window is on the screen; placed before, the window would grow
+    // by its frame with every start.
+    if (m_placement && frameGeometry().size() - geometry().size() != m_placementFrame) {
+        applyPlacement();
+        m_placement.reset();
+    }
 }
 
 void MainWindow::writeConfiguration() { m_env.writeConfiguration(placement()); }

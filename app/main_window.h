@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class SerialPort;
@@ -114,6 +115,8 @@ private:
     void runEntry(const MenuEntry &entry);
     void openWindow(const QString &name, bool modal, bool hourglass);
     void applyResizeRule();
+    void applyPlacement();
+    void placeAgainOnceFrameIsKnown();
     void centreCaption(int index);
     void pictogramMoved(int index, QPoint pos);
     void pictogramPressed(int index, QPoint pos);
@@ -138,6 +141,9 @@ private:
     QPoint m_grab;
     QPoint m_lastPicture;
     int m_dragging = -1;
+    // The placement from the start, outer rectangle in pixels, until the window's frame is known.
+    std::optional<QRect> m_placement;
+    QSize m_placementFrame;
     bool m_lostToModeless = false;
     bool m_shutDown = false;
     QString m_helpFile;

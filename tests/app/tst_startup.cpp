@@ -55,6 +55,7 @@ private Q_SLOTS:
     void pictureFileReplacesOnlyItsPictogram();
     void unreadablePictureIsReportedOnce();
     void placementFromLine81();
+    void shownWindowKeepsItsStoredPlacement();
     void releaseLabel();
     void shutDownClosesWindowsThenDatabaseThenWritesConfiguration();
     void resizeKeepsLabelsAtTheirDistances();
@@ -260,6 +261,19 @@ void TestStartup::placementFromLine81()
     QCOMPARE(placement.window.width(), 9000);
     // A field that is no number counts as 0; the window takes the smallest height it can.
     QVERIFY(placement.window.height() < 6000);
+}
+
+void TestStartup::shownWindowKeepsItsStoredPlacement()
+{
+    // The line holds the outer size; once on the screen the window has a frame, and what shut-down
+    // writes back must be what start-up read, or the window grows with every start.
+    m_env->values[u"HauptmenuParameter"_s] = u"001500|000750|009000|006000"_s;
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->placement().window, QRect(1500, 750, 9000, 6000));
 }
 
 void TestStartup::releaseLabel()
