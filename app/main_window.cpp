@@ -5,6 +5,7 @@
 #include "app/forms.h"
 #include "app/hourglass.h"
 #include "app/main_menu.h"
+#include "app/outer_geometry.h"
 #include "app/pictures.h"
 #include "app/serial_link.h"
 #include "app/state.h"
@@ -383,8 +384,6 @@ void MainWindow::releaseCheck()
 
 bool MainWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        placeAgainOnceFrameIsKnown();
     if (event->type() == QEvent::WindowDeactivate) {
         // Only a change from one of the application's own modeless windows back to this one counts as
         // activation; modal windows are followed by the registry itself, message boxes not at all.
@@ -523,28 +522,8 @@ WindowPlacement MainWindow::placement() const
 
 void MainWindow::setPlacementTwips(const QRect &twips)
 {
-    m_placement = QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                        twipsToPixels(twips.height()));
-    applyPlacement();
-}
-
-void MainWindow::applyPlacement()
-{
     // The stored size is the outer one, frame included, as the configuration writer takes it.
-    m_placementFrame = frameGeometry().size() - geometry().size();
-    move(m_placement->topLeft());
-    resize(std::max(1, m_placement->width() - m_placementFrame.width()),
-           std::max(1, m_placement->height() - m_placementFrame.height()));
-}
-
-void MainWindow::placeAgainOnceFrameIsKnown()
-{
-    // The frame is known only once the window is on the screen; placed before, the window would grow
-    // by its frame with every start.
-    if (m_placement && frameGeometry().size() - geometry().size() != m_placementFrame) {
-        applyPlacement();
-        m_placement.reset();
-    }
+    setOuterGeometry(this, twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
 }
 
 void MainWindow::writeConfiguration() { m_env.writeConfiguration(placement()); }

@@ -11,7 +11,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QAction;
 class SerialPort;
@@ -115,8 +114,6 @@ private:
     void runEntry(const MenuEntry &entry);
     void openWindow(const QString &name, bool modal, bool hourglass);
     void applyResizeRule();
-    void applyPlacement();
-    void placeAgainOnceFrameIsKnown();
     void centreCaption(int index);
     void pictogramMoved(int index, QPoint pos);
     void pictogramPressed(int index, QPoint pos);
@@ -141,9 +138,6 @@ private:
     QPoint m_grab;
     QPoint m_lastPicture;
     int m_dragging = -1;
-    // The placement from the start, outer rectangle in pixels, until the window's frame is known.
-    std::optional<QRect> m_placement;
-    QSize m_placementFrame;
     bool m_lostToModeless = false;
     bool m_shutDown = false;
     QString m_helpFile;

@@ -4,6 +4,7 @@
 #include "app/forms.h"
 #include "app/hourglass.h"
 #include "app/main_window.h"
+#include "app/outer_geometry.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/error.h"
@@ -43,7 +44,7 @@ NotesWindow::NotesWindow(QWidget *parent)
 
     // Load: near the top-left corner, as tall as the screen but for 420 twips.
     const int screenHeight = screen() ? screen()->geometry().height() : 0;
-    setGeometry(twipRect(6, 6, 12000, screenHeight * kTwipsPerPixel - 420));
+    setOuterGeometry(this, twipRect(6, 6, 12000, screenHeight * kTwipsPerPixel - 420));
     if (const MainWindow *main = MainWindow::instance())
         setWindowIcon(main->windowIcon());
     resetPointer();

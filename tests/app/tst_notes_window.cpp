@@ -94,8 +94,12 @@ void TestNotesWindow::layout()
     QCOMPARE(window.windowTitle(), u" Notizen "_s);
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+    // Outer size, frame included: the window fills the screen's height but for 420 twips.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
     const int screenHeight = window.screen()->geometry().height();
-    QCOMPARE(window.geometry(), twipRect(6, 6, 12000, screenHeight * 15 - 420));
+    QCOMPARE(window.frameGeometry(), twipRect(6, 6, 12000, screenHeight * 15 - 420));
     auto *text = window.findChild<QPlainTextEdit *>(u"Textfeld"_s);
     QVERIFY(text);
     QCOMPARE(text->geometry(), twipRect(300, 330, 11265, 7395));

@@ -1,0 +1,57 @@
+#include "app/outer_geometry.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+QSize frameExtra(const QWidget *window) { return window->frameGeometry().size() - window->geometry().size(); }
+
+void apply(QWidget *window, const QRect &outer, const QSize &frame)
+{
+    window->move(outer.topLeft());
+    window->resize(std::max(1, outer.width() - frame.width()), std::max(1, outer.height() - frame.height()));
+}
+
+// Waits on the window for its frame to become known, places it again and goes away. A window that never
+// gets a frame (no window manager) keeps its first placement, which is then right.
+class PlaceAgainWhenFramed final : public QObject
+{
+public:
+    PlaceAgainWhenFramed(QWidget *window, const QRect &outer, const QSize &frame)
+        : QObject(window), m_window(window), m_outer(outer), m_frame(frame)
+    {
+        setObjectName(QStringLiteral("PlaceAgainWhenFramed"));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_window && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+            && frameExtra(m_window) != m_frame) {
+            m_window->removeEventFilter(this);
+            apply(m_window, m_outer, frameExtra(m_window));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QRect m_outer;
+    QSize m_frame;
+};
+
+} // namespace
+
+void setOuterGeometry(QWidget *window, const QRect &outer)
+{
+    // A placement replaces one that still waits for the frame.
+    delete window->findChild<PlaceAgainWhenFramed *>(QStringLiteral("PlaceAgainWhenFramed"), Qt::FindDirectChildrenOnly);
+    const QSize frame = frameExtra(window);
+    apply(window, outer, frame);
+    new PlaceAgainWhenFramed(window, outer, frame);
+}
