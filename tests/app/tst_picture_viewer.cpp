@@ -323,15 +323,34 @@ private slots:
         WindowRegistry::instance().clear();
     }
 
+    // Only a picture inside the large-picture or the maintenance-drawing folder goes to the desktop; a
+    // path that a record's "..\" leads out of them is refused without a message.
+    void opensWithAssociatedProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("large pictures") << "XL/V 200.png" << true;
+        QTest::newRow("maintenance drawings") << "Wartung/V 200.png" << true;
+        QTest::newRow("led out of the folder") << "XL/../V 200.png" << false;
+        QTest::newRow("another folder") << "Sonstiges/V 200.png" << false;
+    }
     void opensWithAssociatedProgram()
     {
+        QFETCH(QString, name);
+        QFETCH(bool, opened);
         ScriptedDialogs boxes;
         ShellRecorder shell;
-        const QString path = picture("V 200.png", 200, 100);
+        for (const char *folder : {"XL", "Wartung", "Sonstiges"})
+            QDir(m_dir.path()).mkpath(folder);
+        konfiguration().PfadAbbildungenXL = m_dir.filePath("XL");
+        konfiguration().PfadWartungszeichnungen = m_dir.filePath("Wartung") + "/";
+        const QString path = picture(name, 200, 100);
+        QVERIFY(!path.isEmpty());
         Uebergabe[1] = path;
         PictureViewer viewer;
+        QVERIFY(viewer.layoutModel());
         action(viewer.popupMenu(), "mit ext. Programm öffnen")->trigger();
-        QCOMPARE(shell.openedFiles(), QStringList{path});
+        QCOMPARE(shell.openedFiles(), opened ? QStringList{QFileInfo(path).canonicalFilePath()} : QStringList());
         QVERIFY(boxes.messages().isEmpty());
     }
 

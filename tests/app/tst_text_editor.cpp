@@ -235,6 +235,26 @@ private slots:
         QVERIFY(edited->contains("x"));
     }
 
+    // Escape ends the editor without a close event; what was typed still goes back to the caller.
+    void escapeHandsBackTheEditedText()
+    {
+        bool stillOpen = true;
+        QTimer::singleShot(0, [&stillOpen] {
+            auto *window = qobject_cast<TextEditorWindow *>(WindowRegistry::instance().openWindow("frmText"));
+            if (!window)
+                return;
+            window->editor()->insertPlainText("neuer Text");
+            QTest::keyClick(window->editor(), Qt::Key_Escape);
+            stillOpen = window->isVisible();
+            if (stillOpen)
+                window->close();
+        });
+        const std::optional<QString> edited = editFormattedText("BR 18", "");
+        QVERIFY(!stillOpen);
+        QVERIFY(edited.has_value());
+        QVERIFY(edited->contains("neuer Text"));
+    }
+
     void catalogueMode()
     {
         openCatalogue();
