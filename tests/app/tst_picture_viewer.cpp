@@ -6,6 +6,7 @@
 #include "app/forms.h"
 #include "platform/files.h"
 
+#include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 
@@ -16,18 +17,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-QAction *action(QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-} // namespace
 
 class TestPictureViewer final : public QObject
 {
@@ -263,10 +252,7 @@ private slots:
 
         QMenu *menu = viewer.popupMenu();
         QCOMPARE(menu->objectName(), "mnuPopUp");
-        QStringList texts;
-        for (QAction *a : menu->actions())
-            texts << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(texts, (QStringList{"Originalgröße", "Bild vertikal trimmen", "Bild horizontal trimmen", "-",
+        QCOMPARE(texts(menu), (QStringList{"Originalgröße", "Bild vertikal trimmen", "Bild horizontal trimmen", "-",
                                      "mit ext. Programm öffnen", "Bild bearbeiten", "-", "s&chließen"}));
         QVERIFY(action(menu, "Originalgröße")->isEnabled());
         QVERIFY(action(menu, "Bild horizontal trimmen")->isEnabled());

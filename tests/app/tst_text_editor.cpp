@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 
 #include "support/help_recorder.h"
+#include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 
@@ -24,23 +25,6 @@
 #include <QtTest>
 
 namespace {
-
-QAction *action(QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-QStringList texts(QMenu *menu, bool visibleOnly = false)
-{
-    QStringList out;
-    for (QAction *a : menu->actions())
-        if (!visibleOnly || a->isVisible())
-            out << (a->isSeparator() ? "-" : a->text());
-    return out;
-}
 
 void select(QTextEdit *edit, int from, int to)
 {
