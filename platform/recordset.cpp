@@ -325,7 +325,9 @@ void Recordset::moveLast() { moveTo(int(m_store->rows.size()) - 1 < 0 ? 0 : int(
 void Recordset::moveNext()
 {
     checkOpen();
-    if (m_eof)
+    // Deleting the last row that was left puts the set at its end at once; the move that a delete loop
+    // makes next must still be allowed.
+    if (m_eof && !m_deletedCurrent)
         throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
     moveTo(m_deletedCurrent ? m_current : m_current + 1);
 }
@@ -333,7 +335,7 @@ void Recordset::moveNext()
 void Recordset::movePrevious()
 {
     checkOpen();
-    if (m_bof)
+    if (m_bof && !m_deletedCurrent)
         throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
     moveTo(m_current - 1);
 }

@@ -41,9 +41,11 @@ private slots:
     void openFailures_data();
     void openFailures();
     void failedMultiStepChangeLeavesNothing();
+    void failedStatementListLeavesNothing();
     void nestedTransactionRollsBackInnerPart();
     void compactionLeavesCheckedSmallerFile();
     void compactionFailureKeepsOriginal();
+    void compactionRefusesAnOpenFile();
     void nextRunningNumber_data();
     void nextRunningNumber();
     void nextDecoderNumberStaysAboveEveryNumberInUse();
@@ -110,6 +112,31 @@ void TestDatabaseFiles::failedMultiStepChangeLeavesNothing()
     QCOMPARE(rs->value(u"Name"_s).toString(), u"3111"_s);
 }
 
+void TestDatabaseFiles::failedStatementListLeavesNothing()
+{
+    QTemporaryDir dir;
+    auto db = copyOfReference(dir);
+    const int states = db->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt();
+    // Several statements in one text are one change: the failing third takes the first two with it.
+    QVERIFY(errorNumberOf([&] {
+                db->execute(u"DELETE FROM Lokstatus; INSERT INTO Lokstatus (Name) VALUES ('neu'); "
+                            "INSERT INTO Lokstatus (Gibtsnicht) VALUES (1)"_s);
+            }) != 0);
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt(), states);
+    // Inside a transaction of the caller the list is a part of it, and it stands when it succeeds.
+    {
+        Transaction tx(*db);
+        QCOMPARE(db->execute(u"DELETE FROM Lokstatus WHERE Name = 'vorhanden'; INSERT INTO Lokstatus (Name) VALUES ('neu');"_s), 2);
+        tx.commit();
+    }
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt(), states);
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Lokstatus WHERE Name = 'neu'"_s).toInt(), 1);
+    // A field added by a later statement of a list is known at once.
+    db->tableDef(u"Antrieb"_s);
+    db->execute(u"UPDATE Antrieb SET Name = Name; ALTER TABLE Antrieb ADD COLUMN Kurz TEXT(5)"_s);
+    QVERIFY(db->tableDef(u"Antrieb"_s).field(u"Kurz"_s));
+}
+
 void TestDatabaseFiles::nestedTransactionRollsBackInnerPart()
 {
     QTemporaryDir dir;
@@ -172,6 +199,27 @@ void TestDatabaseFiles::compactionFailureKeepsOriginal()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+}
+
+void TestDatabaseFiles::compactionRefusesAnOpenFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
+    const QString temp = dir.filePath(u"TrassenhofTemp.mdb"_s);
+    auto db = copyOfReference(dir);
+    // A connection that stayed open would go on writing into the file that compaction replaces.
+    QCOMPARE(errorNumberOf([&] { Database::compact(path, temp); }), int(DbErrorNumber::FileInUse));
+    QVERIFY(!QFileInfo::exists(temp));
+    db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (1, 'DCC 28')"_s);
+    db->close();
+    Database::compact(path, temp);
+    QCOMPARE(Database(path).scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toInt(), 1);
+    // The temporary file that stays beside it is refused while it is open, too.
+    {
+        Database open(temp);
+        QCOMPARE(errorNumberOf([&] { Database::compact(path, temp); }), int(DbErrorNumber::FileInUse));
+    }
+    Database::compact(path, temp);
 }
 
 void TestDatabaseFiles::nextRunningNumber_data()

@@ -89,6 +89,8 @@ void TestJetDialect::statements_data()
     QTest::newRow("like on a date uses its shown form")
         << "SELECT COUNT(*) FROM Reparaturen WHERE Datum LIKE '24.12*'" << "1";
     QTest::newRow("date order") << "SELECT Datum FROM Reparaturen ORDER BY Datum" << "2025-01-03|2026-12-24";
+    QTest::newRow("like with a pattern from each row")
+        << "SELECT lfdNr FROM Lok WHERE 'Zebrastreifen' LIKE Name || '*' ORDER BY lfdNr" << "5|7";
     QTest::newRow("like on a number uses the decimal comma")
         << "SELECT lfdNr FROM Lok WHERE Preis LIKE '*,5'" << "2";
 }
@@ -153,6 +155,10 @@ void TestJetDialect::rewriteKeepsLiterals_data()
     QTest::newRow("quoted apostrophe") << "WHERE a = 'it''s True' OR b = True" << "WHERE a = 'it''s True' OR b = -1";
     QTest::newRow("part of a word") << "SELECT TrueColour, IsFalse FROM t" << "SELECT TrueColour, IsFalse FROM t";
     QTest::newRow("isnull") << "WHERE IsNull ( a ) AND b" << "WHERE (( a ) IS NULL) AND b";
+    QTest::newRow("comment with apostrophe") << "SELECT x -- it's\nFROM t WHERE y = True"
+                                             << "SELECT x -- it's\nFROM t WHERE y = -1";
+    QTest::newRow("isnull with doubled quote") << "WHERE isNull(f('it''s (')) OR b = False"
+                                               << "WHERE ((f('it''s (')) IS NULL) OR b = 0";
     QTest::newRow("isnull with parenthesis in literal") << "WHERE isNull(f(')'))" << "WHERE ((f(')')) IS NULL)";
 }
 

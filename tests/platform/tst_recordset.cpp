@@ -39,6 +39,7 @@ private slots:
     void specialCharactersRoundTripAndMatchLiterally();
     void fieldsByNameIgnoreCase();
     void deleteLeavesNoCurrentUntilMove();
+    void deleteLoopEmptiesTheSet();
     void conversionOnWrite_data();
     void conversionOnWrite();
     void refusedConversionWritesNothing();
@@ -207,6 +208,31 @@ void TestRecordset::deleteLeavesNoCurrentUntilMove()
     QCOMPARE(rs->value(QStringLiteral("lfdNr")).toInt(), 3);
     QCOMPARE(rs->recordCount(), 2);
     QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven")).toInt(), 2);
+}
+
+void TestRecordset::deleteLoopEmptiesTheSet()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
+    auto klon = rs->clone();
+    klon->moveLast();
+    // The usual purge loop: delete, then move on. Deleting the last row that was left must not make
+    // the following move fail.
+    int deleted = 0;
+    while (!rs->eof()) {
+        rs->deleteCurrent();
+        ++deleted;
+        rs->moveNext();
+    }
+    QCOMPARE(deleted, 3);
+    QVERIFY(rs->eof());
+    QVERIFY(rs->bof());
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven")).toInt(), 0);
+    // A clone whose row went with the others moves on as well, in either direction.
+    klon->movePrevious();
+    QVERIFY(klon->bof() && klon->eof());
+    QVERIFY_THROWS_EXCEPTION(AppError, klon->moveNext());
 }
 
 void TestRecordset::conversionOnWrite_data()
