@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/numbering.h"
+#include "support/error_number.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +21,6 @@ std::shared_ptr<Database> copyOfReference(const QTemporaryDir &dir, const QStrin
     QFile::copy(QDir(qEnvironmentVariable("TRASSENHOF_BIN_DIR")).filePath(u"RefDB.mdb"_s), target);
     QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return Database::open(target);
-}
-
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
