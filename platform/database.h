@@ -298,7 +298,7 @@ std::optional<QDateTime> parseDateText(const QString &text, bool *hasTime = null
 
 // Jet dialect pieces, exposed for tests and the benchmark.
 namespace jet {
-// True/False outside literals to -1/0, IsNull(x) to (x IS NULL).
+// True/False outside literals to -1/0, IsNull(x) to (-((x) IS NULL)), a Yes/No value like theirs.
 QString rewriteSql(const QString &sql);
 // Jet pattern match, case-blind (umlauts included).
 bool like(const QString &text, const QString &pattern);

@@ -511,7 +511,8 @@ void instrFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const QString hay = valueText(argv[first]);
     const QString needle = valueText(argv[first + 1]);
-    if (start > hay.size() + (needle.isEmpty() ? 1 : 0)) {
+    // An empty text contains nothing, not even the empty text: a search for "" passes over empty fields.
+    if (hay.isEmpty() || start > hay.size() + (needle.isEmpty() ? 1 : 0)) {
         sqlite3_result_int(ctx, 0);
         return;
     }
@@ -593,9 +594,10 @@ QString rewriteSql(const QString &sql)
                             break;
                     }
                     if (m < n) {
-                        out.append(u"((");
+                        // Negated so that the answer is a Yes/No value (-1/0) and "IsNull(x) = True" holds.
+                        out.append(u"(-((");
                         out.append(rewriteSql(sql.mid(k + 1, m - k - 1)));
-                        out.append(u") IS NULL)");
+                        out.append(u") IS NULL))");
                         i = m + 1;
                         continue;
                     }
