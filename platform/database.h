@@ -296,7 +296,7 @@ QString numberAsText(double d);
 std::optional<double> parseLocaleNumber(const QString &text);
 std::optional<QDateTime> parseDateText(const QString &text, bool *hasTime = nullptr);
 
-// Jet dialect pieces, exposed for tests and the benchmark.
+// Building blocks of the Jet dialect, exposed for tests and the benchmark.
 namespace jet {
 // True/False outside literals to -1/0, IsNull(x) to (-((x) IS NULL)), a Yes/No value like theirs.
 QString rewriteSql(const QString &sql);
