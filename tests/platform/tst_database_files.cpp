@@ -221,6 +221,7 @@ void TestDatabaseFiles::nextRunningNumber_data()
     QTest::newRow("all Null") << "INSERT INTO Wagen (Gattung) VALUES ('G'), ('R')" << 1;
     QTest::newRow("filled") << "INSERT INTO Wagen (lfdNr) VALUES (3), (NULL), (41), (7)" << 42;
     QTest::newRow("duplicated wagon 9999") << "INSERT INTO Wagen (lfdNr) VALUES (12), (9999)" << 10000;
+    QTest::newRow("no number left") << "INSERT INTO Wagen (lfdNr) VALUES (2147483647)" << 0; // 0: overflow
 }
 
 void TestDatabaseFiles::nextRunningNumber()
@@ -231,7 +232,10 @@ void TestDatabaseFiles::nextRunningNumber()
     auto db = copyOfReference(dir);
     if (!inserts.isEmpty())
         db->execute(inserts);
-    QCOMPARE(naechsteLfdNr(*db, u"Wagen"_s), next);
+    if (next == 0)
+        QCOMPARE(errorNumberOf([&] { naechsteLfdNr(*db, u"Wagen"_s); }), int(DbErrorNumber::Overflow));
+    else
+        QCOMPARE(naechsteLfdNr(*db, u"Wagen"_s), next);
     QCOMPARE(naechsteLfdNr(*db, u"lokomotiven"_s), 1);
     QVERIFY(errorNumberOf([&] { naechsteLfdNr(*db, u"Protokolle"_s); }) == DbErrorNumber::ItemNotFound);
 }
@@ -253,6 +257,9 @@ void TestDatabaseFiles::nextDecoderNumberStaysAboveEveryNumberInUse()
     QCOMPARE(naechsteDecoderNummer(*db), 13);
     db->execute(u"INSERT INTO Funktionen (DecID, Nr) VALUES (20, 'F1')"_s);
     QCOMPARE(naechsteDecoderNummer(*db), 21);
+    // A link text too large for a number is an overflow, not a wrapped-around decoder number.
+    db->execute(u"INSERT INTO Wagen (Decoder) VALUES ('99999999999')"_s);
+    QCOMPARE(errorNumberOf([&] { naechsteDecoderNummer(*db); }), int(DbErrorNumber::Overflow));
 }
 
 void TestDatabaseFiles::executeBindsValues()
