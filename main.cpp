@@ -1,9 +1,26 @@
+#include "app/config.h"
+#include "app/launch.h"
+#include "app/print_dialog.h"
+#include "app/shared_dialogs.h"
+#include "app/shell_environment.h"
+#include "app/shell_windows.h"
+
 #include <QApplication>
-#include <QLocale>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    return 0;
+    application.setApplicationName(QStringLiteral("Trassenhof"));
+    QTranslator translator;
+    installGermanLocale(application, translator);
+
+    ShellEnvironment &environment = applicationEnvironment();
+    registerShellWindows(environment);
+    registerPrintWindows([] { return konfiguration().FarbeFenster; });
+    registerSharedDialogs();
+
+    Launch launch(environment);
+    if (!launch.start())
+        return 0;
+    return application.exec();
 }

@@ -38,7 +38,10 @@ int messageBox(const QString &text, int flags, const QString &title)
         return g_messageHandler({text, flags, title});
 
     OwnBox own;
-    QMessageBox box(iconFor(flags), title.isEmpty() ? QApplication::applicationName() : title, text,
+    // Texts break their lines with CR, CR LF or LF; a Qt label breaks only at LF.
+    QString shown = text;
+    shown.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    QMessageBox box(iconFor(flags), title.isEmpty() ? QApplication::applicationName() : title, shown,
                     QMessageBox::NoButton, QApplication::activeWindow());
     struct Button { QString text; int answer; QMessageBox::ButtonRole role; };
     QList<Button> buttons;
@@ -75,7 +78,8 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
     bool ok = false;
     const QString answer = QInputDialog::getText(QApplication::activeWindow(),
                                                  title.isEmpty() ? QApplication::applicationName() : title,
-                                                 prompt, QLineEdit::Normal, defaultText, &ok);
+                                                 QString(prompt).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n'),
+                                                 QLineEdit::Normal, defaultText, &ok);
     return ok ? answer : QString();
 }
 

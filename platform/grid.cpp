@@ -5,7 +5,6 @@
 #include "platform/error.h"
 #include "platform/grid_binding.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -174,9 +173,7 @@ void GridView::commitCurrentEdit()
 {
     if (state() != QAbstractItemView::EditingState)
         return;
-    QWidget *editor = QApplication::focusWidget();
-    while (editor && editor->parentWidget() != viewport())
-        editor = editor->parentWidget();
+    QWidget *editor = indexWidget(currentIndex());
     if (!editor)
         return;
     commitData(editor);
@@ -356,6 +353,7 @@ Grid::Grid(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_captionBar->setObjectName(u"Caption"_s);
+    m_captionBar->setTextFormat(Qt::PlainText); // a filter value such as "<III>" is shown as it is
     m_captionBar->setAlignment(Qt::AlignCenter);
     m_captionBar->setFrameShape(QFrame::StyledPanel);
     m_captionBar->setAutoFillBackground(true);
@@ -418,8 +416,10 @@ void Grid::buildPane(int split)
     delete own;
     p->view->setItemDelegate(new GridDelegate(m_model, p->view));
     p->view->gridHeader()->setHeadLines(m_headLines);
-    p->view->setAlternatingRowColors(split == 0 ? false : view(0)->alternatingRowColors());
+    p->view->gridHeader()->setPicture(m_pictureColumn, m_picture);
     if (split > 0) {
+        // The second pane takes the first pane's settings.
+        p->view->setAlternatingRowColors(view(0)->alternatingRowColors());
         p->view->verticalHeader()->setVisible(false);
         p->view->setEditTriggers(view(0)->editTriggers());
         p->view->setDeadAreaColor(m_deadArea);
@@ -558,11 +558,20 @@ int Grid::columnCount() const
 
 const GridColumn &Grid::column(int column) const
 {
-    return m_model->columns().at(column);
+    // A column the grid does not have reads as a hidden one without width; the setters ignore it.
+    static const GridColumn none = [] {
+        GridColumn c;
+        c.visible = false;
+        c.widthTwips = 0;
+        return c;
+    }();
+    return column >= 0 && column < columnCount() ? m_model->columns().at(column) : none;
 }
 
 void Grid::setColumn(int column, const GridColumn &settings)
 {
+    if (column < 0 || column >= columnCount())
+        return;
     m_model->updateColumn(column, settings);
     applyColumnToViews(column);
 }
@@ -891,6 +900,15 @@ int Grid::currentColumn() const
 
 void Grid::setCurrentRow(int row)
 {
+    // A window that works through the user's selection makes each selected row current in turn, and
+    // the navigator may move the record meanwhile: several selected rows stay selected. A single
+    // selected row is just the highlighted current row and moves with it.
+    moveCurrent(row, m_selectedOrder.size() > 1 ? QItemSelectionModel::NoUpdate
+                                                : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void Grid::moveCurrent(int row, QItemSelectionModel::SelectionFlags command)
+{
     if (row < 0 || row >= m_model->rowCount()) {
         m_selection->clearCurrentIndex();
         return;
@@ -901,7 +919,7 @@ void Grid::setCurrentRow(int row)
     const QModelIndex index = m_model->index(row, std::min(column, columnCount() - 1));
     if (!index.isValid())
         return;
-    m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selection->setCurrentIndex(index, command);
     for (const auto &p : m_panes) {
         if (p && p->view->isVisible())
             p->view->scrollTo(index);
@@ -929,9 +947,10 @@ bool Grid::setCurrentKey(qint64 key)
 
 void Grid::moveDown()
 {
+    // As the key does in the grid, the new current row becomes the only selected one.
     const int row = currentRow();
     if (row + 1 < m_model->rowCount())
-        setCurrentRow(row + 1);
+        moveCurrent(row + 1, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -1056,11 +1075,8 @@ void Grid::setSplit(int leftColumns)
         return;
     }
     m_splitColumns = leftColumns;
-    if (!m_panes[1]) {
+    if (!m_panes[1])
         buildPane(1);
-        pane(1).view->setAlternatingRowColors(view(0)->alternatingRowColors());
-        pane(1).view->gridHeader()->setPicture(m_pictureColumn, m_picture);
-    }
     // The left pane scrolls through the right pane's bar.
     view(0)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     applyColumnsToViews();

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QPointer>
 #include <QTableView>
@@ -14,7 +15,6 @@
 #include <memory>
 
 class DataBinding;
-class QItemSelectionModel;
 class QLabel;
 class QLineEdit;
 class QSplitter;
@@ -86,8 +86,6 @@ protected:
 private:
     GridHeader *m_header;
     QColor m_deadArea;
-    int m_pictureColumn = -1;
-    QPixmap m_picture;
 };
 
 // The list grid every list window uses. It shows rows of a row source: bound mode over a data
@@ -120,6 +118,7 @@ public:
     void setColumns(const QVector<GridColumn> &columns);
     const QVector<GridColumn> &columns() const;
     int columnCount() const;
+    // The column setters ignore a column the grid does not have; reading one gives a hidden column.
     const GridColumn &column(int column) const;
     void setColumn(int column, const GridColumn &settings);
     void setColumnVisible(int column, bool visible);
@@ -173,6 +172,7 @@ public:
     int rowCount() const; // rows of the source, without the add-new line
     int currentRow() const;
     int currentColumn() const;
+    // Makes a row current; a selection of several rows is kept (the window may walk it row by row).
     void setCurrentRow(int row);
     qint64 currentKey() const; // -1 without a current row
     bool setCurrentKey(qint64 key);
@@ -233,6 +233,7 @@ private:
     void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     void onSelectionChanged();
     void onSourceCurrentChanged(int row);
+    void moveCurrent(int row, QItemSelectionModel::SelectionFlags command);
     void onModelReset();
     void sizeSplit();
 

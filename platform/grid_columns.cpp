@@ -1,5 +1,8 @@
 #include "platform/grid_columns.h"
 
+#include "platform/binding.h"
+#include "platform/database.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -29,37 +32,19 @@ GridColumn makeGridColumn(const QString &field, const QString &caption, double w
 
 namespace {
 
-// A number from a stored value: numbers as they are, texts under the German locale or plainly written.
+// A number from a stored value: numbers as they are, Yes/No as -1/0, texts German-style or plainly
+// written, read the way the database layer reads them.
 std::optional<double> numberOf(const QVariant &value)
 {
     if (value.isNull())
         return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        break;
-    }
-    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
-        return std::nullopt;
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+        return parseLocaleNumber(value.toString());
     bool ok = false;
-    double d = QLocale().toDouble(text, &ok);
-    if (ok)
-        return d;
-    d = QLocale::c().toDouble(text, &ok);
-    if (ok)
-        return d;
-    return std::nullopt;
+    const double d = value.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
 }
 
 QLocale plainLocale()
@@ -171,27 +156,11 @@ QString gridFormatValue(const QVariant &value, const QString &format)
     const auto n = numberOf(value);
     if (!n)
         return gridValueText(value);
-    int decimals = 0;
-    bool grouping = false;
-    if (f.compare(u"Standard"_s, Qt::CaseInsensitive) == 0) {
-        decimals = 2;
-        grouping = true;
-    } else if (f.compare(u"Fixed"_s, Qt::CaseInsensitive) == 0) {
-        decimals = 2;
-    } else {
-        // A pattern of "#", "0", "," and ".": decimals after the point, grouping when a comma stands
-        // before it.
-        const int point = f.indexOf(u'.');
-        const QString whole = point < 0 ? f : f.left(point);
-        grouping = whole.contains(u',');
-        if (point >= 0) {
-            for (int i = point + 1; i < f.size() && (f[i] == u'0' || f[i] == u'#'); ++i)
-                ++decimals;
-        }
-    }
-    const QLocale locale = grouping ? QLocale() : plainLocale();
-    QLocale l = locale;
-    if (grouping)
-        l.setNumberOptions(l.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return l.toString(*n, 'f', decimals);
+    // The named formats are number patterns, shown as a bound text box shows a pattern.
+    QString pattern = f;
+    if (f.compare(u"Standard"_s, Qt::CaseInsensitive) == 0)
+        pattern = u"#,##0.00"_s;
+    else if (f.compare(u"Fixed"_s, Qt::CaseInsensitive) == 0)
+        pattern = u"0.00"_s;
+    return DataBinding::formatValue(*n, pattern);
 }

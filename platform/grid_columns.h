@@ -46,7 +46,8 @@ struct GridColumn
     bool translateValues = false; // show an item's display text instead of the stored value
     GridValueListStyle valueListStyle = GridValueListStyle::None;
 
-    // Set when the user resized the column; only then does write-back take the screen width.
+    // Set when the user resized the column; only then does the width take the screen's pixels
+    // (times 15), so an untouched width is written back exactly as it was read.
     bool userResized = false;
 };
 

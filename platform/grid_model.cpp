@@ -24,11 +24,7 @@ void GridModel::setSource(GridRowSource *source)
                       << connect(source, &GridRowSource::rowRemoved, this, &GridModel::onReset)
                       << connect(source, &QObject::destroyed, this, [this] { setSource(nullptr); });
     }
-    m_rowCount = source ? source->rowCount() : 0;
-    m_styles.clear();
-    resolveFields();
-    endResetModel();
-    emit resetDone();
+    endRowsReset();
 }
 
 void GridModel::setColumns(const QVector<GridColumn> &columns)
@@ -239,6 +235,11 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 void GridModel::onReset()
 {
     beginResetModel();
+    endRowsReset();
+}
+
+void GridModel::endRowsReset()
+{
     m_rowCount = m_source ? m_source->rowCount() : 0;
     m_styles.clear();
     resolveFields();

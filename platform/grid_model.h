@@ -90,6 +90,8 @@ signals:
 private:
     void resolveFields();
     void onReset();
+    // Second half of a reset: takes the source's rows anew and tells the views.
+    void endRowsReset();
     void onInserted(int row);
     void onChanged(int row);
 

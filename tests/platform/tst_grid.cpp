@@ -62,6 +62,7 @@ private Q_SLOTS:
     void deleteKeyDeletesNothing();
     void doubleClickAndRightButton();
     void editingSwitches();
+    void unknownColumnsIgnored();
     void addNewLine();
     void printWalkFollowsCurrentOrder();
 };
@@ -264,6 +265,10 @@ void TestGrid::headingPictureAndCaptionBar()
     QCOMPARE(grid.caption(), u"Filter: Achsfolge = Bo'Bo'"_s);
     grid.setCaption({});
     QVERIFY(!bar->isVisible());
+    // The caption holds values from the data, shown as they are even when they look like markup.
+    const QString markup = u"Filter: Epoche = <b>III</b>"_s;
+    grid.setCaption(markup);
+    QVERIFY(bar->sizeHint().width() >= bar->fontMetrics().horizontalAdvance(markup));
     grid.setHeadLines(2);
     QVERIFY(grid.view()->horizontalHeader()->height() >= 2 * grid.fontMetrics().lineSpacing());
     QVERIFY(!grid.view()->verticalHeader()->isVisible()); // no record selectors
@@ -288,6 +293,23 @@ void TestGrid::selectedRowsInChosenOrder()
     QVERIFY(view->selectionModel()->isRowSelected(2, {})); // whole rows are selected
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 7, 1));
     QCOMPARE(grid.selectedRows(), (QList<int>{7}));
+
+    // A command on the selected rows takes their number once and makes each one current in turn.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(view, 3, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(view, 1, 1));
+    QList<int> visited;
+    const qsizetype count = grid.selectedKeys().size();
+    for (qsizetype i = 0; i < count && i < grid.selectedKeys().size(); ++i) {
+        QVERIFY(grid.setCurrentKey(grid.selectedKeys().at(i)));
+        visited.append(grid.currentRow());
+    }
+    QCOMPARE(visited, (QList<int>{7, 3, 1}));
+    QCOMPARE(grid.selectedRows(), (QList<int>{7, 3, 1}));
+    grid.moveDown(); // then one Down key: the row below is current and the only one selected
+    QCOMPARE(grid.currentRow(), 2);
+    QCOMPARE(grid.selectedRows(), (QList<int>{2}));
+    grid.setCurrentRow(5); // a single selected row follows the current row
+    QCOMPARE(grid.selectedRows(), (QList<int>{5}));
 }
 
 void TestGrid::currentRowByKeyAndDown()
@@ -390,6 +412,24 @@ void TestGrid::editingSwitches()
     QTest::keyClicks(editor, u"E 94"_s);
     grid.commitEdit();
     QCOMPARE(array->rows[1][1].toString(), u"E 94"_s);
+}
+
+void TestGrid::unknownColumnsIgnored()
+{
+    Grid grid;
+    grid.setColumns(locoColumns());
+    grid.setArray(locoArray(2));
+    for (int column : {-1, 4, 45}) {
+        grid.setColumnVisible(column, false);
+        grid.setColumnCaption(column, u"X"_s);
+        grid.setColumnWidthTwips(column, 300);
+        grid.setColumn(column, makeGridColumn(u"Preis"_s));
+        QVERIFY(!grid.column(column).visible);
+        QCOMPARE(grid.columnWidthTwips(column), 0.0);
+    }
+    QCOMPARE(grid.columnCount(), 4);
+    QCOMPARE(grid.column(1).caption, u"Bezeichnung"_s);
+    QCOMPARE(grid.columnWidthTwips(1), 2000.0);
 }
 
 void TestGrid::addNewLine()

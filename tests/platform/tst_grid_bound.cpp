@@ -41,6 +41,26 @@ QVector<GridColumn> overviewColumns()
     return columns;
 }
 
+// A database of `locos` locomotives, a binding on `source` and a grid bound to it with the
+// overview's columns.
+struct BoundGrid
+{
+    explicit BoundGrid(int locos = 6, const QString &source = u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s)
+        : db(makeFixture(dir, locos))
+    {
+        binding.setDatabase(db);
+        binding.setRecordSource(source);
+        binding.refresh();
+        grid.setColumns(overviewColumns());
+        grid.setBinding(&binding);
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<Database> db;
+    DataBinding binding;
+    Grid grid;
+};
+
 void showGrid(Grid &grid)
 {
     grid.resize(700, 300);
@@ -108,141 +128,101 @@ void TestGridBound::modelTesterBoundMode()
 
 void TestGridBound::currentRecordFollowsGrid()
 {
-    QTemporaryDir dir;
-    auto db = makeFixture(dir);
-    DataBinding binding;
-    binding.setDatabase(db);
-    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    binding.refresh();
-    Grid grid;
-    grid.setColumns(overviewColumns());
-    grid.setBinding(&binding);
-    QCOMPARE(grid.currentRow(), 0); // the record set's first record
-    QSignalSpy repositions(&binding, &DataBinding::reposition);
-    grid.setCurrentRow(3);
-    QCOMPARE(binding.recordset()->absolutePosition(), 3);
+    BoundGrid f;
+    QCOMPARE(f.grid.currentRow(), 0); // the record set's first record
+    QSignalSpy repositions(&f.binding, &DataBinding::reposition);
+    f.grid.setCurrentRow(3);
+    QCOMPARE(f.binding.recordset()->absolutePosition(), 3);
     QCOMPARE(repositions.size(), 1);
-    binding.moveNext(); // the navigator moves: the grid follows
-    QCOMPARE(grid.currentRow(), 4);
-    QCOMPARE(grid.currentKey(), binding.recordset()->bookmark());
-    const qint64 key = binding.recordset()->bookmarkAt(1);
-    QVERIFY(grid.setCurrentKey(key));
-    QCOMPARE(binding.recordset()->value(u"Baureihe"_s).toString(), u"BR 5"_s);
-    binding.refresh(); // a new record set: shown from its first record
-    QCOMPARE(grid.currentRow(), 0);
+    f.binding.moveNext(); // the navigator moves: the grid follows
+    QCOMPARE(f.grid.currentRow(), 4);
+    QCOMPARE(f.grid.currentKey(), f.binding.recordset()->bookmark());
+    const qint64 key = f.binding.recordset()->bookmarkAt(1);
+    QVERIFY(f.grid.setCurrentKey(key));
+    QCOMPARE(f.binding.recordset()->value(u"Baureihe"_s).toString(), u"BR 5"_s);
+    f.binding.refresh(); // a new record set: shown from its first record
+    QCOMPARE(f.grid.currentRow(), 0);
 }
 
 void TestGridBound::pendingEditWrittenBeforeMove()
 {
-    QTemporaryDir dir;
-    auto db = makeFixture(dir);
-    DataBinding binding;
-    binding.setDatabase(db);
-    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    binding.refresh();
-    Grid grid;
-    grid.setColumns(overviewColumns());
-    grid.setBinding(&binding);
+    BoundGrid f;
     QLineEdit remark;
-    binding.bind(&remark, u"Baureihe"_s);
+    f.binding.bind(&remark, u"Baureihe"_s);
     remark.setText(u"Krokodil"_s);
     remark.textEdited(remark.text());
-    grid.setCurrentRow(2);
-    QCOMPARE(db->scalar(u"SELECT Baureihe FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Krokodil"_s);
-    QCOMPARE(grid.displayText(0, 2), u"Krokodil"_s);
+    f.grid.setCurrentRow(2);
+    QCOMPARE(f.db->scalar(u"SELECT Baureihe FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Krokodil"_s);
+    QCOMPARE(f.grid.displayText(0, 2), u"Krokodil"_s);
     QCOMPARE(remark.text(), u"BR 4"_s);
 }
 
 void TestGridBound::refusedWriteBackKeepsRow()
 {
-    QTemporaryDir dir;
-    auto db = makeFixture(dir);
-    DataBinding binding;
-    binding.setDatabase(db);
-    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    binding.refresh();
-    Grid grid;
-    grid.setColumns(overviewColumns());
-    grid.setBinding(&binding);
+    BoundGrid f;
     QLineEdit price;
-    binding.bind(&price, u"Preis"_s);
+    f.binding.bind(&price, u"Preis"_s);
     price.setText(u"teuer"_s);
     price.textEdited(price.text());
-    QSignalSpy errors(&grid, &Grid::error);
-    grid.setCurrentRow(3);
+    QSignalSpy errors(&f.grid, &Grid::error);
+    f.grid.setCurrentRow(3);
     QCOMPARE(errors.size(), 1);
-    QCOMPARE(binding.recordset()->absolutePosition(), 0);
-    QTRY_COMPARE(grid.currentRow(), 0); // back on the record that could not be left
+    QCOMPARE(f.binding.recordset()->absolutePosition(), 0);
+    QTRY_COMPARE(f.grid.currentRow(), 0); // back on the record that could not be left
 }
 
 void TestGridBound::markedRowRedrawsWithoutMoving()
 {
-    QTemporaryDir dir;
-    auto db = makeFixture(dir);
-    DataBinding binding;
-    binding.setDatabase(db);
-    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    binding.refresh();
-    Grid grid;
-    grid.setColumns(overviewColumns());
-    grid.setBinding(&binding);
-    grid.setAlternatingRows(true);
-    grid.setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
+    BoundGrid f;
+    f.grid.setAlternatingRows(true);
+    f.grid.setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
         if (row.value(u"DelMark"_s).toInt() != 0) {
             style.foreground = QColor(255, 255, 255);
             style.background = QColor(255, 0, 0);
         }
     });
-    grid.setCurrentRow(2);
-    QSignalSpy moves(binding.recordset().get(), &Recordset::currentChanged);
-    showGrid(grid);
-    grid.view()->scrollToBottom();
-    grid.grab();
+    f.grid.setCurrentRow(2);
+    QSignalSpy moves(f.binding.recordset().get(), &Recordset::currentChanged);
+    showGrid(f.grid);
+    f.grid.view()->scrollToBottom();
+    f.grid.grab();
     QCOMPARE(moves.size(), 0); // drawing reads rows without moving the record set
 
     // The window marks the current record through the record set; the row redraws white on red.
-    auto rs = binding.recordset();
+    auto rs = f.binding.recordset();
     rs->edit();
     rs->setValue(u"DelMark"_s, true);
     rs->update();
-    QCOMPARE(grid.rowStyle(2).background, QColor(255, 0, 0));
-    QCOMPARE(grid.model()->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 255, 255));
-    QCOMPARE(grid.currentRow(), 2);
+    QCOMPARE(f.grid.rowStyle(2).background, QColor(255, 0, 0));
+    QCOMPARE(f.grid.model()->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 255, 255));
+    QCOMPARE(f.grid.currentRow(), 2);
     rs->edit();
     rs->setValue(u"DelMark"_s, false);
     rs->update();
-    QVERIFY(!grid.rowStyle(2).background.isValid());
-    QVERIFY(!grid.model()->index(2, 1).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!f.grid.rowStyle(2).background.isValid());
+    QVERIFY(!f.grid.model()->index(2, 1).data(Qt::BackgroundRole).isValid());
 }
 
 void TestGridBound::addNewLineStoresRow()
 {
-    QTemporaryDir dir;
-    auto db = makeFixture(dir, 2);
-    DataBinding binding;
-    binding.setDatabase(db);
-    binding.setRecordSource(u"Lokomotiven"_s);
-    binding.refresh();
-    Grid grid;
-    grid.setColumns(overviewColumns());
-    grid.setBinding(&binding);
-    grid.setAllowAddNew(true);
-    QVERIFY(!(grid.model()->flags(grid.model()->index(0, 2)) & Qt::ItemIsEditable)); // updates stay off
-    grid.setCurrentRow(2); // the add-new line
-    QCOMPARE(binding.recordset()->absolutePosition(), 0);
-    QVERIFY(grid.model()->setData(grid.model()->index(2, 2), u"Ae 6/6"_s));
-    QCOMPARE(db->scalar(u"SELECT Count(*) FROM Lokomotiven"_s).toInt(), 3);
-    QCOMPARE(grid.rowCount(), 3);
-    QCOMPARE(grid.currentRow(), 2);
-    QCOMPARE(binding.recordset()->value(u"Baureihe"_s).toString(), u"Ae 6/6"_s);
+    BoundGrid f(2, u"Lokomotiven"_s);
+    f.grid.setAllowAddNew(true);
+    QVERIFY(!(f.grid.model()->flags(f.grid.model()->index(0, 2)) & Qt::ItemIsEditable)); // updates stay off
+    f.grid.setCurrentRow(2); // the add-new line
+    QCOMPARE(f.binding.recordset()->absolutePosition(), 0);
+    QVERIFY(f.grid.model()->setData(f.grid.model()->index(2, 2), u"Ae 6/6"_s));
+    QCOMPARE(f.db->scalar(u"SELECT Count(*) FROM Lokomotiven"_s).toInt(), 3);
+    QCOMPARE(f.grid.rowCount(), 3);
+    QCOMPARE(f.grid.currentRow(), 2);
+    QCOMPARE(f.binding.recordset()->value(u"Baureihe"_s).toString(), u"Ae 6/6"_s);
 
     // Updates switched on: a refused value is reported and nothing is written.
-    grid.setAllowUpdate(true);
-    QSignalSpy errors(&grid, &Grid::error);
-    QVERIFY(!grid.model()->setData(grid.model()->index(0, 3), u"viel"_s));
+    f.grid.setAllowUpdate(true);
+    QSignalSpy errors(&f.grid, &Grid::error);
+    QVERIFY(!f.grid.model()->setData(f.grid.model()->index(0, 3), u"viel"_s));
     QCOMPARE(errors.size(), 1);
-    QVERIFY(grid.model()->setData(grid.model()->index(0, 3), u"1.234,50"_s));
-    QCOMPARE(db->scalar(u"SELECT Preis FROM Lokomotiven WHERE ID = 1"_s).toDouble(), 1234.5);
+    QVERIFY(f.grid.model()->setData(f.grid.model()->index(0, 3), u"1.234,50"_s));
+    QCOMPARE(f.db->scalar(u"SELECT Preis FROM Lokomotiven WHERE ID = 1"_s).toDouble(), 1234.5);
 }
 
 void TestGridBound::layoutTableOpenAndClose()
@@ -292,27 +272,19 @@ void TestGridBound::layoutTableOpenAndClose()
 
 void TestGridBound::paintingRunsNoQuery()
 {
-    QTemporaryDir dir;
-    auto db = makeFixture(dir, 500);
-    DataBinding binding;
-    binding.setDatabase(db);
-    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    binding.refresh();
-    Grid grid;
-    grid.setColumns(overviewColumns());
-    grid.setBinding(&binding);
-    grid.setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
+    BoundGrid f(500);
+    f.grid.setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
         if (row.value(u"DelMark"_s).toInt() != 0)
             style.background = Qt::red;
     });
-    showGrid(grid);
+    showGrid(f.grid);
     // With the file closed every query would fail; the rows are read from the materialised set.
-    db->close();
-    for (int value : {0, 250, grid.view()->verticalScrollBar()->maximum()}) {
-        grid.view()->verticalScrollBar()->setValue(value);
-        grid.grab();
+    f.db->close();
+    for (int value : {0, 250, f.grid.view()->verticalScrollBar()->maximum()}) {
+        f.grid.view()->verticalScrollBar()->setValue(value);
+        f.grid.grab();
     }
-    QCOMPARE(grid.displayText(499, 2), u"BR 1"_s);
+    QCOMPARE(f.grid.displayText(499, 2), u"BR 1"_s);
 }
 
 QTEST_MAIN(TestGridBound)

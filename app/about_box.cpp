@@ -1,0 +1,142 @@
+#include "app/about_box.h"
+
+#include "app/config.h"
+#include "app/forms.h"
+#include "app/hourglass.h"
+#include "app/main_window.h"
+#include "app/pictures.h"
+#include "app/shell_environment.h"
+#include "app/version.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+#include "platform/shell.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+BackupAgeStyle backupAgeStyle(const QString &lastBackup, const QDate &today)
+{
+    const std::optional<QDate> date = parseBackupDate(lastBackup);
+    const qint64 age = date ? date->daysTo(today) : 0;
+    if (age >= 14)
+        return {QColor(255, 0, 0), false};
+    if (age >= 7)
+        return {QColor(255, 255, 0), true};
+    return {QColor(0, 0, 0), false};
+}
+
+QString formatKilobytes(qint64 bytes, bool grouped)
+{
+    const QLocale locale;
+    const qint64 whole = bytes / 1000;
+    const qint64 thousandths = bytes % 1000;
+    QString text;
+    if (whole != 0)
+        text = grouped ? locale.toString(whole) : QString::number(whole);
+    return text + locale.decimalPoint() + QStringLiteral("%1").arg(thousandths, 3, 10, QLatin1Char('0')) + u" KB"_s;
+}
+
+AboutBox::AboutBox(ShellEnvironment &environment, QWidget *parent)
+    // A tool window: a fixed border, only the close box, and no entry in the task bar.
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_env(environment)
+{
+    setObjectName(u"frmInfo"_s);
+    setWindowTitle(u" Info zu TrassenhofVerwaltung"_s);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colourFromNumber(0x8000000A));
+    setPalette(palette);
+    setClientSizeTwips(this, 6600, 5520);
+    setFixedSize(size());
+
+    auto *bannerPanel = place<QFrame>(this, u"picBanner"_s, 120, 120, 6360, 1080);
+    bannerPanel->setAutoFillBackground(true);
+    QPalette black = bannerPanel->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    bannerPanel->setPalette(black);
+    auto *banner = new QLabel(bannerPanel);
+    banner->setObjectName(u"imgBanner"_s);
+    banner->setGeometry(twipRect(120, 60, 6120, 960));
+    banner->setPixmap(bannerPicture(banner->size()));
+
+    QFont bold = font();
+    bold.setBold(true);
+    auto caption = [&](const QString &name, const QString &text, int top) {
+        auto *label = place<QLabel>(this, name, 240, top, 2760, 255);
+        label->setText(text);
+        label->setFont(bold);
+    };
+    caption(u"lblVersionTitel"_s, u"Version: "_s, 1380);
+    caption(u"lblDbSizeTitel"_s, u"Datenbank"_s, 1740);
+    caption(u"lblKonfigSizeTitel"_s, u"Konfigurations-Datei"_s, 2100);
+    caption(u"lblLastDatensicherungTitel"_s, u"letzte Datensicherung am"_s, 2460);
+    // Initial texts stay when a value cannot be determined.
+    m_version = place<QLabel>(this, u"lblVersion"_s, 3120, 1380, 3240, 255);
+    m_dbSize = place<QLabel>(this, u"lblDbSize"_s, 3120, 1740, 3240, 255);
+    m_dbSize->setText(u"unbekannt"_s);
+    m_configSize = place<QLabel>(this, u"lblKonfigSize"_s, 3120, 2100, 3240, 255);
+    m_configSize->setText(u"unbekannt"_s);
+    m_lastBackup = place<QLabel>(this, u"lblLastDatensicherung"_s, 3120, 2460, 3240, 255);
+
+    auto *grey = place<QFrame>(this, u"linGrau"_s, 120, 2880, 6360, 15);
+    grey->setFrameShape(QFrame::HLine);
+    grey->setStyleSheet(u"color: #808080;"_s);
+    auto *white = place<QFrame>(this, u"linWeiss"_s, 120, 2895, 6360, 15);
+    white->setFrameShape(QFrame::HLine);
+    white->setStyleSheet(u"color: #FFFFFF;"_s);
+
+    auto *credits = place<QFrame>(this, u"pnlCredits"_s, 120, 3000, 6360, 2400);
+    credits->setFrameShape(QFrame::StyledPanel);
+    auto *text = new QLabel(credits);
+    text->setObjectName(u"lblCredits"_s);
+    text->setGeometry(twipRect(120, 120, 6120, 1560));
+    text->setWordWrap(true);
+    text->setText(u"Trassenhof Verwaltung\n"
+                  "Programm und Pflege: das Trassenhof-Team  (trassenhof@example.org)\n"
+                  "Technische Unterstützung: Trassenhof-Hilfe  (hilfe@example.org)"_s);
+    auto *link = new QLabel(credits);
+    link->setObjectName(u"lblLink"_s);
+    link->setGeometry(twipRect(120, 1800, 6120, 255));
+    link->setText(u"<a href=\"https://trassenhof.example.org/\" style=\"color:#0000FF; text-decoration:underline\">"
+                  "trassenhof.example.org</a>"_s);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(link, &QLabel::linkActivated, this, [](const QString &url) { shell::openWebAddress(url); });
+
+    load();
+}
+
+void AboutBox::load()
+{
+    // Every step runs even when one before it failed.
+    if (const QScreen *screen = this->screen()) {
+        const int left = (screen->geometry().width() - frameGeometry().width()) / 2;
+        const MainWindow *main = MainWindow::instance();
+        const int top = (main ? main->frameGeometry().top() : 0) + twipsToPixels(900);
+        move(left, top);
+    }
+    if (const MainWindow *main = MainWindow::instance())
+        setWindowIcon(main->windowIcon());
+    m_version->setText(AppVersion::text());
+    const QFileInfo db(joinPath(m_env.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s));
+    if (db.isFile())
+        m_dbSize->setText(formatKilobytes(db.size(), true));
+    const QFileInfo config(joinPath(programFolder(), u"Trassenhof.cfg"_s));
+    if (config.isFile())
+        m_configSize->setText(formatKilobytes(config.size(), false));
+    const QString lastBackup = m_env.value(u"LetzteDatensicherung"_s);
+    m_lastBackup->setText(lastBackup);
+    const BackupAgeStyle style = backupAgeStyle(lastBackup, appClock().now().date());
+    QPalette palette = m_lastBackup->palette();
+    palette.setColor(QPalette::WindowText, style.colour);
+    m_lastBackup->setPalette(palette);
+    QFont font = m_lastBackup->font();
+    font.setBold(style.bold);
+    m_lastBackup->setFont(font);
+}

@@ -1,0 +1,116 @@
+#include "app/shell_environment.h"
+
+#include "app/config.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "platform/database.h"
+#include "platform/error.h"
+
+#include <QMenuBar>
+#include <cstdlib>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The configuration values the application shell reads and writes, by their variable names.
+QString *field(const QString &name)
+{
+    Konfiguration &k = konfiguration();
+    static const std::map<QString, QString Konfiguration::*> fields{
+        {u"DatenbankPfad"_s, &Konfiguration::DatenbankPfad},
+        {u"DatensicherungsPfad"_s, &Konfiguration::DatensicherungsPfad},
+        {u"PfadVorbildzeichnung"_s, &Konfiguration::PfadVorbildzeichnung},
+        {u"PiktogrammtexteAnzeigen"_s, &Konfiguration::PiktogrammtexteAnzeigen},
+        {u"PiktogrammeAnzeigen"_s, &Konfiguration::PiktogrammeAnzeigen},
+        {u"PiktogrammrahmenAnzeigen"_s, &Konfiguration::PiktogrammrahmenAnzeigen},
+        {u"HauptmenuParameter"_s, &Konfiguration::HauptmenuParameter},
+        {u"PiktogrammParameter"_s, &Konfiguration::PiktogrammParameter},
+        {u"LetzteDatensicherung"_s, &Konfiguration::LetzteDatensicherung},
+        {u"FarbeFenster"_s, &Konfiguration::FarbeFenster},
+    };
+    const auto it = fields.find(name);
+    return it == fields.end() ? nullptr : &(k.*(it->second));
+}
+
+class ApplicationEnvironment final : public ShellEnvironment
+{
+public:
+    void readConfiguration() override { subKonfigurationLesen(); }
+
+    void writeConfiguration(const WindowPlacement &placement) override
+    {
+        KonfigurationsPlatzierung p;
+        p.left = placement.window.x();
+        p.top = placement.window.y();
+        p.width = placement.window.width();
+        p.height = placement.window.height();
+        for (size_t i = 0; i < placement.pictograms.size(); ++i) {
+            p.pictogramLeft[i] = placement.pictograms[i].x();
+            p.pictogramTop[i] = placement.pictograms[i].y();
+        }
+        subKonfigurationSchreiben(p);
+    }
+
+    QString value(const QString &name) const override
+    {
+        const QString *f = field(name);
+        return f ? *f : QString();
+    }
+
+    void setValue(const QString &name, const QString &value) override
+    {
+        if (QString *f = field(name))
+            *f = value;
+    }
+
+    void openDatabase(const QString &file) override
+    {
+        std::shared_ptr<Database> opened = Database::open(file);
+        // The connection it replaces is closed, so that only one is ever open on the file.
+        if (Datenbank)
+            Datenbank->close();
+        Datenbank = std::move(opened);
+    }
+
+    void closeDatabase() override
+    {
+        if (Datenbank)
+            Datenbank->close();
+        Datenbank.reset();
+    }
+
+    bool databaseOpen() const override { return Datenbank && Datenbank->isOpen(); }
+
+    QStringList fieldNames(const QString &table) override
+    {
+        if (!databaseOpen())
+            throw AppError(91, u"Objektvariable oder With-Blockvariable nicht festgelegt"_s);
+        QStringList names;
+        for (const FieldDef &f : Datenbank->tableDef(table).fields)
+            names << f.name;
+        return names;
+    }
+
+    void showHelp(const QString &file, int command, const QString &topic) override
+    {
+        HilfeAnzeigen(file, command, topic);
+    }
+
+    void rightJustifyMenus(QMenuBar *bar, int n) override
+    {
+        if (bar && bar->parentWidget())
+            MenueRechtsbuendig(bar->parentWidget(), n);
+    }
+
+    void endProcess(int code) override { std::_Exit(code); }
+};
+
+} // namespace
+
+ShellEnvironment &applicationEnvironment()
+{
+    static ApplicationEnvironment environment;
+    return environment;
+}

@@ -1,0 +1,88 @@
+#include "app/backup.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/shell_environment.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Copies one file, replacing a file of the same name; failures carry the classic file error numbers.
+void copyReplacing(const QString &source, const QString &target)
+{
+    if (!QFileInfo(source).isFile())
+        throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
+    if (!folderExists(QFileInfo(target).absolutePath()))
+        throw AppError(ErrorNumber::PathNotFound, u"Pfad nicht gefunden"_s);
+    // Copy beside the target first, so that a failed copy never leaves a half-written backup under the
+    // final name.
+    const QString temporary = target + u".tmp"_s;
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary)) {
+        QFile::remove(temporary);
+        throw AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s);
+    }
+    QFile::remove(target);
+    if (!QFile::rename(temporary, target)) {
+        QFile::remove(temporary);
+        throw AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s);
+    }
+}
+
+} // namespace
+
+QString ermittleDatumsstempel(const QDateTime &moment) { return moment.toString(u"ddMMyyyy"_s); }
+QString ermittleZeitstempel(const QDateTime &moment) { return moment.toString(u"HHmmss"_s); }
+
+QString backupIdentifier(const QDateTime &moment)
+{
+    return u"TrHo"_s + ermittleDatumsstempel(moment) + ermittleZeitstempel(moment);
+}
+
+bool subDatensicherung(ShellEnvironment &environment)
+{
+    const bool wasOpen = environment.databaseOpen();
+    try {
+        environment.closeDatabase();
+    } catch (const std::exception &) {
+        // The connection may not have been open.
+    }
+    try {
+        // One reading of the clock for the whole identifier: date and time belong to the same moment.
+        const QDateTime moment = appClock().now();
+        const QString id = backupIdentifier(moment);
+        const QString folder = environment.value(u"DatensicherungsPfad"_s);
+        copyReplacing(joinPath(environment.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s),
+                      joinPath(folder, id + u".mdb"_s));
+        copyReplacing(joinPath(programFolder(), u"Trassenhof.cfg"_s), joinPath(folder, id + u".cfg"_s));
+        messageBox(u"Datenbank  <Trassenhof.mdb>              \r"
+                   u"und\r"
+                   u"Konfigurationsdatei  <Trassenhof.cfg>           \r"
+                   u"nach     <"_s + folder + u"> gesichert !             \r"
+                   u"\r"
+                   u" Kennung:   "_s + id + u".mdb / .cfg        "_s,
+                   Mb::OkOnly | Mb::Exclamation, u" Datensicherung..."_s);
+        environment.openDatabase(joinPath(environment.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s));
+        environment.setValue(u"LetzteDatensicherung"_s, formatBackupDate(moment.date()));
+        return true;
+    } catch (const std::exception &error) {
+        zentraleFehlerbehandlung(error);
+    }
+    // A failed backup leaves the connection as it found it.
+    if (wasOpen && !environment.databaseOpen()) {
+        try {
+            environment.openDatabase(joinPath(environment.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s));
+        } catch (const std::exception &error) {
+            zentraleFehlerbehandlung(error);
+        }
+    }
+    return false;
+}

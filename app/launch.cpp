@@ -1,0 +1,37 @@
+#include "app/launch.h"
+
+#include "app/main_window.h"
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+void installGermanLocale(QApplication &application, QTranslator &translator)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    if (translator.load(german, u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&translator);
+}
+
+Launch::Launch(ShellEnvironment &environment)
+    : m_env(environment), m_window(std::make_unique<MainWindow>(environment)),
+      m_startup(std::make_unique<Startup>(*m_window, environment))
+{
+}
+
+Launch::~Launch() = default;
+
+bool Launch::start()
+{
+    if (!m_startup->run())
+        return false;
+    m_window->show();
+    // Showing the window makes it the active one: its activation runs now, not on a platform event
+    // that a bare X server may never send.
+    m_window->activate();
+    return true;
+}

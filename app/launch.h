@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QTranslator>
+#include <memory>
+
+class MainWindow;
+class QApplication;
+class ShellEnvironment;
+class Startup;
+
+// German locale and Qt's German texts for the whole process.
+void installGermanLocale(QApplication &application, QTranslator &translator);
+
+// The application's start: the main window, its start-up steps, then shown and activated. Owns both
+// for the life of the process (the start-up holds the single-instance lock).
+class Launch final
+{
+public:
+    explicit Launch(ShellEnvironment &environment);
+    ~Launch();
+    Launch(const Launch &) = delete;
+    Launch &operator=(const Launch &) = delete;
+
+    // False when the process must end (a second instance was refused).
+    bool start();
+    MainWindow &window() { return *m_window; }
+
+private:
+    ShellEnvironment &m_env;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Startup> m_startup;
+};

@@ -1,0 +1,571 @@
+#include "app/main_window.h"
+
+#include "app/backup.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/hourglass.h"
+#include "app/main_menu.h"
+#include "app/pictures.h"
+#include "app/serial_link.h"
+#include "app/state.h"
+#include "app/version.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+#include "platform/serial_port.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QShortcut>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+MainWindow *g_instance = nullptr;
+
+QPoint toTwips(QPoint pixels) { return pixels * kTwipsPerPixel; }
+QPoint toPixels(QPoint twips) { return {twipsToPixels(twips.x()), twipsToPixels(twips.y())}; }
+int clampPlacement(int twips) { return std::clamp(twips, 0, 999999); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+PictogramImage::PictogramImage(int index, QWidget *parent)
+    : QLabel(parent), m_index(index)
+{
+    setMouseTracking(true);
+    setScaledContents(true);
+}
+
+void PictogramImage::mouseMoveEvent(QMouseEvent *event)
+{
+    Q_EMIT moved(m_index, event->position().toPoint());
+}
+
+void PictogramImage::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT pressed(m_index, event->position().toPoint());
+}
+
+void PictogramImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT released(m_index, event->globalPosition().toPoint());
+}
+
+void PictogramImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked(m_index);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+MainWindow::MainWindow(ShellEnvironment &environment, QWidget *parent)
+    : QMainWindow(parent), m_env(environment), m_serialPort(std::make_unique<QtSerialPort>()),
+      m_v24(std::make_unique<V24Installation>(*m_serialPort))
+{
+    g_instance = this;
+    setObjectName(u"frmHauptmenu"_s);
+    setWindowTitle(u" Trassenhof Verwaltung"_s);
+    QFont font(u"Arial"_s);
+    font.setPointSizeF(9.75);
+    setFont(font);
+    // The designed icon, until a TrassenhofIcon.ico in the program folder replaces it.
+    setWindowIcon(QIcon(pictogramPicture(7, QSize(32, 32))));
+    buildMenus();
+    buildWorkArea();
+    setGeometry(twipRect(1560, 1950, 10380, 6990));
+
+    // F1 opens the application's help file, as the platform's own help key does.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (!m_helpFile.isEmpty())
+            m_env.showHelp(m_helpFile, 1, QString());
+    });
+}
+
+MainWindow::~MainWindow()
+{
+    // The port is given back before it goes away.
+    m_v24.reset();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+MainWindow *MainWindow::instance() { return g_instance; }
+
+void MainWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(u"menuBar"_s);
+    for (const MenuEntry &entry : mainMenuTable()) {
+        QMenu *parentMenu = entry.parent.isEmpty() ? nullptr : m_menus.value(entry.parent);
+        QAction *action = nullptr;
+        switch (entry.kind) {
+        case MenuEntry::Menu: {
+            QMenu *menu = parentMenu ? parentMenu->addMenu(entry.caption) : bar->addMenu(entry.caption);
+            menu->setObjectName(entry.control);
+            m_menus.insert(entry.control, menu);
+            action = menu->menuAction();
+            break;
+        }
+        case MenuEntry::Separator:
+            action = parentMenu->addSeparator();
+            break;
+        case MenuEntry::Item:
+            action = parentMenu ? parentMenu->addAction(entry.caption) : bar->addAction(entry.caption);
+            if (!entry.shortcut.isEmpty()) {
+                action->setShortcut(QKeySequence(entry.shortcut));
+                action->setShortcutContext(Qt::WindowShortcut);
+            }
+            connect(action, &QAction::triggered, this, [this, control = entry.control] { runMenuCommand(control); });
+            break;
+        }
+        action->setObjectName(entry.control);
+        // Hidden menus and items are never made visible: they take no place and cannot be chosen.
+        action->setVisible(!entry.hidden);
+        action->setEnabled(!entry.disabled);
+        m_actions.insert(entry.control, action);
+    }
+}
+
+void MainWindow::buildWorkArea()
+{
+    m_workArea = new QWidget(this);
+    m_workArea->setObjectName(u"Arbeitsflaeche"_s);
+    m_workArea->setAutoFillBackground(true);
+    m_workArea->setMouseTracking(true);
+    m_workArea->installEventFilter(this);
+    setCentralWidget(m_workArea);
+    QPalette palette = m_workArea->palette();
+    palette.setColor(QPalette::Window, colourFromText(u"&H00FF8080&"_s));
+    m_workArea->setPalette(palette);
+
+    QPalette white = m_workArea->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+
+    const auto &designs = pictogramDesigns();
+    for (int i = 0; i < kPictogramCount; ++i) {
+        const PictogramDesign &d = designs[static_cast<size_t>(i)];
+        auto *picture = new PictogramImage(i, m_workArea);
+        picture->setObjectName(arrayName(u"imgPiktogramm"_s, i));
+        picture->setGeometry(twipRect(d.picture.x(), d.picture.y(), d.picture.width(), d.picture.height()));
+        picture->setPixmap(pictogramPicture(i, picture->size()));
+        picture->setToolTip(d.toolTip);
+        connect(picture, &PictogramImage::moved, this, &MainWindow::pictogramMoved);
+        connect(picture, &PictogramImage::pressed, this, &MainWindow::pictogramPressed);
+        connect(picture, &PictogramImage::released, this, &MainWindow::pictogramReleased);
+        connect(picture, &PictogramImage::doubleClicked, this, &MainWindow::pictogramDoubleClicked);
+        m_pictures[static_cast<size_t>(i)] = picture;
+
+        auto *caption = new QLabel(d.caption, m_workArea);
+        caption->setObjectName(arrayName(u"lblPiktogramm"_s, i));
+        caption->setPalette(white);
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        caption->setWordWrap(i == 1);
+        caption->resize(twipsToPixels(d.captionSize.width()), twipsToPixels(d.captionSize.height()));
+        if (i == 4) // its width follows its text
+            caption->resize(std::max(caption->sizeHint().width(), caption->width()), caption->height());
+        m_captions[static_cast<size_t>(i)] = caption;
+        centreCaption(i);
+    }
+
+    m_frame = new QFrame(m_workArea);
+    m_frame->setObjectName(u"shpPiktogramm"_s);
+    m_frame->setFrameShape(QFrame::Box);
+    m_frame->setStyleSheet(u"QFrame#shpPiktogramm { border: 1px solid #404040; background: transparent; }"_s);
+    m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_frame->hide();
+
+    m_release = place<QLabel>(m_workArea, u"lblRelease"_s, 120, 6300, 1335, 315);
+    m_release->setPalette(white);
+
+    m_credit = place<QLabel>(m_workArea, u"lblCredits"_s, 5790, 6450, 3615, 255);
+    m_credit->setPalette(white);
+    m_credit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont creditFont(u"Microsoft Sans Serif"_s);
+    creditFont.setPointSize(9);
+    m_credit->setFont(creditFont);
+    m_credit->setText(u"gebaut für die eigene Sammlung"_s);
+
+    m_creditPicture = place<QLabel>(m_workArea, u"imgCredits"_s, 9540, 6210, 765, 495);
+    m_creditPicture->setScaledContents(true);
+    m_creditPicture->setPixmap(creditPicture(m_creditPicture->size()));
+
+    m_forward = place<QLabel>(m_workArea, u"imgVorwaerts"_s, 120, 4170, 495, 225);
+    m_forward->setPixmap(directionArrow(true, m_forward->size()));
+    m_forward->hide();
+    m_backward = place<QLabel>(m_workArea, u"imgRueckwaerts"_s, 120, 4440, 495, 225);
+    m_backward->setPixmap(directionArrow(false, m_backward->size()));
+    m_backward->hide();
+}
+
+QAction *MainWindow::menuAction(const QString &control) const { return m_actions.value(control); }
+QMenu *MainWindow::menu(const QString &control) const { return m_menus.value(control); }
+
+void MainWindow::setPictogramPicture(int index, const QPixmap &pixmap)
+{
+    m_pictures[static_cast<size_t>(index)]->setPixmap(pixmap);
+}
+
+void MainWindow::setReleaseCaption(const QString &text) { m_release->setText(text); }
+QPixmap MainWindow::forwardPicture() const { return m_forward->pixmap(); }
+QPixmap MainWindow::backwardPicture() const { return m_backward->pixmap(); }
+
+// ---------------------------------------------------------------------------------------------------
+// Menus
+
+void MainWindow::runMenuCommand(const QString &control)
+{
+    if (const MenuEntry *entry = findMenuEntry(control))
+        runEntry(*entry);
+}
+
+void MainWindow::runEntry(const MenuEntry &entry)
+{
+    // While "&Datenbank" is disabled none of its items can be chosen, also not through their
+    // shortcuts (Qt would still fire those); a disabled item never runs.
+    if (entry.disabled)
+        return;
+    for (const MenuEntry *e = &entry; e; e = e->parent.isEmpty() ? nullptr : findMenuEntry(e->parent)) {
+        if (e->control == u"mnuDatenbank"_s && !databaseMenuEnabled())
+            return;
+    }
+    switch (entry.command) {
+    case MenuCommand::None:
+        return;
+    case MenuCommand::Close:
+        close();
+        return;
+    case MenuCommand::Backup:
+        runBackup();
+        return;
+    case MenuCommand::Help:
+        m_env.showHelp(HilfeDatei, entry.helpCommand, entry.helpTopic);
+        return;
+    case MenuCommand::OpenWindow:
+        break;
+    }
+    switch (entry.handOver) {
+    case HandOver::None:
+        break;
+    case HandOver::LokIdAll:
+        LokID = 0;
+        break;
+    case HandOver::WagenIdAll:
+        WagenID = 0;
+        break;
+    case HandOver::DecoderPlain:
+        Uebergabe[1] = QString();
+        Uebergabe[2] = QString();
+        break;
+    case HandOver::SparePartsPlain:
+        // Slot 1 may still hold a class name such as "ET 420" from the text editor; the spare-parts
+        // window would read it as an order number to look up.
+        Uebergabe[1] = QString();
+        break;
+    case HandOver::PrototypesAll:
+        Uebergabe[1] = u"Hauptmenu"_s;
+        Uebergabe[2] = m_env.value(u"PfadVorbildzeichnung"_s) + u"\\"_s;
+        break;
+    case HandOver::Informationen:
+        Uebergabe[2] = u"Informationen"_s;
+        break;
+    }
+    openWindow(entry.window, entry.modal, entry.hourglass);
+}
+
+void MainWindow::openWindow(const QString &name, bool modal, bool hourglass)
+{
+    if (hourglass)
+        setHourglass();
+    try {
+        // A window whose part of the application is not built is not registered: nothing opens. Once
+        // the window has loaded (or closed again) the pointer is the default one in any case, so that
+        // a window that forgets to reset it cannot leave the hourglass standing.
+        WindowRegistry::instance().open(name, modal, this);
+        if (hourglass)
+            resetPointer();
+    } catch (const std::exception &error) {
+        resetPointer();
+        zentraleFehlerbehandlung(error);
+    }
+}
+
+void MainWindow::subWaggonsG10Zeigen() { openWindow(u"frmWaggons_G10"_s, true, false); }
+void MainWindow::subWaggonsInsiderZeigen() { openWindow(u"Waggons_Insider"_s, false, true); }
+
+void MainWindow::setDatabaseMenuEnabled(bool enabled)
+{
+    m_actions.value(u"mnuDatenbank"_s)->setEnabled(enabled);
+}
+
+bool MainWindow::databaseMenuEnabled() const { return m_actions.value(u"mnuDatenbank"_s)->isEnabled(); }
+
+bool MainWindow::assignDatabaseFolder(const QString &folder)
+{
+    m_env.setValue(u"DatenbankPfad"_s, folder);
+    const QString file = joinPath(folder, u"Trassenhof.mdb"_s);
+    if (folderExists(folder) && QFile::exists(file)) {
+        try {
+            m_env.openDatabase(file);
+            setDatabaseMenuEnabled(true);
+            DatenbankFehlt = false;
+            return true;
+        } catch (const std::exception &error) {
+            zentraleFehlerbehandlung(error);
+            setDatabaseMenuEnabled(false);
+            DatenbankFehlt = true;
+            return false;
+        }
+    }
+    setDatabaseMenuEnabled(false);
+    messageBox(u"Die Datenbank <Trassenhof.mdb> wurde im angegebenen Verzeichnis        \r\r"_s + folder
+                   + u"\r\rnicht gefunden !"_s,
+               Mb::OkOnly | Mb::Critical, u" Fehler beim Öffnen der Datenbank..."_s);
+    DatenbankFehlt = true;
+    return false;
+}
+
+void MainWindow::runBackup() { subDatensicherung(m_env); }
+
+// ---------------------------------------------------------------------------------------------------
+// Activation, release check
+
+void MainWindow::activate()
+{
+    QPalette palette = m_workArea->palette();
+    palette.setColor(QPalette::Window, colourFromText(m_env.value(u"FarbeFenster"_s)));
+    m_workArea->setPalette(palette);
+    applyPictogramOptions();
+    releaseCheck();
+}
+
+void MainWindow::releaseCheck()
+{
+    QStringList fields;
+    try {
+        fields = m_env.fieldNames(u"Wagen"_s);
+    } catch (const std::exception &) {
+        // No database, or one without wagons: nothing to check.
+        return;
+    }
+    if (fields.contains(u"F0"_s))
+        return;
+    const int answer = messageBox(
+        u"Trassenhof "_s + AppVersion::text() + u" hat festgestellt, "_s
+            + u"das Ihre vorhandene Datenbank nicht mit diesem                 \r"
+              u"neuen Programm-Release harmoniert !  \r"
+              u"Bitte nutzen Sie den Datenbankgenerator um Ihre Datenbank auf den erforderlichen\r"
+              u"Stand zu bringen."_s,
+        Mb::OkCancel | Mb::Exclamation, u" Trassenhof starten..."_s);
+    if (answer == Mb::Cancel) {
+        messageBox(u"Trassenhof wird beendet !          "_s, Mb::OkOnly | Mb::Critical, u"Trassenhof"_s);
+        m_env.endProcess(0);
+        return;
+    }
+    runMenuCommand(u"mnuExtras_DBG"_s);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate) {
+        // Only a change from one of the application's own modeless windows back to this one counts as
+        // activation; modal windows are followed by the registry itself, message boxes not at all.
+        QWidget *now = QApplication::activeWindow();
+        m_lostToModeless = now && now != this && WindowRegistry::instance().openModelessWindows().contains(now);
+    } else if (event->type() == QEvent::WindowActivate) {
+        const bool run = m_lostToModeless && !ownBoxOpen();
+        m_lostToModeless = false;
+        if (run)
+            activate();
+    }
+    return QMainWindow::event(event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pictograms
+
+void MainWindow::centreCaption(int index)
+{
+    const QWidget *picture = m_pictures[static_cast<size_t>(index)];
+    QLabel *caption = m_captions[static_cast<size_t>(index)];
+    const QRect pictureTwips(toTwips(picture->pos()), picture->size() * kTwipsPerPixel);
+    const QPoint at = centredCaption(pictureTwips, caption->size() * kTwipsPerPixel);
+    caption->move(toPixels(at));
+}
+
+void MainWindow::positionPictograms()
+{
+    const auto places = parsePictogramParameter(m_env.value(u"PiktogrammParameter"_s));
+    for (int i = 0; i < kPictogramCount; ++i) {
+        PictogramImage *picture = m_pictures[static_cast<size_t>(i)];
+        const StoredPlace &place = places[static_cast<size_t>(i)];
+        QPoint pos = picture->pos();
+        if (place.left)
+            pos.setX(twipsToPixels(*place.left));
+        if (place.top)
+            pos.setY(twipsToPixels(*place.top));
+        picture->move(pos);
+    }
+    for (int i = 0; i < kPictogramCount; ++i)
+        centreCaption(i);
+}
+
+void MainWindow::applyPictogramOptions()
+{
+    const bool captions = m_env.value(u"PiktogrammtexteAnzeigen"_s) == u"ja"_s;
+    const bool pictures = m_env.value(u"PiktogrammeAnzeigen"_s) == u"ja"_s;
+    for (QLabel *caption : m_captions)
+        caption->setVisible(captions && pictures);
+    for (PictogramImage *picture : m_pictures) {
+        picture->setVisible(pictures);
+        picture->setCursor(PiktogrammDragMode == 1 ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    }
+    if (!pictures)
+        m_frame->hide();
+}
+
+void MainWindow::pictogramMoved(int index, QPoint pos)
+{
+    if (m_dragging >= 0)
+        return;
+    PictogramImage *picture = m_pictures[static_cast<size_t>(index)];
+    m_grab = toTwips(pos);
+    m_lastPicture = toTwips(picture->pos());
+    if (m_frame->isVisible() || m_env.value(u"PiktogrammrahmenAnzeigen"_s) != u"ja"_s)
+        return;
+    m_frame->setGeometry(picture->geometry());
+    m_frame->raise();
+    m_frame->show();
+}
+
+void MainWindow::pictogramPressed(int index, QPoint pos)
+{
+    if (PiktogrammDragMode != 1)
+        return;
+    // The press itself is a motion over the picture: it fixes the grab point of this drag.
+    pictogramMoved(index, pos);
+    m_dragging = index;
+}
+
+void MainWindow::pictogramReleased(int index, QPoint globalPos)
+{
+    if (m_dragging != index)
+        return;
+    m_dragging = -1;
+    PictogramImage *dragged = m_pictures[static_cast<size_t>(index)];
+    const QPoint inArea = m_workArea->mapFromGlobal(globalPos);
+    if (!m_workArea->rect().contains(inArea))
+        return;
+    QWidget *target = m_workArea->childAt(inArea);
+    QPoint newPlace;
+    if (!target) {
+        newPlace = dropOnBackground(toTwips(inArea), m_grab);
+    } else if (auto *picture = qobject_cast<PictogramImage *>(target)) {
+        newPlace = dropOnPicture(m_lastPicture, toTwips(picture->mapFrom(m_workArea, inArea)), m_grab);
+    } else {
+        return; // a caption, the release label or the credits: the picture stays
+    }
+    dragged->move(toPixels(newPlace));
+    centreCaption(index);
+}
+
+void MainWindow::pictogramDoubleClicked(int index)
+{
+    if (databaseMenuEnabled())
+        runMenuCommand(pictogramMenuControl(index));
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_workArea && event->type() == QEvent::MouseMove && m_dragging < 0)
+        m_frame->hide();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Placement, resize, shut-down
+
+WindowPlacement MainWindow::placement() const
+{
+    WindowPlacement p;
+    QRect frame = frameGeometry();
+    if (isMaximized() || isMinimized() || isFullScreen()) {
+        // The configuration keeps the normal placement, so the next start does not open huge.
+        const QRect normal = normalGeometry();
+        frame = QRect(normal.topLeft(), normal.size() + (frameGeometry().size() - geometry().size()));
+    }
+    p.window = QRect(clampPlacement(frame.x() * kTwipsPerPixel), clampPlacement(frame.y() * kTwipsPerPixel),
+                     clampPlacement(frame.width() * kTwipsPerPixel), clampPlacement(frame.height() * kTwipsPerPixel));
+    for (int i = 0; i < kPictogramCount; ++i) {
+        const QPoint pos = toTwips(m_pictures[static_cast<size_t>(i)]->pos());
+        p.pictograms[static_cast<size_t>(i)] = QPoint(clampPlacement(pos.x()), clampPlacement(pos.y()));
+    }
+    return p;
+}
+
+void MainWindow::setPlacementTwips(const QRect &twips)
+{
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    move(twipsToPixels(twips.x()), twipsToPixels(twips.y()));
+    resize(std::max(1, twipsToPixels(twips.width()) - frameExtra.width()),
+           std::max(1, twipsToPixels(twips.height()) - frameExtra.height()));
+}
+
+void MainWindow::writeConfiguration() { m_env.writeConfiguration(placement()); }
+
+void MainWindow::applyResizeRule()
+{
+    // The labels keep their distances from the lower (and right) edges of the whole window.
+    const int h = frameGeometry().height() * kTwipsPerPixel;
+    const int w = frameGeometry().width() * kTwipsPerPixel;
+    // Places count from the top of the work area below the menu bar, heights from the outer edge.
+    auto put = [](QWidget *widget, int left, int top) { widget->move(twipsToPixels(left), twipsToPixels(top)); };
+    put(m_credit, w - 4710, h - 1200);
+    put(m_creditPicture, w - 1050, h - 1410);
+    put(m_release, 300, h - 1200);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    applyResizeRule();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_shutDown) {
+        event->accept();
+        return;
+    }
+    m_shutDown = true;
+    // Windows still open beside this one close first, so that their bindings write back.
+    for (QWidget *window : WindowRegistry::instance().openModelessWindows())
+        window->close();
+    try {
+        m_env.closeDatabase();
+    } catch (const std::exception &) {
+    }
+    try {
+        writeConfiguration();
+    } catch (const std::exception &error) {
+        // The old file stays; the user learns that the settings of this session were not kept.
+        zentraleFehlerbehandlung(error);
+    }
+    event->accept();
+    if (QCoreApplication::instance())
+        QCoreApplication::quit();
+}

@@ -1,0 +1,136 @@
+#include "app/text_files.h"
+
+#include "app/errors.h"
+#include "app/state.h"
+#include "platform/common_dialog.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/save_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kFieldCount = 5;
+
+QStringList linesOf(const QString &text)
+{
+    QString normalised = text;
+    normalised.replace(u"\r\n"_s, u"\n"_s);
+    normalised.replace(u'\r', u'\n');
+    QStringList lines = normalised.split(u'\n');
+    // The line end after the last line opens no line of its own.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+QStringList splitImportLine(const QString &line)
+{
+    QStringList fields(kFieldCount);
+    if (!line.contains(u';') || line.startsWith(u';')) {
+        fields[0] = line;
+        return fields;
+    }
+    const QStringList pieces = line.split(u';');
+    for (int i = 0; i < kFieldCount - 1 && i < pieces.size(); ++i)
+        fields[i] = pieces[i];
+    if (pieces.size() > kFieldCount - 1)
+        fields[kFieldCount - 1] = pieces.mid(kFieldCount - 1).join(u';');
+    return fields;
+}
+
+QVector<QStringList> importTable(const QString &text)
+{
+    const QStringList lines = linesOf(text);
+    QVector<QStringList> table(lines.size() + 2, QStringList(kFieldCount + 1));
+    int rows = 0;
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            break;
+        ++rows;
+        table[rows] = QStringList{QString()} + splitImportLine(line);
+    }
+    table[0][0] = QString::number(rows);
+    return table;
+}
+
+bool subTextdateiEinlesen()
+{
+    ImportDaten = QVector<QStringList>{QStringList{QString()}};
+    try {
+        CommonDialog &dialog = CommonDialog::shared();
+        dialog.setFilter(u"Textdateien (*.txt)|*.txt"_s);
+        dialog.setCancelError(true);
+        dialog.showOpen();
+        const QString path = dialog.fileName();
+        if (path.isEmpty())
+            throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(ErrorNumber::FileNotFound,
+                           u"Die Datei "_s + QDir::toNativeSeparators(path) + u" kann nicht gelesen werden ("_s
+                               + file.errorString() + u')');
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw AppError(ErrorNumber::FileNotFound,
+                           u"Die Datei "_s + QDir::toNativeSeparators(path) + u" kann nicht gelesen werden ("_s
+                               + file.errorString() + u')');
+        ImportDaten = importTable(cp1252::decode(bytes));
+        QCoreApplication::processEvents();
+        return true;
+    } catch (const AppError &error) {
+        zentraleFehlerbehandlung(error);
+    }
+    return false;
+}
+
+QByteArray textFileBytes(const QString &text)
+{
+    QString normalised = text;
+    normalised.replace(u"\r\n"_s, u"\n"_s);
+    normalised.replace(u'\r', u'\n');
+    normalised.replace(u"\n"_s, u"\r\n"_s);
+    return cp1252::encode(normalised + u"\r\n"_s);
+}
+
+bool subTextdateiSpeichern(const QString &text, QString &fileName)
+{
+    try {
+        CommonDialog &dialog = CommonDialog::shared();
+        QString path;
+        for (;;) {
+            dialog.setFileName(fileName + u".txt"_s);
+            dialog.setFilter(u"Textdatei (*.txt)|*.txt"_s);
+            dialog.setCancelError(true);
+            // The question below is the only one: the dialog must not ask about an existing file as well.
+            dialog.setFlags(dialog.flags() & ~CommonDialog::OverwritePrompt);
+            dialog.showSave();
+            path = dialog.fileName();
+            if (!QFileInfo::exists(path))
+                break;
+            const int answer = messageBox(u"Die Datei\n\n"_s + QDir::toNativeSeparators(path) + u"          \n\n"_s
+                                              + u"existiert bereits ! \n\n"_s
+                                              + u"Wollen Sie die vorhandene Datei überschreiben ?              "_s,
+                                          Mb::YesNoCancel | Mb::Exclamation, u" CV-Stammdaten sichern..."_s);
+            if (answer == Mb::Yes)
+                break;
+            if (answer != Mb::No)
+                return false;
+        }
+        saveFileReplacing(path, textFileBytes(text));
+        fileName = path;
+        return true;
+    } catch (const AppError &error) {
+        zentraleFehlerbehandlung(error);
+    }
+    return false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The CV tables travel to and from plain text files: one record per line, fields separated by ";",
+// Windows-1252 with CR LF line ends.
+
+// The five fields (columns 1 to 5 of ImportDaten) of one line. A line without ";" or beginning with
+// ";" is field 1 as a whole. Otherwise the line is cut at each ";", an empty field staying empty, and
+// field 5 keeps the rest of the line after the fourth ";", semicolons included.
+QStringList splitImportLine(const QString &line);
+
+// The whole import table for a file's text: row 0 column 0 the number of data rows, then one row per
+// line up to the first empty line (column 0 empty, columns 1 to 5 the fields), then empty rows up to
+// the number of lines plus one. Lines may end in CR LF, LF or CR.
+QVector<QStringList> importTable(const QString &text);
+
+// Lets the user choose a text file with the shared dialog and fills ImportDaten from it. ImportDaten is
+// emptied first, so a cancelled dialog or a failed read leaves no stale rows for the caller to store.
+// Errors are shown with the central error message. Returns whether a file was read.
+bool subTextdateiEinlesen();
+
+// Lets the user choose a file name (proposed: `fileName` + ".txt"), asks before replacing an existing
+// file and writes `text` and one line end into it. On success `fileName` holds the full path written.
+// A cancelled dialog or question writes nothing and leaves `fileName` as it was; errors are shown with
+// the central error message. Returns whether the file was written.
+bool subTextdateiSpeichern(const QString &text, QString &fileName);
+
+// The bytes written for `text`: every line end made CR LF, one more CR LF at the end, Windows-1252.
+QByteArray textFileBytes(const QString &text);

@@ -1,0 +1,55 @@
+// Fills the "Lokomotiven" sheet of a template with 20,000 rows of 45 fields (texts, numbers, dates,
+// Yes/No and empty cells, as an overview of a large collection holds them) and saves the workbook.
+#include "platform/spreadsheet.h"
+
+#include "support/workbook_fixture.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    constexpr int rows = 20000;
+    constexpr int fields = 45;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Trassenhof.xls");
+    workbook_fixture::writeArchive(path, workbook_fixture::templateParts());
+
+    QVector<QVariantList> data;
+    data.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        QVariantList row;
+        for (int f = 0; f < fields; ++f) {
+            switch (f % 5) {
+            case 0: row << QStringLiteral("Baureihe %1 Variante %2").arg(r).arg(f); break;
+            case 1: row << r * 1.25 + f; break;
+            case 2: row << QDateTime(QDate(1990, 1, 1).addDays(r % 9000), QTime(0, 0)); break;
+            case 3: row << (r % 2 == 0); break;
+            default: row << QVariant(); break;
+            }
+        }
+        data << row;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    SpreadsheetWorkbook book(path);
+    book.beginSheet("Lokomotiven");
+    QVariantList header;
+    for (int f = 0; f < fields; ++f)
+        header << QStringLiteral("Feld%1").arg(f);
+    book.appendRow(header);
+    for (const QVariantList &row : data)
+        book.appendRow(row);
+    const qint64 filled = timer.elapsed();
+    book.save();
+    const qint64 total = timer.elapsed();
+    std::printf("%d rows x %d fields: filled in %lld ms, saved after %lld ms, file %lld KB\n", rows, fields,
+                filled, total, QFileInfo(path).size() / 1024);
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "platform/zip_archive.h"
+
+#include "platform/error.h"
+
+#include <QFile>
+#include <zip.h>
+
+namespace {
+
+// The runtime's "file access error": what a damaged or unwritable archive comes to.
+constexpr int kFileAccessError = 75;
+
+} // namespace
+
+ZipArchive::ZipArchive(const QString &path, Mode mode) : m_path(path)
+{
+    int flags = ZIP_RDONLY;
+    if (mode == Mode::Modify)
+        flags = 0;
+    else if (mode == Mode::Create)
+        flags = ZIP_CREATE | ZIP_TRUNCATE;
+    int error = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), flags, &error);
+    if (!m_zip) {
+        zip_error_t z;
+        zip_error_init_with_code(&z, error);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&z));
+        zip_error_fini(&z);
+        throw AppError(kFileAccessError,
+                       QStringLiteral("Die Datei <%1> ist kein lesbares Archiv (%2).").arg(path, reason));
+    }
+}
+
+ZipArchive::~ZipArchive()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+void ZipArchive::fail(const QString &what) const
+{
+    const QString reason = m_zip ? QString::fromUtf8(zip_strerror(m_zip)) : QString();
+    throw AppError(kFileAccessError, QStringLiteral("%1 <%2>: %3").arg(what, m_path, reason));
+}
+
+QStringList ZipArchive::names() const
+{
+    QStringList out;
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char *name = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS))
+            out << QString::fromUtf8(name);
+    return out;
+}
+
+qint64 ZipArchive::indexOf(const QString &name) const
+{
+    return zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+}
+
+bool ZipArchive::contains(const QString &name) const
+{
+    return indexOf(name) >= 0;
+}
+
+QByteArray ZipArchive::read(const QString &name) const
+{
+    const qint64 index = indexOf(name);
+    if (index < 0)
+        fail(QStringLiteral("Der Teil %1 fehlt im Archiv").arg(name));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        fail(QStringLiteral("Der Teil %1 ist nicht lesbar").arg(name));
+    zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!file)
+        fail(QStringLiteral("Der Teil %1 ist nicht lesbar").arg(name));
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t got = zip_fread(file, bytes.data(), stat.size);
+    zip_fclose(file);
+    if (got < 0 || zip_uint64_t(got) != stat.size)
+        fail(QStringLiteral("Der Teil %1 ist nicht lesbar").arg(name));
+    return bytes;
+}
+
+void ZipArchive::write(const QString &name, const QByteArray &bytes)
+{
+    m_pending.push_back(bytes);
+    const QByteArray &kept = m_pending.back();
+    zip_source_t *source = zip_source_buffer(m_zip, kept.constData(), zip_uint64_t(kept.size()), 0);
+    if (!source)
+        fail(QStringLiteral("Der Teil %1 kann nicht geschrieben werden").arg(name));
+    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source,
+                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        fail(QStringLiteral("Der Teil %1 kann nicht geschrieben werden").arg(name));
+    }
+    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+}
+
+void ZipArchive::remove(const QString &name)
+{
+    const qint64 index = indexOf(name);
+    if (index >= 0 && zip_delete(m_zip, zip_uint64_t(index)) != 0)
+        fail(QStringLiteral("Der Teil %1 kann nicht entfernt werden").arg(name));
+}
+
+void ZipArchive::commit()
+{
+    if (zip_close(m_zip) != 0)
+        fail(QStringLiteral("Das Archiv kann nicht geschrieben werden"));
+    m_zip = nullptr;
+    m_pending.clear();
+}

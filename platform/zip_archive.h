@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <list>
+
+struct zip;
+
+// A zip archive (an Office Open XML workbook is one). Entries read come out decompressed; entries
+// written are deflated. Changes reach the file only through commit(): an archive dropped without it
+// leaves the file as it was. Every failure throws AppError.
+class ZipArchive final
+{
+public:
+    enum class Mode { Read, Modify, Create };
+
+    ZipArchive(const QString &path, Mode mode);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive &) = delete;
+    ZipArchive &operator=(const ZipArchive &) = delete;
+
+    // Entry names in the archive's order.
+    QStringList names() const;
+    bool contains(const QString &name) const;
+    QByteArray read(const QString &name) const;
+
+    // Adds the entry or replaces the one of that name; the bytes are kept until commit.
+    void write(const QString &name, const QByteArray &bytes);
+    void remove(const QString &name);
+    // Writes every change to the file and closes the archive.
+    void commit();
+
+private:
+    qint64 indexOf(const QString &name) const;
+    [[noreturn]] void fail(const QString &what) const;
+
+    zip *m_zip = nullptr;
+    QString m_path;
+    std::list<QByteArray> m_pending;
+};

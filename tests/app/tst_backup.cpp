@@ -1,0 +1,166 @@
+#include "app/backup.h"
+#include "app/main_window.h"
+#include "app/registry.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "support/recording_environment.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void identifier_data();
+    void identifier();
+    void copiesBothFilesUnderOneIdentifier();
+    void folderWithTrailingSeparator();
+    void sameSecondOverwrites();
+    void failingCopyKeepsDateAndConnection();
+    void missingConfigurationKeepsDatabaseCopy();
+
+private:
+    void writeFile(const QString &path, const QByteArray &bytes);
+    QByteArray readFile(const QString &path);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_dbFolder, m_backupFolder;
+    std::unique_ptr<RecordingEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    ManualClock m_clock{QDateTime(QDate(2005, 1, 1), QTime(9, 5, 3))};
+};
+
+void TestBackup::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray TestBackup::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestBackup::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    setProgramFolder(m_dir->path());
+    m_dbFolder = m_dir->filePath(u"daten"_s);
+    m_backupFolder = m_dir->filePath(u"sicherung"_s);
+    QDir().mkpath(m_dbFolder);
+    QDir().mkpath(m_backupFolder);
+    writeFile(joinPath(m_dbFolder, u"Trassenhof.mdb"_s), QByteArray("SQLite format 3\0\x01\x02\xff", 19));
+    writeFile(m_dir->filePath(u"Trassenhof.cfg"_s), "[Datenbank-Pfad]\r\n\xfc\r\n");
+    m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
+    m_env->values[u"DatenbankPfad"_s] = m_dbFolder;
+    m_env->values[u"DatensicherungsPfad"_s] = m_backupFolder;
+    m_env->openDatabaseFile = joinPath(m_dbFolder, u"Trassenhof.mdb"_s);
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setAppClock(&m_clock);
+}
+
+void TestBackup::cleanup()
+{
+    setAppClock(nullptr);
+    setProgramFolder({});
+    WindowRegistry::instance().clear();
+    m_dialogs.reset();
+}
+
+void TestBackup::identifier_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("example") << QDateTime(QDate(2004, 3, 5), QTime(18, 30, 7)) << u"TrHo05032004183007"_s;
+    QTest::newRow("leading zeros") << QDateTime(QDate(2005, 1, 1), QTime(9, 5, 3)) << u"TrHo01012005090503"_s;
+    QTest::newRow("midnight belongs to the new day") << QDateTime(QDate(2005, 1, 2), QTime(0, 0, 0))
+                                                      << u"TrHo02012005000000"_s;
+}
+
+void TestBackup::identifier()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, id);
+    QCOMPARE(backupIdentifier(moment), id);
+}
+
+void TestBackup::copiesBothFilesUnderOneIdentifier()
+{
+    MainWindow window(*m_env);
+    m_env->log.clear();
+    window.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
+
+    const QString base = joinPath(m_backupFolder, u"TrHo01012005090503"_s);
+    QCOMPARE(readFile(base + u".mdb"_s), readFile(joinPath(m_dbFolder, u"Trassenhof.mdb"_s)));
+    QCOMPARE(readFile(base + u".cfg"_s), readFile(m_dir->filePath(u"Trassenhof.cfg"_s)));
+    QCOMPARE(QDir(m_backupFolder).entryList(QDir::Files).size(), 2);
+
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    const MessageBoxRequest &m = m_dialogs->messages()[0];
+    QCOMPARE(m.title, u" Datensicherung..."_s);
+    QCOMPARE(m.flags, Mb::OkOnly | Mb::Exclamation);
+    QCOMPARE(m.text, u"Datenbank  <Trassenhof.mdb>              \r"
+                     "und\r"
+                     "Konfigurationsdatei  <Trassenhof.cfg>           \r"
+                     "nach     <"_s + m_backupFolder + u"> gesichert !             \r"
+                     "\r"
+                     " Kennung:   TrHo01012005090503.mdb / .cfg        "_s);
+    QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"01. Jan 2005"_s);
+    // Closed for the copy, open again afterwards.
+    QCOMPARE(m_env->log, (QStringList{u"closeDatabase"_s,
+                                      u"openDatabase "_s + joinPath(m_dbFolder, u"Trassenhof.mdb"_s)}));
+    QVERIFY(m_env->databaseOpen());
+}
+
+void TestBackup::folderWithTrailingSeparator()
+{
+    m_env->values[u"DatensicherungsPfad"_s] = m_backupFolder + u"/"_s;
+    QVERIFY(subDatensicherung(*m_env));
+    QVERIFY(QFile::exists(joinPath(m_backupFolder, u"TrHo01012005090503.mdb"_s)));
+}
+
+void TestBackup::sameSecondOverwrites()
+{
+    QVERIFY(subDatensicherung(*m_env));
+    writeFile(m_dir->filePath(u"Trassenhof.cfg"_s), "geändert");
+    QVERIFY(subDatensicherung(*m_env));
+    QCOMPARE(readFile(joinPath(m_backupFolder, u"TrHo01012005090503.cfg"_s)), QByteArray("geändert"));
+}
+
+void TestBackup::failingCopyKeepsDateAndConnection()
+{
+    m_env->values[u"DatensicherungsPfad"_s] = m_dir->filePath(u"gibt-es-nicht"_s);
+    m_env->values[u"LetzteDatensicherung"_s] = u"24. Dez 2004"_s;
+    QVERIFY(!subDatensicherung(*m_env));
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages()[0].title, u" zentrale Fehlerbehandlung..."_s);
+    QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 76:"_s));
+    QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"24. Dez 2004"_s);
+    QVERIFY(m_env->databaseOpen());
+    QCOMPARE(m_env->openDatabaseFile, joinPath(m_dbFolder, u"Trassenhof.mdb"_s));
+}
+
+void TestBackup::missingConfigurationKeepsDatabaseCopy()
+{
+    QFile::remove(m_dir->filePath(u"Trassenhof.cfg"_s));
+    QVERIFY(!subDatensicherung(*m_env));
+    QVERIFY(QFile::exists(joinPath(m_backupFolder, u"TrHo01012005090503.mdb"_s)));
+    QVERIFY(!QFile::exists(joinPath(m_backupFolder, u"TrHo01012005090503.cfg"_s)));
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 53:"_s));
+    QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
+    QVERIFY(m_env->databaseOpen());
+}
+
+QTEST_MAIN(TestBackup)
+#include "tst_backup.moc"

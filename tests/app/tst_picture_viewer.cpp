@@ -1,0 +1,371 @@
+#include "app/config.h"
+#include "app/picture_layout.h"
+#include "app/picture_viewer.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "app/forms.h"
+#include "platform/files.h"
+
+#include "support/scripted_dialogs.h"
+#include "support/shell_recorder.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QAction *action(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class TestPictureViewer final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString picture(const QString &name, int width, int height)
+    {
+        const QString path = m_dir.filePath(name);
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        if (!image.save(path, "PNG"))
+            return {};
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        resetProcessState();
+        konfiguration() = Konfiguration();
+    }
+
+    // The natural-size view of a small, a wide and a tall-and-wide picture.
+    void naturalSizeView_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<PictureViewState>("expected");
+        PictureViewState small;
+        small.windowWidth = 12210;
+        small.windowHeight = 8570;
+        small.boxWidth = 12000;
+        small.boxHeight = 8000;
+        small.pictureWidth = 12000;
+        small.pictureHeight = 8000;
+        small.hBarWidth = 12000;
+        small.hBarTop = 7880;
+        small.vBarLeft = 11820;
+        QTest::newRow("12000 x 8000") << 12000 << 8000 << small;
+
+        PictureViewState wide;
+        wide.windowWidth = 15360;
+        wide.windowHeight = 8570;
+        wide.boxWidth = 15150;
+        wide.boxHeight = 7760;
+        wide.pictureWidth = 20000;
+        wide.pictureHeight = 8000;
+        wide.pictureLeft = 0;
+        wide.pictureTop = 0;
+        wide.hBarVisible = true;
+        wide.hBarWidth = 15150;
+        wide.hBarTop = 7880;
+        wide.hRange = 4910;
+        wide.vBarLeft = 14970;
+        wide.originalEnabled = true;
+        wide.fitWidthEnabled = true;
+        QTest::newRow("20000 x 8000") << 20000 << 8000 << wide;
+
+        PictureViewState large = wide;
+        large.windowHeight = 11100;
+        large.boxWidth = 14880;
+        large.boxHeight = 10300;
+        large.pictureHeight = 30000;
+        large.hBarWidth = 14880;
+        large.hBarTop = 10410;
+        large.vBarVisible = true;
+        large.vBarHeight = 10300;
+        large.vRange = 19760;
+        large.fitHeightEnabled = true;
+        QTest::newRow("20000 x 30000") << 20000 << 30000 << large;
+
+        PictureViewState tall = small;
+        tall.windowWidth = 12210;
+        tall.windowHeight = 11100;
+        tall.boxWidth = 11730;
+        tall.boxHeight = 10570; // no horizontal bar: the box keeps its full height
+        tall.pictureHeight = 20000;
+        tall.hBarWidth = 11730;
+        tall.hBarTop = 10410;
+        tall.vBarVisible = true;
+        tall.vBarHeight = 10570;
+        tall.vRange = 9490;
+        tall.originalEnabled = true;
+        tall.fitHeightEnabled = true;
+        QTest::newRow("12000 x 20000") << 12000 << 20000 << tall;
+    }
+    void naturalSizeView()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(PictureViewState, expected);
+        PictureViewLayout layout(width, height);
+        QVERIFY(layout.load().isEmpty());
+        const PictureViewState &s = layout.state();
+        QCOMPARE(s.windowWidth, expected.windowWidth);
+        QCOMPARE(s.windowHeight, expected.windowHeight);
+        QCOMPARE(s.boxWidth, expected.boxWidth);
+        QCOMPARE(s.boxHeight, expected.boxHeight);
+        QCOMPARE(s.hBarVisible, expected.hBarVisible);
+        QCOMPARE(s.hRange, expected.hRange);
+        QCOMPARE(s.hBarWidth, expected.hBarWidth);
+        QCOMPARE(s.hBarTop, expected.hBarTop);
+        QCOMPARE(s.vBarVisible, expected.vBarVisible);
+        QCOMPARE(s.vRange, expected.vRange);
+        QCOMPARE(s.vBarLeft, expected.vBarLeft);
+        if (expected.vBarVisible)
+            QCOMPARE(s.vBarHeight, expected.vBarHeight);
+        QCOMPARE(s.originalEnabled, expected.originalEnabled);
+        QCOMPARE(s.fitHeightEnabled, expected.fitHeightEnabled);
+        QCOMPARE(s.fitWidthEnabled, expected.fitWidthEnabled);
+        QCOMPARE(s.pictureWidth, double(width));
+        QCOMPARE(s.pictureHeight, double(height));
+        QVERIFY(!s.stretch);
+    }
+
+    // Fitting the large picture to the width keeps the window and the vertical bar only; fitting to
+    // the height shrinks the window to the picture; the natural size brings both fits back.
+    void fitsAndBack()
+    {
+        PictureViewLayout layout(20000, 30000);
+        layout.load();
+        layout.scrollHorizontally(1000);
+        layout.scrollVertically(500);
+        QCOMPARE(layout.state().pictureLeft, -1000);
+        QCOMPARE(layout.state().pictureTop, -500);
+
+        layout.fitToWidth();
+        PictureViewState s = layout.state();
+        QCOMPARE(s.pictureWidth, 15150.0);
+        QCOMPARE(s.pictureHeight, 22725.0);
+        QVERIFY(s.stretch);
+        QCOMPARE(s.windowWidth, 15360);
+        QCOMPARE(s.windowHeight, 11100);
+        QVERIFY(!s.hBarVisible);
+        QVERIFY(s.vBarVisible);
+        QCOMPARE(s.vRange, 12485);
+        QCOMPARE(s.hValue, 0);
+        QCOMPARE(s.vValue, 0);
+        QCOMPARE(s.pictureLeft, 0);
+        QCOMPARE(s.pictureTop, 0);
+        QVERIFY(!s.fitHeightEnabled);
+        QVERIFY(s.fitWidthEnabled);
+
+        layout.fitToHeight();
+        s = layout.state();
+        QCOMPARE(s.pictureHeight, 10590.0);
+        QCOMPARE(s.pictureWidth, 7060.0);
+        QCOMPARE(s.boxWidth, 7060);
+        QCOMPARE(s.boxHeight, 10590);
+        QCOMPARE(s.windowWidth, 7240);
+        QCOMPARE(s.windowHeight, 11100);
+        QVERIFY(!s.hBarVisible);
+        QVERIFY(!s.vBarVisible);
+        QCOMPARE(s.hRange, 60);
+        QVERIFY(!s.fitWidthEnabled);
+
+        layout.original();
+        s = layout.state();
+        QVERIFY(!s.stretch);
+        QCOMPARE(s.pictureWidth, 20000.0);
+        QCOMPARE(s.windowWidth, 15360);
+        QCOMPARE(s.boxWidth, 14880);
+        QVERIFY(s.hBarVisible && s.vBarVisible);
+        QVERIFY(s.fitWidthEnabled && s.fitHeightEnabled);
+    }
+
+    // A picture too wide to scroll is warned about first; its bar keeps the range it had (0).
+    void oversizedPictures_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<int>("hRange");
+        QTest::addColumn<int>("vRange");
+        QTest::newRow("wide") << 50000 << 8000 << QStringList{PictureViewLayout::widthWarning()} << 0 << 0;
+        QTest::newRow("high") << 8000 << 50000
+                              << QStringList{PictureViewLayout::heightWarning()} << 0 << 0;
+        QTest::newRow("both") << 48000 << 48000
+                              << QStringList{PictureViewLayout::widthWarning(), PictureViewLayout::heightWarning()}
+                              << 32910 << 0;
+        QTest::newRow("just scrollable") << 47000 << 8000 << QStringList() << 31910 << 0;
+    }
+    void oversizedPictures()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QStringList, warnings);
+        QFETCH(int, hRange);
+        QFETCH(int, vRange);
+        PictureViewLayout layout(width, height);
+        QCOMPARE(layout.load(), warnings);
+        QCOMPARE(layout.state().hRange, hRange > PictureViewLayout::MaxRange ? 0 : hRange);
+        QCOMPARE(layout.state().vRange, vRange);
+    }
+
+    void warningTexts()
+    {
+        QCOMPARE(PictureViewLayout::warningTitle(), " Ungültiges Bildmaß ...");
+        QCOMPARE(PictureViewLayout::widthWarning(),
+                 "Die Bildbreite überschreitet das zulässige Maß von 47.000 Pixeln !             \r\r"
+                 "Das Bild kann horizontal nicht gescrollt werden.");
+    }
+
+    // The window shows the layout: a wide picture of 1334 x 534 pixels (20010 x 8010 twips).
+    void windowFollowsLayout()
+    {
+        ScriptedDialogs boxes;
+        const QString path = picture("Lok 01.png", 1334, 534);
+        Uebergabe[1] = path;
+        PictureViewer viewer;
+        QVERIFY(boxes.messages().isEmpty());
+        QCOMPARE(viewer.objectName(), "frmAbbildung");
+        QCOMPARE(viewer.windowTitle(), "XL-Bild   " + path);
+        QVERIFY(viewer.windowFlags().testFlag(Qt::Tool));
+        QCOMPARE(viewer.size(), QSize(twipsToPixels(15360), twipsToPixels(8580)));
+        auto *hBar = viewer.findChild<QScrollBar *>("scrH");
+        auto *vBar = viewer.findChild<QScrollBar *>("scrV");
+        QVERIFY(hBar && vBar);
+        QCOMPARE(hBar->maximum(), 20010 - 15150 + 60);
+        QCOMPARE(hBar->singleStep(), 100);
+        QCOMPARE(hBar->pageStep(), 3000);
+        QCOMPARE(vBar->singleStep(), 100);
+        QCOMPARE(vBar->pageStep(), 1500);
+        QVERIFY(!hBar->isHidden());
+        QVERIFY(vBar->isHidden());
+        auto *image = viewer.findChild<QLabel *>("imgAbbildung");
+        QVERIFY(image);
+        QCOMPARE(image->parentWidget()->objectName(), "picAbbildung");
+        QVERIFY(viewer.findChild<QLabel *>("imgOrg")->isHidden());
+
+        QMenu *menu = viewer.popupMenu();
+        QCOMPARE(menu->objectName(), "mnuPopUp");
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << (a->isSeparator() ? "-" : a->text());
+        QCOMPARE(texts, (QStringList{"Originalgröße", "Bild vertikal trimmen", "Bild horizontal trimmen", "-",
+                                     "mit ext. Programm öffnen", "Bild bearbeiten", "-", "s&chließen"}));
+        QVERIFY(action(menu, "Originalgröße")->isEnabled());
+        QVERIFY(action(menu, "Bild horizontal trimmen")->isEnabled());
+        QVERIFY(!action(menu, "Bild vertikal trimmen")->isEnabled());
+
+        hBar->setValue(1500);
+        QCOMPARE(image->x(), -100);
+        action(menu, "Bild horizontal trimmen")->trigger();
+        QVERIFY(hBar->isHidden());
+        QCOMPARE(image->width(), twipsToPixels(15150));
+        QVERIFY(image->hasScaledContents());
+        QVERIFY(!action(menu, "Bild vertikal trimmen")->isEnabled());
+    }
+
+    // "Bild bearbeiten" and a double-click start the configured program with the path as one argument.
+    void startsEditingProgram()
+    {
+        ScriptedDialogs boxes;
+        ShellRecorder shell;
+        konfiguration().PfadBildbearbeitung = "/opt/Bild Programme/";
+        konfiguration().Bildbearbeitungsprogramm = "gimp";
+        const QString path = picture("BR 01; rm -rf $(x).png", 200, 100);
+        Uebergabe[1] = path;
+        PictureViewer viewer;
+        action(viewer.popupMenu(), "Bild bearbeiten")->trigger();
+        QTest::mouseDClick(viewer.findChild<QLabel *>("imgAbbildung"), Qt::LeftButton);
+        QCOMPARE(shell.requests().size(), 2);
+        for (const shell::Request &request : shell.requests()) {
+            QCOMPARE(request.kind, shell::Request::Kind::StartProgram);
+            QCOMPARE(request.program, "/opt/Bild Programme/gimp");
+            QCOMPARE(request.arguments, QStringList{path});
+        }
+    }
+
+    // Opened through the registry with a caption of the caller's own; the next opening has its own again.
+    void openedWithCallersCaption()
+    {
+        ScriptedDialogs boxes;
+        WindowRegistry::instance().clear();
+        registerPictureViewer();
+        const QString path = picture("Wartung.png", 100, 80);
+        QStringList captions;
+        for (const QString &caption : {QString(" Wartung.png"), QString()}) {
+            QTimer::singleShot(0, [&captions] {
+                QWidget *window = WindowRegistry::instance().openWindow("frmAbbildung");
+                captions << (window ? window->windowTitle() : QString("nicht offen"));
+                if (window)
+                    window->close();
+            });
+            openPictureViewer(path, nullptr, caption);
+        }
+        QCOMPARE(captions, (QStringList{" Wartung.png", "XL-Bild   " + path}));
+        QCOMPARE(Uebergabe[1].toString(), path);
+        WindowRegistry::instance().clear();
+    }
+
+    void opensWithAssociatedProgram()
+    {
+        ScriptedDialogs boxes;
+        ShellRecorder shell;
+        const QString path = picture("V 200.png", 200, 100);
+        Uebergabe[1] = path;
+        PictureViewer viewer;
+        action(viewer.popupMenu(), "mit ext. Programm öffnen")->trigger();
+        QCOMPARE(shell.openedFiles(), QStringList{path});
+        QVERIFY(boxes.messages().isEmpty());
+    }
+
+    // A picture that cannot be loaded is reported centrally; the window opens empty and its commands do nothing.
+    void loadFailureShowsCentralError_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("missing file") << QByteArray() << "53";
+        QTest::newRow("not a picture") << QByteArray("kein Bild") << "481";
+    }
+    void loadFailureShowsCentralError()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, number);
+        ScriptedDialogs boxes;
+        ShellRecorder shell;
+        const QString path = m_dir.filePath("kaputt.jpg");
+        QFile::remove(path);
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        Uebergabe[1] = path;
+        PictureViewer viewer;
+        QCOMPARE(boxes.messages().size(), 1);
+        QCOMPARE(boxes.messages().at(0).title, " zentrale Fehlerbehandlung...");
+        QVERIFY(boxes.messages().at(0).text.startsWith("Fehler " + number + ":  <"));
+        QVERIFY(!viewer.layoutModel());
+        action(viewer.popupMenu(), "Bild horizontal trimmen")->trigger();
+        QVERIFY(shell.requests().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPictureViewer)
+#include "tst_picture_viewer.moc"

@@ -1,0 +1,182 @@
+// The main window on the real configuration file and database layer: start-up, release check,
+// backup and shut-down against a copy of the reference database in a temporary program folder.
+#include "app/config.h"
+#include "app/main_window.h"
+#include "app/registry.h"
+#include "app/shell_environment.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/files.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestShellIntegration : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void startsOnTheReferenceDatabaseAndWritesConfiguration();
+    void olderDatabaseAsksForTheGenerator();
+    void backupCopiesTheRealFilesAndKeepsTheConnection();
+    void fileThatIsNoDatabase();
+
+private:
+    QByteArray readFile(const QString &path);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    QStringList m_opened;
+    ManualClock m_clock{QDateTime(QDate(2026, 3, 5), QTime(18, 30, 7))};
+};
+
+QByteArray TestShellIntegration::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestShellIntegration::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    setProgramFolder(m_dir->path());
+    const QString refdb = joinPath(qEnvironmentVariable("TRASSENHOF_BIN_DIR"), u"RefDB.mdb"_s);
+    QVERIFY2(QFile::exists(refdb), "the build makes RefDB.mdb");
+    QVERIFY(QFile::copy(refdb, m_dir->filePath(u"Trassenhof.mdb"_s)));
+    QFile::setPermissions(m_dir->filePath(u"Trassenhof.mdb"_s), QFile::ReadOwner | QFile::WriteOwner);
+    konfiguration() = Konfiguration{};
+    Datenbank.reset();
+    DatenbankFehlt = false;
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_opened.clear();
+    WindowRegistry::instance().setObserver([this](const QString &name, bool) {
+        m_opened << name;
+        return true;
+    });
+    setAppClock(&m_clock);
+}
+
+void TestShellIntegration::cleanup()
+{
+    WindowRegistry::instance().clear();
+    if (Datenbank)
+        Datenbank->close();
+    Datenbank.reset();
+    m_dialogs.reset();
+    setAppClock(nullptr);
+    setProgramFolder({});
+}
+
+void TestShellIntegration::startsOnTheReferenceDatabaseAndWritesConfiguration()
+{
+    ShellEnvironment &env = applicationEnvironment();
+    QPoint moved;
+    {
+        MainWindow window(env);
+        Startup startup(window, env);
+        QVERIFY(startup.run());
+        window.show();
+        window.activate();
+        QVERIFY(m_dialogs->messages().isEmpty()); // the reference database is current
+        QVERIFY(Datenbank && Datenbank->isOpen());
+        QCOMPARE(QDir(Datenbank->path()).canonicalPath(),
+                 QDir(m_dir->filePath(u"Trassenhof.mdb"_s)).canonicalPath());
+        QVERIFY(window.databaseMenuEnabled());
+        window.pictogram(5)->move(200, 150);
+        moved = window.pictogram(5)->pos();
+        window.menuAction(u"mnuDatenbank_beenden"_s)->trigger();
+        QVERIFY(!Datenbank);
+    }
+    const QString cfg = m_dir->filePath(u"Trassenhof.cfg"_s);
+    QVERIFY(QFile::exists(cfg));
+    QCOMPARE(readFile(cfg).count("\r\n"), 120);
+    const Konfiguration written = readKonfiguration(cfg, m_dir->path());
+    QCOMPARE(piktogrammLinks(written.PiktogrammParameter, 5), std::optional<int>(moved.x() * 15));
+    QCOMPARE(piktogrammOben(written.PiktogrammParameter, 5), std::optional<int>(moved.y() * 15));
+
+    // The next start places pictogram 5 where it was left.
+    konfiguration() = Konfiguration{};
+    MainWindow again(env);
+    Startup startup(again, env);
+    QVERIFY(startup.run());
+    QCOMPARE(again.pictogram(5)->pos(), moved);
+    QCOMPARE(PiktogrammDragMode, 0);
+}
+
+void TestShellIntegration::olderDatabaseAsksForTheGenerator()
+{
+    {
+        auto db = Database::open(m_dir->filePath(u"Trassenhof.mdb"_s));
+        db->execute(u"ALTER TABLE Wagen DROP COLUMN F0"_s);
+        db->close();
+    }
+    ShellEnvironment &env = applicationEnvironment();
+    MainWindow window(env);
+    Startup startup(window, env);
+    QVERIFY(startup.run());
+    m_dialogs->answerMessages({Mb::Ok});
+    window.activate();
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages()[0].title, u" Trassenhof starten..."_s);
+    QCOMPARE(m_opened, QStringList{u"frmDaBaGen"_s});
+}
+
+void TestShellIntegration::backupCopiesTheRealFilesAndKeepsTheConnection()
+{
+    ShellEnvironment &env = applicationEnvironment();
+    MainWindow window(env);
+    Startup startup(window, env);
+    QVERIFY(startup.run());
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"sicherung"_s)));
+    konfiguration().DatensicherungsPfad = m_dir->filePath(u"sicherung"_s);
+    window.writeConfiguration();
+
+    window.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
+    const QString base = m_dir->filePath(u"sicherung/TrHo05032026183007"_s);
+    QCOMPARE(readFile(base + u".mdb"_s), readFile(m_dir->filePath(u"Trassenhof.mdb"_s)));
+    QCOMPARE(readFile(base + u".cfg"_s), readFile(m_dir->filePath(u"Trassenhof.cfg"_s)));
+    QCOMPARE(konfiguration().LetzteDatensicherung, u"05. Mrz 2026"_s);
+    QVERIFY(Datenbank && Datenbank->isOpen());
+    QVERIFY(Datenbank->openRecordset(u"Wagen"_s));
+
+    // A backup folder that is gone: the error is shown, the connection stays usable.
+    konfiguration().DatensicherungsPfad = m_dir->filePath(u"weg"_s);
+    m_dialogs->clear();
+    window.runBackup();
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 76:"_s));
+    QVERIFY(Datenbank && Datenbank->isOpen());
+    QVERIFY(Datenbank->openRecordset(u"Wagen"_s));
+    QCOMPARE(konfiguration().LetzteDatensicherung, u"05. Mrz 2026"_s);
+}
+
+void TestShellIntegration::fileThatIsNoDatabase()
+{
+    QFile file(m_dir->filePath(u"Trassenhof.mdb"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Dies ist keine Datenbank, nur Text.\n");
+    file.close();
+    ShellEnvironment &env = applicationEnvironment();
+    MainWindow window(env);
+    Startup startup(window, env);
+    QVERIFY(startup.run());
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages()[0].title, u" zentrale Fehlerbehandlung..."_s);
+    QVERIFY(DatenbankFehlt);
+    QVERIFY(!window.databaseMenuEnabled());
+    QVERIFY(!Datenbank || !Datenbank->isOpen());
+    // No question from the release check without a database.
+    window.activate();
+    QCOMPARE(m_dialogs->messages().size(), 1);
+}
+
+QTEST_MAIN(TestShellIntegration)
+#include "tst_shell_integration.moc"

@@ -1,0 +1,300 @@
+#include "app/hourglass.h"
+#include "app/main_window.h"
+#include "app/registry.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "platform/files.h"
+#include "support/recording_environment.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLockFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kMissingDatabase = u"Die Datenbank <Trassenhof.mdb> wurde im angegebenen Verzeichnis        \r\r%1\r\rnicht gefunden !"_s;
+
+// A window opened without waiting that notes in the environment's log when it closes.
+class NoteOnClose final : public QWidget
+{
+public:
+    explicit NoteOnClose(QStringList &log) : m_log(log) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        m_log << u"closed Waggons_Insider"_s;
+        QWidget::closeEvent(event);
+    }
+
+private:
+    QStringList &m_log;
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void stepsRunInOrder();
+    void failingStepIsReportedAndStartupGoesOn();
+    void missingDatabase();
+    void databaseThatCannotBeOpened();
+    void secondInstanceIsRefused();
+    void pictureFileReplacesOnlyItsPictogram();
+    void unreadablePictureIsReportedOnce();
+    void placementFromLine81();
+    void releaseLabel();
+    void shutDownClosesWindowsThenDatabaseThenWritesConfiguration();
+    void resizeKeepsLabelsAtTheirDistances();
+
+private:
+    void makeDatabaseFile(const QByteArray &content = "SQLite format 3");
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingEnvironment> m_env;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+void TestStartup::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    setProgramFolder(m_dir->path());
+    m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
+    m_window = std::make_unique<MainWindow>(*m_env);
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    resetProcessState();
+    DatenbankFehlt = false;
+    PiktogrammDragMode = 1;
+}
+
+void TestStartup::cleanup()
+{
+    WindowRegistry::instance().clear();
+    m_window.reset();
+    m_dialogs.reset();
+    setProgramFolder({});
+    resetPointer();
+}
+
+void TestStartup::makeDatabaseFile(const QByteArray &content)
+{
+    QFile file(joinPath(m_dir->path(), u"Trassenhof.mdb"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void TestStartup::stepsRunInOrder()
+{
+    makeDatabaseFile();
+    Startup startup(*m_window, *m_env);
+    QStringList names;
+    for (const Startup::Step &step : startup.steps())
+        names << step.name;
+    QCOMPARE(names, (QStringList{u"PiktogrammDragMode"_s, u"subKonfigurationLesen"_s, u"TrassenhofIcon.ico"_s,
+                                 u"TrassenhofPiktogramm_<n>.jpg"_s, u"HauptmenuParameter"_s, u"Einzelinstanz"_s,
+                                 u"MenueRechtsbuendig"_s, u"Hilfedatei"_s, u"HilfeDatei"_s, u"lblRelease"_s,
+                                 u"Datenbank"_s, u"PiktogrammePositionieren"_s}));
+    QVERIFY(startup.run());
+    // What the environment saw, in order: configuration first, the menu layout after the instance test,
+    // the database last.
+    QCOMPARE(m_env->log, (QStringList{u"readConfiguration"_s, u"rightJustifyMenus"_s,
+                                      u"openDatabase "_s + joinPath(m_dir->path(), u"Trassenhof.mdb"_s)}));
+    QCOMPARE(m_env->rightJustifiedFrom, 5);
+    QCOMPARE(PiktogrammDragMode, 0);
+    QCOMPARE(HilfeDatei, joinPath(m_dir->path(), u"Trassenhof.chm"_s));
+    QCOMPARE(m_window->helpFile(), HilfeDatei);
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(!DatenbankFehlt);
+    QVERIFY(m_window->databaseMenuEnabled());
+    QVERIFY(!m_env->ended);
+}
+
+void TestStartup::failingStepIsReportedAndStartupGoesOn()
+{
+    makeDatabaseFile();
+    m_env->failReadConfiguration = true;
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages()[0].title, u" zentrale Fehlerbehandlung..."_s);
+    QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 62:"_s));
+    // Everything after the failed step still ran.
+    QVERIFY(m_env->databaseOpen());
+    QCOMPARE(m_window->findChild<QLabel *>(u"lblRelease"_s)->text(), u"Rel. 1.6.33"_s);
+}
+
+void TestStartup::missingDatabase()
+{
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    const MessageBoxRequest &message = m_dialogs->messages()[0];
+    QCOMPARE(message.text, kMissingDatabase.arg(m_dir->path()));
+    QCOMPARE(message.title, u" Fehler beim Öffnen der Datenbank..."_s);
+    QCOMPARE(message.flags, Mb::OkOnly | Mb::Critical);
+    QVERIFY(DatenbankFehlt);
+    QVERIFY(!m_window->databaseMenuEnabled());
+    QVERIFY(!m_env->databaseOpen());
+    // The pictograms were placed all the same (the last step ran).
+    QCOMPARE(m_window->pictogram(1)->pos(), QPoint(6300 / 15, 330 / 15));
+}
+
+void TestStartup::databaseThatCannotBeOpened()
+{
+    makeDatabaseFile("not a database");
+    m_env->failOpenDatabase = true;
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    // The central error, and no "not found" message after it.
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages()[0].title, u" zentrale Fehlerbehandlung..."_s);
+    QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 3343:"_s));
+    QVERIFY(DatenbankFehlt);
+    QVERIFY(!m_window->databaseMenuEnabled());
+}
+
+void TestStartup::secondInstanceIsRefused()
+{
+    makeDatabaseFile();
+    QFile config(joinPath(m_dir->path(), u"Trassenhof.cfg"_s));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[Datenbank-Pfad]\r\n");
+    config.close();
+    const QDateTime before = QFileInfo(config).lastModified();
+
+    // The first instance holds the lock.
+    RecordingEnvironment firstEnv(m_dir->path());
+    MainWindow first(firstEnv);
+    Startup firstStartup(first, firstEnv);
+    QVERIFY(firstStartup.run());
+    m_dialogs->clear();
+
+    Startup second(*m_window, *m_env);
+    QVERIFY(!second.run());
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages()[0].text, u"Das Programm wurde bereits gestartet.                 "_s);
+    QCOMPARE(m_dialogs->messages()[0].title, u" Programmstart abgebrochen ..."_s);
+    QCOMPARE(m_dialogs->messages()[0].flags, Mb::OkOnly | Mb::Critical);
+    QVERIFY(m_env->ended);
+    // Nothing after the refusal: no menu layout, no database, no configuration written, no window.
+    QCOMPARE(m_env->log, (QStringList{u"readConfiguration"_s, u"endProcess 0"_s}));
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(QFileInfo(config).lastModified(), before);
+    QCOMPARE(QFileInfo(config).size(), qint64(18));
+}
+
+void TestStartup::pictureFileReplacesOnlyItsPictogram()
+{
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(joinPath(m_dir->path(), u"TrassenhofPiktogramm_3.jpg"_s), "JPG"));
+    std::array<QImage, 8> before;
+    for (int i = 0; i < 8; ++i)
+        before[static_cast<size_t>(i)] = m_window->pictogram(i)->pixmap().toImage();
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    for (int i = 0; i < 8; ++i) {
+        const QImage now = m_window->pictogram(i)->pixmap().toImage();
+        if (i == 3) {
+            QCOMPARE(now.size(), QSize(40, 30));
+            QVERIFY(qRed(now.pixel(20, 15)) > 200);
+        } else {
+            QCOMPARE(now, before[static_cast<size_t>(i)]);
+        }
+    }
+}
+
+void TestStartup::unreadablePictureIsReportedOnce()
+{
+    for (const QString &name : {u"TrassenhofPiktogramm_2.jpg"_s, u"TrassenhofIcon.ico"_s}) {
+        QFile file(joinPath(m_dir->path(), name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kein Bild");
+    }
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    QStringList texts;
+    for (const MessageBoxRequest &m : m_dialogs->messages())
+        if (m.title == u" zentrale Fehlerbehandlung..."_s)
+            texts << m.text;
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(texts[0].startsWith(u"Fehler 481:"_s));
+    QVERIFY(texts[1].startsWith(u"Fehler 481:"_s));
+    // Start-up went on to the end.
+    QCOMPARE(m_window->findChild<QLabel *>(u"lblRelease"_s)->text(), u"Rel. 1.6.33"_s);
+}
+
+void TestStartup::placementFromLine81()
+{
+    m_env->values[u"HauptmenuParameter"_s] = u"001500|000750|009000|xx6000"_s;
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    const WindowPlacement placement = m_window->placement();
+    QCOMPARE(placement.window.topLeft(), QPoint(1500, 750));
+    QCOMPARE(placement.window.width(), 9000);
+    // A field that is no number counts as 0; the window takes the smallest height it can.
+    QVERIFY(placement.window.height() < 6000);
+}
+
+void TestStartup::releaseLabel()
+{
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    QCOMPARE(m_window->findChild<QLabel *>(u"lblRelease"_s)->text(), u"Rel. 1.6.33"_s);
+}
+
+void TestStartup::shutDownClosesWindowsThenDatabaseThenWritesConfiguration()
+{
+    makeDatabaseFile();
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    WindowRegistry::instance().add(u"Waggons_Insider"_s, [this](QWidget *) { return new NoteOnClose(m_env->log); });
+    m_window->subWaggonsInsiderZeigen();
+    QVERIFY(WindowRegistry::instance().openWindow(u"Waggons_Insider"_s));
+    m_window->pictogram(6)->move(100, 200);
+    m_env->log.clear();
+
+    m_window->menuAction(u"mnuBeenden"_s)->trigger();
+    QCOMPARE(m_env->log, (QStringList{u"closed Waggons_Insider"_s, u"closeDatabase"_s, u"writeConfiguration"_s}));
+    QCOMPARE(m_env->writtenPlacements.size(), 1);
+    const WindowPlacement &written = m_env->writtenPlacements[0];
+    QCOMPARE(written.pictograms[6], QPoint(1500, 3000));
+    QCOMPARE(written.window.topLeft(), m_window->frameGeometry().topLeft() * 15);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_dialogs->messages().isEmpty()); // closing asks nothing
+}
+
+void TestStartup::resizeKeepsLabelsAtTheirDistances()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *release = m_window->findChild<QLabel *>(u"lblRelease"_s);
+    auto *credit = m_window->findChild<QLabel *>(u"lblCredits"_s);
+    auto *picture = m_window->findChild<QLabel *>(u"imgCredits"_s);
+    for (const QSize grow : {QSize(0, 0), QSize(1000 / 15, 500 / 15)}) {
+        m_window->resize(m_window->size() + grow);
+        QCoreApplication::processEvents();
+        const int h = m_window->frameGeometry().height() * 15;
+        const int w = m_window->frameGeometry().width() * 15;
+        QCOMPARE(release->pos(), QPoint(20, (h - 1200) / 15));
+        QCOMPARE(credit->pos(), QPoint((w - 4710) / 15, (h - 1200) / 15));
+        QCOMPARE(picture->pos(), QPoint((w - 1050) / 15, (h - 1410) / 15));
+    }
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

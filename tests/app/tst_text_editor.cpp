@@ -1,0 +1,366 @@
+#include "app/config.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "app/forms.h"
+#include "app/shared_dialogs.h"
+#include "app/text_editor.h"
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+
+#include "support/help_recorder.h"
+#include "support/scripted_dialogs.h"
+#include "support/shell_recorder.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QAction *action(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+QStringList texts(QMenu *menu, bool visibleOnly = false)
+{
+    QStringList out;
+    for (QAction *a : menu->actions())
+        if (!visibleOnly || a->isVisible())
+            out << (a->isSeparator() ? "-" : a->text());
+    return out;
+}
+
+void select(QTextEdit *edit, int from, int to)
+{
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+}
+
+QTextCharFormat formatAt(QTextEdit *edit, int position)
+{
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+// Runs `work` on the editor once the registry has opened it modally, then closes it.
+void whenOpen(std::function<void(TextEditorWindow *)> work)
+{
+    QTimer::singleShot(0, [work] {
+        auto *window = qobject_cast<TextEditorWindow *>(WindowRegistry::instance().openWindow("frmText"));
+        if (!window)
+            return;
+        work(window);
+        window->close();
+    });
+}
+
+} // namespace
+
+class TestTextEditor final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    void openCatalogue()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        Datenbank = Database::createNew(m_dir->filePath("Trassenhof.mdb"));
+        Datenbank->execute("CREATE TABLE Informationen (Thema TEXT(255), Datei TEXT(255), Text LONGTEXT, DelMark YESNO)");
+        Datenbank->execute("INSERT INTO Informationen (Thema, Datei, Text) VALUES (?, ?, ?)",
+                           {"Digitalumbau", "Anleitung.pdf", "<b>Schritt 1</b>"});
+        Datenbank->execute("INSERT INTO Informationen (Thema, Datei) VALUES (?, ?)", {"Ohne Datei", "   "});
+        Datenbank->execute("INSERT INTO Informationen (Thema, Datei) VALUES (?, ?)", {"Außerhalb", "../geheim.pdf"});
+        Datenbank->execute("INSERT INTO Informationen (Thema) VALUES (?)", {"Leer"});
+        QDir(m_dir->path()).mkdir("Info");
+        konfiguration().PfadInformationen = m_dir->filePath("Info");
+        QFile pdf(m_dir->filePath("Info/Anleitung.pdf"));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+        QFile outside(m_dir->filePath("geheim.pdf"));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("%PDF-1.4\n");
+        Uebergabe[2] = "Informationen";
+    }
+
+private slots:
+    void init()
+    {
+        resetProcessState();
+        konfiguration() = Konfiguration();
+        WindowRegistry::instance().clear();
+        registerTextEditor();
+    }
+    void cleanup()
+    {
+        WindowRegistry::instance().clear();
+        Datenbank.reset();
+    }
+
+    void registersSharedDialogs()
+    {
+        WindowRegistry::instance().clear();
+        registerSharedDialogs();
+        QVERIFY(WindowRegistry::instance().has("frmText"));
+        QVERIFY(WindowRegistry::instance().has("frmAbbildung"));
+    }
+
+    void descriptionMode()
+    {
+        Uebergabe[1] = "BR 01";
+        Uebergabe[2] = "";
+        TextEditorWindow window;
+        QVERIFY(!window.catalogueMode());
+        QCOMPARE(window.objectName(), "frmText");
+        QCOMPARE(window.windowTitle(), " Modell der Baureihe BR 01");
+        QVERIFY(window.grid()->isHidden());
+        QCOMPARE(window.editor()->objectName(), "txtText");
+        QCOMPARE(window.editor()->geometry(), twipRect(90, 450, 9315, 9855));
+        QCOMPARE(window.findChild<QComboBox *>("cmbFonts")->x(), twipsToPixels(105));
+        QCOMPARE(window.findChild<QComboBox *>("cmbFontsize")->x(), twipsToPixels(105 + 2730));
+        QCOMPARE(window.findChild<QWidget *>("pnlToolbar")->x(), twipsToPixels(90 + 3750));
+        QCOMPARE(texts(window.fileMenu(), true), QStringList{"s&chließen"});
+        QCOMPARE(window.findChild<QComboBox *>("cmbFontsize")->currentText(), "10");
+        QCOMPARE(window.findChild<QComboBox *>("cmbFontsize")->count(), 9);
+        QVERIFY(window.findChild<QComboBox *>("cmbFonts")->count() > 0);
+        QCOMPARE(texts(window.popupMenu()),
+                 (QStringList{"&fett", "&kursiv", "&unterstrichen", "&durchstrichen", "-", "sch&warz", "&blau", "r&ot",
+                              "-", "als Internetseite öffnen"}));
+        const QStringList names{"btnFett", "btnKursiv", "btnUnderline", "btnDurchstrichen", "btnSchwarz", "btnBlau", "btnRot"};
+        const QStringList tips{" fett ", " kursiv ", " unterstrichen ", " durchstrichen ", "", "", ""};
+        int left = -1;
+        for (int i = 0; i < names.size(); ++i) {
+            auto *button = window.findChild<QToolButton *>(names[i]);
+            QVERIFY2(button, qPrintable(names[i]));
+            QCOMPARE(button->toolTip(), tips[i]);
+            QVERIFY(button->x() > left);
+            left = button->x();
+        }
+        QStringList bar;
+        for (QAction *a : window.findChild<QMenuBar *>()->actions())
+            if (!a->isSeparator())
+                bar << a->text();
+        QCOMPARE(bar, (QStringList{"&Datei", "&?", "s&chließen"}));
+    }
+
+    // A formatted description written back through the hand-over slot comes back identical.
+    void formattedTextRoundTrip()
+    {
+        QString stored;
+        whenOpen([](TextEditorWindow *window) {
+            QTextEdit *edit = window->editor();
+            edit->setPlainText("fett kursiv unter durch blau rot Schrift");
+            select(edit, 0, 4);
+            window->findChild<QToolButton *>("btnFett")->click();
+            select(edit, 5, 11);
+            action(window->popupMenu(), "&kursiv")->trigger();
+            select(edit, 12, 17);
+            window->findChild<QToolButton *>("btnUnderline")->click();
+            select(edit, 18, 23);
+            window->findChild<QToolButton *>("btnDurchstrichen")->click();
+            select(edit, 24, 28);
+            window->findChild<QToolButton *>("btnBlau")->click();
+            select(edit, 29, 32);
+            action(window->popupMenu(), "r&ot")->trigger();
+            select(edit, 33, 40);
+            auto *fonts = window->findChild<QComboBox *>("cmbFonts");
+            const int liberation = fonts->findText("Liberation Serif");
+            fonts->setCurrentIndex(liberation >= 0 ? liberation : 0);
+            emit fonts->activated(fonts->currentIndex());
+            auto *sizes = window->findChild<QComboBox *>("cmbFontsize");
+            sizes->setCurrentIndex(sizes->findText("14"));
+            emit sizes->activated(sizes->currentIndex());
+        });
+        const std::optional<QString> edited = editFormattedText("E 94", "");
+        QVERIFY(edited.has_value());
+        stored = *edited;
+
+        QString reopened;
+        std::optional<QString> again;
+        whenOpen([&reopened](TextEditorWindow *window) {
+            QTextEdit *edit = window->editor();
+            reopened = edit->toHtml();
+            QCOMPARE(edit->toPlainText(), "fett kursiv unter durch blau rot Schrift");
+            QVERIFY(formatAt(edit, 0).fontWeight() >= QFont::Bold);
+            QVERIFY(formatAt(edit, 5).fontWeight() < QFont::Bold);
+            QVERIFY(formatAt(edit, 5).fontItalic());
+            QVERIFY(formatAt(edit, 12).fontUnderline());
+            QVERIFY(formatAt(edit, 18).fontStrikeOut());
+            QCOMPARE(formatAt(edit, 24).foreground().color(), QColor(0, 0, 255));
+            QCOMPARE(formatAt(edit, 29).foreground().color(), QColor(255, 0, 0));
+            QCOMPARE(formatAt(edit, 33).fontPointSize(), 14.0);
+            QVERIFY(!formatAt(edit, 33).fontFamilies().toStringList().isEmpty());
+            QVERIFY(!formatAt(edit, 24).fontItalic());
+        });
+        again = editFormattedText("E 94", stored);
+        QCOMPARE(reopened, stored);
+        // Nothing changed: nothing to write back, and the slot holds the text as it was handed in.
+        QVERIFY(!again.has_value());
+        QCOMPARE(Uebergabe[2].toString(), stored);
+    }
+
+    void unchangedTextIsNotWrittenBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("plain") << "Umbau 1998";
+        QTest::newRow("html") << "<b>fett</b> und normal";
+    }
+    void unchangedTextIsNotWrittenBack()
+    {
+        QFETCH(QString, text);
+        whenOpen([](TextEditorWindow *) {});
+        QVERIFY(!editFormattedText("V 200", text).has_value());
+        QCOMPARE(Uebergabe[2].toString(), text);
+
+        whenOpen([](TextEditorWindow *window) { window->editor()->insertPlainText("x"); });
+        const std::optional<QString> edited = editFormattedText("V 200", text);
+        QVERIFY(edited.has_value());
+        QVERIFY(edited->contains("x"));
+    }
+
+    void catalogueMode()
+    {
+        openCatalogue();
+        HelpRecorder help;
+        HilfeDatei = "Trassenhof.chm";
+        TextEditorWindow window;
+        QVERIFY(window.catalogueMode());
+        QCOMPARE(window.windowTitle(), " Informationen");
+        QVERIFY(!window.grid()->isHidden());
+        QCOMPARE(window.grid()->objectName(), "DBTabelle");
+        QCOMPARE(window.grid()->geometry(), twipRect(120, 465, 5595, 9840));
+        QCOMPARE(window.grid()->columnCount(), 2);
+        QCOMPARE(window.grid()->column(0).caption, "Thema");
+        QCOMPARE(window.grid()->column(1).caption, "Datei");
+        QCOMPARE(window.editor()->x(), twipsToPixels(5850));
+        QCOMPARE(window.findChild<QWidget *>("pnlToolbar")->x(), twipsToPixels(5850 + 3750));
+        QCOMPARE(texts(window.fileMenu(), true),
+                 (QStringList{"neue Information eintragen", "-", "Datei &öffnen", "-", "Information zum Löschen markieren",
+                              "Löschmarkierung entfernen", "-", "s&chließen"}));
+        QCOMPARE(window.grid()->rowCount(), 4);
+        QVERIFY(window.editor()->toPlainText().contains("Schritt 1"));
+
+        window.findChild<QAction *>("mnuHilfe")->trigger();
+        QCOMPARE(help.requests().size(), 1);
+        QCOMPARE(help.requests().at(0).topic, "Informationen.htm");
+    }
+
+    // Marked rows stay in the list, white on red, until the mark is removed.
+    void marksAndUnmarks()
+    {
+        openCatalogue();
+        TextEditorWindow window;
+        Grid *grid = window.grid();
+        grid->setCurrentRow(1);
+        window.findChild<QAction *>("mnuMarkieren_0")->trigger();
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(grid->rowStyle(1).foreground, QColor(Qt::white));
+        QCOMPARE(grid->rowStyle(1).background, QColor(Qt::red));
+        QVERIFY(grid->rowStyle(0).background != QColor(Qt::red));
+        QCOMPARE(Datenbank->scalar("SELECT DelMark FROM Informationen WHERE Thema = 'Ohne Datei'").toInt(), -1);
+
+        window.findChild<QAction *>("mnuMarkieren_1")->trigger();
+        QVERIFY(grid->rowStyle(1).background != QColor(Qt::red));
+        QCOMPARE(Datenbank->scalar("SELECT DelMark FROM Informationen WHERE Thema = 'Ohne Datei'").toInt(), 0);
+    }
+
+    // A new information is stored at once, becomes the last row and its topic cell is open for typing.
+    void addsInformation()
+    {
+        openCatalogue();
+        TextEditorWindow window;
+        window.show();
+        window.findChild<QAction *>("mnuNeu")->trigger();
+        QCOMPARE(Datenbank->scalar("SELECT COUNT(*) FROM Informationen").toInt(), 5);
+        QCOMPARE(window.grid()->rowCount(), 5);
+        QCOMPARE(window.grid()->currentRow(), 4);
+        QCOMPARE(window.grid()->currentColumn(), 0);
+        // The cell editor sits on the view's viewport.
+        bool editing = false;
+        for (QWidget *child : window.grid()->view()->viewport()->findChildren<QWidget *>())
+            editing = editing || !child->isHidden();
+        QVERIFY(editing);
+    }
+
+    // The document text is bound: an edit is stored when the row changes.
+    void storesEditedDocument()
+    {
+        openCatalogue();
+        TextEditorWindow window;
+        window.grid()->setCurrentRow(0);
+        window.editor()->selectAll();
+        window.findChild<QToolButton *>("btnFett")->click();
+        window.editor()->moveCursor(QTextCursor::End);
+        window.editor()->insertPlainText(" neu");
+        window.grid()->setCurrentRow(3);
+        const QString stored = Datenbank->scalar("SELECT Text FROM Informationen WHERE Thema = 'Digitalumbau'").toString();
+        QVERIFY(stored.contains("Schritt 1 neu"));
+        QVERIFY(stored.contains("font-weight"));
+    }
+
+    // "Datei &öffnen" follows the row's file name and opens only a file inside the information folder.
+    void opensFilesOfTheInformationFolder_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("document") << 0 << true << QStringList{"Info/Anleitung.pdf"};
+        QTest::newRow("blank name") << 1 << false << QStringList{"Info"};
+        QTest::newRow("outside the folder") << 2 << true << QStringList();
+        QTest::newRow("no name") << 3 << false << QStringList{"Info"};
+    }
+    void opensFilesOfTheInformationFolder()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, enabled);
+        QFETCH(QStringList, opened);
+        openCatalogue();
+        ShellRecorder shell;
+        ScriptedDialogs boxes;
+        TextEditorWindow window;
+        window.grid()->setCurrentRow(row);
+        QAction *open = window.findChild<QAction *>("mnuDateiOeffnen");
+        QCOMPARE(open->isEnabled(), enabled);
+        emit window.grid()->doubleClicked(row);
+        QStringList expected;
+        for (const QString &name : opened)
+            expected << QFileInfo(m_dir->filePath(name)).canonicalFilePath();
+        QStringList got;
+        for (const QString &file : shell.openedFiles())
+            got << QFileInfo(file).canonicalFilePath();
+        QCOMPARE(got, expected);
+        QVERIFY(boxes.messages().isEmpty());
+    }
+
+    void selectionAsWebAddress()
+    {
+        ShellRecorder shell;
+        Uebergabe[2] = "";
+        TextEditorWindow window;
+        window.editor()->setPlainText("siehe www.example.org/lok und mehr");
+        select(window.editor(), 6, 26);
+        action(window.popupMenu(), "als Internetseite öffnen")->trigger();
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(shell.requests().at(0).url, QUrl("http://www.example.org/lok"));
+    }
+};
+
+QTEST_MAIN(TestTextEditor)
+#include "tst_text_editor.moc"

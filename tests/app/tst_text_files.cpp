@@ -1,0 +1,205 @@
+#include "app/state.h"
+#include "app/text_files.h"
+#include "platform/cp1252.h"
+
+#include "support/scripted_common_dialog.h"
+#include "support/scripted_dialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QString kOverwriteText = QStringLiteral("Die Datei\n\n%1          \n\nexistiert bereits ! \n\n"
+                                              "Wollen Sie die vorhandene Datei überschreiben ?              ");
+
+} // namespace
+
+class TestTextFiles final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void init() { resetProcessState(); }
+
+    void splitsLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("four fields") << "29;Konfiguration;0-255;6" << QStringList{"29", "Konfiguration", "0-255", "6", ""};
+        QTest::newRow("five fields") << "1;Adresse;1-80;3;Hinweis" << QStringList{"1", "Adresse", "1-80", "3", "Hinweis"};
+        QTest::newRow("rest in field five") << "1;a;b;c;d;e;f" << QStringList{"1", "a", "b", "c", "d;e;f"};
+        QTest::newRow("empty second field") << "3;;0-255;2" << QStringList{"3", "", "0-255", "2", ""};
+        QTest::newRow("empty fields in a row") << "3;;;;x" << QStringList{"3", "", "", "", "x"};
+        QTest::newRow("trailing semicolon") << "7;Text;" << QStringList{"7", "Text", "", "", ""};
+        QTest::newRow("two fields") << "8;Beschleunigung" << QStringList{"8", "Beschleunigung", "", "", ""};
+        QTest::newRow("no semicolon") << "nur Text" << QStringList{"nur Text", "", "", "", ""};
+        QTest::newRow("leading semicolon") << ";1;2" << QStringList{";1;2", "", "", "", ""};
+        QTest::newRow("blanks kept") << " 1 ; a b " << QStringList{" 1 ", " a b ", "", "", ""};
+    }
+    void splitsLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        QCOMPARE(splitImportLine(line), fields);
+    }
+
+    void buildsImportTable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("tableRows");
+        QTest::newRow("as written, CR LF") << "1;a\r\n2;b\r\n3;c\r\n\r\n" << 3 << 6;
+        QTest::newRow("line feeds") << "1;a\n2;b\n" << 2 << 4;
+        QTest::newRow("carriage returns") << "1;a\r2;b" << 2 << 4;
+        QTest::newRow("empty line ends the read") << "1;a\r\n\r\n2;b\r\n" << 1 << 5;
+        QTest::newRow("empty file") << "" << 0 << 2;
+        QTest::newRow("empty first line") << "\r\n1;a\r\n" << 0 << 4;
+    }
+    void buildsImportTable()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        QFETCH(int, tableRows);
+        const QVector<QStringList> table = importTable(text);
+        QCOMPARE(table.size(), tableRows);
+        QCOMPARE(table[0][0], QString::number(rows));
+        for (int r = 1; r < table.size(); ++r) {
+            QCOMPARE(table[r].size(), 6);
+            QCOMPARE(table[r][0], QString());
+            if (r > rows)
+                QCOMPARE(table[r], QStringList(6));
+        }
+        if (rows > 0)
+            QCOMPARE(table[1][1], "1");
+    }
+
+    // What the export writes comes back field for field, in Windows-1252 with CR LF on disk.
+    void roundTrip()
+    {
+        ScriptedCommonDialog fileDialog;
+        ScriptedDialogs boxes;
+        const QString path = m_dir.filePath("Lopi V3.txt");
+        const QString text = QStringLiteral("1;Adresse;1-127;3\r\n2;Anfahrspannung für Stufe 1;0-255;€ 5\n29;Konfiguration;0-255;6\r\n");
+        fileDialog.acceptFile(path);
+        QString name = "Lopi V3";
+        QVERIFY(subTextdateiSpeichern(text, name));
+        QCOMPARE(name, path);
+        QCOMPARE(fileBytes(path), cp1252::encode(QStringLiteral(
+                                      "1;Adresse;1-127;3\r\n2;Anfahrspannung für Stufe 1;0-255;€ 5\r\n"
+                                      "29;Konfiguration;0-255;6\r\n\r\n")));
+        QVERIFY(fileBytes(path).contains("f\xFCr Stufe 1;0-255;\x80 5"));
+        QCOMPARE(fileDialog.requests().at(0).kind, CommonDialog::Kind::Save);
+        QCOMPARE(fileDialog.requests().at(0).fileName, "Lopi V3.txt");
+        QCOMPARE(fileDialog.requests().at(0).filter, "Textdatei (*.txt)|*.txt");
+
+        fileDialog.acceptFile(path);
+        QVERIFY(subTextdateiEinlesen());
+        QCOMPARE(fileDialog.requests().at(1).kind, CommonDialog::Kind::Open);
+        QCOMPARE(fileDialog.requests().at(1).filter, "Textdateien (*.txt)|*.txt");
+        QCOMPARE(ImportDaten.size(), 6);
+        QCOMPARE(ImportDaten[0][0], "3");
+        QCOMPARE(ImportDaten[2], (QStringList{"", "2", "Anfahrspannung für Stufe 1", "0-255", "€ 5", ""}));
+        QCOMPARE(ImportDaten[3][2], "Konfiguration");
+        QVERIFY(boxes.messages().isEmpty());
+    }
+
+    // No shows the dialog again with the proposed name, Yes replaces the file, Cancel writes nothing.
+    void asksBeforeOverwriting_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("yes") << QList<int>{Mb::Yes} << 1 << true;
+        QTest::newRow("no, then yes") << QList<int>{Mb::No, Mb::Yes} << 2 << true;
+        QTest::newRow("cancel") << QList<int>{Mb::Cancel} << 1 << false;
+        QTest::newRow("no, then cancel") << QList<int>{Mb::No, Mb::Cancel} << 2 << false;
+    }
+    void asksBeforeOverwriting()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, dialogs);
+        QFETCH(bool, written);
+        ScriptedCommonDialog fileDialog;
+        ScriptedDialogs boxes;
+        const QString path = m_dir.filePath("vorhanden.txt");
+        writeFile(path, "alt\r\n");
+        for (int i = 0; i < dialogs; ++i)
+            fileDialog.acceptFile(path);
+        boxes.answerMessages(answers);
+        QString name = "Decoder 12";
+        QCOMPARE(subTextdateiSpeichern("neu", name), written);
+        QCOMPARE(fileBytes(path), written ? QByteArray("neu\r\n") : QByteArray("alt\r\n"));
+        QCOMPARE(name, written ? path : QString("Decoder 12"));
+        QCOMPARE(fileDialog.requests().size(), dialogs);
+        for (const CommonDialogRequest &request : fileDialog.requests())
+            QCOMPARE(request.fileName, "Decoder 12.txt");
+        QCOMPARE(boxes.messages().size(), dialogs);
+        QCOMPARE(boxes.messages().at(0).text, kOverwriteText.arg(path));
+        QCOMPARE(boxes.messages().at(0).flags, Mb::YesNoCancel | Mb::Exclamation);
+        QCOMPARE(boxes.messages().at(0).title, " CV-Stammdaten sichern...");
+    }
+
+    void newFileWithoutQuestion()
+    {
+        ScriptedCommonDialog fileDialog;
+        ScriptedDialogs boxes;
+        const QString path = m_dir.filePath("neu.txt");
+        fileDialog.acceptFile(path);
+        QString name = "neu";
+        QVERIFY(subTextdateiSpeichern("x;y", name));
+        QVERIFY(boxes.messages().isEmpty());
+        QCOMPARE(fileBytes(path), QByteArray("x;y\r\n"));
+    }
+
+    // A cancelled dialog writes, reads and reports nothing; the import holds no rows afterwards.
+    void cancelledDialogsChangeNothing()
+    {
+        ScriptedCommonDialog fileDialog;
+        ScriptedDialogs boxes;
+        ImportDaten = importTable("1;a\r\n");
+        fileDialog.cancel();
+        QVERIFY(!subTextdateiEinlesen());
+        QCOMPARE(ImportDaten.size(), 1);
+        QCOMPARE(ImportDaten[0][0].toInt(), 0);
+
+        fileDialog.cancel();
+        QString name = "Decoder";
+        QVERIFY(!subTextdateiSpeichern("x", name));
+        QCOMPARE(name, "Decoder");
+        QVERIFY(boxes.messages().isEmpty());
+        QCOMPARE(fileDialog.requests().size(), 2);
+    }
+
+    void unreadableFileShowsCentralError()
+    {
+        ScriptedCommonDialog fileDialog;
+        ScriptedDialogs boxes;
+        fileDialog.acceptFile(m_dir.filePath("fehlt.txt"));
+        QVERIFY(!subTextdateiEinlesen());
+        QCOMPARE(boxes.messages().size(), 1);
+        QCOMPARE(boxes.messages().at(0).title, " zentrale Fehlerbehandlung...");
+        QVERIFY(boxes.messages().at(0).text.startsWith("Fehler 53:  <"));
+        QCOMPARE(ImportDaten[0][0].toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestTextFiles)
+#include "tst_text_files.moc"

@@ -1,0 +1,201 @@
+#include "support/workbook_fixture.h"
+
+#include "platform/zip_archive.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
+namespace workbook_fixture {
+
+const QByteArray kContentTypes =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\r\n"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+    R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(<Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(<Override PartName="/xl/worksheets/sheet3.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+    R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+    R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)"
+    R"(</Types>)";
+
+static const QByteArray kRootRels =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+    R"(</Relationships>)";
+
+static const QByteArray kWorkbook =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<sheets><sheet name="Wagen" sheetId="1" r:id="rId1"/><sheet name="Lokomotiven" sheetId="2" r:id="rId2"/><sheet name="Zubehoer" sheetId="3" r:id="rId3"/></sheets>)"
+    R"(</workbook>)";
+
+const QByteArray kWorkbookRels =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/sheet2.xml"/>)"
+    R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet3.xml"/>)"
+    R"(<Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+    R"(<Relationship Id="rId5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+    R"(<Relationship Id="rId6" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)"
+    R"(</Relationships>)";
+
+static QByteArray sheetXml(const QByteArray &cells)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\r\n"
+           R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+           R"(<dimension ref="A1:Z40"/><cols><col min="1" max="1" width="30" customWidth="1"/></cols>)"
+           R"(<sheetData>)" + cells + R"(</sheetData>)"
+           R"(<headerFooter><oddHeader>Sammlung&#13;Stand</oddHeader></headerFooter>)"
+           R"(</worksheet>)";
+}
+
+static const QByteArray kSheetWagen = sheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>7</v></c></row>)");
+static const QByteArray kSheetLok = sheetXml(
+    R"(<row r="1" ht="30" customHeight="1"><c r="A1" t="s"><v>1</v></c><c r="B1"><f>SUM(Wagen!B1:B3)</f><v>7</v></c></row>)"
+    R"(<row r="40"><c r="Z40" t="inlineStr"><is><t>Altlast</t></is></c></row>)");
+static const QByteArray kSheetZubehoer = sheetXml(R"(<row r="2"><c r="C2"><v>3.5</v></c></row>)");
+const QByteArray kStyles =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<fonts count="1"><font><sz val="10"/><name val="Arial"/></font></fonts>)"
+    R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>)"
+    R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
+    R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
+    R"(<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="4" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/></cellXfs>)"
+    R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
+    R"(</styleSheet>)";
+static const QByteArray kSharedStrings =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">)"
+    R"(<si><t>Wagenliste&#13;</t></si><si><t>alte Überschrift</t></si></sst>)";
+static const QByteArray kCalcChain =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="B1" i="2"/></calcChain>)";
+
+std::map<QString, QByteArray> templateParts()
+{
+    return {{"[Content_Types].xml", kContentTypes}, {"_rels/.rels", kRootRels},
+            {"xl/workbook.xml", kWorkbook},         {"xl/_rels/workbook.xml.rels", kWorkbookRels},
+            {"xl/worksheets/sheet1.xml", kSheetWagen}, {"xl/worksheets/sheet2.xml", kSheetLok},
+            {"xl/worksheets/sheet3.xml", kSheetZubehoer}, {"xl/styles.xml", kStyles},
+            {"xl/sharedStrings.xml", kSharedStrings}, {"xl/calcChain.xml", kCalcChain}};
+}
+
+void writeArchive(const QString &path, const std::map<QString, QByteArray> &parts)
+{
+    ZipArchive zip(path, ZipArchive::Mode::Create);
+    // The content types first, as Office writes them.
+    zip.write("[Content_Types].xml", parts.at("[Content_Types].xml"));
+    for (const auto &[name, bytes] : parts)
+        if (name != "[Content_Types].xml")
+            zip.write(name, bytes);
+    zip.commit();
+}
+
+std::map<QString, QByteArray> readArchive(const QString &path)
+{
+    ZipArchive zip(path, ZipArchive::Mode::Read);
+    std::map<QString, QByteArray> parts;
+    for (const QString &name : zip.names())
+        parts[name] = zip.read(name);
+    return parts;
+}
+
+const QByteArray calcChainOverride =
+    R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)";
+const QByteArray calcChainRelationship =
+    R"(<Relationship Id="rId6" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)";
+
+
+// Reads a sheet part with Qt's own XML reader, independent of the writer's.
+std::map<QString, Cell> cellsOf(const QByteArray &sheet)
+{
+    std::map<QString, Cell> cells;
+    QXmlStreamReader xml(sheet);
+    QString ref;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"c") {
+            ref = xml.attributes().value("r").toString();
+            cells[ref] = {xml.attributes().value("t").toString(), xml.attributes().value("s").toString(), {}};
+        } else if (xml.isStartElement() && (xml.name() == u"v" || xml.name() == u"t")) {
+            cells[ref].value = xml.readElementText();
+        }
+    }
+    return cells;
+}
+
+// The numFmtId of each cell style in a style sheet.
+QStringList cellFormats(const QByteArray &styles)
+{
+    QStringList formats;
+    QXmlStreamReader xml(styles);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"cellXfs")
+            inCellXfs = true;
+        else if (xml.isEndElement() && xml.name() == u"cellXfs")
+            inCellXfs = false;
+        else if (inCellXfs && xml.isStartElement() && xml.name() == u"xf")
+            formats << xml.attributes().value("numFmtId").toString();
+    }
+    return formats;
+}
+
+static QList<QStringList> parseCsv(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (ch == u'"') {
+                quoted = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u',') {
+            row << field;
+            field.clear();
+        } else if (ch == u'\n') {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+        } else if (ch != u'\r') {
+            field += ch;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
+QList<QStringList> readBack(const QString &path, const QString &sheet)
+{
+    const QString program = QStandardPaths::findExecutable("xlsx2csv");
+    if (program.isEmpty())
+        return {{"xlsx2csv fehlt"}};
+    QProcess p;
+    p.start(program, {"-n", sheet, "-f", "%d.%m.%Y", path});
+    p.waitForFinished(120000);
+    if (p.exitCode() != 0)
+        return {{"xlsx2csv: " + QString::fromUtf8(p.readAllStandardError())}};
+    return parseCsv(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+} // namespace workbook_fixture

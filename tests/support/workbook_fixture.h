@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+// A workbook template as users keep it: three sheets ("Wagen", "Lokomotiven", "Zubehoer", the second
+// with old content and a formula), shared strings, a calculation chain, a style sheet without a date
+// style, and line breaks written as character references.
+namespace workbook_fixture {
+
+extern const QByteArray kContentTypes;
+extern const QByteArray kWorkbookRels;
+extern const QByteArray kStyles;
+extern const QByteArray calcChainOverride;
+extern const QByteArray calcChainRelationship;
+
+std::map<QString, QByteArray> templateParts();
+// Writes the parts as a zip archive, the content types first.
+void writeArchive(const QString &path, const std::map<QString, QByteArray> &parts);
+std::map<QString, QByteArray> readArchive(const QString &path);
+
+struct Cell
+{
+    QString type;
+    QString style;
+    QString value; // <v> or the inline text
+};
+// The cells of a sheet part by reference ("B2"), read with Qt's own XML reader.
+std::map<QString, Cell> cellsOf(const QByteArray &sheet);
+// The numFmtId of each cell style in a style sheet.
+QStringList cellFormats(const QByteArray &styles);
+// The rows of one sheet as an independent program reads them (xlsx2csv, dates as dd.mm.yyyy); a
+// single row with the reason when the program is missing or fails.
+QList<QStringList> readBack(const QString &path, const QString &sheet);
+
+} // namespace workbook_fixture
