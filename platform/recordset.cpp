@@ -3,6 +3,7 @@
 
 #include "platform/database_internal.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <deque>
@@ -73,6 +74,19 @@ struct RecordStore
     QList<Recordset *> members;
 
     void load();
+    // Tells every record set over these rows of a change. A slot may drop record sets or take new clones
+    // meanwhile, so the list is copied first and a record set that is gone is passed over.
+    template <typename Tell>
+    void tellMembers(Tell tell) const
+    {
+        QList<QPointer<Recordset>> now;
+        now.reserve(members.size());
+        for (Recordset *m : members)
+            now << m;
+        for (const QPointer<Recordset> &m : std::as_const(now))
+            if (m)
+                tell(m.data());
+    }
     int rowOfSerial(Recordset::Bookmark serial) const
     {
         auto it = std::lower_bound(rows.begin(), rows.end(), serial,
@@ -574,8 +588,7 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
         for (Recordset *m : std::as_const(s.members))
             if (m->m_current >= oldCount && m->m_eof)
                 m->m_current = oldCount + 1;
-        for (Recordset *m : std::as_const(s.members))
-            emit m->rowInserted(oldCount);
+        s.tellMembers([oldCount](Recordset *m) { emit m->rowInserted(oldCount); });
         return;
     }
     if (columns.isEmpty())
@@ -592,8 +605,7 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
     for (int i = 0; i < s.fields.size(); ++i)
         if (changed[i] && !s.origin[i].isEmpty())
             s.rows[row].values[i] = values[i];
-    for (Recordset *m : std::as_const(s.members))
-        emit m->rowChanged(row);
+    s.tellMembers([row](Recordset *m) { emit m->rowChanged(row); });
 }
 
 void Recordset::deleteCurrent()
@@ -620,8 +632,7 @@ void Recordset::deleteCurrent()
         }
     }
     m_editMode = EditNone;
-    for (Recordset *m : std::as_const(s.members))
-        emit m->rowRemoved(row);
+    s.tellMembers([row](Recordset *m) { emit m->rowRemoved(row); });
     emit currentChanged();
 }
 
@@ -659,7 +670,6 @@ void Recordset::requery()
         m->m_editMode = EditNone;
         m->moveTo(0, false);
     }
-    for (Recordset *m : std::as_const(m_store->members))
-        emit m->rowsReset();
+    m_store->tellMembers([](Recordset *m) { emit m->rowsReset(); });
     emit currentChanged();
 }
