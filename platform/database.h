@@ -116,8 +116,9 @@ public:
     // Closes the file; record sets opened on it can still be read, but no longer written.
     void close();
 
-    // Runs one statement (or several separated by ";" when no parameters are given) with the values
-    // bound to its "?" placeholders; returns the number of rows changed.
+    // Runs one statement (or several separated by ";" when no parameters are given, as one change that a
+    // failure undoes as a whole) with the values bound to its "?" placeholders; returns the number of rows
+    // changed.
     int execute(const QString &sql, const QVariantList &params = {});
     // The first column of the first row, or an empty value.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
