@@ -66,7 +66,9 @@ double roundEven(double d)
     return std::nearbyint(d);
 }
 
-QString numberText(double d)
+} // namespace
+
+QString numberAsText(double d)
 {
     if (std::floor(d) == d && std::fabs(d) < 1e15)
         return QString::number(static_cast<qint64>(d));
@@ -74,8 +76,6 @@ QString numberText(double d)
     s.replace(u'.', u',');
     return s;
 }
-
-} // namespace
 
 bool FieldDef::isNumeric() const
 {
@@ -236,7 +236,7 @@ QVariant convertForField(const FieldDef &field, const QVariant &value)
         else if (value.typeId() == QMetaType::Bool)
             s = value.toBool() ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
         else if (isNumberVariant(value))
-            s = numberText(value.toDouble());
+            s = numberAsText(value.toDouble());
         else
             s = value.toString();
         if (field.type == JetType::Text && field.size > 0 && s.size() > field.size)
