@@ -168,6 +168,12 @@ std::optional<double> parseLocaleNumber(const QString &input)
         s.replace(u',', u'.');
     } else if (dots > 1) {
         s.remove(u'.');
+    } else if (dots == 1) {
+        // "1.500" on a German screen means fifteen hundred, not one and a half: a lone dot followed by
+        // exactly three digits after a leading group of one to three digits is a thousands separator.
+        static const QRegularExpression grouped(QStringLiteral(R"(^[+-]?[1-9]\d{0,2}\.\d{3}$)"));
+        if (grouped.match(s).hasMatch())
+            s.remove(u'.');
     }
     for (QChar c : s)
         if (!(c.isDigit() || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))

@@ -278,6 +278,9 @@ void TestRecordset::conversionOnWrite_data()
     QTest::newRow("money german") << "Preis" << QVariant(QStringLiteral("1.234,50")) << QVariant(1234.5);
     QTest::newRow("money plain") << "Preis" << QVariant(QStringLiteral("1234.50")) << QVariant(1234.5);
     QTest::newRow("money comma") << "Preis" << QVariant(QStringLiteral("12,5")) << QVariant(12.5);
+    QTest::newRow("money grouped thousands") << "Preis" << QVariant(QStringLiteral("1.500")) << QVariant(1500.0);
+    QTest::newRow("money plain decimals") << "Preis" << QVariant(QStringLiteral("12.5")) << QVariant(12.5);
+    QTest::newRow("money fraction below one") << "Preis" << QVariant(QStringLiteral("0.125")) << QVariant(0.125);
     QTest::newRow("money empty is null") << "Preis" << QVariant(QStringLiteral("  ")) << QVariant();
     QTest::newRow("number text") << "lfdNr" << QVariant(QStringLiteral("12")) << QVariant(12);
     QTest::newRow("date german") << "Kaufdatum" << QVariant(QStringLiteral("24.12.2026")) << QVariant(QDate(2026, 12, 24));
