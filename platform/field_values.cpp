@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void typeMismatch()
 {
-    throw AppError(DbErrorNumber::TypeMismatch, QStringLiteral("Datentypen unverträglich"));
+    throw typeMismatchError();
 }
 
 bool isNumberVariant(const QVariant &v)
