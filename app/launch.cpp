@@ -4,6 +4,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 
@@ -15,6 +16,10 @@ void installGermanLocale(QApplication &application, QTranslator &translator)
     QLocale::setDefault(german);
     if (translator.load(german, u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&translator);
+    // The forms were laid out for the classic Windows faces; Liberation Sans has the same metrics.
+    QFont::insertSubstitution(u"Arial"_s, u"Liberation Sans"_s);
+    QFont::insertSubstitution(u"MS Sans Serif"_s, u"Liberation Sans"_s);
+    application.setFont(QFont(u"MS Sans Serif"_s, 8));
 }
 
 Launch::Launch(ShellEnvironment &environment)

@@ -129,44 +129,43 @@ QStringList PictureViewLayout::original()
 
 void PictureViewLayout::fitToWidth()
 {
-    PictureViewState &s = m_state;
-    takeOriginalPicture();
-    if (s.pictureWidth > 0) {
-        const double factor = s.pictureWidth / FitWidth;
-        s.pictureWidth /= factor;
-        s.pictureHeight /= factor;
-    }
-    s.stretch = true;
-    if (s.pictureHeight < MaxHeight) {
-        s.boxWidth = qRound(s.pictureWidth);
-        s.boxHeight = qRound(s.pictureHeight);
-        s.windowWidth = s.boxWidth + 180;
-        s.windowHeight = s.boxHeight + 510;
-        s.vBarVisible = false;
-    }
-    s.hBarVisible = false;
-    setVRange(qRound(s.pictureHeight) - s.boxHeight + 60);
-    s.fitHeightEnabled = false;
+    fit(true);
 }
 
 void PictureViewLayout::fitToHeight()
 {
+    fit(false);
+}
+
+// Both fits scale the picture until one side has its fitted size; the box and the window shrink to the
+// picture when the other side fits the screen area, and that other side's bar takes the rest. The bar of
+// the fitted side goes, and the opposite fit waits for "Originalgröße".
+void PictureViewLayout::fit(bool toWidth)
+{
     PictureViewState &s = m_state;
     takeOriginalPicture();
-    if (s.pictureHeight > 0) {
-        const double factor = s.pictureHeight / FitHeight;
+    const double fitted = toWidth ? s.pictureWidth : s.pictureHeight;
+    if (fitted > 0) {
+        const double factor = fitted / (toWidth ? FitWidth : FitHeight);
         s.pictureWidth /= factor;
         s.pictureHeight /= factor;
     }
     s.stretch = true;
-    if (s.pictureWidth < FitWidth) {
+    const double other = toWidth ? s.pictureHeight : s.pictureWidth;
+    if (other < (toWidth ? MaxHeight : FitWidth)) {
         s.boxWidth = qRound(s.pictureWidth);
         s.boxHeight = qRound(s.pictureHeight);
         s.windowWidth = s.boxWidth + 180;
         s.windowHeight = s.boxHeight + 510;
-        s.hBarVisible = false;
+        (toWidth ? s.vBarVisible : s.hBarVisible) = false;
     }
-    s.vBarVisible = false;
-    setHRange(qRound(s.pictureWidth) - s.boxWidth + 60);
-    s.fitWidthEnabled = false;
+    if (toWidth) {
+        s.hBarVisible = false;
+        setVRange(qRound(s.pictureHeight) - s.boxHeight + 60);
+        s.fitHeightEnabled = false;
+    } else {
+        s.vBarVisible = false;
+        setHRange(qRound(s.pictureWidth) - s.boxWidth + 60);
+        s.fitWidthEnabled = false;
+    }
 }

@@ -77,6 +77,7 @@ private:
     void setHRange(int range);
     void setVRange(int range);
     void takeOriginalPicture();
+    void fit(bool toWidth);
 
     int m_width;
     int m_height;

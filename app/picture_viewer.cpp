@@ -184,12 +184,20 @@ void PictureViewer::fitToHeight()
     apply();
 }
 
-// The desktop opens the picture with its associated program; a program file is never started.
+// The desktop opens the picture with its associated program, but only a file inside one of the folders
+// the viewer is opened from (the large pictures and the maintenance drawings): the path is built from a
+// record's field, and "..\" in it must not reach documents elsewhere. A program file is never started.
 void PictureViewer::openWithAssociatedProgram()
 {
     if (m_path.isEmpty())
         return;
-    shell::openDocument(m_path, QFileInfo(m_path).absolutePath());
+    const Konfiguration &config = konfiguration();
+    for (const QString &folder : {config.PfadAbbildungenXL, config.PfadWartungszeichnungen}) {
+        if (shell::isOpenableDocument(m_path, folder)) {
+            shell::openDocument(m_path, folder);
+            return;
+        }
+    }
 }
 
 // The configured picture-editing program gets the path as one argument, blanks and all.

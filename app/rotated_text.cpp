@@ -12,7 +12,7 @@ namespace {
 
 [[noreturn]] void typeMismatch()
 {
-    throw AppError(ErrorNumber::TypeMismatch, u"Datentypen unverträglich"_s);
+    throw typeMismatchError();
 }
 
 double numberOf(const QVariant &value)

@@ -55,7 +55,7 @@ qint16 comPortNumber(const QString &comPort)
     rest.remove(u"COM"_s, Qt::CaseSensitive);
     const std::optional<double> value = numericValueStrict(rest);
     if (!value)
-        throw AppError(ErrorNumber::TypeMismatch, u"Typen unverträglich"_s);
+        throw typeMismatchError();
     const double rounded = std::nearbyint(*value);
     if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
         throw AppError(6, u"Überlauf"_s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shared_database.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,8 +15,10 @@ class Recordset;
 // Process-wide state shared by the windows. Windows hand values to each other through these, as the
 // application has always done; they live from start-up to the end of the process.
 
-// The one shared connection to <database folder>/Trassenhof.mdb; empty while not open.
-inline std::shared_ptr<Database> Datenbank;
+// The one shared connection to <database folder>/Trassenhof.mdb; empty while not open. It is the
+// database layer's shared connection under the application's name, so bindings find it without
+// reaching up into the application.
+inline std::shared_ptr<Database> &Datenbank = sharedDatabase;
 
 // Hand-over slots 1 to 10 (index 0 unused); a slot holds an empty, text or number value.
 inline std::array<QVariant, 11> Uebergabe{};

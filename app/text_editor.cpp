@@ -342,14 +342,27 @@ void TextEditorWindow::openSelectionAsWebAddress()
     shell::openWebAddress(m_text->textCursor().selectedText().trimmed());
 }
 
-void TextEditorWindow::closeEvent(QCloseEvent *event)
+void TextEditorWindow::handBack()
 {
     // An unchanged description goes back as it came, so the caller need not store it again.
     if (m_catalogue || m_text->document()->isModified())
         Uebergabe[2] = m_text->toHtml();
     else
         Uebergabe[2] = m_handedIn;
+}
+
+void TextEditorWindow::closeEvent(QCloseEvent *event)
+{
+    handBack();
     QDialog::closeEvent(event);
+}
+
+// Escape ends the dialog without a close event; the edited text must go back all the same, since the
+// editor has no way of discarding it.
+void TextEditorWindow::done(int result)
+{
+    handBack();
+    QDialog::done(result);
 }
 
 std::optional<QString> editFormattedText(const QString &captionValue, const QString &text, QWidget *opener)

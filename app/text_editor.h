@@ -48,6 +48,8 @@ public:
     void setColour(int red, int green, int blue);
     void openSelectionAsWebAddress();
 
+    void done(int result) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -57,6 +59,7 @@ private:
     void loadCatalogue();
     void loadDescription();
     void updateOpenFile();
+    void handBack();
     QString currentFileName() const;
 
     bool m_catalogue = false;

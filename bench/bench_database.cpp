@@ -64,17 +64,24 @@ void generate(Database &db)
     tx.commit();
 }
 
-// The yardstick: prepare, step and read every column, nothing kept.
-qint64 bareLoop(const QString &path, const char *sql)
+// A bare read-only connection for the yardsticks. The schema's columns name the application's
+// collation, so a plain byte order stands in for it.
+sqlite3 *openBare(const QString &path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    // The schema's columns name the application's collation; a bare connection needs one to read them.
     sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr,
                              [](void *, int n1, const void *a, int n2, const void *b) {
                                  const int c = memcmp(a, b, std::min(n1, n2));
                                  return c != 0 ? c : n1 - n2;
                              });
+    return db;
+}
+
+// The yardstick: prepare, step and read every column, nothing kept.
+qint64 bareLoop(const QString &path, const char *sql)
+{
+    sqlite3 *db = openBare(path);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     qint64 sink = 0;
@@ -96,13 +103,7 @@ qint64 bareLoop(const QString &path, const char *sql)
 
 qint64 sqliteLikeCount(const QString &path, const char *sql)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr,
-                             [](void *, int n1, const void *a, int n2, const void *b) {
-                                 const int c = memcmp(a, b, std::min(n1, n2));
-                                 return c != 0 ? c : n1 - n2;
-                             });
+    sqlite3 *db = openBare(path);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     qint64 n = 0;

@@ -2,9 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/error.h"
-// The shared connection `Datenbank` is a header-only process variable; the binding reads it when no
-// database of its own was given.
-#include "app/state.h"
+#include "platform/shared_database.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +15,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtDebug>
-#include <cmath>
 
 struct DataBinding::Bound
 {
@@ -34,7 +31,7 @@ DataBinding::~DataBinding() { detach(); }
 
 void DataBinding::setDatabase(std::shared_ptr<Database> database) { m_database = std::move(database); }
 
-std::shared_ptr<Database> DataBinding::database() const { return m_database ? m_database : Datenbank; }
+std::shared_ptr<Database> DataBinding::database() const { return m_database ? m_database : sharedDatabase; }
 
 void DataBinding::setRecordSource(const QString &sqlOrTable) { m_recordSource = sqlOrTable; }
 QString DataBinding::recordSource() const { return m_recordSource; }
@@ -240,14 +237,7 @@ QString plainText(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QDate: return value.toDate().toString(u"dd.MM.yyyy");
     case QMetaType::QDateTime: return value.toDateTime().toString(u"dd.MM.yyyy hh:mm:ss");
-    case QMetaType::Double: {
-        const double d = value.toDouble();
-        if (std::floor(d) == d && std::fabs(d) < 1e15)
-            return QString::number(static_cast<qint64>(d));
-        QString s = QString::number(d, 'g', 15);
-        s.replace(u'.', u',');
-        return s;
-    }
+    case QMetaType::Double: return numberAsText(value.toDouble());
     default: return value.toString();
     }
 }

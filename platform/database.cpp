@@ -1,13 +1,42 @@
 #include "platform/database_internal.h"
+#include "platform/shared_database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <cctype>
 #include <cstdio>
+#include <optional>
+
+std::shared_ptr<Database> sharedDatabase;
 
 // ---- connection and statements -------------------------------------------------------------------
+
+namespace {
+
+// The files that connections of this process hold open, so that compaction never replaces a file that a
+// connection would go on writing to (its writes would go to the replaced file and be lost). Never
+// destroyed: connections held by process-wide variables close after static destruction has begun.
+struct OpenFiles
+{
+    QMutex mutex;
+    QHash<QString, int> count;
+};
+OpenFiles &openFiles()
+{
+    static auto *files = new OpenFiles;
+    return *files;
+}
+
+QString fileKey(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+} // namespace
 
 DbConnection::~DbConnection() { closeHandle(); }
 
@@ -17,7 +46,29 @@ void DbConnection::closeHandle()
         sqlite3_close_v2(db);
         db = nullptr;
     }
+    if (!openFile.isEmpty()) {
+        OpenFiles &files = openFiles();
+        const QMutexLocker lock(&files.mutex);
+        if (--files.count[openFile] <= 0)
+            files.count.remove(openFile);
+        openFile.clear();
+    }
     tableCache.clear();
+}
+
+void DbConnection::registerOpenFile()
+{
+    OpenFiles &files = openFiles();
+    const QMutexLocker lock(&files.mutex);
+    openFile = fileKey(path);
+    ++files.count[openFile];
+}
+
+bool DbConnection::isFileOpen(const QString &path)
+{
+    OpenFiles &files = openFiles();
+    const QMutexLocker lock(&files.mutex);
+    return files.count.value(fileKey(path)) > 0;
 }
 
 sqlite3 *DbConnection::handle() const
@@ -262,6 +313,7 @@ Database::Database(const QString &path, bool create)
         dbimpl::throwSqlite(nullptr, rc);
     }
     m_conn->db = db;
+    m_conn->registerOpenFile();
     applyConnectionSettings(db);
     // Probe: a file that is not a database fails here, not at its first query.
     try {
@@ -298,39 +350,52 @@ int Database::execute(const QString &sql, const QVariantList &params)
 {
     sqlite3 *db = m_conn->handle();
     const QString rewritten = jet::rewriteSql(sql);
-    if (isSchemaChange(rewritten))
-        m_conn->forgetSchema();
     if (!params.isEmpty()) {
+        if (isSchemaChange(rewritten))
+            m_conn->forgetSchema();
         Statement st(*m_conn, rewritten);
         st.bind(params);
         while (st.step()) {
         }
         return sqlite3_changes(db);
     }
-    // Several statements separated by ";" run one after the other.
+    // Several statements separated by ";" run one after the other, as one change: when one fails, those
+    // before it are undone as well.
     const QByteArray utf8 = rewritten.toUtf8();
     const char *tail = utf8.constData();
     const char *end = tail + utf8.size();
+    const auto onlyBlanksFrom = [end](const char *p) {
+        for (; p < end; ++p)
+            if (*p != ';' && !std::isspace(static_cast<unsigned char>(*p)))
+                return false;
+        return true;
+    };
+    std::optional<Transaction> whole;
     int changes = 0;
     while (tail < end) {
-        sqlite3_stmt *stmt = nullptr;
+        sqlite3_stmt *raw = nullptr;
         const char *next = nullptr;
-        int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &stmt, &next);
+        const int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &raw, &next);
         if (rc != SQLITE_OK)
             dbimpl::throwSqlite(db, rc, sql);
         tail = next;
-        if (!stmt)
+        if (!raw)
             continue;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+        if (!whole && !onlyBlanksFrom(next))
+            whole.emplace(*this);
+        if (isSchemaChange(QString::fromUtf8(sqlite3_sql(raw))))
+            m_conn->forgetSchema();
+        int step;
+        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
         }
-        if (rc != SQLITE_DONE) {
-            sqlite3_finalize(stmt);
-            dbimpl::throwSqlite(db, rc, sql);
-        }
-        if (!sqlite3_stmt_readonly(stmt))
+        if (step != SQLITE_DONE)
+            dbimpl::throwSqlite(db, step, sql);
+        if (!sqlite3_stmt_readonly(raw))
             changes += sqlite3_changes(db);
-        sqlite3_finalize(stmt);
     }
+    if (whole)
+        whole->commit();
     return changes;
 }
 
@@ -469,6 +534,10 @@ void Database::compact(const QString &databasePath, const QString &tempPath)
     const QFileInfo source(databasePath);
     if (!source.isFile())
         dbimpl::fail(DbErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(databasePath));
+    for (const QString &file : {databasePath, tempPath})
+        if (DbConnection::isFileOpen(file))
+            dbimpl::fail(DbErrorNumber::FileInUse,
+                         QStringLiteral("Die Datei '%1' konnte nicht verwendet werden; sie wird bereits verwendet.").arg(file));
     if (QFileInfo::exists(tempPath) && !QFile::remove(tempPath))
         dbimpl::fail(DbErrorNumber::CompactFailed,
                      QStringLiteral("Die Datei '%1' kann nicht entfernt werden.").arg(tempPath));

@@ -26,6 +26,7 @@ inline constexpr int DuplicateValue = 3022;
 inline constexpr int FileNotFound = 3024;
 inline constexpr int ReadOnly = 3027;            // record set or database cannot be written
 inline constexpr int InvalidPath = 3044;
+inline constexpr int FileInUse = 3045;           // the file is open on a connection of this process
 inline constexpr int TooFewParameters = 3061;    // unknown field name in an SQL text
 inline constexpr int SyntaxError = 3075;
 inline constexpr int TableNotFound = 3078;
@@ -115,8 +116,9 @@ public:
     // Closes the file; record sets opened on it can still be read, but no longer written.
     void close();
 
-    // Runs one statement (or several separated by ";" when no parameters are given) with the values
-    // bound to its "?" placeholders; returns the number of rows changed.
+    // Runs one statement (or several separated by ";" when no parameters are given, as one change that a
+    // failure undoes as a whole) with the values bound to its "?" placeholders; returns the number of rows
+    // changed.
     int execute(const QString &sql, const QVariantList &params = {});
     // The first column of the first row, or an empty value.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
@@ -142,7 +144,8 @@ public:
 
     // Reorganises the closed file `databasePath`: rewrites it into `tempPath` (removed first when
     // stale), checks the copy and puts it in place of the original through a hidden temporary name.
-    // `tempPath` stays. Throws a numbered error and leaves the original untouched on any failure.
+    // `tempPath` stays. Throws a numbered error and leaves the original untouched on any failure; a file
+    // that a connection of this process still holds open is refused (error 3045).
     static void compact(const QString &databasePath, const QString &tempPath);
 
     // The connection shared with record sets (internal).
@@ -287,13 +290,16 @@ private:
 QVariant convertForField(const FieldDef &field, const QVariant &value);
 // The value as read back for a field's type (dates as QDate/QDateTime, Yes/No as -1/0).
 QVariant valueFromStorage(const FieldDef &field, const QVariant &stored);
+// A number as a text field stores it and a bound control shows it: whole numbers without decimals,
+// others with up to 15 significant digits and the decimal comma.
+QString numberAsText(double d);
 // Parses a number written German-style ("1.234,50") or plain ("1234.50"); no value when it is not one.
 std::optional<double> parseLocaleNumber(const QString &text);
 std::optional<QDateTime> parseDateText(const QString &text, bool *hasTime = nullptr);
 
-// Jet dialect pieces, exposed for tests and the benchmark.
+// Building blocks of the Jet dialect, exposed for tests and the benchmark.
 namespace jet {
-// True/False outside literals to -1/0, IsNull(x) to (x IS NULL).
+// True/False outside literals to -1/0, IsNull(x) to (-((x) IS NULL)), a Yes/No value like theirs.
 QString rewriteSql(const QString &sql);
 // Jet pattern match, case-blind (umlauts included).
 bool like(const QString &text, const QString &pattern);

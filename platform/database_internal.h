@@ -12,12 +12,16 @@ struct DbConnection
 {
     sqlite3 *db = nullptr;
     QString path;
+    QString openFile; // the file as registered among the open ones; empty when not registered
     int savepointCounter = 0;
     QHash<QString, TableDef> tableCache; // key: table name in lower case
 
     ~DbConnection();
     void closeHandle();
     sqlite3 *handle() const; // error 3420 when closed
+    void registerOpenFile();
+    // Whether a connection of this process has the file open.
+    static bool isFileOpen(const QString &path);
     void forgetSchema() { tableCache.clear(); }
     const TableDef *cachedTableDef(const QString &name); // nullptr when there is no such table
 };

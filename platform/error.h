@@ -34,3 +34,9 @@ inline constexpr int FileNotFound = 53;
 inline constexpr int PathNotFound = 76;
 inline constexpr int PermissionDenied = 70;
 }
+
+// One text for every "value of the wrong kind", wherever it is found.
+inline AppError typeMismatchError()
+{
+    return AppError(ErrorNumber::TypeMismatch, QStringLiteral("Datentypen unverträglich"));
+}

@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void typeMismatch()
 {
-    throw AppError(DbErrorNumber::TypeMismatch, QStringLiteral("Datentypen unverträglich"));
+    throw typeMismatchError();
 }
 
 bool isNumberVariant(const QVariant &v)
@@ -66,7 +66,9 @@ double roundEven(double d)
     return std::nearbyint(d);
 }
 
-QString numberText(double d)
+} // namespace
+
+QString numberAsText(double d)
 {
     if (std::floor(d) == d && std::fabs(d) < 1e15)
         return QString::number(static_cast<qint64>(d));
@@ -74,8 +76,6 @@ QString numberText(double d)
     s.replace(u'.', u',');
     return s;
 }
-
-} // namespace
 
 bool FieldDef::isNumeric() const
 {
@@ -168,6 +168,12 @@ std::optional<double> parseLocaleNumber(const QString &input)
         s.replace(u',', u'.');
     } else if (dots > 1) {
         s.remove(u'.');
+    } else if (dots == 1) {
+        // "1.500" on a German screen means fifteen hundred, not one and a half: a lone dot followed by
+        // exactly three digits after a leading group of one to three digits is a thousands separator.
+        static const QRegularExpression grouped(QStringLiteral(R"(^[+-]?[1-9]\d{0,2}\.\d{3}$)"));
+        if (grouped.match(s).hasMatch())
+            s.remove(u'.');
     }
     for (QChar c : s)
         if (!(c.isDigit() || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
@@ -236,7 +242,7 @@ QVariant convertForField(const FieldDef &field, const QVariant &value)
         else if (value.typeId() == QMetaType::Bool)
             s = value.toBool() ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
         else if (isNumberVariant(value))
-            s = numberText(value.toDouble());
+            s = numberAsText(value.toDouble());
         else
             s = value.toString();
         if (field.type == JetType::Text && field.size > 0 && s.size() > field.size)

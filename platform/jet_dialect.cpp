@@ -15,6 +15,40 @@ namespace {
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
+bool opensQuoted(QChar c) { return c == u'\'' || c == u'"' || c == u'`' || c == u'['; }
+
+// Position of the character that closes the literal or bracketed name opening at `open` (the text's
+// length when it is not closed). A doubled quote stands for itself inside a quoted literal.
+qsizetype closingOf(const QString &sql, qsizetype open)
+{
+    const QChar close = sql[open] == u'[' ? QChar(u']') : sql[open];
+    const qsizetype n = sql.size();
+    qsizetype j = open + 1;
+    while (j < n) {
+        if (sql[j] == close) {
+            if (close != u']' && j + 1 < n && sql[j + 1] == close) {
+                j += 2;
+                continue;
+            }
+            return j;
+        }
+        ++j;
+    }
+    return n;
+}
+
+bool opensComment(const QString &sql, qsizetype i)
+{
+    return sql[i] == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-';
+}
+
+// End of the line comment starting at `i` (the line feed stays outside).
+qsizetype commentEnd(const QString &sql, qsizetype i)
+{
+    const qsizetype lineFeed = sql.indexOf(u'\n', i);
+    return lineFeed < 0 ? sql.size() : lineFeed;
+}
+
 // ---- UTF-8 decoding --------------------------------------------------------------------------------
 
 inline char32_t decodeUtf8(const unsigned char *&p, const unsigned char *end)
@@ -181,11 +215,9 @@ struct Pattern
     std::u32string literal;
 };
 
-std::u32string foldedText(const unsigned char *p, int size)
+// Lower-cases a UTF-8 text into code points; LIKE compares these.
+void appendFolded(const unsigned char *p, const unsigned char *end, std::u32string &out)
 {
-    std::u32string out;
-    out.reserve(size);
-    const unsigned char *end = p + size;
     while (p < end) {
         if (*p < 0x80) {
             const unsigned char c = *p++;
@@ -194,6 +226,13 @@ std::u32string foldedText(const unsigned char *p, int size)
             out.push_back(lowerChar(decodeUtf8(p, end)));
         }
     }
+}
+
+std::u32string foldedText(const unsigned char *p, int size)
+{
+    std::u32string out;
+    out.reserve(size);
+    appendFolded(p, p + size, out);
     return out;
 }
 
@@ -353,15 +392,31 @@ bool isIsoDate(const unsigned char *p, int size)
 
 void deletePattern(void *p) { delete static_cast<Pattern *>(p); }
 
-// The text LIKE sees for a value: numbers as they are shown (decimal comma).
-QByteArray likeText(sqlite3_value *v)
+// The case-folded text LIKE compares for a value: numbers as they are shown (decimal comma), and dates,
+// which are stored as ISO text, in their shown form "dd.mm.yyyy" as the filter bars type them.
+void foldLikeText(sqlite3_value *v, std::u32string &out)
 {
+    out.clear();
+    QByteArray converted;
+    const unsigned char *p;
+    int size;
     if (sqlite3_value_type(v) == SQLITE_FLOAT) {
-        QString s = QString::number(sqlite3_value_double(v), 'g', 15);
-        s.replace(u'.', u',');
-        return s.toUtf8();
+        converted = numberAsText(sqlite3_value_double(v)).toUtf8();
+        p = reinterpret_cast<const unsigned char *>(converted.constData());
+        size = int(converted.size());
+    } else {
+        p = sqlite3_value_text(v);
+        size = sqlite3_value_bytes(v);
+        if ((size == 10 || size == 19) && isIsoDate(p, size)) {
+            const QByteArray iso(reinterpret_cast<const char *>(p), size);
+            converted = iso.mid(8, 2) + '.' + iso.mid(5, 2) + '.' + iso.left(4);
+            if (size == 19)
+                converted += ' ' + iso.mid(11);
+            p = reinterpret_cast<const unsigned char *>(converted.constData());
+            size = int(converted.size());
+        }
     }
-    return QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    appendFolded(p, p + size, out);
 }
 
 void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -371,7 +426,8 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    auto *pattern = static_cast<Pattern *>(sqlite3_get_auxdata(ctx, 0));
+    const Pattern *pattern = static_cast<Pattern *>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<Pattern> compiled;
     if (!pattern) {
         char32_t escape = 0;
         if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
@@ -381,53 +437,15 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                 escape = lowerChar(decodeUtf8(e, end));
         }
         const auto *pt = sqlite3_value_text(argv[0]);
-        pattern = compilePattern(foldedText(pt, sqlite3_value_bytes(argv[0])), escape);
-        sqlite3_set_auxdata(ctx, 0, pattern, deletePattern);
-        pattern = static_cast<Pattern *>(sqlite3_get_auxdata(ctx, 0));
-        if (!pattern) { // SQLite could not keep it: compile for this row only
-            const auto *pt2 = sqlite3_value_text(argv[0]);
-            std::unique_ptr<Pattern> once(compilePattern(foldedText(pt2, sqlite3_value_bytes(argv[0])), escape));
-            const QByteArray text = likeText(argv[1]);
-            const std::u32string folded =
-                foldedText(reinterpret_cast<const unsigned char *>(text.constData()), text.size());
-            sqlite3_result_int(ctx, matchPattern(*once, folded.data(), folded.size()) ? 1 : 0);
-            return;
-        }
+        compiled.reset(compilePattern(foldedText(pt, sqlite3_value_bytes(argv[0])), escape));
+        pattern = compiled.get();
     }
     thread_local std::u32string buffer;
-    buffer.clear();
-    const int type = sqlite3_value_type(argv[1]);
-    const unsigned char *p;
-    int size;
-    QByteArray converted;
-    if (type == SQLITE_FLOAT) {
-        converted = likeText(argv[1]);
-        p = reinterpret_cast<const unsigned char *>(converted.constData());
-        size = converted.size();
-    } else {
-        p = sqlite3_value_text(argv[1]);
-        size = sqlite3_value_bytes(argv[1]);
-        // Dates are stored as ISO text but shown and filtered as "dd.mm.yyyy".
-        if ((size == 10 || size == 19) && isIsoDate(p, size)) {
-            converted = QByteArray(reinterpret_cast<const char *>(p), size);
-            QByteArray shown = converted.mid(8, 2) + '.' + converted.mid(5, 2) + '.' + converted.left(4);
-            if (size == 19)
-                shown += ' ' + converted.mid(11);
-            converted = shown;
-            p = reinterpret_cast<const unsigned char *>(converted.constData());
-            size = int(converted.size());
-        }
-    }
-    const unsigned char *end = p + size;
-    while (p < end) {
-        if (*p < 0x80) {
-            const unsigned char c = *p++;
-            buffer.push_back((c >= 'A' && c <= 'Z') ? c + 32 : c);
-        } else {
-            buffer.push_back(lowerChar(decodeUtf8(p, end)));
-        }
-    }
+    foldLikeText(argv[1], buffer);
     sqlite3_result_int(ctx, matchPattern(*pattern, buffer.data(), buffer.size()) ? 1 : 0);
+    // Kept for the next rows of the statement; handed over last, because SQLite may free it at once.
+    if (compiled)
+        sqlite3_set_auxdata(ctx, 0, compiled.release(), deletePattern);
 }
 
 // ---- Val, Int, InStr ----------------------------------------------------------------------------------
@@ -493,7 +511,8 @@ void instrFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const QString hay = valueText(argv[first]);
     const QString needle = valueText(argv[first + 1]);
-    if (start > hay.size() + (needle.isEmpty() ? 1 : 0)) {
+    // An empty text contains nothing, not even the empty text: a search for "" passes over empty fields.
+    if (hay.isEmpty() || start > hay.size() + (needle.isEmpty() ? 1 : 0)) {
         sqlite3_result_int(ctx, 0);
         return;
     }
@@ -530,20 +549,9 @@ QString rewriteSql(const QString &sql)
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql[j] == close) {
-                    if (close != u']' && j + 1 < n && sql[j + 1] == close) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            const qsizetype end = std::min(n, j + 1);
+        if (opensQuoted(c) || opensComment(sql, i)) {
+            // Literals, names in brackets or quotes and comments are copied as they stand.
+            const qsizetype end = opensQuoted(c) ? std::min(n, closingOf(sql, i) + 1) : commentEnd(sql, i);
             out.append(QStringView(sql).mid(i, end - i));
             i = end;
             continue;
@@ -576,11 +584,8 @@ QString rewriteSql(const QString &sql)
                     qsizetype m = k;
                     for (; m < n; ++m) {
                         const QChar d = sql[m];
-                        if (d == u'\'' || d == u'"' || d == u'[' || d == u'`') {
-                            const QChar close = d == u'[' ? QChar(u']') : d;
-                            ++m;
-                            while (m < n && sql[m] != close)
-                                ++m;
+                        if (opensQuoted(d)) {
+                            m = closingOf(sql, m);
                             continue;
                         }
                         if (d == u'(')
@@ -589,9 +594,10 @@ QString rewriteSql(const QString &sql)
                             break;
                     }
                     if (m < n) {
-                        out.append(u"((");
+                        // Negated so that the answer is a Yes/No value (-1/0) and "IsNull(x) = True" holds.
+                        out.append(u"(-((");
                         out.append(rewriteSql(sql.mid(k + 1, m - k - 1)));
-                        out.append(u") IS NULL)");
+                        out.append(u") IS NULL))");
                         i = m + 1;
                         continue;
                     }
@@ -637,25 +643,13 @@ QVector<SqlToken> tokenize(const QString &sql)
             ++i;
             continue;
         }
-        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
+        if (opensComment(sql, i)) {
+            i = commentEnd(sql, i);
             continue;
         }
         SqlToken t{SqlToken::Punct, int(i), 1, depth, {}};
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql[j] == close) {
-                    if (close != u']' && j + 1 < n && sql[j + 1] == close) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
+        if (opensQuoted(c)) {
+            const qsizetype j = closingOf(sql, i);
             t.kind = c == u'\'' ? SqlToken::String : SqlToken::Identifier;
             t.length = int(std::min(n, j + 1) - i);
             t.text = sql.mid(i + 1, std::max<qsizetype>(0, std::min(n, j) - i - 1));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -12,6 +13,16 @@ double highest(Database &db, const QString &sql)
 {
     const QVariant v = db.scalar(sql);
     return v.isNull() ? 0.0 : v.toDouble();
+}
+
+// One above the highest number in use; a number that does not fit a Long field is an overflow, not a
+// wrapped-around number.
+qint32 nextAbove(double top)
+{
+    const double next = std::floor(top) + 1;
+    if (next > std::numeric_limits<qint32>::max())
+        throw AppError(DbErrorNumber::Overflow, QStringLiteral("Überlauf"));
+    return static_cast<qint32>(next);
 }
 
 } // namespace
@@ -23,10 +34,7 @@ qint32 naechsteLfdNr(Database &db, const QString &table)
     if (!field)
         throw AppError(DbErrorNumber::ItemNotFound,
                        QStringLiteral("Element 'lfdNr' in dieser Auflistung nicht gefunden."));
-    const QVariant max = db.scalar(QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(field->name, def.name));
-    if (max.isNull())
-        return 1;
-    return static_cast<qint32>(std::floor(max.toDouble())) + 1;
+    return nextAbove(highest(db, QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(field->name, def.name)));
 }
 
 qint32 naechsteDecoderNummer(Database &db)
@@ -43,5 +51,5 @@ qint32 naechsteDecoderNummer(Database &db)
     consider(QStringLiteral("Lokomotiven"),
              QStringLiteral("SELECT MAX(val(Decoder)) FROM Lokomotiven WHERE trim(Decoder) <> ''"));
     consider(QStringLiteral("Wagen"), QStringLiteral("SELECT MAX(val(Decoder)) FROM Wagen WHERE trim(Decoder) <> ''"));
-    return static_cast<qint32>(std::floor(top)) + 1;
+    return nextAbove(top);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/database_internal.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <deque>
@@ -73,6 +74,19 @@ struct RecordStore
     QList<Recordset *> members;
 
     void load();
+    // Tells every record set over these rows of a change. A slot may drop record sets or take new clones
+    // meanwhile, so the list is copied first and a record set that is gone is passed over.
+    template <typename Tell>
+    void tellMembers(Tell tell) const
+    {
+        QList<QPointer<Recordset>> now;
+        now.reserve(members.size());
+        for (Recordset *m : members)
+            now << m;
+        for (const QPointer<Recordset> &m : std::as_const(now))
+            if (m)
+                tell(m.data());
+    }
     int rowOfSerial(Recordset::Bookmark serial) const
     {
         auto it = std::lower_bound(rows.begin(), rows.end(), serial,
@@ -325,7 +339,9 @@ void Recordset::moveLast() { moveTo(int(m_store->rows.size()) - 1 < 0 ? 0 : int(
 void Recordset::moveNext()
 {
     checkOpen();
-    if (m_eof)
+    // Deleting the last row that was left puts the set at its end at once; the move that a delete loop
+    // makes next must still be allowed.
+    if (m_eof && !m_deletedCurrent)
         throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
     moveTo(m_deletedCurrent ? m_current : m_current + 1);
 }
@@ -333,7 +349,7 @@ void Recordset::moveNext()
 void Recordset::movePrevious()
 {
     checkOpen();
-    if (m_bof)
+    if (m_bof && !m_deletedCurrent)
         throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
     moveTo(m_current - 1);
 }
@@ -572,8 +588,7 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
         for (Recordset *m : std::as_const(s.members))
             if (m->m_current >= oldCount && m->m_eof)
                 m->m_current = oldCount + 1;
-        for (Recordset *m : std::as_const(s.members))
-            emit m->rowInserted(oldCount);
+        s.tellMembers([oldCount](Recordset *m) { emit m->rowInserted(oldCount); });
         return;
     }
     if (columns.isEmpty())
@@ -590,8 +605,7 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
     for (int i = 0; i < s.fields.size(); ++i)
         if (changed[i] && !s.origin[i].isEmpty())
             s.rows[row].values[i] = values[i];
-    for (Recordset *m : std::as_const(s.members))
-        emit m->rowChanged(row);
+    s.tellMembers([row](Recordset *m) { emit m->rowChanged(row); });
 }
 
 void Recordset::deleteCurrent()
@@ -618,8 +632,7 @@ void Recordset::deleteCurrent()
         }
     }
     m_editMode = EditNone;
-    for (Recordset *m : std::as_const(s.members))
-        emit m->rowRemoved(row);
+    s.tellMembers([row](Recordset *m) { emit m->rowRemoved(row); });
     emit currentChanged();
 }
 
@@ -657,7 +670,6 @@ void Recordset::requery()
         m->m_editMode = EditNone;
         m->moveTo(0, false);
     }
-    for (Recordset *m : std::as_const(m_store->members))
-        emit m->rowsReset();
+    m_store->tellMembers([](Recordset *m) { emit m->rowsReset(); });
     emit currentChanged();
 }

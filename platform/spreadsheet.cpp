@@ -65,6 +65,24 @@ pugi::xml_node childNamed(const pugi::xml_node &parent, const QString &name)
     return {};
 }
 
+enum class Fallback { First, Last };
+
+// Adds the element `name` (with the parent's prefix) after the last child that the schema puts before
+// it; when there is none, first or last in the parent.
+pugi::xml_node insertInSchemaOrder(pugi::xml_node parent, const char *name, const QStringList &predecessors,
+                                   Fallback fallback)
+{
+    pugi::xml_node after;
+    for (pugi::xml_node child : parent.children())
+        if (child.type() == pugi::node_element && predecessors.contains(localName(child)))
+            after = child;
+    const QByteArray qualified = prefixOf(parent) + name;
+    if (after)
+        return parent.insert_child_after(qualified.constData(), after);
+    return fallback == Fallback::First ? parent.prepend_child(qualified.constData())
+                                       : parent.append_child(qualified.constData());
+}
+
 QString attr(const pugi::xml_node &node, const char *name)
 {
     return QString::fromUtf8(node.attribute(name).value());
@@ -336,13 +354,9 @@ void SpreadsheetWorkbook::beginSheet(const QString &name)
     pugi::xml_node data = childNamed(root, u"sheetData"_qs);
     if (!data) {
         // The schema puts sheetData after these; a sheet without one is rare but valid to fill.
-        pugi::xml_node after;
-        for (pugi::xml_node child : root.children())
-            if (QStringList{u"sheetPr"_qs, u"dimension"_qs, u"sheetViews"_qs, u"sheetFormatPr"_qs, u"cols"_qs}
-                    .contains(localName(child)))
-                after = child;
-        const QByteArray name = prefixOf(root) + "sheetData";
-        data = after ? root.insert_child_after(name.constData(), after) : root.prepend_child(name.constData());
+        data = insertInSchemaOrder(root, "sheetData",
+                                   {u"sheetPr"_qs, u"dimension"_qs, u"sheetViews"_qs, u"sheetFormatPr"_qs, u"cols"_qs},
+                                   Fallback::First);
     }
     while (pugi::xml_node child = data.first_child())
         data.remove_child(child);
@@ -398,13 +412,9 @@ int SpreadsheetWorkbook::Impl::styleFor(int numberFormat)
         }
     } else {
         // cellXfs follows the parts that describe fonts and borders; at worst it goes last.
-        pugi::xml_node after;
-        for (pugi::xml_node child : root.children())
-            if (QStringList{u"numFmts"_qs, u"fonts"_qs, u"fills"_qs, u"borders"_qs, u"cellStyleXfs"_qs}
-                    .contains(localName(child)))
-                after = child;
-        const QByteArray name = prefixOf(root) + "cellXfs";
-        xfs = after ? root.insert_child_after(name.constData(), after) : root.append_child(name.constData());
+        xfs = insertInSchemaOrder(root, "cellXfs",
+                                  {u"numFmts"_qs, u"fonts"_qs, u"fills"_qs, u"borders"_qs, u"cellStyleXfs"_qs},
+                                  Fallback::Last);
         // Cell style 0 must stay the plain one.
         pugi::xml_node plain = xfs.append_child((prefixOf(root) + "xf").constData());
         plain.append_attribute("numFmtId") = 0;

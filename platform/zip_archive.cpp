@@ -9,6 +9,9 @@ namespace {
 
 // The runtime's "file access error": what a damaged or unwritable archive comes to.
 constexpr int kFileAccessError = 75;
+// Parts are deflated at the fastest level: a filled sheet is mostly repeated markup, which the fastest
+// level still shrinks to a few percent, while the default level spends most of an export on it.
+constexpr zip_uint32_t kFastestDeflate = 1;
 
 } // namespace
 
@@ -90,13 +93,22 @@ void ZipArchive::write(const QString &name, const QByteArray &bytes)
     zip_source_t *source = zip_source_buffer(m_zip, kept.constData(), zip_uint64_t(kept.size()), 0);
     if (!source)
         fail(QStringLiteral("Der Teil %1 kann nicht geschrieben werden").arg(name));
-    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source,
-                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
+    // A replaced entry is removed and added anew rather than overwritten: libzip drops the compression
+    // level of an overwritten entry whose method stays the same, and the default level takes seconds
+    // on a large sheet where the fastest one takes a fraction of that.
+    const qint64 old = indexOf(name);
+    if (old >= 0 && zip_delete(m_zip, zip_uint64_t(old)) != 0) {
         zip_source_free(source);
         fail(QStringLiteral("Der Teil %1 kann nicht geschrieben werden").arg(name));
     }
-    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        if (old >= 0)
+            zip_unchange(m_zip, zip_uint64_t(old));
+        fail(QStringLiteral("Der Teil %1 kann nicht geschrieben werden").arg(name));
+    }
+    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, kFastestDeflate);
 }
 
 void ZipArchive::remove(const QString &name)

@@ -6,6 +6,7 @@
 #include "app/forms.h"
 #include "platform/files.h"
 
+#include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 
@@ -16,18 +17,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-QAction *action(QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-} // namespace
 
 class TestPictureViewer final : public QObject
 {
@@ -263,10 +252,7 @@ private slots:
 
         QMenu *menu = viewer.popupMenu();
         QCOMPARE(menu->objectName(), "mnuPopUp");
-        QStringList texts;
-        for (QAction *a : menu->actions())
-            texts << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(texts, (QStringList{"Originalgröße", "Bild vertikal trimmen", "Bild horizontal trimmen", "-",
+        QCOMPARE(texts(menu), (QStringList{"Originalgröße", "Bild vertikal trimmen", "Bild horizontal trimmen", "-",
                                      "mit ext. Programm öffnen", "Bild bearbeiten", "-", "s&chließen"}));
         QVERIFY(action(menu, "Originalgröße")->isEnabled());
         QVERIFY(action(menu, "Bild horizontal trimmen")->isEnabled());
@@ -323,15 +309,34 @@ private slots:
         WindowRegistry::instance().clear();
     }
 
+    // Only a picture inside the large-picture or the maintenance-drawing folder goes to the desktop; a
+    // path that a record's "..\" leads out of them is refused without a message.
+    void opensWithAssociatedProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("large pictures") << "XL/V 200.png" << true;
+        QTest::newRow("maintenance drawings") << "Wartung/V 200.png" << true;
+        QTest::newRow("led out of the folder") << "XL/../V 200.png" << false;
+        QTest::newRow("another folder") << "Sonstiges/V 200.png" << false;
+    }
     void opensWithAssociatedProgram()
     {
+        QFETCH(QString, name);
+        QFETCH(bool, opened);
         ScriptedDialogs boxes;
         ShellRecorder shell;
-        const QString path = picture("V 200.png", 200, 100);
+        for (const char *folder : {"XL", "Wartung", "Sonstiges"})
+            QDir(m_dir.path()).mkpath(folder);
+        konfiguration().PfadAbbildungenXL = m_dir.filePath("XL");
+        konfiguration().PfadWartungszeichnungen = m_dir.filePath("Wartung") + "/";
+        const QString path = picture(name, 200, 100);
+        QVERIFY(!path.isEmpty());
         Uebergabe[1] = path;
         PictureViewer viewer;
+        QVERIFY(viewer.layoutModel());
         action(viewer.popupMenu(), "mit ext. Programm öffnen")->trigger();
-        QCOMPARE(shell.openedFiles(), QStringList{path});
+        QCOMPARE(shell.openedFiles(), opened ? QStringList{QFileInfo(path).canonicalFilePath()} : QStringList());
         QVERIFY(boxes.messages().isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 
 #include "support/help_recorder.h"
+#include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 
@@ -24,23 +25,6 @@
 #include <QtTest>
 
 namespace {
-
-QAction *action(QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-QStringList texts(QMenu *menu, bool visibleOnly = false)
-{
-    QStringList out;
-    for (QAction *a : menu->actions())
-        if (!visibleOnly || a->isVisible())
-            out << (a->isSeparator() ? "-" : a->text());
-    return out;
-}
 
 void select(QTextEdit *edit, int from, int to)
 {
@@ -233,6 +217,26 @@ private slots:
         const std::optional<QString> edited = editFormattedText("V 200", text);
         QVERIFY(edited.has_value());
         QVERIFY(edited->contains("x"));
+    }
+
+    // Escape ends the editor without a close event; what was typed still goes back to the caller.
+    void escapeHandsBackTheEditedText()
+    {
+        bool stillOpen = true;
+        QTimer::singleShot(0, [&stillOpen] {
+            auto *window = qobject_cast<TextEditorWindow *>(WindowRegistry::instance().openWindow("frmText"));
+            if (!window)
+                return;
+            window->editor()->insertPlainText("neuer Text");
+            QTest::keyClick(window->editor(), Qt::Key_Escape);
+            stillOpen = window->isVisible();
+            if (stillOpen)
+                window->close();
+        });
+        const std::optional<QString> edited = editFormattedText("BR 18", "");
+        QVERIFY(!stillOpen);
+        QVERIFY(edited.has_value());
+        QVERIFY(edited->contains("neuer Text"));
     }
 
     void catalogueMode()

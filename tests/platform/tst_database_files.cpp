@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/numbering.h"
+#include "support/error_number.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,16 +23,6 @@ std::shared_ptr<Database> copyOfReference(const QTemporaryDir &dir, const QStrin
     return Database::open(target);
 }
 
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 } // namespace
 
 class TestDatabaseFiles : public QObject
@@ -41,9 +32,11 @@ private slots:
     void openFailures_data();
     void openFailures();
     void failedMultiStepChangeLeavesNothing();
+    void failedStatementListLeavesNothing();
     void nestedTransactionRollsBackInnerPart();
     void compactionLeavesCheckedSmallerFile();
     void compactionFailureKeepsOriginal();
+    void compactionRefusesAnOpenFile();
     void nextRunningNumber_data();
     void nextRunningNumber();
     void nextDecoderNumberStaysAboveEveryNumberInUse();
@@ -110,6 +103,31 @@ void TestDatabaseFiles::failedMultiStepChangeLeavesNothing()
     QCOMPARE(rs->value(u"Name"_s).toString(), u"3111"_s);
 }
 
+void TestDatabaseFiles::failedStatementListLeavesNothing()
+{
+    QTemporaryDir dir;
+    auto db = copyOfReference(dir);
+    const int states = db->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt();
+    // Several statements in one text are one change: the failing third takes the first two with it.
+    QVERIFY(errorNumberOf([&] {
+                db->execute(u"DELETE FROM Lokstatus; INSERT INTO Lokstatus (Name) VALUES ('neu'); "
+                            "INSERT INTO Lokstatus (Gibtsnicht) VALUES (1)"_s);
+            }) != 0);
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt(), states);
+    // Inside a transaction of the caller the list is a part of it, and it stands when it succeeds.
+    {
+        Transaction tx(*db);
+        QCOMPARE(db->execute(u"DELETE FROM Lokstatus WHERE Name = 'vorhanden'; INSERT INTO Lokstatus (Name) VALUES ('neu');"_s), 2);
+        tx.commit();
+    }
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt(), states);
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Lokstatus WHERE Name = 'neu'"_s).toInt(), 1);
+    // A field added by a later statement of a list is known at once.
+    db->tableDef(u"Antrieb"_s);
+    db->execute(u"UPDATE Antrieb SET Name = Name; ALTER TABLE Antrieb ADD COLUMN Kurz TEXT(5)"_s);
+    QVERIFY(db->tableDef(u"Antrieb"_s).field(u"Kurz"_s));
+}
+
 void TestDatabaseFiles::nestedTransactionRollsBackInnerPart()
 {
     QTemporaryDir dir;
@@ -174,6 +192,27 @@ void TestDatabaseFiles::compactionFailureKeepsOriginal()
     QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
 }
 
+void TestDatabaseFiles::compactionRefusesAnOpenFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
+    const QString temp = dir.filePath(u"TrassenhofTemp.mdb"_s);
+    auto db = copyOfReference(dir);
+    // A connection that stayed open would go on writing into the file that compaction replaces.
+    QCOMPARE(errorNumberOf([&] { Database::compact(path, temp); }), int(DbErrorNumber::FileInUse));
+    QVERIFY(!QFileInfo::exists(temp));
+    db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (1, 'DCC 28')"_s);
+    db->close();
+    Database::compact(path, temp);
+    QCOMPARE(Database(path).scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toInt(), 1);
+    // The temporary file that stays beside it is refused while it is open, too.
+    {
+        Database open(temp);
+        QCOMPARE(errorNumberOf([&] { Database::compact(path, temp); }), int(DbErrorNumber::FileInUse));
+    }
+    Database::compact(path, temp);
+}
+
 void TestDatabaseFiles::nextRunningNumber_data()
 {
     QTest::addColumn<QString>("inserts");
@@ -182,6 +221,7 @@ void TestDatabaseFiles::nextRunningNumber_data()
     QTest::newRow("all Null") << "INSERT INTO Wagen (Gattung) VALUES ('G'), ('R')" << 1;
     QTest::newRow("filled") << "INSERT INTO Wagen (lfdNr) VALUES (3), (NULL), (41), (7)" << 42;
     QTest::newRow("duplicated wagon 9999") << "INSERT INTO Wagen (lfdNr) VALUES (12), (9999)" << 10000;
+    QTest::newRow("no number left") << "INSERT INTO Wagen (lfdNr) VALUES (2147483647)" << 0; // 0: overflow
 }
 
 void TestDatabaseFiles::nextRunningNumber()
@@ -192,7 +232,10 @@ void TestDatabaseFiles::nextRunningNumber()
     auto db = copyOfReference(dir);
     if (!inserts.isEmpty())
         db->execute(inserts);
-    QCOMPARE(naechsteLfdNr(*db, u"Wagen"_s), next);
+    if (next == 0)
+        QCOMPARE(errorNumberOf([&] { naechsteLfdNr(*db, u"Wagen"_s); }), int(DbErrorNumber::Overflow));
+    else
+        QCOMPARE(naechsteLfdNr(*db, u"Wagen"_s), next);
     QCOMPARE(naechsteLfdNr(*db, u"lokomotiven"_s), 1);
     QVERIFY(errorNumberOf([&] { naechsteLfdNr(*db, u"Protokolle"_s); }) == DbErrorNumber::ItemNotFound);
 }
@@ -214,6 +257,9 @@ void TestDatabaseFiles::nextDecoderNumberStaysAboveEveryNumberInUse()
     QCOMPARE(naechsteDecoderNummer(*db), 13);
     db->execute(u"INSERT INTO Funktionen (DecID, Nr) VALUES (20, 'F1')"_s);
     QCOMPARE(naechsteDecoderNummer(*db), 21);
+    // A link text too large for a number is an overflow, not a wrapped-around decoder number.
+    db->execute(u"INSERT INTO Wagen (Decoder) VALUES ('99999999999')"_s);
+    QCOMPARE(errorNumberOf([&] { naechsteDecoderNummer(*db); }), int(DbErrorNumber::Overflow));
 }
 
 void TestDatabaseFiles::executeBindsValues()

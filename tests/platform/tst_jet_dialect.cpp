@@ -76,12 +76,17 @@ void TestJetDialect::statements_data()
     QTest::newRow("instr is one-based") << "SELECT instr(Name, '01') FROM Lok WHERE lfdNr = 1" << "4";
     QTest::newRow("instr of Null is Null") << "SELECT instr(Decoder, '1') FROM Lok WHERE lfdNr = 6" << "<null>";
     QTest::newRow("instr Null is not found") << "SELECT COUNT(*) FROM Lok WHERE instr(Decoder, '1') > 0" << "2";
+    QTest::newRow("instr of an empty search finds the filled texts")
+        << "SELECT COUNT(*) FROM Lok WHERE instr(Decoder, '') > 0" << "5";
+    QTest::newRow("instr in an empty text") << "SELECT instr('', '')" << "0";
     QTest::newRow("val of text") << "SELECT val(' 12 3abc')" << "123";
     QTest::newRow("val of Null") << "SELECT val(Decoder) FROM Lok WHERE lfdNr = 6" << "<null>";
     QTest::newRow("int of money") << "SELECT int(Preis) FROM Lok WHERE lfdNr = 2" << "50";
     QTest::newRow("int of German text") << "SELECT int('12,7')" << "12";
     QTest::newRow("trim") << "SELECT trim('  x y  ')" << "x y";
     QTest::newRow("IsNull") << "SELECT lfdNr FROM Lok WHERE IsNull(Preis) ORDER BY lfdNr" << "3|5|7";
+    QTest::newRow("IsNull is a Yes/No value")
+        << "SELECT COUNT(*) FROM Lok WHERE IsNull(Preis) = True AND IsNull(Name) = False" << "3";
     QTest::newRow("not IsNull, nested")
         << "SELECT COUNT(*) FROM Lok WHERE NOT isNull(val(Decoder)) AND IsNull(trim(Name)) = False" << "6";
     QTest::newRow("True inside a literal stays")
@@ -89,6 +94,8 @@ void TestJetDialect::statements_data()
     QTest::newRow("like on a date uses its shown form")
         << "SELECT COUNT(*) FROM Reparaturen WHERE Datum LIKE '24.12*'" << "1";
     QTest::newRow("date order") << "SELECT Datum FROM Reparaturen ORDER BY Datum" << "2025-01-03|2026-12-24";
+    QTest::newRow("like with a pattern from each row")
+        << "SELECT lfdNr FROM Lok WHERE 'Zebrastreifen' LIKE Name || '*' ORDER BY lfdNr" << "5|7";
     QTest::newRow("like on a number uses the decimal comma")
         << "SELECT lfdNr FROM Lok WHERE Preis LIKE '*,5'" << "2";
 }
@@ -152,8 +159,12 @@ void TestJetDialect::rewriteKeepsLiterals_data()
     QTest::newRow("literal") << "WHERE Name = 'True' AND [False] = 1" << "WHERE Name = 'True' AND [False] = 1";
     QTest::newRow("quoted apostrophe") << "WHERE a = 'it''s True' OR b = True" << "WHERE a = 'it''s True' OR b = -1";
     QTest::newRow("part of a word") << "SELECT TrueColour, IsFalse FROM t" << "SELECT TrueColour, IsFalse FROM t";
-    QTest::newRow("isnull") << "WHERE IsNull ( a ) AND b" << "WHERE (( a ) IS NULL) AND b";
-    QTest::newRow("isnull with parenthesis in literal") << "WHERE isNull(f(')'))" << "WHERE ((f(')')) IS NULL)";
+    QTest::newRow("isnull") << "WHERE IsNull ( a ) AND b" << "WHERE (-(( a ) IS NULL)) AND b";
+    QTest::newRow("comment with apostrophe") << "SELECT x -- it's\nFROM t WHERE y = True"
+                                             << "SELECT x -- it's\nFROM t WHERE y = -1";
+    QTest::newRow("isnull with doubled quote") << "WHERE isNull(f('it''s (')) OR b = False"
+                                               << "WHERE (-((f('it''s (')) IS NULL)) OR b = 0";
+    QTest::newRow("isnull with parenthesis in literal") << "WHERE isNull(f(')'))" << "WHERE (-((f(')')) IS NULL))";
 }
 
 void TestJetDialect::rewriteKeepsLiterals()

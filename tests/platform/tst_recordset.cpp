@@ -39,6 +39,8 @@ private slots:
     void specialCharactersRoundTripAndMatchLiterally();
     void fieldsByNameIgnoreCase();
     void deleteLeavesNoCurrentUntilMove();
+    void deleteLoopEmptiesTheSet();
+    void clonesRenewedWhileToldOfAChange();
     void conversionOnWrite_data();
     void conversionOnWrite();
     void refusedConversionWritesNothing();
@@ -209,6 +211,65 @@ void TestRecordset::deleteLeavesNoCurrentUntilMove()
     QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven")).toInt(), 2);
 }
 
+void TestRecordset::deleteLoopEmptiesTheSet()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
+    auto klon = rs->clone();
+    klon->moveLast();
+    // The usual purge loop: delete, then move on. Deleting the last row that was left must not make
+    // the following move fail.
+    int deleted = 0;
+    while (!rs->eof()) {
+        rs->deleteCurrent();
+        ++deleted;
+        rs->moveNext();
+    }
+    QCOMPARE(deleted, 3);
+    QVERIFY(rs->eof());
+    QVERIFY(rs->bof());
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven")).toInt(), 0);
+    // A clone whose row went with the others moves on as well, in either direction.
+    klon->movePrevious();
+    QVERIFY(klon->bof() && klon->eof());
+    QVERIFY_THROWS_EXCEPTION(AppError, klon->moveNext());
+}
+
+void TestRecordset::clonesRenewedWhileToldOfAChange()
+{
+    // A window renews its copy of the record set when it hears of a change; the other record sets over
+    // the same rows are still being told at that moment.
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
+    std::shared_ptr<Recordset> klon = rs->clone();
+    int renewed = 0;
+    int toldTooLate = 0;
+    const auto renew = [&] {
+        klon = rs->clone(); // drops the copy that has not been told yet
+        ++renewed;
+        connect(klon.get(), &Recordset::rowsReset, [&] { ++toldTooLate; });
+        connect(klon.get(), &Recordset::rowInserted, [&] { ++toldTooLate; });
+        connect(klon.get(), &Recordset::rowRemoved, [&] { ++toldTooLate; });
+    };
+    connect(rs.get(), &Recordset::rowsReset, renew);
+    connect(rs.get(), &Recordset::rowInserted, renew);
+    connect(rs.get(), &Recordset::rowRemoved, renew);
+    rs->requery();
+    rs->addNew();
+    rs->setValue(QStringLiteral("Bezeichnung"), QStringLiteral("Adler"));
+    rs->update();
+    rs->moveFirst();
+    rs->deleteCurrent();
+    QCOMPARE(renewed, 3);
+    // A copy taken after a change is not told of that change; it reads the rows as they are.
+    QCOMPARE(toldTooLate, 0);
+    QCOMPARE(klon->recordCount(), 3);
+    klon->moveLast();
+    QCOMPARE(klon->value(QStringLiteral("Bezeichnung")).toString(), QStringLiteral("Adler"));
+}
+
 void TestRecordset::conversionOnWrite_data()
 {
     QTest::addColumn<QString>("field");
@@ -217,6 +278,9 @@ void TestRecordset::conversionOnWrite_data()
     QTest::newRow("money german") << "Preis" << QVariant(QStringLiteral("1.234,50")) << QVariant(1234.5);
     QTest::newRow("money plain") << "Preis" << QVariant(QStringLiteral("1234.50")) << QVariant(1234.5);
     QTest::newRow("money comma") << "Preis" << QVariant(QStringLiteral("12,5")) << QVariant(12.5);
+    QTest::newRow("money grouped thousands") << "Preis" << QVariant(QStringLiteral("1.500")) << QVariant(1500.0);
+    QTest::newRow("money plain decimals") << "Preis" << QVariant(QStringLiteral("12.5")) << QVariant(12.5);
+    QTest::newRow("money fraction below one") << "Preis" << QVariant(QStringLiteral("0.125")) << QVariant(0.125);
     QTest::newRow("money empty is null") << "Preis" << QVariant(QStringLiteral("  ")) << QVariant();
     QTest::newRow("number text") << "lfdNr" << QVariant(QStringLiteral("12")) << QVariant(12);
     QTest::newRow("date german") << "Kaufdatum" << QVariant(QStringLiteral("24.12.2026")) << QVariant(QDate(2026, 12, 24));

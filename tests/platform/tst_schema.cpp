@@ -21,6 +21,8 @@ private slots:
     void fixedPositions();
     void typesOfKeyFields_data();
     void typesOfKeyFields();
+    void everyFieldHasItsKind_data();
+    void everyFieldHasItsKind();
     void layoutsOfferEveryFieldAndShowSome_data();
     void layoutsOfferEveryFieldAndShowSome();
     void selectionListsAreSeeded();
@@ -82,8 +84,18 @@ void TestSchema::fixedPositions_data()
         QTest::addRow("CV_Stammdaten %d", i + 1) << "CV_Stammdaten" << i + 1 << shared[i];
         QTest::addRow("Decoder %d", i + 1) << "Decoder" << i + 1 << shared[i];
     }
-    QTest::newRow("Vorbilder first") << "Vorbilder" << 0 << "Typ";
-    QTest::newRow("Vorbilder last of list") << "Vorbilder" << 42 << "Drehgestellbauart";
+    // The prototype list's columns and the data file follow the table's order.
+    const QStringList prototype{
+        u"Typ"_s, u"Hersteller"_s, u"Bauzeit"_s, u"Anzahl"_s, u"Nummerierung"_s, u"Traktion"_s, u"Achsfolge"_s,
+        u"Anfahrzugkraft"_s, u"Leistung"_s, u"Dienstgewicht"_s, u"Geschwindigkeit"_s, u"LueP"_s, u"Abbildung"_s,
+        u"Ausserdienst"_s, u"DmTreibrad"_s, u"DmLaufradVorn"_s, u"DmLaufradHinten"_s, u"Zylinder"_s, u"DmZylinder"_s,
+        u"Kolbenhub"_s, u"Kesselueberdruck"_s, u"Rostflaeche"_s, u"Ueberhitzerflaeche"_s, u"Wasservorrat"_s,
+        u"Verdampfung"_s, u"Antrieb"_s, u"Steuerung"_s, u"Fahrmotoren"_s, u"Motorbauart"_s,
+        u"Leistungsuebertragung"_s, u"Reichweite"_s, u"Kapazitaet"_s, u"Klasse"_s, u"SitzplaetzeKL1"_s,
+        u"SitzplaetzeKL2"_s, u"SitzplaetzeKL3"_s, u"SitzplaetzeKL4"_s, u"Aufbauten"_s, u"Triebkoepfe"_s,
+        u"Mittelwagen"_s, u"SitzplaetzeTzKL1"_s, u"SitzplaetzeTzKL2"_s, u"Drehgestellbauart"_s};
+    for (int i = 0; i < prototype.size(); ++i)
+        QTest::addRow("Vorbilder %d", i) << "Vorbilder" << i << prototype[i];
 }
 
 void TestSchema::fixedPositions()
@@ -128,6 +140,132 @@ void TestSchema::typesOfKeyFields()
     QVERIFY(f);
     QCOMPARE(f->type, type);
     QCOMPARE(f->attributes, attributes);
+}
+
+namespace {
+
+QString functionFields(int first, int last)
+{
+    QStringList fields;
+    for (int i = first; i <= last; ++i)
+        fields << u"F%1:text"_s.arg(i);
+    return fields.join(u' ');
+}
+
+bool hasKind(const FieldDef &f, const QString &kind)
+{
+    if (kind == u"text")
+        return f.type == JetType::Text;
+    if (kind == u"memo")
+        return f.type == JetType::Memo;
+    if (kind == u"number")
+        return f.isNumeric() && !f.isCounter();
+    if (kind == u"counter")
+        return f.type == JetType::Long && f.isCounter();
+    if (kind == u"yesno")
+        return f.type == JetType::Boolean;
+    if (kind == u"date")
+        return f.type == JetType::Date;
+    if (kind == u"textordate")
+        return f.type == JetType::Text || f.type == JetType::Date;
+    if (kind == u"textornumber")
+        return f.type == JetType::Text || (f.isNumeric() && !f.isCounter());
+    return kind == u"any";
+}
+
+} // namespace
+
+void TestSchema::everyFieldHasItsKind_data()
+{
+    // Each field the application reads or writes, with the kind of value it holds ("any" where the kind
+    // is the reference database's choice).
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("fields");
+    const QString mark = u" DelMark:yesno"_s;
+    QTest::newRow("Lokomotiven") << u"Lokomotiven"_s
+        << u"ID:counter lfdNr:number Baureihe:text Bezeichnung:text Loknummer:text Antrieb:text Epoche:text "
+           "Hersteller_Lok:text BestellNr:text Bauzeit:text FertigungsNr:text Kaufdatum:textordate Preis:number "
+           "Anmerkung:memo Abbildung:text Explosionszeichnung:text Spurweite:text Achsfolge:text Typ_Motor:text "
+           "Steuerung:text Hersteller_Decoder:text Typ_Decoder:text digAdr:text Decoder:text Protokoll:text Status:text "
+           "LueP:text Schleifer:text Haftreifen:text Kohlebuersten:text Pantograph:text Aufbau:number Licht:number "
+           "Kupplung:number Beschreibung:memo History:memo "_s + functionFields(0, 16) + mark;
+    QTest::newRow("Wagen") << u"Wagen"_s
+        << u"ID:counter lfdNr:number Stueck:number Gattung:text WagenNr:text Kategorie:text Unterkategorie:text "
+           "Epoche:text Hersteller:text BestellNr:text Bahnverwaltung:text Kaufdatum:textordate Preis:number LueP:text "
+           "Spurweite:text Abbildung:text Beschriftung:text Beladung:text Status:text Decoder:text "
+           "Hersteller_Decoder:text Typ_Decoder:text digAdr:text Aufbau:number Kupplung:number Anmerkungen:memo "
+           "Beschreibung:memo "_s + functionFields(0, 8) + mark;
+    QTest::newRow("Hersteller_Decoder") << u"Hersteller_Decoder"_s
+        << u"ID:counter Name:text Internetseite:text Telefon:text"_s + mark;
+    QTest::newRow("Typ_Decoder") << u"Typ_Decoder"_s
+        << u"ID:number DecID:counter Name:text Imax:any Protokoll:text F:number Fn:number Datei_1:text Datei_2:text"_s
+               + mark;
+    QTest::newRow("CV_Stammdaten") << u"CV_Stammdaten"_s
+        << u"ID:number CV:number Beschreibung:text Wertebereich:text Werkseinstellung:text Bemerkung:memo"_s + mark;
+    QTest::newRow("Decoder") << u"Decoder"_s
+        << u"ID:number CV:number Beschreibung:text Wertebereich:text Werkseinstellung:text aktuell:any "
+           "Bemerkung:memo DecID:number"_s + mark;
+    QTest::newRow("Protokolle") << u"Protokolle"_s << u"ID:number Name:text"_s + mark;
+    QTest::newRow("Funktionen") << u"Funktionen"_s
+        << u"ID:counter DecID:number DecTypID:number Nr:text Beschreibung:text"_s + mark;
+    QTest::newRow("Reparaturen") << u"Reparaturen"_s
+        << u"ID:number Datum:date Fehlerbeschreibung:text Aktion:text Et_Bezeichnung:text Et_ArtNr:text "
+           "Bemerkungen:memo"_s + mark;
+    QTest::newRow("Ersatzteile") << u"Ersatzteile"_s
+        << u"Hersteller:text Bezeichnung:text BestNr:text Abbildung:text Bemerkung:memo"_s + mark;
+    QTest::newRow("Zubehoer") << u"Zubehoer"_s
+        << u"Gegenstand:text Kategorie:text Stueck:number Hersteller:text BestellNr:text Kaufdatum:textordate "
+           "Preis:number Gesamtpreis:number Abbildung:text Anmerkungen:memo"_s + mark;
+    QTest::newRow("Vorbilder") << u"Vorbilder"_s
+        << u"Typ:text Hersteller:textornumber Bauzeit:textornumber Anzahl:textornumber Nummerierung:textornumber "
+           "Traktion:text Achsfolge:textornumber Anfahrzugkraft:textornumber Leistung:textornumber "
+           "Dienstgewicht:textornumber Geschwindigkeit:textornumber LueP:textornumber Abbildung:text "
+           "Ausserdienst:textornumber DmTreibrad:textornumber DmLaufradVorn:textornumber "
+           "DmLaufradHinten:textornumber Zylinder:textornumber DmZylinder:textornumber Kolbenhub:textornumber "
+           "Kesselueberdruck:textornumber Rostflaeche:textornumber Ueberhitzerflaeche:textornumber "
+           "Wasservorrat:textornumber Verdampfung:textornumber Antrieb:textornumber Steuerung:textornumber "
+           "Fahrmotoren:textornumber Motorbauart:textornumber Leistungsuebertragung:textornumber "
+           "Reichweite:textornumber Kapazitaet:textornumber Klasse:textornumber SitzplaetzeKL1:textornumber "
+           "SitzplaetzeKL2:textornumber SitzplaetzeKL3:textornumber SitzplaetzeKL4:textornumber "
+           "Aufbauten:textornumber Triebkoepfe:textornumber Mittelwagen:textornumber "
+           "SitzplaetzeTzKL1:textornumber SitzplaetzeTzKL2:textornumber Drehgestellbauart:textornumber "
+           "Sitzplaetze:text TriebzugAnzeigen:yesno"_s + mark;
+    QTest::newRow("Zugzusammenstellungen") << u"Zugzusammenstellungen"_s
+        << u"Zug:text Position:number Name:text BestellNr:text digAdr:text LueP:text"_s;
+    QTest::newRow("Informationen") << u"Informationen"_s << u"Thema:text Datei:text Text:memo"_s + mark;
+    for (const QString &layout : {u"Feldnamen"_s, u"Feldnamen_Wagen"_s})
+        QTest::addRow("%s", qPrintable(layout)) << layout << u"Name:text Titel:text Breite:number X:number"_s;
+    for (const QString &list : {u"Hersteller_Lok"_s, u"Typ_Motor"_s, u"Wagenkategorien"_s, u"Spurweiten"_s,
+                                u"Antrieb"_s, u"Unterkategorien"_s, u"Protokolle_Decoder"_s, u"Bahnverwaltungen"_s,
+                                u"Wagengattungen"_s, u"Zubehoerkategorien"_s, u"Beschreibung_Funktionen"_s})
+        QTest::addRow("%s", qPrintable(list)) << list << u"Name:text"_s + mark;
+    QTest::newRow("Lokstatus") << u"Lokstatus"_s << u"Name:text Farbe:text"_s + mark;
+    QTest::newRow("Bestellungen") << u"Bestellungen"_s
+        << u"Bezeichnung:text Bestellnummer:text Preis:number Bestelldatum:date Lieferabsicht:any "
+           "Liefertermin:date"_s;
+    QTest::newRow("Waggons_G10") << u"Waggons_G10"_s
+        << u"Bezeichnung:text Preis:number Verkäufer:text Emailadresse:text ueberwiesen:date erhalten:date "
+           "Ebayname:text Bild:yesno Bemerkungen:memo"_s;
+    QTest::newRow("Waggons_Insider") << u"Waggons_Insider"_s << u"Jahr:any Bezeichnung:text Preis:any"_s;
+    QTest::newRow("Waggons_mMagazin") << u"Waggons_mMagazin"_s << u"Jahr:any Bezeichnung:text Preis:any"_s;
+    QTest::newRow("Sonderwagen") << u"Sonderwagen"_s << u"Bezeichnung:text Preis:any Jahr:any Bemerkung:any"_s;
+    QTest::newRow("Waggons_Wünsche") << u"Waggons_Wünsche"_s << u"Bezeichnung:text Preis:any"_s;
+}
+
+void TestSchema::everyFieldHasItsKind()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, fields);
+    const TableDef def = m_db->tableDef(table);
+    QCOMPARE(def.name, table);
+    for (const QString &entry : fields.split(u' ', Qt::SkipEmptyParts)) {
+        const QString name = entry.section(u':', 0, 0);
+        const QString kind = entry.section(u':', 1);
+        const FieldDef *f = def.field(name);
+        QVERIFY2(f, qPrintable(u"%1.%2 fehlt"_s.arg(table, name)));
+        QCOMPARE(f->name, name); // spelled as the windows spell it
+        QVERIFY2(hasKind(*f, kind), qPrintable(u"%1.%2 ist nicht %3"_s.arg(table, name, kind)));
+    }
 }
 
 void TestSchema::layoutsOfferEveryFieldAndShowSome_data()

@@ -63,7 +63,7 @@ CREATE TABLE "Lokomotiven" (
     "DelMark" YESNO
 );
 
--- One row per wagon article with its piece count. F1..F8 stand at positions 21..28; F0 marks the current release.
+-- One row per wagon article with its count (Stueck). F1..F8 stand at positions 21..28; F0 marks the current release.
 CREATE TABLE "Wagen" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "lfdNr" LONG,
