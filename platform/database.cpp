@@ -80,6 +80,16 @@ sqlite3 *DbConnection::handle() const
 
 const TableDef *DbConnection::cachedTableDef(const QString &name)
 {
+    // Another connection (the database generator's) may have changed the file's tables since the
+    // cache was filled; the file's schema version tells.
+    {
+        Statement version(*this, QStringLiteral("PRAGMA schema_version"));
+        const int current = version.step() ? sqlite3_column_int(version.get(), 0) : -1;
+        if (current != cachedSchemaVersion) {
+            tableCache.clear();
+            cachedSchemaVersion = current;
+        }
+    }
     const QString key = name.toLower();
     auto it = tableCache.find(key);
     if (it != tableCache.end())

@@ -15,6 +15,7 @@ struct DbConnection
     QString openFile; // the file as registered among the open ones; empty when not registered
     int savepointCounter = 0;
     QHash<QString, TableDef> tableCache; // key: table name in lower case
+    int cachedSchemaVersion = -1;        // the file's schema version the cache was read at
 
     ~DbConnection();
     void closeHandle();

@@ -126,6 +126,13 @@ void TestDatabaseFiles::failedStatementListLeavesNothing()
     db->tableDef(u"Antrieb"_s);
     db->execute(u"UPDATE Antrieb SET Name = Name; ALTER TABLE Antrieb ADD COLUMN Kurz TEXT(5)"_s);
     QVERIFY(db->tableDef(u"Antrieb"_s).field(u"Kurz"_s));
+    // So is a field that another connection to the same file added (the database generator's).
+    QVERIFY(!db->tableDef(u"Wagen"_s).field(u"Nachtrag"_s));
+    {
+        auto other = Database::open(dir.filePath(u"Trassenhof.mdb"_s));
+        other->execute(u"ALTER TABLE Wagen ADD COLUMN Nachtrag TEXT(5)"_s);
+    }
+    QVERIFY(db->tableDef(u"Wagen"_s).field(u"Nachtrag"_s));
 }
 
 void TestDatabaseFiles::nestedTransactionRollsBackInnerPart()
