@@ -8,21 +8,21 @@
 
 void DruckEinstellungen::applyTo(Printer &printer) const
 {
-    printer.setCopies(leadingWholeNumberCut(kopien));
+    printer.setCopies(leadingWholeNumberForPrinter(kopien));
     printer.setFontName(schriftart);
     printer.setFontSize(double(float(numericValue(groesse))));
     printer.setFontBold(fett);
     printer.setFontItalic(kursiv);
     printer.setFontUnderline(unterstrichen);
     printer.setFontStrikethru(durchstrichen);
-    printer.setZoom(leadingWholeNumberCut(zoom));
+    printer.setZoom(leadingWholeNumberForPrinter(zoom));
     printer.setOrientation(orientierung);
     printer.setForeColor(schriftfarbe);
 }
 
-int leadingWholeNumberCut(const QString &text)
+int leadingWholeNumberForPrinter(const QString &text)
 {
-    const double value = std::trunc(numericValue(text));
+    const double value = leadingWholeNumber(text);
     if (value > std::numeric_limits<int>::max())
         return std::numeric_limits<int>::max();
     if (value < std::numeric_limits<int>::min())
@@ -32,7 +32,7 @@ int leadingWholeNumberCut(const QString &text)
 
 int zoomOfOption(int index)
 {
-    return leadingWholeNumberCut(QString::fromLatin1(kZoomCaptions.at(std::size_t(index))));
+    return leadingWholeNumberForPrinter(QString::fromLatin1(kZoomCaptions.at(std::size_t(index))));
 }
 
 qint32 schriftfarbeOfOption(int option)

@@ -25,10 +25,8 @@ struct DruckEinstellungen
     void applyTo(Printer &printer) const;
 };
 
-// The leading whole number of a text, the fraction cut off ("12 Stück" 12, "" 0, "3.9" 3). Named apart
-// from the serial link's leadingWholeNumber, which rounds: one name for both would be one linker
-// symbol with two meanings.
-int leadingWholeNumberCut(const QString &text);
+// The leading whole number of a text as a whole number for the printer, held to the int range.
+int leadingWholeNumberForPrinter(const QString &text);
 
 // The zoom options 0 to 7 and the four text colours 1 to 4 (red, green, blue in the low bytes first).
 inline constexpr std::array<const char *, 8> kZoomCaptions{" 25 %", " 50 %", " 60 %", " 75 %",

@@ -43,12 +43,6 @@ V24Installation::~V24Installation()
     g_v24 = m_previous;
 }
 
-double leadingWholeNumber(const QString &text)
-{
-    // nearbyint rounds a half to the even neighbour in the default rounding mode.
-    return std::nearbyint(numericValue(text));
-}
-
 qint16 comPortNumber(const QString &comPort)
 {
     QString rest = comPort;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/numeric.h"
+
 #include <optional>
 
 class SerialPort;
@@ -36,10 +38,6 @@ private:
 
 // The longest a wait lasts that the user cannot abort and that has no time-out of its own.
 inline constexpr qint64 kUnabortableWaitMs = 10000;
-
-// The leading number of a text rounded to the nearest whole number, a half to the even neighbour;
-// 0 when the text starts with no number.
-double leadingWholeNumber(const QString &text);
 
 // "COM2" -> 2: every "COM" taken out, the rest read as a 16-bit whole number (error 13 when it is none,
 // 6 when it is too large).

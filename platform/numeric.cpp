@@ -175,6 +175,12 @@ std::optional<double> numericValueStrict(const QString &text)
     return s.value;
 }
 
+double leadingWholeNumber(const QString &text)
+{
+    // nearbyint rounds a half to the even neighbour in the default rounding mode.
+    return std::nearbyint(numericValue(text));
+}
+
 QColor colourFromNumber(qint64 number)
 {
     const auto bits = static_cast<quint32>(number);

@@ -14,6 +14,10 @@ double numericValue(const QString &text);
 // otherwise there is no value. An empty text has no value.
 std::optional<double> numericValueStrict(const QString &text);
 
+// The leading whole number of a text: its numeric value taken to the nearest integer, a half to the
+// even neighbour, as the classic conversion to a whole number does ("2.5" 2, "3.5" 4, "12 Stück" 12).
+double leadingWholeNumber(const QString &text);
+
 // A colour number as stored in the configuration ("&H00FF8080&" or decimal): 0x00BBGGRR, or a system
 // colour 0x800000nn, which maps to the matching role of the application palette.
 QColor colourFromNumber(qint64 number);

@@ -13,7 +13,7 @@ class TestPrintSettings : public QObject
 private Q_SLOTS:
     void leadingWholeNumber_data();
     void leadingWholeNumber();
-    void cutAndRoundedLiveSideBySide();
+    void typedFractionIsRounded();
     void optionValues();
     void appliedUnchanged();
 };
@@ -25,7 +25,9 @@ void TestPrintSettings::leadingWholeNumber_data()
     QTest::newRow("digits") << u"200"_s << 200;
     QTest::newRow("empty") << QString() << 0;
     QTest::newRow("zero") << u"0"_s << 0;
-    QTest::newRow("fraction cut") << u"3.9"_s << 3;
+    QTest::newRow("fraction rounded") << u"3.9"_s << 4;
+    QTest::newRow("half to even down") << u"2.5"_s << 2;
+    QTest::newRow("half to even up") << u"3.5"_s << 4;
     QTest::newRow("trailing text") << u"12 Stück"_s << 12;
     QTest::newRow("percent") << u" 25 %"_s << 25;
     QTest::newRow("negative") << u"-7"_s << -7;
@@ -36,21 +38,20 @@ void TestPrintSettings::leadingWholeNumber_data()
 void TestPrintSettings::leadingWholeNumber()
 {
     QFETCH(QString, text);
-    QTEST(leadingWholeNumberCut(text), "value");
+    QTEST(leadingWholeNumberForPrinter(text), "value");
 }
 
-// A window that prints and talks to a command station uses both readings of a leading number: the
-// dialog cuts the fraction off, the drive command rounds. Both must link into one program and keep
-// their own rule.
-void TestPrintSettings::cutAndRoundedLiveSideBySide()
+// A typed zoom or copy count is taken to the nearest whole number, as everywhere else in the
+// application, and reaches the printer as such.
+void TestPrintSettings::typedFractionIsRounded()
 {
-    QCOMPARE(leadingWholeNumberCut(u"2.7"_s), 2);
-    QCOMPARE(::leadingWholeNumber(u"2.7"_s), 3.0);
     Printer printer(std::make_unique<RecordingPrinterDevice>());
     DruckEinstellungen settings;
     settings.zoom = u"99.9"_s;
+    settings.kopien = u"1.5"_s;
     settings.applyTo(printer);
-    QCOMPARE(printer.zoom(), 99);
+    QCOMPARE(printer.zoom(), 100);
+    QCOMPARE(printer.copies(), 2);
 }
 
 void TestPrintSettings::optionValues()
