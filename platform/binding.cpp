@@ -38,6 +38,7 @@ QString DataBinding::recordSource() const { return m_recordSource; }
 
 void DataBinding::refresh()
 {
+    emit aboutToReplaceRecordset();
     writeBack(false);
     const std::shared_ptr<Database> db = database();
     if (!db || !db->isOpen())
@@ -50,6 +51,7 @@ std::shared_ptr<Recordset> DataBinding::recordset() const { return m_recordset; 
 
 void DataBinding::setRecordset(std::shared_ptr<Recordset> recordset)
 {
+    emit aboutToReplaceRecordset();
     writeBack(false);
     attach(std::move(recordset));
 }
@@ -238,6 +240,8 @@ QString plainText(const QVariant &value)
     case QMetaType::QDate: return value.toDate().toString(u"dd.MM.yyyy");
     case QMetaType::QDateTime: return value.toDateTime().toString(u"dd.MM.yyyy hh:mm:ss");
     case QMetaType::Double: return numberAsText(value.toDouble());
+    // Shown as the database layer writes a Yes/No value into a text field.
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
     default: return value.toString();
     }
 }
@@ -277,6 +281,8 @@ QString DataBinding::formatValue(const QVariant &value, const QString &format)
             const auto parsed = parseLocaleNumber(value.toString());
             ok = parsed.has_value();
             d = parsed.value_or(0);
+        } else if (value.typeId() == QMetaType::Bool) {
+            d = value.toBool() ? -1 : 0; // a Yes/No value counts as -1/0, as everywhere in the layer
         }
         if (!ok)
             return plainText(value);

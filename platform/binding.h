@@ -88,6 +88,9 @@ public:
     static QString formatValue(const QVariant &value, const QString &format);
 
 signals:
+    // The record set is about to be replaced (refresh or setRecordset), before anything is written
+    // back: views of its rows store what is still open in them now, while the old rows are in place.
+    void aboutToReplaceRecordset();
     // The current record changed (after a move, refresh, addNew or a new record set).
     void reposition();
     // A new record set is in place (refresh or setRecordset).

@@ -368,12 +368,20 @@ Grid::Grid(QWidget *parent)
         // The row typed into the add-new line becomes the current record.
         if (currentRow() == row && m_source && !m_syncing) {
             m_syncing = true;
+            bool moved = true;
             try {
                 m_source->setCurrentRow(row);
             } catch (const AppError &e) {
+                moved = false;
                 emit error(e.number(), e.description());
             }
             m_syncing = false;
+            // The current cell stays where it was, yet the row is now a record: windows that follow
+            // the current row (status panel, sums) hear of it as of any other move.
+            if (moved) {
+                m_reportedRow = row;
+                emit rowColChange(row, currentColumn());
+            }
         }
     });
     connect(m_model, &GridModel::resetDone, this, &Grid::onModelReset);
@@ -392,6 +400,7 @@ Grid::~Grid()
     disconnect(m_selection, nullptr, this, nullptr);
     disconnect(m_sourceCurrent);
     disconnect(m_bindingConnection);
+    disconnect(m_bindingCommit);
     m_model->setSource(nullptr);
     m_ownedSource.reset();
 }
@@ -456,7 +465,11 @@ void Grid::buildPane(int split)
 
 void Grid::connectView(GridView *view)
 {
-    connect(view->gridHeader(), &QHeaderView::sectionClicked, this, &Grid::headClick);
+    connect(view->gridHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // The window reorders the rows on a heading click; an open cell edit is stored before, on its row.
+        commitEdit();
+        emit headClick(column);
+    });
     connect(view->gridHeader(), &QHeaderView::sectionResized, this, &Grid::onSectionResized);
     connect(view->gridHeader(), &GridHeader::filterTextEdited, this, &Grid::filterChange);
     connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -471,6 +484,7 @@ void Grid::connectView(GridView *view)
 void Grid::setArray(std::shared_ptr<GridArray> array)
 {
     disconnect(m_bindingConnection);
+    disconnect(m_bindingCommit);
     m_binding = nullptr;
     m_array = array ? std::move(array) : std::make_shared<GridArray>();
     setOwnedSource(std::make_unique<ArrayRowSource>(m_array));
@@ -483,6 +497,8 @@ std::shared_ptr<GridArray> Grid::array() const
 
 void Grid::setSource(GridRowSource *source)
 {
+    // What is typed into a cell is stored in the rows it was typed into, before they go.
+    commitEdit();
     disconnect(m_sourceCurrent);
     m_source = source;
     m_selectedOrder.clear();
@@ -512,6 +528,7 @@ GridRowSource *Grid::source() const
 void Grid::setBinding(DataBinding *binding)
 {
     disconnect(m_bindingConnection);
+    disconnect(m_bindingCommit);
     m_binding = binding;
     if (!binding) {
         setArray(std::make_shared<GridArray>());
@@ -522,6 +539,8 @@ void Grid::setBinding(DataBinding *binding)
             setOwnedSource(std::make_unique<RecordsetRowSource>(m_binding->recordset()));
     };
     m_bindingConnection = connect(binding, &DataBinding::recordsetChanged, this, show);
+    // A cell edit still open is stored through the old record set before the binding replaces it.
+    m_bindingCommit = connect(binding, &DataBinding::aboutToReplaceRecordset, this, &Grid::commitEdit);
     show();
 }
 
@@ -532,6 +551,8 @@ DataBinding *Grid::binding() const
 
 void Grid::rebind()
 {
+    // The open cell edit goes to the rows as they are; the reset would drop it.
+    commitEdit();
     if (auto *array = qobject_cast<ArrayRowSource *>(m_source.data()))
         array->rebind();
     else if (m_source)

@@ -166,6 +166,9 @@ public:
     bool allowAddNew() const;
     // Opens the editor on the current cell, as the F2 key does.
     void editCurrentCell();
+    // Stores the open cell edit through the source (a refused value goes to error()). The grid does
+    // this itself before its rows are replaced (rebind, a new source, the binding's new record set)
+    // and before it reports a heading click.
     void commitEdit();
 
     // --- Current row and selection
@@ -244,6 +247,7 @@ private:
     QPointer<GridRowSource> m_source;
     QPointer<DataBinding> m_binding;
     QMetaObject::Connection m_bindingConnection;
+    QMetaObject::Connection m_bindingCommit;
     QMetaObject::Connection m_sourceCurrent;
     QLabel *m_captionBar;
     QSplitter *m_splitter;

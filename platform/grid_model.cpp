@@ -196,6 +196,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
             emit rowAdded(row);
             return true;
         }
+        if (row >= m_source->rowCount())
+            return false; // the row went away while its cell was being edited
         if (gridValueText(value) == gridValueText(m_source->value(row, f)))
             return true; // an editor left unchanged writes nothing
         m_source->setValue(row, f, value);

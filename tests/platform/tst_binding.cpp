@@ -52,6 +52,8 @@ private slots:
     void addNewStoresOnlyTouchedRecords();
     void navigatorMoves();
     void controlsFollowEditsMadeThroughAClone();
+    void formattedValues_data();
+    void formattedValues();
 
 private:
     qint64 totalChanges() { return m_db->scalar(u"SELECT total_changes()"_s).toLongLong(); }
@@ -369,6 +371,28 @@ void TestBinding::controlsFollowEditsMadeThroughAClone()
     data.moveNext();
     QCOMPARE(m_db->scalar(u"SELECT Preis FROM Lokomotiven WHERE lfdNr = 1"_s).toDouble(), 77.0);
     QCOMPARE(m_db->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Ae 8/14"_s);
+}
+
+void TestBinding::formattedValues_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    // A Yes/No value is -1/0 wherever a number is made of it, and Wahr/Falsch as text.
+    QTest::newRow("yes as number") << QVariant(true) << u"#,##0.00"_s << u"-1,00"_s;
+    QTest::newRow("no as number") << QVariant(false) << u"0"_s << u"0"_s;
+    QTest::newRow("stored yes as number") << QVariant(-1) << u"#,##0.00"_s << u"-1,00"_s;
+    QTest::newRow("yes as text") << QVariant(true) << QString() << u"Wahr"_s;
+    QTest::newRow("no in a date format") << QVariant(false) << u"dd.mm.yyyy"_s << u"Falsch"_s;
+    QTest::newRow("price") << QVariant(1234.5) << u"###,##0.00"_s << u"1.234,50"_s;
+}
+
+void TestBinding::formattedValues()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QCOMPARE(DataBinding::formatValue(value, format), text);
 }
 
 QTEST_MAIN(TestBinding)

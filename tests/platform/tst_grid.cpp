@@ -64,6 +64,7 @@ private Q_SLOTS:
     void editingSwitches();
     void unknownColumnsIgnored();
     void addNewLine();
+    void openCellEditStoredBeforeRebind();
     void printWalkFollowsCurrentOrder();
 };
 
@@ -452,6 +453,54 @@ void TestGrid::addNewLine()
     QCOMPARE(array->rows[2][2].toDouble(), 77.5);
     QCOMPARE(grid.model()->rowCount(), 4); // a fresh add-new line follows the new row
     QVERIFY(grid.model()->isAddNewRow(3));
+
+    // Typed into the add-new line while it is the current row: the new record is reported as current.
+    grid.setCurrentRow(3);
+    QSignalSpy changes(&grid, &Grid::rowColChange);
+    QVERIFY(grid.model()->setData(grid.model()->index(3, 1), u"Taurus"_s));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.at(0).at(0).toInt(), 3);
+    QCOMPARE(grid.source()->currentRow(), 3);
+}
+
+void TestGrid::openCellEditStoredBeforeRebind()
+{
+    Grid grid;
+    grid.setColumns(locoColumns());
+    auto array = locoArray(3);
+    grid.setArray(array);
+    grid.setAllowUpdate(true);
+    showGrid(grid);
+    auto typeIntoCell = [&grid](int row, const QString &text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid.view()->setCurrentIndex(grid.model()->index(row, 1));
+        grid.editCurrentCell();
+        auto *editor = grid.view()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    };
+
+    // The window shows its array anew while the user is still typing: the typed value is kept.
+    typeIntoCell(1, u"Krokodil"_s);
+    grid.rebind();
+    QCOMPARE(array->rows[1][1].toString(), u"Krokodil"_s);
+    QCOMPARE(grid.displayText(1, 1), u"Krokodil"_s);
+
+    // A heading click (the window sorts on it) finds the value already in the array.
+    typeIntoCell(2, u"E 94"_s);
+    QString seen;
+    connect(&grid, &Grid::headClick, &grid, [&] { seen = array->rows[2][1].toString(); });
+    QTest::mouseClick(grid.view()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid.view()->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    QCOMPARE(seen, u"E 94"_s);
+
+    // Rows the window removed meanwhile do not come back through the edit.
+    typeIntoCell(2, u"Ae 8/14"_s);
+    array->rows.resize(1);
+    grid.rebind();
+    QCOMPARE(array->rows.size(), 1);
+    QCOMPARE(grid.rowCount(), 1);
 }
 
 void TestGrid::printWalkFollowsCurrentOrder()

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void refusedWriteBackKeepsRow();
     void markedRowRedrawsWithoutMoving();
     void addNewLineStoresRow();
+    void openCellEditStoredBeforeRowsAreReplaced_data();
+    void openCellEditStoredBeforeRowsAreReplaced();
     void layoutTableOpenAndClose();
     void paintingRunsNoQuery();
 };
@@ -210,10 +212,14 @@ void TestGridBound::addNewLineStoresRow()
     QVERIFY(!(f.grid.model()->flags(f.grid.model()->index(0, 2)) & Qt::ItemIsEditable)); // updates stay off
     f.grid.setCurrentRow(2); // the add-new line
     QCOMPARE(f.binding.recordset()->absolutePosition(), 0);
+    QSignalSpy rowChanges(&f.grid, &Grid::rowColChange);
     QVERIFY(f.grid.model()->setData(f.grid.model()->index(2, 2), u"Ae 6/6"_s));
     QCOMPARE(f.db->scalar(u"SELECT Count(*) FROM Lokomotiven"_s).toInt(), 3);
     QCOMPARE(f.grid.rowCount(), 3);
     QCOMPARE(f.grid.currentRow(), 2);
+    // The line became a record: the window following the current row hears of it.
+    QCOMPARE(rowChanges.size(), 1);
+    QCOMPARE(rowChanges.at(0).at(0).toInt(), 2);
     QCOMPARE(f.binding.recordset()->value(u"Baureihe"_s).toString(), u"Ae 6/6"_s);
 
     // Updates switched on: a refused value is reported and nothing is written.
@@ -223,6 +229,51 @@ void TestGridBound::addNewLineStoresRow()
     QCOMPARE(errors.size(), 1);
     QVERIFY(f.grid.model()->setData(f.grid.model()->index(0, 3), u"1.234,50"_s));
     QCOMPARE(f.db->scalar(u"SELECT Preis FROM Lokomotiven WHERE ID = 1"_s).toDouble(), 1234.5);
+}
+
+void TestGridBound::openCellEditStoredBeforeRowsAreReplaced_data()
+{
+    QTest::addColumn<QString>("replace");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // Baureihe of lfdNr 2 afterwards
+    QTest::addColumn<int>("errors");
+    QTest::newRow("refresh") << u"refresh"_s << u"Krokodil"_s << u"Krokodil"_s << 0;
+    QTest::newRow("new record source") << u"source"_s << u"Taurus"_s << u"Taurus"_s << 0;
+    QTest::newRow("record set handed in") << u"recordset"_s << u"V 200"_s << u"V 200"_s << 0;
+    QTest::newRow("rebind") << u"rebind"_s << u"E 94"_s << u"E 94"_s << 0;
+    QTest::newRow("refused value") << u"refresh"_s << u"Schienenzeppelin von Kruckenberg"_s << u"BR 5"_s << 1;
+}
+
+void TestGridBound::openCellEditStoredBeforeRowsAreReplaced()
+{
+    QFETCH(QString, replace);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(int, errors);
+    BoundGrid f;
+    f.grid.setAllowUpdate(true);
+    showGrid(f.grid);
+    f.grid.setCurrentRow(1); // lfdNr 2, BR 5
+    f.grid.view()->setCurrentIndex(f.grid.model()->index(1, 2));
+    f.grid.editCurrentCell();
+    auto *editor = f.grid.view()->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QSignalSpy refused(&f.grid, &Grid::error);
+
+    if (replace == u"refresh") {
+        f.binding.refresh();
+    } else if (replace == u"source") {
+        f.binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY Baureihe"_s);
+        f.binding.refresh();
+    } else if (replace == u"recordset") {
+        f.binding.setRecordset(f.db->openRecordset(u"Lokomotiven"_s));
+    } else {
+        f.grid.rebind();
+    }
+    QCOMPARE(f.db->scalar(u"SELECT Baureihe FROM Lokomotiven WHERE lfdNr = 2"_s).toString(), stored);
+    QCOMPARE(refused.size(), errors);
 }
 
 void TestGridBound::layoutTableOpenAndClose()
