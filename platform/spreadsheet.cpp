@@ -211,8 +211,17 @@ QString spreadsheetColumnName(int column)
 
 double spreadsheetDateSerial(const QDateTime &dateTime)
 {
-    const qint64 days = QDate(1899, 12, 30).daysTo(dateTime.date());
+    // The spreadsheet counts a 29 Feb 1900 that never was: from 1 Mar 1900 on the days count from
+    // 30 Dec 1899, before it from 31 Dec 1899.
+    const QDate date = dateTime.date();
+    const QDate origin = date < QDate(1900, 3, 1) ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
+    const qint64 days = origin.daysTo(date);
     return double(days) + double(dateTime.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+bool spreadsheetHasDateSerial(const QDateTime &dateTime)
+{
+    return dateTime.isValid() && dateTime.date() >= QDate(1900, 1, 1);
 }
 
 struct SpreadsheetWorkbook::Impl
@@ -453,6 +462,11 @@ void SpreadsheetWorkbook::appendRow(const QVariantList &values)
         if (!value.isValid() || value.isNull())
             continue;
         const QByteArray ref = spreadsheetColumnName(column).toLatin1() + row;
+        const auto writeText = [&](const QString &text) {
+            out += '<' + p + "c r=\"" + ref + "\" t=\"inlineStr\"><" + p + "is><" + p + "t xml:space=\"preserve\">";
+            appendEscaped(out, text);
+            out += "</" + p + "t></" + p + "is></" + p + "c>";
+        };
         switch (value.typeId()) {
         case QMetaType::Bool:
             out += '<' + p + "c r=\"" + ref + "\" t=\"b\"><" + p + "v>" + (value.toBool() ? "1" : "0") + "</" + p
@@ -475,6 +489,12 @@ void SpreadsheetWorkbook::appendRow(const QVariantList &values)
             const QDateTime when = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
             if (!when.isValid())
                 continue;
+            if (!spreadsheetHasDateSerial(when)) {
+                // No date cell can hold it; the text keeps the date readable.
+                writeText(when.time() == QTime(0, 0) ? when.toString(u"dd.MM.yyyy"_qs)
+                                                     : when.toString(u"dd.MM.yyyy hh:mm:ss"_qs));
+                continue;
+            }
             const int format = when.time() == QTime(0, 0) ? kDateFormat : kDateTimeFormat;
             out += '<' + p + "c r=\"" + ref + "\" s=\"" + QByteArray::number(m->styleFor(format)) + "\"><" + p + "v>"
                    + numberText(spreadsheetDateSerial(when)) + "</" + p + "v></" + p + "c>";
@@ -484,9 +504,7 @@ void SpreadsheetWorkbook::appendRow(const QVariantList &values)
             const QString text = value.toString().left(kMaxCellText);
             if (text.isEmpty())
                 continue;
-            out += '<' + p + "c r=\"" + ref + "\" t=\"inlineStr\"><" + p + "is><" + p + "t xml:space=\"preserve\">";
-            appendEscaped(out, text);
-            out += "</" + p + "t></" + p + "is></" + p + "c>";
+            writeText(text);
         }
         }
     }

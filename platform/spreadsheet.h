@@ -33,7 +33,8 @@ public:
     // Starts filling `name` from row 1: what the sheet held before is dropped. Throws for an unknown sheet.
     void beginSheet(const QString &name);
     // Writes the next row from column A: strings as text, numbers as numbers, bools as TRUE/FALSE,
-    // dates and date-times as dates; a null or invalid value leaves its cell empty.
+    // dates and date-times as dates (before 1900 as the text "dd.mm.yyyy", with the time when there is
+    // one); a null or invalid value leaves its cell empty.
     void appendRow(const QVariantList &values);
     qint64 rowCount() const;
 
@@ -47,5 +48,9 @@ private:
 
 // The column letters of a 0-based column index: 0 is "A", 26 is "AA".
 QString spreadsheetColumnName(int column);
-// A date as a spreadsheet serial number (days since 30 Dec 1899, the time as the fraction).
+// A date as a spreadsheet serial number as the spreadsheet reads it back: 1 Jan 1900 is 1, serial 60
+// is the 29 Feb 1900 the spreadsheet believes in, 1 Mar 1900 is 61; the time is the fraction. Only
+// dates from 1 Jan 1900 have a serial (see spreadsheetHasDateSerial); earlier ones count on backwards.
 double spreadsheetDateSerial(const QDateTime &dateTime);
+// Whether a date can be a date cell (1 Jan 1900 and later); earlier dates are written as text.
+bool spreadsheetHasDateSerial(const QDateTime &dateTime);

@@ -58,11 +58,48 @@ private slots:
         QCOMPARE(spreadsheetColumnName(column), name);
     }
 
+    // The serials the spreadsheet shows as these dates, with its 29 Feb 1900 at serial 60.
+    void dateSerials_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<double>("serial");
+        QTest::newRow("first day") << QDateTime(QDate(1900, 1, 1), QTime(0, 0)) << 1.0;
+        QTest::newRow("first day, noon") << QDateTime(QDate(1900, 1, 1), QTime(12, 0)) << 1.5;
+        QTest::newRow("end of January") << QDateTime(QDate(1900, 1, 31), QTime(0, 0)) << 31.0;
+        QTest::newRow("last day before the quirk") << QDateTime(QDate(1900, 2, 28), QTime(0, 0)) << 59.0;
+        QTest::newRow("first day after it") << QDateTime(QDate(1900, 3, 1), QTime(0, 0)) << 61.0;
+        QTest::newRow("2000") << QDateTime(QDate(2000, 1, 1), QTime(0, 0)) << 36526.0;
+        QTest::newRow("2000, evening") << QDateTime(QDate(2000, 1, 1), QTime(18, 0)) << 36526.75;
+    }
     void dateSerials()
     {
-        QCOMPARE(spreadsheetDateSerial(QDateTime(QDate(1900, 3, 1), QTime(0, 0))), 61.0);
-        QCOMPARE(spreadsheetDateSerial(QDateTime(QDate(2000, 1, 1), QTime(0, 0))), 36526.0);
-        QCOMPARE(spreadsheetDateSerial(QDateTime(QDate(2000, 1, 1), QTime(18, 0))), 36526.75);
+        QFETCH(QDateTime, when);
+        QFETCH(double, serial);
+        QVERIFY(spreadsheetHasDateSerial(when));
+        QCOMPARE(spreadsheetDateSerial(when), serial);
+    }
+
+    // Dates before 1900 have no serial: they are written as text, early 1900 as the right serial.
+    void earlyDates()
+    {
+        QVERIFY(!spreadsheetHasDateSerial(QDateTime(QDate(1899, 12, 31), QTime(0, 0))));
+        {
+            SpreadsheetWorkbook book(templatePath());
+            book.beginSheet("Lokomotiven");
+            book.appendRow({QDate(1899, 12, 31), QDateTime(QDate(1835, 12, 7), QTime(9, 30)), QDate(1900, 2, 28),
+                            QDate(1900, 1, 1)});
+            book.save();
+        }
+        const auto parts = readArchive(templatePath());
+        const auto cells = cellsOf(parts.at("xl/worksheets/sheet2.xml"));
+        const QStringList formats = cellFormats(parts.at("xl/styles.xml"));
+        QCOMPARE(cells.at("A1").type, "inlineStr");
+        QCOMPARE(cells.at("A1").value, "31.12.1899");
+        QCOMPARE(cells.at("B1").type, "inlineStr");
+        QCOMPARE(cells.at("B1").value, "07.12.1835 09:30:00");
+        QCOMPARE(cells.at("C1").value, "59");
+        QCOMPARE(formats.value(cells.at("C1").style.toInt()), "14");
+        QCOMPARE(cells.at("D1").value, "1");
     }
 
     void listsSheetsInWorkbookOrder()
