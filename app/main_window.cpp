@@ -8,6 +8,7 @@
 #include "app/outer_geometry.h"
 #include "app/pictures.h"
 #include "app/serial_link.h"
+#include "app/startup.h"
 #include "app/state.h"
 #include "app/version.h"
 #include "platform/dialogs.h"
@@ -376,6 +377,9 @@ void MainWindow::releaseCheck()
         Mb::OkCancel | Mb::Exclamation, u" Trassenhof starten..."_s);
     if (answer == Mb::Cancel) {
         messageBox(u"Trassenhof wird beendet !          "_s, Mb::OkOnly | Mb::Critical, u"Trassenhof"_s);
+        // The process ends without its shut-down steps (the configuration stays as it was), but the
+        // next start must not find this instance's lock file.
+        InstanceLock::releaseHeld();
         m_env.endProcess(0);
         return;
     }

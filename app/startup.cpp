@@ -33,6 +33,9 @@ QImage readPicture(const QString &path)
     return image;
 }
 
+// The lock this process holds; there is one per process.
+InstanceLock *heldLock = nullptr;
+
 } // namespace
 
 InstanceLock::InstanceLock(const QString &folder)
@@ -41,12 +44,24 @@ InstanceLock::InstanceLock(const QString &folder)
     m_lock->setStaleLockTime(0);
 }
 
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock()
+{
+    if (heldLock == this)
+        heldLock = nullptr;
+}
+
+void InstanceLock::releaseHeld()
+{
+    if (heldLock)
+        heldLock->m_lock->unlock();
+}
 
 bool InstanceLock::tryLock()
 {
-    if (m_lock->isLocked() || m_lock->tryLock(0))
+    if (m_lock->isLocked() || m_lock->tryLock(0)) {
+        heldLock = this;
         return true;
+    }
     // Only a lock that another running instance holds refuses the start. A program folder where no
     // lock file can be made (read-only, for one) says nothing about another instance.
     return m_lock->error() != QLockFile::LockFailedError;

@@ -23,6 +23,9 @@ public:
     // only while another running instance holds it.
     bool tryLock();
     static QString fileName() { return QStringLiteral("Trassenhof.lock"); }
+    // Removes the lock file this process holds, if any: for an end of the process that runs no
+    // destructor (the release check's Cancel), so that the folder is left as a normal end leaves it.
+    static void releaseHeld();
 
 private:
     std::unique_ptr<QLockFile> m_lock;

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void databaseThatCannotBeOpened();
     void secondInstanceIsRefused();
     void folderWithoutLockFileStillStarts();
+    void releaseCheckCancelLeavesNoLockFile();
     void pictureFileReplacesOnlyItsPictogram();
     void unreadablePictureIsReportedOnce();
     void placementFromLine81();
@@ -208,6 +209,29 @@ void TestStartup::folderWithoutLockFileStillStarts()
     QVERIFY(!m_env->ended);
     QVERIFY(m_dialogs->messages().isEmpty());
     QVERIFY(m_env->databaseOpen());
+}
+
+void TestStartup::releaseCheckCancelLeavesNoLockFile()
+{
+    // A database from before the current release; the user cancels the release check.
+    makeDatabaseFile();
+    m_env->wagenFields = {u"ID"_s, u"lfdNr"_s};
+    const QString lockFile = joinPath(m_dir->path(), InstanceLock::fileName());
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    QVERIFY(QFileInfo::exists(lockFile));
+    m_dialogs->answerMessages({Mb::Cancel, Mb::Ok});
+    m_window->activate();
+    QVERIFY(m_env->ended);
+    // The process ends without its shut-down steps, and the next start finds no lock of this one.
+    QVERIFY(!m_env->log.contains(u"writeConfiguration"_s));
+    QVERIFY(!m_env->log.contains(u"closeDatabase"_s));
+    QVERIFY(!QFileInfo::exists(lockFile));
+    RecordingEnvironment nextEnv(m_dir->path());
+    MainWindow next(nextEnv);
+    Startup nextStartup(next, nextEnv);
+    QVERIFY(nextStartup.run());
+    QVERIFY(!nextEnv.ended);
 }
 
 void TestStartup::pictureFileReplacesOnlyItsPictogram()
