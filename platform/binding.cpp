@@ -445,8 +445,8 @@ bool DataBinding::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window && event->type() == QEvent::Close) {
         try {
             writeBack(false);
-        } catch (const AppError &e) {
-            report(e);
+        } catch (const std::exception &e) {
+            report(asAppError(e));
             event->ignore();
             return true; // the window stays open with the user's edits
         }
@@ -454,8 +454,8 @@ bool DataBinding::eventFilter(QObject *watched, QEvent *event)
         // A dialog that is accepted or rejected is hidden without a close event.
         try {
             writeBack(false);
-        } catch (const AppError &e) {
-            report(e);
+        } catch (const std::exception &e) {
+            report(asAppError(e));
         }
     }
     return QObject::eventFilter(watched, event);
@@ -476,8 +476,8 @@ QWidget *DataBinding::createNavigator(QWidget *parent, const QString &caption)
         connect(b, &QToolButton::clicked, this, [this, move] {
             try {
                 (this->*move)();
-            } catch (const AppError &e) {
-                report(e);
+            } catch (const std::exception &e) {
+                report(asAppError(e));
             }
         });
         layout->addWidget(b);
