@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 
 #include "app/config.h"
+#include "app/errors.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
 #include "app/main_window.h"
@@ -107,7 +108,9 @@ AboutBox::AboutBox(ShellEnvironment &environment, QWidget *parent)
     link->setText(u"<a href=\"https://trassenhof.example.org/\" style=\"color:#0000FF; text-decoration:underline\">"
                   "trassenhof.example.org</a>"_s);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(link, &QLabel::linkActivated, this, [](const QString &url) { shell::openWebAddress(url); });
+    connect(link, &QLabel::linkActivated, this, [](const QString &url) {
+        runGuarded([&url] { shell::openWebAddress(url); });
+    });
 
     load();
 }

@@ -32,10 +32,19 @@ void zentraleFehlerbehandlung(const AppError &error)
 
 void zentraleFehlerbehandlung(const std::exception &error)
 {
-    if (const auto *app = dynamic_cast<const AppError *>(&error)) {
-        zentraleFehlerbehandlung(*app);
-        return;
-    }
     // Unexpected failures (out of memory, library errors) get the generic "application-defined" number.
-    zentraleFehlerbehandlung(AppError(440, QString::fromLocal8Bit(error.what())));
+    zentraleFehlerbehandlung(asAppError(error));
+}
+
+bool runGuarded(const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const std::exception &error) {
+        zentraleFehlerbehandlung(error);
+    } catch (...) {
+        zentraleFehlerbehandlung(AppError(440, u"Unbekannter Fehler"_s));
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 class AppError;
 
@@ -13,3 +14,8 @@ void zentraleFehlerbehandlung(const std::exception &error);
 
 // The text the message box shows for an error number and description (empty: nothing is shown).
 QString zentraleFehlermeldung(int number, const QString &description);
+
+// Runs a command started by the user (a menu item, a button, a signal, an event): whatever it throws
+// is shown with the central error message and goes no further, so the window stays usable and no
+// exception reaches the event loop. True when the command ran to its end.
+bool runGuarded(const std::function<void()> &command);

@@ -128,7 +128,7 @@ void subExcelExport(const QString &sheetName)
         book.save();
         if (records)
             records->close();
-    } catch (const AppError &error) {
+    } catch (const std::exception &error) {
         zentraleFehlerbehandlung(error);
     }
 }

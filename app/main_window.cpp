@@ -94,7 +94,7 @@ MainWindow::MainWindow(ShellEnvironment &environment, QWidget *parent)
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
         if (!m_helpFile.isEmpty())
-            m_env.showHelp(m_helpFile, 1, QString());
+            runGuarded([this] { m_env.showHelp(m_helpFile, 1, QString()); });
     });
 }
 
@@ -231,8 +231,10 @@ QPixmap MainWindow::backwardPicture() const { return m_backward->pixmap(); }
 
 void MainWindow::runMenuCommand(const QString &control)
 {
+    // Menu items, their shortcuts and the pictograms all come here: what fails is shown, the main
+    // window stays.
     if (const MenuEntry *entry = findMenuEntry(control))
-        runEntry(*entry);
+        runGuarded([this, entry] { runEntry(*entry); });
 }
 
 void MainWindow::runEntry(const MenuEntry &entry)
@@ -397,7 +399,7 @@ bool MainWindow::event(QEvent *event)
         const bool run = m_lostToModeless && !ownBoxOpen();
         m_lostToModeless = false;
         if (run)
-            activate();
+            ::activateWindow(this);
     }
     return QMainWindow::event(event);
 }

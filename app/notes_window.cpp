@@ -71,7 +71,7 @@ NotesWindow::NotesWindow(QWidget *parent)
         // A file without any note yet offers an empty one to write in.
         if (data.recordset() && data.recordset()->recordCount() == 0)
             data.addNew();
-    } catch (const AppError &error) {
+    } catch (const std::exception &error) {
         zentraleFehlerbehandlung(error);
         m_text->setReadOnly(true);
     }

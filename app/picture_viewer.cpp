@@ -191,13 +191,15 @@ void PictureViewer::openWithAssociatedProgram()
 {
     if (m_path.isEmpty())
         return;
-    const Konfiguration &config = konfiguration();
-    for (const QString &folder : {config.PfadAbbildungenXL, config.PfadWartungszeichnungen}) {
-        if (shell::isOpenableDocument(m_path, folder)) {
-            shell::openDocument(m_path, folder);
-            return;
+    runGuarded([this] {
+        const Konfiguration &config = konfiguration();
+        for (const QString &folder : {config.PfadAbbildungenXL, config.PfadWartungszeichnungen}) {
+            if (shell::isOpenableDocument(m_path, folder)) {
+                shell::openDocument(m_path, folder);
+                return;
+            }
         }
-    }
+    });
 }
 
 // The configured picture-editing program gets the path as one argument, blanks and all.
@@ -206,7 +208,9 @@ void PictureViewer::editPicture()
     const Konfiguration &config = konfiguration();
     if (m_path.isEmpty() || config.Bildbearbeitungsprogramm.trimmed().isEmpty())
         return;
-    shell::startProgram(joinPath(config.PfadBildbearbeitung, config.Bildbearbeitungsprogramm), {m_path});
+    runGuarded([&] {
+        shell::startProgram(joinPath(config.PfadBildbearbeitung, config.Bildbearbeitungsprogramm), {m_path});
+    });
 }
 
 bool PictureViewer::eventFilter(QObject *watched, QEvent *event)

@@ -503,6 +503,8 @@ bool druckDialog(QWidget *opener, int orientation)
     WindowRegistry &registry = WindowRegistry::instance();
     if (!registry.has(u"frmPrinters"_s))
         registerPrintWindows();
-    registry.open(u"frmPrinters"_s, true, opener);
+    // A dialog that could not be loaded chose nothing: nothing is printed.
+    if (!registry.open(u"frmPrinters"_s, true, opener))
+        return false;
     return !DruckAbgebrochen;
 }

@@ -1,5 +1,7 @@
 #include "app/registry.h"
 
+#include "app/errors.h"
+
 #include <QApplication>
 #include <QEventLoop>
 
@@ -53,8 +55,9 @@ bool WindowRegistry::open(const QString &name, bool modal, QWidget *opener)
         return true;
     }
 
-    QWidget *window = factory->second(nullptr);
-    if (!window)
+    // A window that fails while it loads is not shown; the opener hears "not opened" and stays usable.
+    QWidget *window = nullptr;
+    if (!runGuarded([&] { window = factory->second(nullptr); }) || !window)
         return false;
     // Closing a window discards it; the next request loads it anew.
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -83,5 +86,5 @@ bool WindowRegistry::open(const QString &name, bool modal, QWidget *opener)
 void activateWindow(QWidget *window)
 {
     if (auto *activatable = dynamic_cast<ActivatableWindow *>(window))
-        activatable->activate();
+        runGuarded([activatable] { activatable->activate(); });
 }

@@ -34,7 +34,7 @@ public:
 
     // Opens the window `name`. Modal: returns when it has closed, then runs the opener's activation.
     // Not modal: shows it (or raises the one already open) and returns at once. Returns false when no
-    // such window is registered.
+    // such window is registered or when it failed while loading (the central error message said why).
     bool open(const QString &name, bool modal, QWidget *opener = nullptr);
 
     // The window of that name while it is open (nullptr otherwise).
@@ -53,5 +53,5 @@ private:
     Observer m_observer;
 };
 
-// Runs the activation of `window` if it has one.
+// Runs the activation of `window` if it has one; an error in it is shown with the central message.
 void activateWindow(QWidget *window);

@@ -204,7 +204,7 @@ void TextEditorWindow::loadCatalogue()
     m_data->watchWindow(this);
     try {
         m_data->refresh();
-    } catch (const AppError &error) {
+    } catch (const std::exception &error) {
         zentraleFehlerbehandlung(error);
     }
     // Rows marked for deletion stay in the list, white on red.
@@ -218,6 +218,9 @@ void TextEditorWindow::loadCatalogue()
     connect(m_data.get(), &DataBinding::reposition, this, &TextEditorWindow::updateOpenFile);
     connect(m_grid, &Grid::rowColChange, this, &TextEditorWindow::updateOpenFile);
     connect(m_grid, &Grid::doubleClicked, this, &TextEditorWindow::openFile);
+    // A cell edit or a change of row that the database refuses.
+    connect(m_grid, &Grid::error, this,
+            [](int number, const QString &description) { zentraleFehlerbehandlung(AppError(number, description)); });
     connect(m_grid, &Grid::rightButton, this, [this](const QPoint &pos) { m_fileMenu->popup(pos); });
     updateOpenFile();
 }
@@ -254,7 +257,7 @@ QString TextEditorWindow::currentFileName() const
 void TextEditorWindow::updateOpenFile()
 {
     if (m_catalogue)
-        m_actOpen->setEnabled(!currentFileName().isEmpty());
+        runGuarded([this] { m_actOpen->setEnabled(!currentFileName().isEmpty()); });
 }
 
 void TextEditorWindow::addInformation()
@@ -271,7 +274,7 @@ void TextEditorWindow::addInformation()
         if (GridView *view = m_grid->view())
             view->setCurrentIndex(view->model()->index(m_grid->currentRow(), 0));
         m_grid->editCurrentCell();
-    } catch (const AppError &error) {
+    } catch (const std::exception &error) {
         zentraleFehlerbehandlung(error);
     }
 }
@@ -286,7 +289,7 @@ void TextEditorWindow::setMark(int item)
             records->setValue(u"DelMark"_s, item == 0);
             records->update();
         }
-    } catch (const AppError &error) {
+    } catch (const std::exception &error) {
         zentraleFehlerbehandlung(error);
     }
     m_grid->refreshRowStyles();
@@ -296,12 +299,14 @@ void TextEditorWindow::setMark(int item)
 // file name opens the folder itself.
 void TextEditorWindow::openFile()
 {
-    const QString folder = konfiguration().PfadInformationen;
-    const QString name = currentFileName();
-    if (name.isEmpty())
-        shell::openFolder(folder);
-    else
-        shell::openDocument(joinPath(folder, name), folder);
+    runGuarded([this] {
+        const QString folder = konfiguration().PfadInformationen;
+        const QString name = currentFileName();
+        if (name.isEmpty())
+            shell::openFolder(folder);
+        else
+            shell::openDocument(joinPath(folder, name), folder);
+    });
 }
 
 void TextEditorWindow::toggleBold()
@@ -339,7 +344,8 @@ void TextEditorWindow::setColour(int red, int green, int blue)
 
 void TextEditorWindow::openSelectionAsWebAddress()
 {
-    shell::openWebAddress(m_text->textCursor().selectedText().trimmed());
+    const QString text = m_text->textCursor().selectedText().trimmed();
+    runGuarded([&text] { shell::openWebAddress(text); });
 }
 
 void TextEditorWindow::handBack()

@@ -87,7 +87,7 @@ bool subTextdateiEinlesen()
         ImportDaten = importTable(cp1252::decode(bytes));
         QCoreApplication::processEvents();
         return true;
-    } catch (const AppError &error) {
+    } catch (const std::exception &error) {
         zentraleFehlerbehandlung(error);
     }
     return false;
@@ -129,7 +129,7 @@ bool subTextdateiSpeichern(const QString &text, QString &fileName)
         saveFileReplacing(path, textFileBytes(text));
         fileName = path;
         return true;
-    } catch (const AppError &error) {
+    } catch (const std::exception &error) {
         zentraleFehlerbehandlung(error);
     }
     return false;

@@ -451,8 +451,8 @@ bool DataBinding::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window && event->type() == QEvent::Close) {
         try {
             writeBack(false);
-        } catch (const AppError &e) {
-            report(e);
+        } catch (const std::exception &e) {
+            report(asAppError(e));
             event->ignore();
             return true; // the window stays open with the user's edits
         }
@@ -460,8 +460,8 @@ bool DataBinding::eventFilter(QObject *watched, QEvent *event)
         // A dialog that is accepted or rejected is hidden without a close event.
         try {
             writeBack(false);
-        } catch (const AppError &e) {
-            report(e);
+        } catch (const std::exception &e) {
+            report(asAppError(e));
         }
     }
     return QObject::eventFilter(watched, event);
@@ -482,8 +482,8 @@ QWidget *DataBinding::createNavigator(QWidget *parent, const QString &caption)
         connect(b, &QToolButton::clicked, this, [this, move] {
             try {
                 (this->*move)();
-            } catch (const AppError &e) {
-                report(e);
+            } catch (const std::exception &e) {
+                report(asAppError(e));
             }
         });
         layout->addWidget(b);

@@ -55,11 +55,19 @@ int Clock::scheduleAt(qint64 dueMs, std::function<void()> action)
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer.get(), &QTimer::timeout, [id, action = std::move(action)]() {
-        // The timer goes before the action runs: the action may schedule or cancel others.
+        // The timer goes before the action runs: the action may schedule or cancel others. It is
+        // deleted only once its signal has returned, also when the action fails.
         auto node = realTimers().extract(id);
-        action();
         if (!node.empty())
             node.mapped().release()->deleteLater();
+        // Nothing may leave a timer for the event loop; the action's owner reports its own failures.
+        try {
+            action();
+        } catch (const std::exception &error) {
+            qWarning("Zeitgeber: %s", error.what());
+        } catch (...) {
+            qWarning("Zeitgeber: unbekannter Fehler");
+        }
     });
     timer->start(int(std::clamp<qint64>(dueMs - monotonicMs(), 0, std::numeric_limits<int>::max())));
     realTimers().emplace(id, std::move(timer));

@@ -35,6 +35,15 @@ inline constexpr int PathNotFound = 76;
 inline constexpr int PermissionDenied = 70;
 }
 
+// Any exception as an AppError: an AppError as it is, any other with the generic "application-defined"
+// number and its own text, so that widgets that cannot show a message still pass on number and text.
+inline AppError asAppError(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const AppError *>(&error))
+        return *app;
+    return AppError(440, QString::fromLocal8Bit(error.what()));
+}
+
 // One text for every "value of the wrong kind", wherever it is found.
 inline AppError typeMismatchError()
 {

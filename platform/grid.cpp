@@ -371,8 +371,9 @@ Grid::Grid(QWidget *parent)
             bool moved = true;
             try {
                 m_source->setCurrentRow(row);
-            } catch (const AppError &e) {
+            } catch (const std::exception &ex) {
                 moved = false;
+                const AppError e = asAppError(ex);
                 emit error(e.number(), e.description());
             }
             m_syncing = false;
@@ -983,7 +984,8 @@ void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previ
         try {
             if (row < m_model->sourceRowCount())
                 m_source->setCurrentRow(row);
-        } catch (const AppError &e) {
+        } catch (const std::exception &ex) {
+            const AppError e = asAppError(ex);
             // The record could not be left (a refused write-back): back to the source's record.
             m_syncing = false;
             QTimer::singleShot(0, this, [this] {

@@ -97,7 +97,14 @@ GridRowStyle GridModel::rowStyle(int row) const
     if (it != m_styles.constEnd())
         return *it;
     GridRowStyle style;
-    m_rowStyle(GridRowRef(m_source, row), style);
+    try {
+        m_rowStyle(GridRowRef(m_source, row), style);
+    } catch (const std::exception &ex) {
+        // The colours are asked for while the rows are painted, where no message can be shown: a row
+        // whose colours cannot be decided keeps the grid's own, and is not asked again.
+        style = {};
+        qWarning("Zeilenfarben: %s", ex.what());
+    }
     m_styles.insert(row, style);
     return style;
 }
@@ -201,7 +208,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         if (gridValueText(value) == gridValueText(m_source->value(row, f)))
             return true; // an editor left unchanged writes nothing
         m_source->setValue(row, f, value);
-    } catch (const AppError &e) {
+    } catch (const std::exception &ex) {
+        const AppError e = asAppError(ex);
         emit editFailed(e.number(), e.description());
         return false;
     }

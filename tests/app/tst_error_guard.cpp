@@ -1,0 +1,350 @@
+// Failures forced at the places where the user starts something: each is shown once with the central
+// error message, the window that started it stays usable and the process goes on.
+
+#include "app/about_box.h"
+#include "app/backup.h"
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/hourglass.h"
+#include "app/main_window.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "app/text_editor.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/grid.h"
+#include "platform/shell.h"
+#include "support/recording_environment.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCentralTitle = u" zentrale Fehlerbehandlung..."_s;
+
+// The central error messages shown so far.
+QList<MessageBoxRequest> centralMessages(const ScriptedDialogs &dialogs)
+{
+    QList<MessageBoxRequest> found;
+    for (const MessageBoxRequest &m : dialogs.messages())
+        if (m.title == kCentralTitle)
+            found.append(m);
+    return found;
+}
+
+// A desktop that fails with an exception instead of answering.
+class ThrowingShell final
+{
+public:
+    ThrowingShell()
+    {
+        shell::setHandler([this](const shell::Request &) -> bool {
+            ++m_calls;
+            throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
+        });
+    }
+    ~ThrowingShell() { shell::setHandler({}); }
+    ThrowingShell(const ThrowingShell &) = delete;
+    ThrowingShell &operator=(const ThrowingShell &) = delete;
+    int calls() const { return m_calls; }
+
+private:
+    int m_calls = 0;
+};
+
+} // namespace
+
+class TestErrorGuard final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void guardedCommandReportsOnce_data();
+    void guardedCommandReportsOnce();
+    void windowFailingToLoad_data();
+    void windowFailingToLoad();
+    void boundWindowOverClosedDatabase();
+    void backupThatCannotWrite_data();
+    void backupThatCannotWrite();
+    void failingDesktopCalls();
+
+private:
+    void openCatalogue();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+void TestErrorGuard::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    setProgramFolder(m_dir->path());
+    resetProcessState();
+    konfiguration() = Konfiguration();
+    WindowRegistry::instance().clear();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+}
+
+void TestErrorGuard::cleanup()
+{
+    WindowRegistry::instance().clear();
+    Datenbank.reset();
+    setAppClock(nullptr);
+    setProgramFolder({});
+    m_dialogs.reset();
+    resetPointer();
+    if (m_dir)
+        QFile::setPermissions(m_dir->filePath(u"sicherung"_s),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestErrorGuard::openCatalogue()
+{
+    Datenbank = Database::createNew(m_dir->filePath(u"Trassenhof.mdb"_s));
+    Datenbank->execute(u"CREATE TABLE Informationen (Thema TEXT(255), Datei TEXT(255), Text LONGTEXT, DelMark YESNO)"_s);
+    Datenbank->execute(u"INSERT INTO Informationen (Thema, Datei, Text) VALUES (?, ?, ?)"_s,
+                       {u"Digitalumbau"_s, u"Anleitung.pdf"_s, u"Schritt 1"_s});
+    Datenbank->execute(u"INSERT INTO Informationen (Thema, Datei, Text) VALUES (?, ?, ?)"_s,
+                       {u"Gleisplan"_s, u"Plan.pdf"_s, u"Ebene 2"_s});
+    Uebergabe[2] = u"Informationen"_s;
+}
+
+void TestErrorGuard::guardedCommandReportsOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("application error")
+        << 0 << u"Fehler 3021:  <Kein aktueller Datensatz.> aufgetreten      "_s;
+    QTest::newRow("library error") << 1 << u"Fehler 440:  <kaputt> aufgetreten      "_s;
+    QTest::newRow("anything else") << 2 << u"Fehler 440:  <Unbekannter Fehler> aufgetreten      "_s;
+    QTest::newRow("cancelled dialog stays silent") << 3 << QString();
+}
+
+void TestErrorGuard::guardedCommandReportsOnce()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    const bool ran = runGuarded([kind] {
+        switch (kind) {
+        case 0: throw AppError(3021, u"Kein aktueller Datensatz."_s);
+        case 1: throw std::runtime_error("kaputt");
+        case 2: throw 42;
+        default: throw AppError(ErrorNumber::DialogCancelled, u"Abbruch"_s);
+        }
+    });
+    QVERIFY(!ran);
+    const auto shown = centralMessages(*m_dialogs);
+    if (text.isEmpty()) {
+        QVERIFY(m_dialogs->messages().isEmpty());
+        return;
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, text);
+    QCOMPARE(shown[0].flags, Mb::OkOnly | Mb::Critical);
+    QVERIFY(runGuarded([] {}));
+    QCOMPARE(m_dialogs->messages().size(), 1);
+}
+
+void TestErrorGuard::windowFailingToLoad_data()
+{
+    QTest::addColumn<bool>("applicationError");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("application error") << true << u"Fehler 3024:  <Datei nicht gefunden> aufgetreten      "_s;
+    QTest::newRow("library error") << false << u"Fehler 440:  <bad table> aufgetreten      "_s;
+}
+
+// A window whose load fails, opened from the main window's menu, from its pictograms and through the
+// shared editor: nothing opens, the message is shown once for each request, the main window goes on.
+void TestErrorGuard::windowFailingToLoad()
+{
+    QFETCH(bool, applicationError);
+    QFETCH(QString, text);
+    auto failing = [applicationError](QWidget *) -> QWidget * {
+        if (applicationError)
+            throw AppError(3024, u"Datei nicht gefunden"_s);
+        throw std::runtime_error("bad table");
+    };
+    WindowRegistry &registry = WindowRegistry::instance();
+    registry.add(u"frmLokomotiven_Uebersicht"_s, failing);
+    registry.add(u"frmText"_s, failing);
+
+    RecordingEnvironment env(m_dir->path());
+    MainWindow main(env);
+    main.setDatabaseMenuEnabled(true);
+    main.menuAction(u"mnuDatenbank_Lokomotiven_Uebersicht"_s)->trigger();
+    QCOMPARE(centralMessages(*m_dialogs).size(), 1);
+    QCOMPARE(centralMessages(*m_dialogs)[0].text, text);
+    QVERIFY(!registry.openWindow(u"frmLokomotiven_Uebersicht"_s));
+    QVERIFY(!hourglassShown());
+
+    // The pictogram that opens the same window.
+    Q_EMIT main.pictogram(0)->doubleClicked(0);
+    QCOMPARE(centralMessages(*m_dialogs).size(), 2);
+
+    // The shared editor reports "nothing changed" to its caller.
+    QVERIFY(!editFormattedText(u"BR 01"_s, u"alt"_s, &main).has_value());
+    QCOMPARE(centralMessages(*m_dialogs).size(), 3);
+    QVERIFY(!registry.open(u"frmText"_s, true, &main));
+    QCOMPARE(centralMessages(*m_dialogs).size(), 4);
+
+    // The main window still works: another window opens from its menu.
+    registry.add(u"frmNotizen"_s, [](QWidget *) { return new QWidget; });
+    main.menuAction(u"Menu_Sonstiges_Notizen"_s)->trigger();
+    QWidget *notes = registry.openWindow(u"frmNotizen"_s);
+    QVERIFY(notes);
+    QVERIFY(notes->isVisible());
+    notes->close();
+    QCOMPARE(centralMessages(*m_dialogs).size(), 4);
+}
+
+// The catalogue is bound to the shared connection, which is closed under it: the edit cannot be written
+// when the window closes or when the user moves to another row. Each attempt says so once; the window
+// stays open with the edit, on its record.
+void TestErrorGuard::boundWindowOverClosedDatabase()
+{
+    openCatalogue();
+    QPointer<TextEditorWindow> window = new TextEditorWindow;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->grid()->rowCount(), 2);
+    window->editor()->moveCursor(QTextCursor::End);
+    window->editor()->insertPlainText(u" und 2"_s);
+    Datenbank->close();
+
+    window->close();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(centralMessages(*m_dialogs).size(), 1);
+    QVERIFY(centralMessages(*m_dialogs)[0].text.startsWith(u"Fehler "_s));
+    QVERIFY(window->editor()->toPlainText().endsWith(u" und 2"_s));
+
+    m_dialogs->clear();
+    window->grid()->setCurrentRow(1);
+    QCOMPARE(centralMessages(*m_dialogs).size(), 1);
+    // The grid goes back to the record that could not be left.
+    QTRY_COMPARE(window->grid()->currentRow(), 0);
+    QVERIFY(window->editor()->toPlainText().endsWith(u" und 2"_s));
+
+    // The edit can never be written: the window is discarded without closing.
+    delete window.data();
+}
+
+void TestErrorGuard::backupThatCannotWrite_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("folder without write permission") << true;
+    QTest::newRow("backup name taken by a folder") << false;
+}
+
+// The menu's backup into a folder it cannot write: the message comes once, the connection is open
+// again, the date of the last backup stays, and the menu can be used again.
+void TestErrorGuard::backupThatCannotWrite()
+{
+    QFETCH(bool, readOnlyFolder);
+    ManualClock clock(QDateTime(QDate(2005, 1, 1), QTime(9, 5, 3)));
+    setAppClock(&clock);
+    const QString dbFolder = m_dir->filePath(u"daten"_s);
+    const QString backupFolder = m_dir->filePath(u"sicherung"_s);
+    QVERIFY(QDir().mkpath(dbFolder));
+    QVERIFY(QDir().mkpath(backupFolder));
+    {
+        QFile db(joinPath(dbFolder, u"Trassenhof.mdb"_s));
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.write("SQLite format 3");
+        QFile cfg(m_dir->filePath(u"Trassenhof.cfg"_s));
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write("[Datenbank-Pfad]\r\n");
+    }
+    if (readOnlyFolder) {
+        QVERIFY(QFile::setPermissions(backupFolder, QFile::ReadOwner | QFile::ExeOwner));
+        QFile probe(joinPath(backupFolder, u"probe"_s));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.close();
+            probe.remove();
+            QSKIP("this user may write into a read-only folder");
+        }
+    } else {
+        QVERIFY(QDir(backupFolder).mkdir(u"TrHo01012005090503.mdb"_s));
+    }
+
+    RecordingEnvironment env(m_dir->path());
+    env.values[u"DatenbankPfad"_s] = dbFolder;
+    env.values[u"DatensicherungsPfad"_s] = backupFolder;
+    env.openDatabaseFile = joinPath(dbFolder, u"Trassenhof.mdb"_s);
+    MainWindow main(env);
+    main.setDatabaseMenuEnabled(true);
+    main.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
+
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(centralMessages(*m_dialogs).size(), 1);
+    QCOMPARE(centralMessages(*m_dialogs)[0].text, u"Fehler 70:  <Zugriff verweigert> aufgetreten      "_s);
+    QVERIFY(env.databaseOpen());
+    QCOMPARE(env.values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
+    QVERIFY(!QFile::exists(joinPath(backupFolder, u"TrHo01012005090503.mdb.tmp"_s)));
+
+    // Once the folder can be written, the same menu item succeeds.
+    if (readOnlyFolder)
+        QVERIFY(QFile::setPermissions(backupFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    else
+        QVERIFY(QDir(backupFolder).rmdir(u"TrHo01012005090503.mdb"_s));
+    m_dialogs->clear();
+    main.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
+    QCOMPARE(centralMessages(*m_dialogs).size(), 0);
+    QCOMPARE(env.values[u"LetzteDatensicherung"_s], u"01. Jan 2005"_s);
+}
+
+// A desktop call that fails with an exception, from a link and from a list's double-click: shown once,
+// the window stays.
+void TestErrorGuard::failingDesktopCalls()
+{
+    ThrowingShell desktop;
+    RecordingEnvironment env(m_dir->path());
+    AboutBox about(env);
+    about.show();
+    auto *link = about.findChild<QLabel *>(u"lblLink"_s);
+    QVERIFY(link);
+    Q_EMIT link->linkActivated(u"https://trassenhof.example.org/"_s);
+    QCOMPARE(desktop.calls(), 1);
+    QCOMPARE(centralMessages(*m_dialogs).size(), 1);
+    QCOMPARE(centralMessages(*m_dialogs)[0].text, u"Fehler 53:  <Datei nicht gefunden> aufgetreten      "_s);
+    QVERIFY(about.isVisible());
+
+    m_dialogs->clear();
+    openCatalogue();
+    QVERIFY(QDir(m_dir->path()).mkdir(u"Info"_s));
+    konfiguration().PfadInformationen = m_dir->filePath(u"Info"_s);
+    {
+        QFile pdf(m_dir->filePath(u"Info/Anleitung.pdf"_s));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+    }
+    QPointer<TextEditorWindow> window = new TextEditorWindow;
+    window->show();
+    Q_EMIT window->grid()->doubleClicked(0);
+    QCOMPARE(desktop.calls(), 2);
+    QCOMPARE(centralMessages(*m_dialogs).size(), 1);
+    QVERIFY(window->isVisible());
+    window->close();
+    QTRY_VERIFY(!window);
+}
+
+QTEST_MAIN(TestErrorGuard)
+#include "tst_error_guard.moc"
