@@ -27,7 +27,7 @@ void zentraleFehlerbehandlung(const AppError &error)
     const QString text = zentraleFehlermeldung(error.number(), error.description());
     if (text.isEmpty())
         return;
-    messageBox(text, Mb::OkOnly | Mb::Critical, u" zentrale Fehlerbehandlung..."_s);
+    messageBox(text, Mb::OkOnly | Mb::Critical, kZentraleFehlerbehandlungTitel);
 }
 
 void zentraleFehlerbehandlung(const std::exception &error)

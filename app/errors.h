@@ -6,6 +6,9 @@
 
 class AppError;
 
+// The caption of the central error message box.
+inline const QString kZentraleFehlerbehandlungTitel = QStringLiteral(" zentrale Fehlerbehandlung...");
+
 // The central error message: shows the error's number and description in the one message box every
 // failing operation uses. Cancelled dialogs (32755) and unavailable automation (429) stay silent.
 void zentraleFehlerbehandlung(const AppError &error);

@@ -27,9 +27,6 @@ namespace {
 // The caption that the next viewer takes instead of its own (see openPictureViewer).
 QString g_nextCaption;
 
-// "Ungültiges Bild", the classic number for a file the picture loader cannot read.
-constexpr int kInvalidPicture = 481;
-
 // The picture moves to negative places when scrolled; those round to the nearest pixel too.
 int pixels(double twips)
 {
@@ -102,7 +99,7 @@ void PictureViewer::load()
         if (image.isNull()) {
             if (!QFileInfo::exists(m_path))
                 throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden: "_s + m_path);
-            throw AppError(kInvalidPicture, u"Ungültiges Bild: "_s + m_path);
+            throw AppError(ErrorNumber::InvalidPicture, u"Ungültiges Bild: "_s + m_path);
         }
         m_picture = QPixmap::fromImage(image);
     } catch (const AppError &error) {

@@ -29,7 +29,7 @@ QImage readPicture(const QString &path)
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull())
-        throw AppError(481, u"Ungültiges Bild"_s);
+        throw AppError(ErrorNumber::InvalidPicture, u"Ungültiges Bild"_s);
     return image;
 }
 

@@ -33,6 +33,10 @@ inline constexpr int TypeMismatch = 13;
 inline constexpr int FileNotFound = 53;
 inline constexpr int PathNotFound = 76;
 inline constexpr int PermissionDenied = 70;
+// "Pfad-/Dateizugriffsfehler": a file that cannot be written or an archive that cannot be read.
+inline constexpr int FileAccess = 75;
+// "Ungültiges Bild": a picture the loader cannot read.
+inline constexpr int InvalidPicture = 481;
 }
 
 // Any exception as an AppError: an AppError as it is, any other with the generic "application-defined"

@@ -205,7 +205,7 @@ void Printer::paintPicture(const QImage &picture, double x, double y, std::optio
                            std::optional<double> height)
 {
     if (picture.isNull())
-        throw AppError(481, u"Ungültiges Bild"_s);
+        throw AppError(ErrorNumber::InvalidPicture, u"Ungültiges Bild"_s);
     ensurePage();
     // Without a size the picture keeps its own physical size (its resolution, 96 dpi when it has none).
     const double dpmX = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() : 96 / 0.0254;

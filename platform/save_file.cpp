@@ -10,13 +10,10 @@ namespace {
 
 SaveFileFactory g_factory;
 
-// "Pfad-/Dateizugriffsfehler" is the classic number for a file that cannot be written.
-constexpr int kFileAccessError = 75;
-
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
-    throw AppError(kFileAccessError, u"Die Datei "_s + QDir::toNativeSeparators(path)
-                                         + u" konnte nicht geschrieben werden ("_s + reason + u')');
+    throw AppError(ErrorNumber::FileAccess, u"Die Datei "_s + QDir::toNativeSeparators(path)
+                                                + u" konnte nicht geschrieben werden ("_s + reason + u')');
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@ class SpreadsheetWorkbook final
 {
 public:
     static constexpr int NotAWorkbook = 1004;
-    static constexpr int NotSaved = 75;
+    static constexpr int NotSaved = ErrorNumber::FileAccess;
     // The last row a sheet has; one header row leaves room for this many records.
     static constexpr qint64 MaxRows = 1048576;
 

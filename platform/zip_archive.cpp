@@ -7,8 +7,6 @@
 
 namespace {
 
-// The runtime's "file access error": what a damaged or unwritable archive comes to.
-constexpr int kFileAccessError = 75;
 // Parts are deflated at the fastest level: a filled sheet is mostly repeated markup, which the fastest
 // level still shrinks to a few percent, while the default level spends most of an export on it.
 constexpr zip_uint32_t kFastestDeflate = 1;
@@ -29,7 +27,7 @@ ZipArchive::ZipArchive(const QString &path, Mode mode) : m_path(path)
         zip_error_init_with_code(&z, error);
         const QString reason = QString::fromUtf8(zip_error_strerror(&z));
         zip_error_fini(&z);
-        throw AppError(kFileAccessError,
+        throw AppError(ErrorNumber::FileAccess,
                        QStringLiteral("Die Datei <%1> ist kein lesbares Archiv (%2).").arg(path, reason));
     }
 }
@@ -43,7 +41,7 @@ ZipArchive::~ZipArchive()
 void ZipArchive::fail(const QString &what) const
 {
     const QString reason = m_zip ? QString::fromUtf8(zip_strerror(m_zip)) : QString();
-    throw AppError(kFileAccessError, QStringLiteral("%1 <%2>: %3").arg(what, m_path, reason));
+    throw AppError(ErrorNumber::FileAccess, QStringLiteral("%1 <%2>: %3").arg(what, m_path, reason));
 }
 
 QStringList ZipArchive::names() const

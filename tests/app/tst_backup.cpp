@@ -1,8 +1,10 @@
 #include "app/backup.h"
+#include "app/errors.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "support/file_bytes.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 
@@ -29,8 +31,6 @@ private Q_SLOTS:
     void failingReopenIsReportedOnce();
 
 private:
-    void writeFile(const QString &path, const QByteArray &bytes);
-    QByteArray readFile(const QString &path);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_dbFolder, m_backupFolder;
@@ -38,19 +38,6 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     ManualClock m_clock{QDateTime(QDate(2005, 1, 1), QTime(9, 5, 3))};
 };
-
-void TestBackup::writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray TestBackup::readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void TestBackup::init()
 {
@@ -102,8 +89,8 @@ void TestBackup::copiesBothFilesUnderOneIdentifier()
     window.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
 
     const QString base = joinPath(m_backupFolder, u"TrHo01012005090503"_s);
-    QCOMPARE(readFile(base + u".mdb"_s), readFile(joinPath(m_dbFolder, u"Trassenhof.mdb"_s)));
-    QCOMPARE(readFile(base + u".cfg"_s), readFile(m_dir->filePath(u"Trassenhof.cfg"_s)));
+    QCOMPARE(fileBytes(base + u".mdb"_s), fileBytes(joinPath(m_dbFolder, u"Trassenhof.mdb"_s)));
+    QCOMPARE(fileBytes(base + u".cfg"_s), fileBytes(m_dir->filePath(u"Trassenhof.cfg"_s)));
     QCOMPARE(QDir(m_backupFolder).entryList(QDir::Files).size(), 2);
 
     QCOMPARE(m_dialogs->messages().size(), 1);
@@ -135,7 +122,7 @@ void TestBackup::sameSecondOverwrites()
     QVERIFY(subDatensicherung(*m_env));
     writeFile(m_dir->filePath(u"Trassenhof.cfg"_s), "geändert");
     QVERIFY(subDatensicherung(*m_env));
-    QCOMPARE(readFile(joinPath(m_backupFolder, u"TrHo01012005090503.cfg"_s)), QByteArray("geändert"));
+    QCOMPARE(fileBytes(joinPath(m_backupFolder, u"TrHo01012005090503.cfg"_s)), QByteArray("geändert"));
 }
 
 void TestBackup::failingCopyKeepsDateAndConnection()
@@ -144,7 +131,7 @@ void TestBackup::failingCopyKeepsDateAndConnection()
     m_env->values[u"LetzteDatensicherung"_s] = u"24. Dez 2004"_s;
     QVERIFY(!subDatensicherung(*m_env));
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].title, u" zentrale Fehlerbehandlung..."_s);
+    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
     QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 76:"_s));
     QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"24. Dez 2004"_s);
     QVERIFY(m_env->databaseOpen());
@@ -171,7 +158,7 @@ void TestBackup::failingReopenIsReportedOnce()
     QVERIFY(QFile::exists(joinPath(m_backupFolder, u"TrHo01012005090503.cfg"_s)));
     QCOMPARE(m_dialogs->messages().size(), 2);
     QCOMPARE(m_dialogs->messages()[0].title, u" Datensicherung..."_s);
-    QCOMPARE(m_dialogs->messages()[1].title, u" zentrale Fehlerbehandlung..."_s);
+    QCOMPARE(m_dialogs->messages()[1].title, kZentraleFehlerbehandlungTitel);
     QCOMPARE(m_env->log.count(u"openDatabase "_s + joinPath(m_dbFolder, u"Trassenhof.mdb"_s)), 1);
     QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
 }

@@ -2,6 +2,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/save_file.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,21 +63,6 @@ QByteArray goldenDefaultFile(const QByteArray &folder)
     for (const QByteArray &line : lines)
         out += line + "\r\n";
     return out;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // A file of `count` CR LF lines where line n holds "L<n>", with `replace` changing single lines.
@@ -231,7 +217,7 @@ void TestConfig::missingFileGivesDefaultsAndTheExactFile()
     KonfigurationsPlatzierung placement; // the default placement, left a fraction off
     placement.left = 3540.6;
     subKonfigurationSchreiben(placement);
-    QCOMPARE(readAll(cfgPath()), goldenDefaultFile(QFile::encodeName(folder)));
+    QCOMPARE(fileBytes(cfgPath()), goldenDefaultFile(QFile::encodeName(folder)));
 }
 
 void TestConfig::writeThenReadReturnsEveryValue()
@@ -243,7 +229,7 @@ void TestConfig::writeThenReadReturnsEveryValue()
     placement.pictogramTop[7] = 4410;
     subKonfigurationSchreiben(placement);
 
-    const QByteArray bytes = readAll(cfgPath());
+    const QByteArray bytes = fileBytes(cfgPath());
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     // Umlauts are single bytes.
     QVERIFY(bytes.contains("/daten/M\xE4rklin\r\n"));
@@ -376,7 +362,7 @@ void TestConfig::failedWriteKeepsOldFile()
 {
     QFETCH(qint64, limit);
     const QByteArray old = numberedLines(120);
-    writeBytes(cfgPath(), old);
+    writeFile(cfgPath(), old);
     konfiguration() = distinctValues();
     setSaveFileFactory([limit](const QString &path) -> std::unique_ptr<QSaveFile> {
         if (limit < 0) // as a read-only folder does, also for the superuser
@@ -389,7 +375,7 @@ void TestConfig::failedWriteKeepsOldFile()
     } catch (const AppError &error) {
         QVERIFY(error.description().contains(u"Trassenhof.cfg"_s));
     }
-    QCOMPARE(readAll(cfgPath()), old);
+    QCOMPARE(fileBytes(cfgPath()), old);
     // No temporary file is left beside it.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.cfg"_s});
 }
@@ -399,11 +385,11 @@ void TestConfig::readOnlyFolderKeepsOldFile()
     if (geteuid() == 0)
         QSKIP("permissions do not stop the superuser");
     const QByteArray old = numberedLines(120);
-    writeBytes(cfgPath(), old);
+    writeFile(cfgPath(), old);
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
     konfiguration() = distinctValues();
     QVERIFY_THROWS_EXCEPTION(AppError, subKonfigurationSchreiben({}));
-    QCOMPARE(readAll(cfgPath()), old);
+    QCOMPARE(fileBytes(cfgPath()), old);
 }
 
 void TestConfig::valueOutsideWindows1252SurvivesAsUtf8()
@@ -412,7 +398,7 @@ void TestConfig::valueOutsideWindows1252SurvivesAsUtf8()
     values.PfadAbbildungen = u"/home/łukasz/Bahn"_s;
     konfiguration() = values;
     subKonfigurationSchreiben({});
-    const QByteArray bytes = readAll(cfgPath());
+    const QByteArray bytes = fileBytes(cfgPath());
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF[Datenbank-Pfad]\r\n"));
     QVERIFY(bytes.contains("[Pfad f\xC3\xBCr Abbildungen]\r\n"));
     konfiguration() = Konfiguration();
@@ -424,7 +410,7 @@ void TestConfig::valueOutsideWindows1252SurvivesAsUtf8()
     // Back to a value Windows-1252 can hold: back to single bytes.
     konfiguration().PfadAbbildungen = u"/home/lukas/Bahn"_s;
     subKonfigurationSchreiben({});
-    QVERIFY(readAll(cfgPath()).startsWith("[Datenbank-Pfad]\r\n"));
+    QVERIFY(fileBytes(cfgPath()).startsWith("[Datenbank-Pfad]\r\n"));
 }
 
 void TestConfig::lineBreakInValueDoesNotShiftLines()
@@ -446,28 +432,28 @@ void TestConfig::badInputIsReadWithoutCrash()
     QByteArray garbage(200000, Qt::Uninitialized);
     for (char &c : garbage)
         c = char(random.bounded(256));
-    writeBytes(cfgPath(), garbage);
+    writeFile(cfgPath(), garbage);
     subKonfigurationLesen();
     QVERIFY(!konfiguration().ComPort.isEmpty());
 
     // An overlong line is cut, and the lines after it keep their numbers.
     QByteArray longLine(3 * 1024 * 1024, 'x');
-    writeBytes(cfgPath(), numberedLines(119, {{2, longLine}}));
+    writeFile(cfgPath(), numberedLines(119, {{2, longLine}}));
     subKonfigurationLesen();
     QVERIFY(konfiguration().DatenbankPfad.startsWith(u"xxxx"_s));
     QVERIFY(konfiguration().DatenbankPfad.size() < 100000);
     QCOMPARE(konfiguration().DatensicherungsPfad, u"L5"_s);
 
     // Ten thousand lines: the first 119 count.
-    writeBytes(cfgPath(), numberedLines(10000));
+    writeFile(cfgPath(), numberedLines(10000));
     subKonfigurationLesen();
     QCOMPARE(konfiguration().ArbeitsflaecheRandBreite, u"L113"_s);
 
     // A byte-order mark alone, and a file of nothing but line ends.
-    writeBytes(cfgPath(), "\xEF\xBB\xBF");
+    writeFile(cfgPath(), "\xEF\xBB\xBF");
     subKonfigurationLesen();
     QCOMPARE(konfiguration().DatenbankPfad, folder);
-    writeBytes(cfgPath(), QByteArray(50000, '\n'));
+    writeFile(cfgPath(), QByteArray(50000, '\n'));
     subKonfigurationLesen();
     QCOMPARE(konfiguration().ComSettings, u"9600,N,8,1"_s);
 

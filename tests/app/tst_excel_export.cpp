@@ -1,10 +1,12 @@
 #include "app/config.h"
+#include "app/errors.h"
 #include "app/excel_export.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "platform/database.h"
 #include "platform/spreadsheet.h"
 
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/workbook_fixture.h"
 
@@ -17,12 +19,6 @@
 using namespace workbook_fixture;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QString kMissingTemplate =
     QStringLiteral("Die Datei <Trassenhof.xls> wurde nicht im Datenbankverzeichnis gefunden !         ");
@@ -248,7 +244,7 @@ private slots:
         addRows(2);
         exportQuery("SELECT * FROM Lokomotiven");
         QCOMPARE(boxes.messages().size(), 1);
-        QCOMPARE(boxes.messages().at(0).title, " zentrale Fehlerbehandlung...");
+        QCOMPARE(boxes.messages().at(0).title, kZentraleFehlerbehandlungTitel);
         QVERIFY(boxes.messages().at(0).text.startsWith("Fehler 1004:  <Die Datei <" + templatePath()));
         QCOMPARE(fileBytes(templatePath()), before);
         QCOMPARE(QDir(m_dir->path()).entryList({"*.xls*", ".*xls*"}, QDir::Files | QDir::Hidden),

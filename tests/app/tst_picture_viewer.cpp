@@ -1,3 +1,4 @@
+#include "app/errors.h"
 #include "app/config.h"
 #include "app/picture_layout.h"
 #include "app/picture_viewer.h"
@@ -364,7 +365,7 @@ private slots:
         Uebergabe[1] = path;
         PictureViewer viewer;
         QCOMPARE(boxes.messages().size(), 1);
-        QCOMPARE(boxes.messages().at(0).title, " zentrale Fehlerbehandlung...");
+        QCOMPARE(boxes.messages().at(0).title, kZentraleFehlerbehandlungTitel);
         QVERIFY(boxes.messages().at(0).text.startsWith("Fehler " + number + ":  <"));
         QVERIFY(!viewer.layoutModel());
         action(viewer.popupMenu(), "Bild horizontal trimmen")->trigger();

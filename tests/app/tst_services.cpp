@@ -114,7 +114,7 @@ void TestServices::centralErrorMessage()
     QCOMPARE(dialogs.messages().size(), 1);
     const MessageBoxRequest &box = dialogs.messages().constFirst();
     QCOMPARE(box.text, text);
-    QCOMPARE(box.title, u" zentrale Fehlerbehandlung..."_s);
+    QCOMPARE(box.title, kZentraleFehlerbehandlungTitel);
     QCOMPARE(box.flags, Mb::OkOnly | Mb::Critical);
 }
 

@@ -1,6 +1,7 @@
 // The main window on the real configuration file and database layer: start-up, release check,
 // backup and shut-down against a copy of the reference database in a temporary program folder.
 #include "app/config.h"
+#include "app/errors.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/shell_environment.h"
@@ -9,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/files.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -30,19 +32,12 @@ private Q_SLOTS:
     void fileThatIsNoDatabase();
 
 private:
-    QByteArray readFile(const QString &path);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QStringList m_opened;
     ManualClock m_clock{QDateTime(QDate(2026, 3, 5), QTime(18, 30, 7))};
 };
-
-QByteArray TestShellIntegration::readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void TestShellIntegration::init()
 {
@@ -97,7 +92,7 @@ void TestShellIntegration::startsOnTheReferenceDatabaseAndWritesConfiguration()
     }
     const QString cfg = m_dir->filePath(u"Trassenhof.cfg"_s);
     QVERIFY(QFile::exists(cfg));
-    QCOMPARE(readFile(cfg).count("\r\n"), 120);
+    QCOMPARE(fileBytes(cfg).count("\r\n"), 120);
     const Konfiguration written = readKonfiguration(cfg, m_dir->path());
     QCOMPARE(piktogrammLinks(written.PiktogrammParameter, 5), std::optional<int>(moved.x() * 15));
     QCOMPARE(piktogrammOben(written.PiktogrammParameter, 5), std::optional<int>(moved.y() * 15));
@@ -141,8 +136,8 @@ void TestShellIntegration::backupCopiesTheRealFilesAndKeepsTheConnection()
 
     window.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
     const QString base = m_dir->filePath(u"sicherung/TrHo05032026183007"_s);
-    QCOMPARE(readFile(base + u".mdb"_s), readFile(m_dir->filePath(u"Trassenhof.mdb"_s)));
-    QCOMPARE(readFile(base + u".cfg"_s), readFile(m_dir->filePath(u"Trassenhof.cfg"_s)));
+    QCOMPARE(fileBytes(base + u".mdb"_s), fileBytes(m_dir->filePath(u"Trassenhof.mdb"_s)));
+    QCOMPARE(fileBytes(base + u".cfg"_s), fileBytes(m_dir->filePath(u"Trassenhof.cfg"_s)));
     QCOMPARE(konfiguration().LetzteDatensicherung, u"05. Mrz 2026"_s);
     QVERIFY(Datenbank && Datenbank->isOpen());
     QVERIFY(Datenbank->openRecordset(u"Wagen"_s));
@@ -169,7 +164,7 @@ void TestShellIntegration::fileThatIsNoDatabase()
     Startup startup(window, env);
     QVERIFY(startup.run());
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].title, u" zentrale Fehlerbehandlung..."_s);
+    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
     QVERIFY(DatenbankFehlt);
     QVERIFY(!window.databaseMenuEnabled());
     QVERIFY(!Datenbank || !Datenbank->isOpen());

@@ -1,3 +1,4 @@
+#include "app/errors.h"
 #include "app/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
@@ -131,7 +132,7 @@ void TestStartup::failingStepIsReportedAndStartupGoesOn()
     Startup startup(*m_window, *m_env);
     QVERIFY(startup.run());
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].title, u" zentrale Fehlerbehandlung..."_s);
+    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
     QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 62:"_s));
     // Everything after the failed step still ran.
     QVERIFY(m_env->databaseOpen());
@@ -162,7 +163,7 @@ void TestStartup::databaseThatCannotBeOpened()
     QVERIFY(startup.run());
     // The central error, and no "not found" message after it.
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].title, u" zentrale Fehlerbehandlung..."_s);
+    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
     QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 3343:"_s));
     QVERIFY(DatenbankFehlt);
     QVERIFY(!m_window->databaseMenuEnabled());
@@ -266,7 +267,7 @@ void TestStartup::unreadablePictureIsReportedOnce()
     QVERIFY(startup.run());
     QStringList texts;
     for (const MessageBoxRequest &m : m_dialogs->messages())
-        if (m.title == u" zentrale Fehlerbehandlung..."_s)
+        if (m.title == kZentraleFehlerbehandlungTitel)
             texts << m.text;
     QCOMPARE(texts.size(), 2);
     QVERIFY(texts[0].startsWith(u"Fehler 481:"_s));

@@ -1,7 +1,9 @@
+#include "app/errors.h"
 #include "app/state.h"
 #include "app/text_files.h"
 #include "platform/cp1252.h"
 
+#include "support/file_bytes.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 
@@ -10,19 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 const QString kOverwriteText = QStringLiteral("Die Datei\n\n%1          \n\nexistiert bereits ! \n\n"
                                               "Wollen Sie die vorhandene Datei überschreiben ?              ");
@@ -195,7 +184,7 @@ private slots:
         fileDialog.acceptFile(m_dir.filePath("fehlt.txt"));
         QVERIFY(!subTextdateiEinlesen());
         QCOMPARE(boxes.messages().size(), 1);
-        QCOMPARE(boxes.messages().at(0).title, " zentrale Fehlerbehandlung...");
+        QCOMPARE(boxes.messages().at(0).title, kZentraleFehlerbehandlungTitel);
         QVERIFY(boxes.messages().at(0).text.startsWith("Fehler 53:  <"));
         QCOMPARE(ImportDaten[0][0].toInt(), 0);
     }

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "support/file_bytes.h"
 #include "support/shell_recorder.h"
 
 #include <QDir>
@@ -10,13 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 

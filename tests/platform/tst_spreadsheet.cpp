@@ -11,17 +11,12 @@
 #include <QtTest>
 #include <map>
 
+#include "support/file_bytes.h"
 #include "support/workbook_fixture.h"
 
 using namespace workbook_fixture;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

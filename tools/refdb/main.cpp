@@ -4,6 +4,7 @@
 
 #include "platform/database.h"
 #include "platform/error.h"
+#include "platform/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ QString readText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(53, QStringLiteral("Datei nicht gefunden: %1").arg(path));
+        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("Datei nicht gefunden: %1").arg(path));
     return QString::fromUtf8(file.readAll());
 }
 
@@ -52,7 +53,7 @@ void build(const QString &target, const QStringList &sqlTexts, bool withLayouts)
     }
     QFile::remove(target);
     if (!QFile::rename(fresh, target))
-        throw AppError(75, QStringLiteral("Umbenennen nicht möglich: %1").arg(target));
+        throw AppError(ErrorNumber::FileAccess, QStringLiteral("Umbenennen nicht möglich: %1").arg(target));
 }
 
 } // namespace
@@ -65,9 +66,9 @@ int main(int argc, char **argv)
     }
     const QString folder = QString::fromLocal8Bit(argv[4]);
     try {
-        build(folder + QStringLiteral("/RefDB.mdb"),
+        build(joinPath(folder, QStringLiteral("RefDB.mdb")),
               {readText(QString::fromLocal8Bit(argv[1])), readText(QString::fromLocal8Bit(argv[2]))}, true);
-        build(folder + QStringLiteral("/maerklin.mdb"), {readText(QString::fromLocal8Bit(argv[3]))}, false);
+        build(joinPath(folder, QStringLiteral("maerklin.mdb")), {readText(QString::fromLocal8Bit(argv[3]))}, false);
     } catch (const AppError &e) {
         std::fprintf(stderr, "Fehler %d: %s\n", e.number(), e.description().toLocal8Bit().constData());
         return 1;
