@@ -164,6 +164,23 @@ namespace dbimpl {
 
 void fail(int number, const QString &description) { throw AppError(number, description); }
 
+void failNoCurrentRecord() { fail(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz.")); }
+
+void failReadOnly()
+{
+    fail(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+}
+
+void failUpdateWithoutEdit()
+{
+    fail(DbErrorNumber::UpdateWithoutEdit, QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+}
+
+void failItemNotFound(const QString &name)
+{
+    fail(DbErrorNumber::ItemNotFound, QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden.").arg(name));
+}
+
 void throwSqlite(sqlite3 *db, int rc, const QString &context)
 {
     Q_UNUSED(context);
@@ -176,7 +193,7 @@ void throwSqlite(sqlite3 *db, int rc, const QString &context)
     case SQLITE_LOCKED:
         fail(DbErrorNumber::Locked, QStringLiteral("Aktualisieren nicht möglich; zurzeit gesperrt."));
     case SQLITE_READONLY:
-        fail(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+        failReadOnly();
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         fail(DbErrorNumber::UnknownFormat, QStringLiteral("Unbekanntes Datenbankformat."));
@@ -439,8 +456,7 @@ TableDef Database::tableDef(const QString &name) const
     m_conn->handle();
     const TableDef *def = m_conn->cachedTableDef(stripBrackets(name));
     if (!def)
-        dbimpl::fail(DbErrorNumber::ItemNotFound,
-                     QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden.").arg(name));
+        dbimpl::failItemNotFound(name);
     return *def;
 }
 
@@ -518,7 +534,7 @@ void Database::createIndex(const QString &table, const QString &indexName, const
     QStringList cols;
     for (const QString &c : columns) {
         if (def.fieldIndex(c) < 0)
-            dbimpl::fail(DbErrorNumber::ItemNotFound, QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden.").arg(c));
+            dbimpl::failItemNotFound(c);
         cols << dbimpl::quoteIdentifier(def.fields[def.fieldIndex(c)].name);
     }
     execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")

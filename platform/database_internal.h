@@ -50,6 +50,11 @@ private:
 namespace dbimpl {
 [[noreturn]] void throwSqlite(sqlite3 *db, int rc, const QString &context = {});
 [[noreturn]] void fail(int number, const QString &description);
+// The errors raised from several places, each with its one number and text.
+[[noreturn]] void failNoCurrentRecord();
+[[noreturn]] void failReadOnly();
+[[noreturn]] void failUpdateWithoutEdit();
+[[noreturn]] void failItemNotFound(const QString &name);
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 void installDialect(sqlite3 *db);
 QString quoteIdentifier(const QString &name);

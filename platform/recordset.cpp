@@ -279,7 +279,7 @@ void Recordset::checkCurrent() const
 {
     checkOpen();
     if (!hasCurrent())
-        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+        dbimpl::failNoCurrentRecord();
 }
 
 QString Recordset::source() const { return m_store->source; }
@@ -342,7 +342,7 @@ void Recordset::moveNext()
     // Deleting the last row that was left puts the set at its end at once; the move that a delete loop
     // makes next must still be allowed.
     if (m_eof && !m_deletedCurrent)
-        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+        dbimpl::failNoCurrentRecord();
     moveTo(m_deletedCurrent ? m_current : m_current + 1);
 }
 
@@ -350,7 +350,7 @@ void Recordset::movePrevious()
 {
     checkOpen();
     if (m_bof && !m_deletedCurrent)
-        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+        dbimpl::failNoCurrentRecord();
     moveTo(m_current - 1);
 }
 
@@ -366,7 +366,7 @@ void Recordset::setAbsolutePosition(int row)
 {
     checkOpen();
     if (row < 0 || row >= m_store->rows.size())
-        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+        dbimpl::failNoCurrentRecord();
     moveTo(row);
 }
 
@@ -412,14 +412,6 @@ QStringList Recordset::fieldNames() const
     return names;
 }
 
-namespace {
-[[noreturn]] void noSuchField(const QString &name)
-{
-    throw AppError(DbErrorNumber::ItemNotFound,
-                   QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden.").arg(name));
-}
-}
-
 QVariant Recordset::value(int ordinal) const
 {
     checkOpen();
@@ -434,7 +426,7 @@ QVariant Recordset::value(const QString &name) const
 {
     const int i = fieldIndex(name);
     if (i < 0)
-        noSuchField(name);
+        dbimpl::failItemNotFound(name);
     return value(i);
 }
 
@@ -443,8 +435,7 @@ void Recordset::setValue(int ordinal, const QVariant &value)
     checkOpen();
     const FieldDef &f = fieldDef(ordinal);
     if (m_editMode == EditNone)
-        throw AppError(DbErrorNumber::UpdateWithoutEdit,
-                       QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+        dbimpl::failUpdateWithoutEdit();
     if (m_store->origin[ordinal].isEmpty())
         throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Das Feld '%1' kann nicht aktualisiert werden.").arg(f.name));
     const QVariant stored = convertForField(f, value);
@@ -456,7 +447,7 @@ void Recordset::setValue(const QString &name, const QVariant &value)
 {
     const int i = fieldIndex(name);
     if (i < 0)
-        noSuchField(name);
+        dbimpl::failItemNotFound(name);
     setValue(i, value);
 }
 
@@ -471,9 +462,9 @@ void Recordset::setValueAt(int row, int ordinal, const QVariant &value)
 {
     checkOpen();
     if (!m_store->updatable)
-        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+        dbimpl::failReadOnly();
     if (row < 0 || row >= m_store->rows.size())
-        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+        dbimpl::failNoCurrentRecord();
     const FieldDef &f = fieldDef(ordinal);
     if (m_store->origin[ordinal].isEmpty())
         throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Das Feld '%1' kann nicht aktualisiert werden.").arg(f.name));
@@ -497,7 +488,7 @@ void Recordset::addNew()
 {
     checkOpen();
     if (!m_store->updatable)
-        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+        dbimpl::failReadOnly();
     m_editMode = EditAdd;
     m_editBookmark = 0;
     m_buffer = QVector<QVariant>(m_store->fields.size());
@@ -508,7 +499,7 @@ void Recordset::edit()
 {
     checkCurrent();
     if (!m_store->updatable)
-        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+        dbimpl::failReadOnly();
     m_editMode = EditInProgress;
     m_editBookmark = m_store->rows[m_current].serial;
     m_buffer = m_store->rows[m_current].values;
@@ -519,8 +510,7 @@ void Recordset::cancelUpdate()
 {
     checkOpen();
     if (m_editMode == EditNone)
-        throw AppError(DbErrorNumber::UpdateWithoutEdit,
-                       QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+        dbimpl::failUpdateWithoutEdit();
     m_editMode = EditNone;
     m_buffer.clear();
     m_changed.clear();
@@ -532,8 +522,7 @@ void Recordset::update()
 {
     checkOpen();
     if (m_editMode == EditNone)
-        throw AppError(DbErrorNumber::UpdateWithoutEdit,
-                       QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+        dbimpl::failUpdateWithoutEdit();
     const bool insert = m_editMode == EditAdd;
     const QVector<QVariant> values = m_buffer;
     const QVector<bool> changed = m_changed;
@@ -541,7 +530,7 @@ void Recordset::update()
     const int row = insert ? -1 : m_store->rowOfSerial(m_editBookmark);
     if (!insert && row < 0) {
         m_editMode = EditNone;
-        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+        dbimpl::failNoCurrentRecord();
     }
     writeRow(row, values, changed, insert);
     m_editMode = EditNone;
@@ -613,7 +602,7 @@ void Recordset::deleteCurrent()
     checkCurrent();
     RecordStore &s = *m_store;
     if (!s.updatable)
-        throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Die Datenbank oder das Objekt ist schreibgeschützt."));
+        dbimpl::failReadOnly();
     const int row = m_current;
     {
         Statement st(*s.conn, QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(dbimpl::quoteIdentifier(s.table)));
@@ -647,7 +636,7 @@ void Recordset::setBookmark(Bookmark bookmark)
     checkOpen();
     const int row = m_store->rowOfSerial(bookmark);
     if (row < 0)
-        throw AppError(DbErrorNumber::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+        dbimpl::failNoCurrentRecord();
     moveTo(row);
 }
 
