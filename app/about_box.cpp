@@ -127,10 +127,10 @@ void AboutBox::load()
     if (const MainWindow *main = MainWindow::instance())
         setWindowIcon(main->windowIcon());
     m_version->setText(AppVersion::text());
-    const QFileInfo db(joinPath(m_env.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s));
+    const QFileInfo db(joinPath(m_env.value(u"DatenbankPfad"_s), kDatenbankDatei));
     if (db.isFile())
         m_dbSize->setText(formatKilobytes(db.size(), true));
-    const QFileInfo config(joinPath(programFolder(), u"Trassenhof.cfg"_s));
+    const QFileInfo config(joinPath(programFolder(), kKonfigurationsDatei));
     if (config.isFile())
         m_configSize->setText(formatKilobytes(config.size(), false));
     const QString lastBackup = m_env.value(u"LetzteDatensicherung"_s);

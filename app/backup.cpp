@@ -61,9 +61,9 @@ bool subDatensicherung(ShellEnvironment &environment)
     try {
         const QString id = backupIdentifier(moment);
         const QString folder = environment.value(u"DatensicherungsPfad"_s);
-        copyReplacing(joinPath(environment.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s),
+        copyReplacing(joinPath(environment.value(u"DatenbankPfad"_s), kDatenbankDatei),
                       joinPath(folder, id + u".mdb"_s));
-        copyReplacing(joinPath(programFolder(), u"Trassenhof.cfg"_s), joinPath(folder, id + u".cfg"_s));
+        copyReplacing(joinPath(programFolder(), kKonfigurationsDatei), joinPath(folder, id + u".cfg"_s));
         messageBox(u"Datenbank  <Trassenhof.mdb>              \r"
                    u"und\r"
                    u"Konfigurationsdatei  <Trassenhof.cfg>           \r"
@@ -79,7 +79,7 @@ bool subDatensicherung(ShellEnvironment &environment)
     // that fails is reported once and counts as a failed backup.
     if (copied || wasOpen) {
         try {
-            environment.openDatabase(joinPath(environment.value(u"DatenbankPfad"_s), u"Trassenhof.mdb"_s));
+            environment.openDatabase(joinPath(environment.value(u"DatenbankPfad"_s), kDatenbankDatei));
         } catch (const std::exception &error) {
             zentraleFehlerbehandlung(error);
             return false;

@@ -84,6 +84,8 @@ struct KonfigurationsPlatzierung
 
 inline constexpr int kKonfigurationZeilen = 120;
 inline const QString kKonfigurationsDatei = QStringLiteral("Trassenhof.cfg");
+// The collection's database file in the database folder.
+inline const QString kDatenbankDatei = QStringLiteral("Trassenhof.mdb");
 inline const QString kDefaultHauptmenuParameter = QStringLiteral("003540|001500|010830|007680");
 inline const QString kDefaultPiktogrammParameter = QStringLiteral(
     "000240|000330|006300|000330|000510|001740|004230|001590|002160|002760|006180|002730|000240|004050|008910|000360");

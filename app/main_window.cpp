@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/backup.h"
+#include "app/config.h"
 #include "app/errors.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
@@ -321,7 +322,7 @@ bool MainWindow::databaseMenuEnabled() const { return m_actions.value(u"mnuDaten
 bool MainWindow::assignDatabaseFolder(const QString &folder)
 {
     m_env.setValue(u"DatenbankPfad"_s, folder);
-    const QString file = joinPath(folder, u"Trassenhof.mdb"_s);
+    const QString file = joinPath(folder, kDatenbankDatei);
     if (folderExists(folder) && QFileInfo(file).isFile()) {
         try {
             m_env.openDatabase(file);
