@@ -31,7 +31,6 @@ private Q_SLOTS:
     void failingReopenIsReportedOnce();
 
 private:
-
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_dbFolder, m_backupFolder;
     std::unique_ptr<RecordingEnvironment> m_env;

@@ -32,7 +32,6 @@ private Q_SLOTS:
     void fileThatIsNoDatabase();
 
 private:
-
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QStringList m_opened;
