@@ -30,6 +30,13 @@ void typeInto(QLineEdit *edit, const QString &text)
         QTest::keyClicks(edit, text);
 }
 
+// Most tests bind to the whole locomotive list in its usual order.
+void showAllLokomotiven(DataBinding &data)
+{
+    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+    data.refresh();
+}
+
 } // namespace
 
 class TestBinding : public QObject
@@ -87,8 +94,7 @@ void TestBinding::writesWhenCurrentRowChanges()
     auto *name = new QLineEdit(&window);
     DataBinding data;
     data.bind(name, u"Bezeichnung"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh(); // on the shared connection
+    showAllLokomotiven(data); // on the shared connection
     QCOMPARE(name->text(), u"Krokodil"_s);
     QSignalSpy repositioned(&data, &DataBinding::reposition);
     typeInto(name, u"Ce 6/8"_s);
@@ -140,8 +146,7 @@ void TestBinding::writesWhenDialogIsRejected()
     auto *name = new QLineEdit(&dialog);
     DataBinding data;
     data.bind(name, u"Bezeichnung"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh();
+    showAllLokomotiven(data);
     data.watchWindow(&dialog);
     dialog.show();
     typeInto(name, u"Schienenbus"_s);
@@ -155,8 +160,7 @@ void TestBinding::refusedValueKeepsWindowOpen()
     auto *number = new QLineEdit(&window);
     DataBinding data;
     data.bind(number, u"lfdNr"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh();
+    showAllLokomotiven(data);
     data.watchWindow(&window);
     QList<int> reported;
     data.setErrorHandler([&](const AppError &e) { reported << e.number(); });
@@ -209,8 +213,7 @@ void TestBinding::emptiedNumericBoxWritesNull()
     auto *price = new QLineEdit(&window);
     DataBinding data;
     data.bind(price, u"Preis"_s, u"###,##0.00"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh();
+    showAllLokomotiven(data);
     typeInto(price, QString());
     QCOMPARE(price->text(), QString());
     data.updateRecord();
@@ -233,8 +236,7 @@ void TestBinding::checkBoxAndComboWriteTheirValues()
     DataBinding data;
     data.bind(mark, u"DelMark"_s);
     data.bind(status, u"Status"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh();
+    showAllLokomotiven(data);
     QVERIFY(!mark->isChecked());
     mark->click();
     emit status->activated(2);
@@ -253,8 +255,7 @@ void TestBinding::refusedValueStopsTheMoveAndKeepsTheEdit()
     DataBinding data;
     data.bind(number, u"lfdNr"_s);
     data.bind(name, u"Bezeichnung"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh();
+    showAllLokomotiven(data);
     typeInto(name, u"Neu"_s);
     typeInto(number, u"abc"_s);
     try {
@@ -279,8 +280,7 @@ void TestBinding::writesBeforeRecordSourceIsReplaced()
     auto *name = new QLineEdit(&window);
     DataBinding data;
     data.bind(name, u"Bezeichnung"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh();
+    showAllLokomotiven(data);
     typeInto(name, u"Taurus"_s);
     QSignalSpy changed(&data, &DataBinding::recordsetChanged);
     data.setRecordSource(u"SELECT * FROM Lokomotiven WHERE Bezeichnung LIKE 'tau*'"_s);
@@ -317,8 +317,7 @@ void TestBinding::addNewStoresOnlyTouchedRecords()
     auto *name = new QLineEdit(&window);
     DataBinding data;
     data.bind(name, u"Bezeichnung"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh();
+    showAllLokomotiven(data);
     data.addNew();
     QCOMPARE(name->text(), QString());
     data.moveFirst(); // untouched: nothing stored
@@ -339,8 +338,7 @@ void TestBinding::navigatorMoves()
     DataBinding data;
     data.bind(name, u"Bezeichnung"_s);
     QWidget *bar = data.createNavigator(&window, u"Data1"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh();
+    showAllLokomotiven(data);
     bar->findChild<QToolButton *>(u"btnLetzter"_s)->click();
     QCOMPARE(name->text(), u"BR 01"_s);
     bar->findChild<QToolButton *>(u"btnNaechster"_s)->click(); // stays on the last record
@@ -356,8 +354,7 @@ void TestBinding::controlsFollowEditsMadeThroughAClone()
     auto *name = new QLineEdit(&window);
     DataBinding data;
     data.bind(name, u"Bezeichnung"_s);
-    data.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
-    data.refresh();
+    showAllLokomotiven(data);
     auto *price = new QLineEdit(&window);
     data.bind(price, u"Preis"_s, u"###,##0.00"_s);
     typeInto(price, u"77"_s);
