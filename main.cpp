@@ -1,6 +1,8 @@
+#include "administration/register.h"
 #include "app/config.h"
 #include "app/launch.h"
 #include "app/print_dialog.h"
+#include "app/registry.h"
 #include "app/shared_dialogs.h"
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
@@ -18,6 +20,7 @@ int main(int argc, char *argv[])
     registerShellWindows(environment);
     registerPrintWindows([] { return konfiguration().FarbeFenster; });
     registerSharedDialogs();
+    registerAdministrationWindows(WindowRegistry::instance());
 
     Launch launch(environment);
     if (!launch.start())
