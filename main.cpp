@@ -6,6 +6,7 @@
 #include "app/shared_dialogs.h"
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
+#include "locomotives/register.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     registerShellWindows(environment);
     registerPrintWindows([] { return konfiguration().FarbeFenster; });
     registerSharedDialogs();
+    registerLocomotiveWindows(WindowRegistry::instance());
     registerAdministrationWindows(WindowRegistry::instance());
 
     Launch launch(environment);
