@@ -1,3 +1,4 @@
+#include "administration/register.h"
 #include "app/config.h"
 #include "app/launch.h"
 #include "app/print_dialog.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     registerPrintWindows([] { return konfiguration().FarbeFenster; });
     registerSharedDialogs();
     registerLocomotiveWindows(WindowRegistry::instance());
+    registerAdministrationWindows(WindowRegistry::instance());
 
     Launch launch(environment);
     if (!launch.start())
