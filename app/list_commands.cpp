@@ -92,12 +92,10 @@ void ListCommands::storeWidths()
 
 void ListCommands::show(const ListSource &source)
 {
-    // A remark typed into the current row is stored before the rows are read again.
-    m_binding->updateRecord();
-    std::shared_ptr<Recordset> rows = db().openRecordset(source.sql, source.params);
-    // The binding keeps the text for reference only where it holds no values of its own.
-    m_binding->setRecordSource(source.params.isEmpty() ? source.sql : QString());
-    m_binding->setRecordset(std::move(rows));
+    db();
+    // refresh() stores a remark typed into the current row before the rows are read again.
+    m_binding->setRecordSource(source.sql, source.params);
+    m_binding->refresh();
     m_source = source;
     emit sourceChanged();
 }
