@@ -33,8 +33,13 @@ void DataBinding::setDatabase(std::shared_ptr<Database> database) { m_database =
 
 std::shared_ptr<Database> DataBinding::database() const { return m_database ? m_database : sharedDatabase; }
 
-void DataBinding::setRecordSource(const QString &sqlOrTable) { m_recordSource = sqlOrTable; }
+void DataBinding::setRecordSource(const QString &sqlOrTable, const QVariantList &params)
+{
+    m_recordSource = sqlOrTable;
+    m_recordSourceParams = params;
+}
 QString DataBinding::recordSource() const { return m_recordSource; }
+QVariantList DataBinding::recordSourceParams() const { return m_recordSourceParams; }
 
 void DataBinding::refresh()
 {
@@ -43,7 +48,7 @@ void DataBinding::refresh()
     const std::shared_ptr<Database> db = database();
     if (!db || !db->isOpen())
         throw AppError(DbErrorNumber::ObjectClosed, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    std::shared_ptr<Recordset> rs = db->openRecordset(m_recordSource);
+    std::shared_ptr<Recordset> rs = db->openRecordset(m_recordSource, m_recordSourceParams);
     attach(std::move(rs));
 }
 

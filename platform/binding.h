@@ -36,9 +36,11 @@ public:
     void setDatabase(std::shared_ptr<Database> database);
     std::shared_ptr<Database> database() const;
 
-    // The record source; takes effect at refresh(), as the data control's RecordSource does.
-    void setRecordSource(const QString &sqlOrTable);
+    // The record source; takes effect at refresh(), as the data control's RecordSource does. Values
+    // that the statement compares with go in `params`, bound to its "?" placeholders.
+    void setRecordSource(const QString &sqlOrTable, const QVariantList &params = {});
     QString recordSource() const;
+    QVariantList recordSourceParams() const;
     // Writes back pending edits, opens the record source anew and shows its first record.
     void refresh();
 
@@ -114,6 +116,7 @@ private:
 
     std::shared_ptr<Database> m_database;
     QString m_recordSource;
+    QVariantList m_recordSourceParams;
     std::shared_ptr<Recordset> m_recordset;
     QVector<std::shared_ptr<Bound>> m_bound;
     QPointer<QWidget> m_window;
