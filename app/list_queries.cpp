@@ -2,32 +2,9 @@
 
 #include "platform/binding.h"
 #include "platform/database.h"
-
-#include <QRegularExpression>
+#include "platform/sql_text.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A name as the SQL text carries it: plain names as they are, anything else quoted.
-QString identifier(const QString &name)
-{
-    static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
-    if (plain.match(name).hasMatch())
-        return name;
-    QString quoted = name;
-    quoted.replace(u'"', u"\"\""_s);
-    return u'"' + quoted + u'"';
-}
-
-} // namespace
-
-QString sqlTextLiteral(const QString &value)
-{
-    QString doubled = value;
-    doubled.replace(u'\'', u"''"_s);
-    return u'\'' + doubled + u'\'';
-}
 
 ListQueries::ListQueries(ListQueryConfig config) : m_config(std::move(config)) {}
 
@@ -35,11 +12,10 @@ std::optional<QString> ListQueries::column(Database &db, const QString &field) c
 {
     if (field.isEmpty() || !db.hasTable(m_config.table))
         return std::nullopt;
-    const TableDef def = db.tableDef(m_config.table);
-    const FieldDef *found = def.field(field);
-    if (!found)
+    const QString name = checkedFieldName(db.tableDef(m_config.table), field);
+    if (name.isEmpty())
         return std::nullopt;
-    return identifier(found->name);
+    return name;
 }
 
 ListSource ListQueries::opening() const
@@ -81,7 +57,7 @@ std::optional<ListFilter> ListQueries::byValue(Database &db, const QString &fiel
     const std::optional<QString> name = column(db, field);
     if (!name)
         return std::nullopt;
-    return ListFilter{*name + u" = ?"_s, {value}, u"WHERE "_s + field + u" = "_s + sqlTextLiteral(value)};
+    return ListFilter{*name + u" = ?"_s, {value}, u"WHERE "_s + field + u" = "_s + sqlLiteral(value)};
 }
 
 ListFilter ListQueries::marked() const

@@ -50,9 +50,6 @@ struct ListQueryConfig
     QString markField = QStringLiteral("DelMark");
 };
 
-// A text as an SQL string literal, every apostrophe doubled: only for the displayed clause.
-QString sqlTextLiteral(const QString &value);
-
 class ListQueries final
 {
 public:

@@ -115,6 +115,7 @@ private slots:
                      "(13, 3, 'BR 89', 'C', NULL, 'Achse a_b neu', ''), "
                      "(14, 4, 'V 60', NULL, 99, NULL, NULL), "
                      "(15, 5, 'Köf', '', 1, 'ohne Befund', NULL)"_s);
+        // A Null mark, as older files may still hold, shows that clearing writes False.
         db().execute(u"INSERT INTO Reparaturen (ID, Fehlerbeschreibung, DelMark) VALUES "
                      "(11, 'Motor', NULL), (11, 'Licht', 0), (12, 'Haftreifen', NULL)"_s);
         strFilter = u"WHERE Epoche = 'II'"_s; // left over from an earlier opening
@@ -293,10 +294,10 @@ private slots:
         const QVariant null;
         QTest::newRow("mark, Yes") << true << Mb::Yes << QVariant(-1) << QVariant(-1);
         QTest::newRow("mark, No") << true << Mb::No << QVariant(-1) << null;
-        QTest::newRow("mark, Cancel") << true << Mb::Cancel << null << null;
+        QTest::newRow("mark, Cancel") << true << Mb::Cancel << QVariant(0) << null;
         QTest::newRow("clear, Yes") << false << Mb::Yes << QVariant(0) << QVariant(0);
         QTest::newRow("clear, No") << false << Mb::No << QVariant(0) << null;
-        QTest::newRow("clear, Cancel") << false << Mb::Cancel << null << null;
+        QTest::newRow("clear, Cancel") << false << Mb::Cancel << QVariant(0) << null;
     }
 
     // One question with its text, buttons and title; Yes changes exactly the locomotive's repairs, and
@@ -347,7 +348,7 @@ private slots:
         m_list->markSelected(true);
         QCOMPARE(boxes.messages().size(), 3);
         QCOMPARE(markOf(u"Lokomotiven"_s, u"lfdNr = 1"_s), QVariant(-1));
-        QCOMPARE(markOf(u"Lokomotiven"_s, u"lfdNr = 2"_s), QVariant());
+        QCOMPARE(markOf(u"Lokomotiven"_s, u"lfdNr = 2"_s), QVariant(0));
         QCOMPARE(markOf(u"Lokomotiven"_s, u"lfdNr = 3"_s), QVariant(-1));
         QCOMPARE(markOf(u"Reparaturen"_s, u"ID = 12"_s), QVariant());
         QCOMPARE(m_grid->currentRow(), 3);
@@ -362,10 +363,10 @@ private slots:
         boxes.answerMessages({Mb::Yes});
         m_grid->setCurrentRow(0);
         QVERIFY_THROWS_EXCEPTION(AppError, m_list->markCurrent(true));
-        QCOMPARE(markOf(u"Lokomotiven"_s, u"ID = 11"_s), QVariant());
+        QCOMPARE(markOf(u"Lokomotiven"_s, u"ID = 11"_s), QVariant(0));
         QCOMPARE(markOf(u"Reparaturen"_s, u"Fehlerbeschreibung = 'Motor'"_s), QVariant());
         QCOMPARE(markOf(u"Reparaturen"_s, u"Fehlerbeschreibung = 'Licht'"_s), QVariant(0));
-        QCOMPARE(m_binding->recordset()->value(u"DelMark"_s), QVariant());
+        QCOMPARE(m_binding->recordset()->value(u"DelMark"_s), QVariant(0));
     }
 
     // Without a current row the row commands do nothing and ask nothing.
