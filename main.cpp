@@ -1,9 +1,12 @@
+#include "administration/register.h"
 #include "app/config.h"
 #include "app/launch.h"
 #include "app/print_dialog.h"
+#include "app/registry.h"
 #include "app/shared_dialogs.h"
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
+#include "locomotives/register.h"
 
 #include <QApplication>
 
@@ -18,6 +21,8 @@ int main(int argc, char *argv[])
     registerShellWindows(environment);
     registerPrintWindows([] { return konfiguration().FarbeFenster; });
     registerSharedDialogs();
+    registerLocomotiveWindows(WindowRegistry::instance());
+    registerAdministrationWindows(WindowRegistry::instance());
 
     Launch launch(environment);
     if (!launch.start())
