@@ -142,6 +142,10 @@ public:
     // An index named per table; stored under "<table>_<name>" because SQLite's names are per file.
     void createIndex(const QString &table, const QString &indexName, const QStringList &columns);
 
+    // Sets every Null in a Yes/No field to 0 (False), in one change; returns the number of rows changed.
+    // Files written before Yes/No fields had a default hold Nulls that "DelMark = False" would miss.
+    int clearYesNoNulls();
+
     // Reorganises the closed file `databasePath`: rewrites it into `tempPath` (removed first when
     // stale), checks the copy and puts it in place of the original through a hidden temporary name.
     // `tempPath` stays. Throws a numbered error and leaves the original untouched on any failure; a file
@@ -299,7 +303,8 @@ std::optional<QDateTime> parseDateText(const QString &text, bool *hasTime = null
 
 // Building blocks of the Jet dialect, exposed for tests and the benchmark.
 namespace jet {
-// True/False outside literals to -1/0, IsNull(x) to (-((x) IS NULL)), a Yes/No value like theirs.
+// True/False outside literals to -1/0, IsNull(x) to (-((x) IS NULL)), a Yes/No value like theirs;
+// Trim(x) (and LTrim, RTrim) compares and sorts in the text collation, as a text column does.
 QString rewriteSql(const QString &sql);
 // Jet pattern match, case-blind (umlauts included).
 bool like(const QString &text, const QString &pattern);
