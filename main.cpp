@@ -1,7 +1,6 @@
-#include "app/config.h"
+#include "app/errors.h"
 #include "app/launch.h"
-#include "app/print_dialog.h"
-#include "app/shared_dialogs.h"
+#include "app/registry.h"
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
 
@@ -13,13 +12,12 @@ int main(int argc, char *argv[])
     application.setApplicationName(QStringLiteral("Trassenhof"));
     QTranslator translator;
     installGermanLocale(application, translator);
+    installCentralErrorSink();
 
-    ShellEnvironment &environment = applicationEnvironment();
-    registerShellWindows(environment);
-    registerPrintWindows([] { return konfiguration().FarbeFenster; });
-    registerSharedDialogs();
+    WindowRegistry &registry = WindowRegistry::instance();
+    registerShellWindows(registry);
 
-    Launch launch(environment);
+    Launch launch(applicationEnvironment());
     if (!launch.start())
         return 0;
     return application.exec();
