@@ -1,8 +1,10 @@
+#include "administration/register.h"
 #include "app/errors.h"
 #include "app/launch.h"
 #include "app/registry.h"
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
+#include "locomotives/register.h"
 
 #include <QApplication>
 
@@ -16,6 +18,8 @@ int main(int argc, char *argv[])
 
     WindowRegistry &registry = WindowRegistry::instance();
     registerShellWindows(registry);
+    registerLocomotiveWindows(registry);
+    registerAdministrationWindows(registry);
 
     Launch launch(applicationEnvironment());
     if (!launch.start())

@@ -315,6 +315,47 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A write-protected workbook stays as it is, also for the superuser whose rename would go through.
+    void writeProtectedWorkbookIsRefused()
+    {
+        const QByteArray before = fileBytes(templatePath());
+        QVERIFY(QFile::setPermissions(templatePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        SpreadsheetWorkbook book(templatePath());
+        book.beginSheet(u"Wagen"_s);
+        book.appendRow({u"neu"_s});
+        try {
+            book.save();
+            QFAIL("saved");
+        } catch (const AppError &error) {
+            QCOMPARE(error.number(), int(ErrorNumber::PermissionDenied));
+            QVERIFY(error.description().contains(u"schreibgeschützt"_s));
+        }
+        QFile::setPermissions(templatePath(), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(fileBytes(templatePath()), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
+    }
+
+    // A workbook kept elsewhere behind a link is saved where it lies; the link stays. Temporaries that a
+    // killed save left beside it go.
+    void linkedWorkbookIsWrittenThrough()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir(u"vorlagen"_s));
+        const QString real = m_dir.filePath(u"vorlagen/Trassenhof.xls"_s);
+        QVERIFY(QFile::rename(templatePath(), real));
+        QVERIFY(QFile::link(u"vorlagen/Trassenhof.xls"_s, templatePath()));
+        writeFile(m_dir.filePath(u"vorlagen/.Trassenhof.xls.Ab12Cd"_s), "rest");
+        SpreadsheetWorkbook book(templatePath());
+        book.beginSheet(u"Wagen"_s);
+        book.appendRow({u"neu"_s});
+        book.save();
+        QVERIFY(QFileInfo(templatePath()).isSymLink());
+        QCOMPARE(cellsOf(readArchive(real).at(u"xl/worksheets/sheet1.xml"_s)).at(u"A1"_s).value, QString(u"neu"_s));
+        QCOMPARE(QDir(m_dir.filePath(u"vorlagen"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
+        QFile::remove(templatePath());
+        QVERIFY(QFile::rename(real, templatePath()));
+        QDir(m_dir.path()).rmdir(u"vorlagen"_s);
+    }
+
     void savedWorkbookLeavesNoTemporaryFile()
     {
         SpreadsheetWorkbook book(templatePath());
