@@ -45,6 +45,9 @@ struct GridColumn
     QVector<GridValueItem> valueItems;
     bool translateValues = false; // show an item's display text instead of the stored value
     GridValueListStyle valueListStyle = GridValueListStyle::None;
+    // What a row added through the add-new line holds in this column when the user typed elsewhere
+    // (an invalid value: nothing).
+    QVariant defaultValue;
 
     // Set when the user resized the column; only then does the width take the screen's pixels
     // (times 15), so an untouched width is written back exactly as it was read.
