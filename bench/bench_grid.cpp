@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/grid.h"
+#include "support/collection_generator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,44 +29,14 @@ namespace {
 
 constexpr int kRows = 20000;
 
-// Fills the table Lokomotiven of a copy of the reference database, every field by its type.
+// A copy of the reference database with the shared generator's locomotives in its table Lokomotiven.
 std::shared_ptr<Database> buildDatabase(const QString &reference, const QString &path)
 {
     if (!QFile::copy(reference, path))
         throw AppError(3024, u"RefDB.mdb nicht gefunden: "_s + reference);
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     auto db = Database::open(path);
-    QVector<FieldDef> fields;
-    for (const FieldDef &f : db->tableDef(u"Lokomotiven"_s).fields)
-        if (!f.isCounter())
-            fields << f;
-    QStringList names;
-    QStringList marks;
-    for (const FieldDef &f : fields) {
-        names << f.name;
-        marks << u"?"_s;
-    }
-    Transaction t(*db);
-    const QString insert = u"INSERT INTO Lokomotiven (%1) VALUES (%2)"_s.arg(names.join(u", "_s), marks.join(u", "_s));
-    for (int r = 0; r < kRows; ++r) {
-        QVariantList values;
-        for (const FieldDef &f : fields) {
-            if (f.name == u"lfdNr"_s)
-                values << r + 1;
-            else if (f.type == JetType::Boolean)
-                values << (r % 17 == 0 ? -1 : 0);
-            else if (f.type == JetType::Currency)
-                values << 50.0 + (r % 997) * 1.25;
-            else if (f.isNumeric())
-                values << (r % 80) + 1;
-            else if (f.type == JetType::Memo)
-                values << u"Bemerkung zu Lok %1, gekauft auf der Börse"_s.arg(r);
-            else
-                values << u"%1 %2"_s.arg(f.name.left(6)).arg(r % 313);
-        }
-        db->execute(insert, values);
-    }
-    t.commit();
+    generateCollection(*db, {kRows, 0, 0});
     return db;
 }
 

@@ -409,6 +409,10 @@ int Database::execute(const QString &sql, const QVariantList &params)
         if (!raw)
             continue;
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+        // A placeholder without a value would silently compare with Null.
+        if (sqlite3_bind_parameter_count(raw) > 0)
+            dbimpl::fail(DbErrorNumber::TooFewParameters,
+                         QStringLiteral("Zu wenige Parameter. Erwartet: %1.").arg(sqlite3_bind_parameter_count(raw)));
         if (!whole && !onlyBlanksFrom(next))
             whole.emplace(*this);
         if (isSchemaChange(QString::fromUtf8(sqlite3_sql(raw))))

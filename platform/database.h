@@ -116,9 +116,11 @@ public:
     // Closes the file; record sets opened on it can still be read, but no longer written.
     void close();
 
-    // Runs one statement (or several separated by ";" when no parameters are given, as one change that a
-    // failure undoes as a whole) with the values bound to its "?" placeholders; returns the number of rows
-    // changed.
+    // Runs one statement with the values bound to its "?" placeholders; a second statement behind it is
+    // refused (error 3142), so a value can never carry one. Without parameters, several statements
+    // separated by ";" run as one change that a failure undoes as a whole (schema scripts), and a
+    // placeholder is refused. Returns the number of rows changed. Values never go into the text: see
+    // platform/sql_text.h for the few texts that must hold one literally.
     int execute(const QString &sql, const QVariantList &params = {});
     // The first column of the first row, or an empty value.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
