@@ -67,7 +67,7 @@ private slots:
         QTest::newRow("empty first line") << "\r\n1;a\r\n" << 0 << 3;
         QTest::newRow("LF CR is two line ends") << "1;a\n\r2;b" << 1 << 4;
         // Only the lines up to the empty one that ends the data count, not a million more behind it.
-        QTest::newRow("padded with empty lines") << "1;a\r\n" + QStringLiteral("\r\n").repeated(1000000) << 1 << 4;
+        QTest::newRow("padded with empty lines") << u"1;a\r\n"_s + QStringLiteral("\r\n").repeated(1000000) << 1 << 4;
     }
     void buildsImportTable()
     {
@@ -200,14 +200,14 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, says);
-        const QString path = m_dir.filePath(kind + ".txt");
-        if (kind == "fifo") {
+        const QString path = m_dir.filePath(kind + u".txt"_s);
+        if (kind == u"fifo"_s) {
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (kind == "zero") {
-            QVERIFY(QFile::link("/dev/zero", path));
-        } else if (kind == "folder") {
-            QVERIFY(QDir(m_dir.path()).mkdir(kind + ".txt"));
-        } else if (kind == "large") {
+        } else if (kind == u"zero"_s) {
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        } else if (kind == u"folder"_s) {
+            QVERIFY(QDir(m_dir.path()).mkdir(kind + u".txt"_s));
+        } else if (kind == u"large"_s) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.write("1;a\r\n") > 0);
@@ -220,7 +220,7 @@ private slots:
         fileDialog.acceptFile(path);
         QVERIFY(!subTextdateiEinlesen());
         QCOMPARE(boxes.messages().size(), 1);
-        QVERIFY(boxes.messages().at(0).text.startsWith("Fehler 75:  <"));
+        QVERIFY(boxes.messages().at(0).text.startsWith(u"Fehler 75:  <"_s));
         QVERIFY2(boxes.messages().at(0).text.contains(says), qPrintable(boxes.messages().at(0).text));
         QCOMPARE(ImportDaten[0][0].toInt(), 0);
         QCOMPARE(ImportDaten.size(), 1);
