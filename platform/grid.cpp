@@ -3,10 +3,12 @@
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/error.h"
+#include "platform/error_sink.h"
 #include "platform/grid_binding.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <qdrawutil.h>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -234,13 +236,69 @@ namespace {
 class GridDelegate final : public QStyledItemDelegate
 {
 public:
-    explicit GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+    GridDelegate(GridModel *model, const Grid *grid, const GridKeyFilter *filter, QObject *parent)
+        : QStyledItemDelegate(parent), m_model(model), m_grid(grid), m_filter(filter)
+    {
+    }
+
+    // The cell with the grid's marquee (the current row's look).
+    void paintMarquee(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const auto *view = qobject_cast<const QTableView *>(option.widget);
+        const GridMarqueeStyle style = m_grid->marqueeStyle();
+        if (style == GridMarqueeStyle::Default || !view) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        opt.state &= ~QStyle::State_HasFocus;
+        const QModelIndex current = view->currentIndex();
+        const bool onCurrentRow = current.isValid() && current.row() == index.row();
+        if (style == GridMarqueeStyle::HighlightRowRaiseCell) {
+            if (onCurrentRow && index.column() == current.column()) {
+                paintRaisedCell(painter, opt, index);
+                return;
+            }
+            if (onCurrentRow) {
+                opt.state |= QStyle::State_Selected;
+                painter->fillRect(opt.rect, opt.palette.highlight());
+            } else {
+                clearSelection(painter, opt);
+            }
+            QStyledItemDelegate::paint(painter, opt, index);
+            return;
+        }
+        clearSelection(painter, opt);
+        QStyledItemDelegate::paint(painter, opt, index);
+        if (onCurrentRow)
+            paintDottedRowBorder(painter, opt.rect, view, index.column());
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_filter && *m_filter) {
+            auto *edit = qobject_cast<QLineEdit *>(object);
+            const QString typed = static_cast<QKeyEvent *>(event)->text();
+            const bool typing = !typed.isEmpty() && (typed.at(0).isPrint() || typed == QStringLiteral("\b"));
+            if (edit && typing) {
+                const QString replacement = (*m_filter)(m_grid->currentRow(), m_grid->currentColumn(), typed);
+                if (replacement != typed) {
+                    if (replacement == QStringLiteral("\b"))
+                        edit->backspace();
+                    else if (!replacement.isEmpty())
+                        edit->insert(replacement);
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
         if (picture.isNull()) {
-            QStyledItemDelegate::paint(painter, option, index);
+            paintMarquee(painter, option, index);
         } else {
             // The cell's background and selection as usual, then the picture, scaled down to fit when the
             // cell is smaller, at the cell's alignment.
@@ -338,7 +396,59 @@ public:
     }
 
 private:
+    // The view has already filled a selected row with the highlight before the cell is painted.
+    static void clearSelection(QPainter *painter, QStyleOptionViewItem &opt)
+    {
+        if (!(opt.state & QStyle::State_Selected))
+            return;
+        opt.state &= ~QStyle::State_Selected;
+        const bool alternate = opt.features & QStyleOptionViewItem::Alternate;
+        painter->fillRect(opt.rect, alternate ? opt.palette.alternateBase() : opt.palette.base());
+    }
+
+    void paintRaisedCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        painter->save();
+        painter->fillRect(opt.rect, opt.palette.button());
+        qDrawShadePanel(painter, opt.rect, opt.palette, false, 1);
+        painter->setPen(opt.palette.color(QPalette::ButtonText));
+        painter->setFont(opt.font);
+        painter->drawText(opt.rect.adjusted(3, 0, -3, 0), int(opt.displayAlignment), opt.text);
+        painter->restore();
+    }
+
+    static void paintDottedRowBorder(QPainter *painter, const QRect &rect, const QTableView *view, int column)
+    {
+        int first = -1;
+        int last = -1;
+        const QHeaderView *header = view->horizontalHeader();
+        for (int v = 0; v < header->count(); ++v) {
+            const int logical = header->logicalIndex(v);
+            if (view->isColumnHidden(logical))
+                continue;
+            if (first < 0)
+                first = logical;
+            last = logical;
+        }
+        painter->save();
+        painter->setPen(QPen(textColour(view), 1, Qt::DotLine));
+        const QRect r = rect.adjusted(0, 0, -1, -1);
+        painter->drawLine(r.topLeft(), r.topRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        if (column == first)
+            painter->drawLine(r.topLeft(), r.bottomLeft());
+        if (column == last)
+            painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+
+    static QColor textColour(const QTableView *view) { return view->palette().color(QPalette::Text); }
+
     GridModel *m_model;
+    const Grid *m_grid;
+    const GridKeyFilter *m_filter;
 };
 
 // The footer line: a heading row under the rows whose texts are the columns' footer texts.
@@ -404,7 +514,8 @@ Grid::Grid(QWidget *parent)
     m_splitter->setHandleWidth(4);
     layout->addWidget(m_splitter, 1);
 
-    connect(m_model, &GridModel::editFailed, this, &Grid::error);
+    connect(m_model, &GridModel::editFailed, this,
+            [this](int number, const QString &description) { report(AppError(number, description)); });
     connect(m_model, &GridModel::rowAdded, this, [this](int row) {
         // The row typed into the add-new line becomes the current record.
         if (currentRow() == row && m_source && !m_syncing) {
@@ -414,8 +525,7 @@ Grid::Grid(QWidget *parent)
                 m_source->setCurrentRow(row);
             } catch (const std::exception &ex) {
                 moved = false;
-                const AppError e = asAppError(ex);
-                emit error(e.number(), e.description());
+                report(asAppError(ex));
             }
             m_syncing = false;
             // The current cell stays where it was, yet the row is now a record: windows that follow
@@ -427,6 +537,15 @@ Grid::Grid(QWidget *parent)
         }
     });
     connect(m_model, &GridModel::resetDone, this, &Grid::onModelReset);
+    connect(m_model, &GridModel::cellEdited, this, &Grid::afterColEdit);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const bool wasInside = old && (old == this || isAncestorOf(old));
+        const bool isInside = now && (now == this || isAncestorOf(now));
+        if (!wasInside && isInside)
+            emit gotFocus();
+        else if (wasInside && !isInside)
+            emit lostFocus();
+    });
     // Merged cells follow every change of the rows.
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &Grid::applyMerges);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &Grid::applyMerges);
@@ -451,6 +570,20 @@ Grid::~Grid()
     m_ownedSource.reset();
 }
 
+void Grid::setErrorHandler(std::function<void(const AppError &)> handler)
+{
+    m_errorHandler = std::move(handler);
+}
+
+void Grid::report(const AppError &error)
+{
+    emit this->error(error.number(), error.description());
+    if (m_errorHandler)
+        m_errorHandler(error);
+    else
+        reportError(error);
+}
+
 Grid::Pane &Grid::pane(int split) const
 {
     return *m_panes[split];
@@ -469,7 +602,7 @@ void Grid::buildPane(int split)
     QItemSelectionModel *own = p->view->selectionModel();
     p->view->setSelectionModel(m_selection);
     delete own;
-    p->view->setItemDelegate(new GridDelegate(m_model, p->view));
+    p->view->setItemDelegate(new GridDelegate(m_model, this, &m_keyFilter, p->view));
     p->view->gridHeader()->setHeadLines(m_headLines);
     p->view->gridHeader()->setPicture(m_pictureColumn, m_picture);
     if (split > 0) {
@@ -942,6 +1075,22 @@ void Grid::setAllowUpdate(bool on)
     }
 }
 
+void Grid::setKeyFilter(GridKeyFilter filter)
+{
+    m_keyFilter = std::move(filter);
+}
+
+void Grid::setMarqueeStyle(GridMarqueeStyle style)
+{
+    if (m_marquee == style)
+        return;
+    m_marquee = style;
+    for (const auto &p : m_panes) {
+        if (p)
+            p->view->viewport()->update();
+    }
+}
+
 bool Grid::allowUpdate() const
 {
     return m_model->allowUpdate();
@@ -1067,12 +1216,19 @@ void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previ
                 if (m_source)
                     onSourceCurrentChanged(m_source->currentRow());
             });
-            emit error(e.number(), e.description());
+            report(e);
             return;
         }
         m_syncing = false;
     }
     m_reportedRow = row;
+    if (m_marquee != GridMarqueeStyle::Default) {
+        // The marquee spans the row (or raises the cell): the whole rows need drawing anew.
+        for (const auto &p : m_panes) {
+            if (p)
+                p->view->viewport()->update();
+        }
+    }
     emit rowColChange(row, current.isValid() ? current.column() : -1);
 }
 

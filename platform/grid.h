@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class AppError;
+
 class DataBinding;
 class QLabel;
 class QLineEdit;
@@ -60,6 +62,17 @@ private:
     bool m_filterBar = false;
     QVector<QPointer<QLineEdit>> m_filters;
 };
+
+// How the current row and cell are marked. Default: the selected rows highlighted with the focus frame
+// on the current cell. HighlightRowRaiseCell: the current row highlighted, its current cell drawn as
+// a raised button. DottedRowBorder: nothing highlighted, a dotted frame around the current row.
+enum class GridMarqueeStyle { Default, HighlightRowRaiseCell, DottedRowBorder };
+
+// A check of every character typed into a cell (also the one that opens the editor): gets the
+// current row and column and the typed text, returns what goes into the cell instead (the text
+// unchanged to let it pass, another text to replace it, empty to swallow the key). Backspace ("\b")
+// comes here too; keys that type nothing (Enter, Escape, arrows) do not.
+using GridKeyFilter = std::function<QString(int row, int column, const QString &typed)>;
 
 // One pane of the grid: a table view that never deletes rows itself (the Delete key does nothing),
 // reports the right mouse button instead of changing the selection with it, and paints the area
@@ -158,6 +171,8 @@ public:
     void setRowStyleCallback(GridRowStyleCallback callback);
     void refreshRowStyles();
     GridRowStyle rowStyle(int row) const;
+    void setMarqueeStyle(GridMarqueeStyle style);
+    GridMarqueeStyle marqueeStyle() const { return m_marquee; }
 
     // --- Editing (off unless a window switches it on)
     void setAllowUpdate(bool on);
@@ -170,6 +185,8 @@ public:
     // this itself before its rows are replaced (rebind, a new source, the binding's new record set)
     // and before it reports a heading click.
     void commitEdit();
+    // Checks the characters typed into the cells; an empty function lets everything pass.
+    void setKeyFilter(GridKeyFilter filter);
 
     // --- Current row and selection
     int rowCount() const; // rows of the source, without the add-new line
@@ -213,6 +230,10 @@ public:
 
     GridModel *model() const { return m_model; }
 
+    // Where refused edits and row changes go when the window wants them itself; without a handler they
+    // go to the application's error sink, so a window that wires nothing still shows them.
+    void setErrorHandler(std::function<void(const AppError &)> handler);
+
 signals:
     void headClick(int column);
     // The current row or column changed; row -1 when there is no current row.
@@ -221,8 +242,15 @@ signals:
     void rightButton(const QPoint &globalPos);
     void filterChange(int column, const QString &text);
     void footerClicked(int column);
-    // A cell edit was refused (for the central error message).
+    // A cell edit or a change of row was refused. Informs only: the error itself goes to the error
+    // handler, or to the application's error sink when the window set none (setErrorHandler).
     void error(int number, const QString &description);
+    // A cell edit ended and was taken over (the new row of the add-new line included).
+    void afterColEdit(int row, int column);
+    // The keyboard focus came into the grid from outside, or left it (a cell editor of the grid's own
+    // does not count as leaving).
+    void gotFocus();
+    void lostFocus();
 
 private:
     struct Pane;
@@ -233,6 +261,7 @@ private:
     void applyColumnToViews(int column);
     bool paneShows(int split, int column) const;
     void onSectionResized(int column, int oldSize, int newSize);
+    void report(const AppError &error);
     void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     void onSelectionChanged();
     void onSourceCurrentChanged(int row);
@@ -260,9 +289,12 @@ private:
     bool m_applying = false;
     bool m_syncing = false;
     int m_reportedRow = -1;
+    std::function<void(const AppError &)> m_errorHandler;
     int m_headLines = 1;
     QColor m_deadArea;
     int m_pictureColumn = -1;
     QPixmap m_picture;
     QList<qint64> m_selectedOrder;
+    GridMarqueeStyle m_marquee = GridMarqueeStyle::Default;
+    GridKeyFilter m_keyFilter;
 };

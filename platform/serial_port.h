@@ -3,9 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSerialPort;
+
+// The standard line settings: what a port starts with, what the configuration holds by default and
+// what "Standard" in the serial settings stores.
+inline constexpr char16_t kStandardComSettingsText[] = u"9600,N,8,1";
+inline const QString kStandardComSettings = QString::fromUtf16(kStandardComSettingsText);
 
 // The line settings in the classic text form "9600,N,8,1": baud rate, parity letter (E, M, N, O, S),
 // data bits, stop bits (1, 1.5 or 2).
@@ -106,7 +112,7 @@ private:
     static void checkHandshaking(int mode);
 
     qint16 m_commPort = 1;
-    QString m_settings = QStringLiteral("9600,N,8,1");
+    QString m_settings = kStandardComSettings;
     int m_handshaking = Handshaking::None;
     bool m_rtsEnable = false;
 };
@@ -114,6 +120,17 @@ private:
 // The device path of "COMn": <program folder>/COMn when that is a symbolic link (an USB adapter, a
 // test's pseudo-terminal), else /dev/ttyS<n-1>.
 QString devicePathForPort(qint16 port);
+
+// Whether "COMn" can be used right now: no such device, held by another program, or free.
+enum class PortAvailability { Missing, Busy, Free };
+
+// Looks at one port without the application's port object: a port exists when its program-folder
+// link points at a device or when the system has a serial driver behind /dev/ttyS<n-1> (the node alone
+// is there on every machine); an existing port is opened for a moment only to see whether it is busy.
+PortAvailability probePort(qint16 port);
+// Tests script the ports here; an empty function restores the real look.
+using PortProbe = std::function<PortAvailability(qint16 port)>;
+void setPortProbe(PortProbe probe);
 
 // The real port over Qt's serial port.
 class QtSerialPort final : public SerialPort

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet.h"
 
+#include "platform/save_file.h"
+
 #include "platform/error.h"
 #include "platform/zip_archive.h"
 
@@ -533,19 +535,23 @@ void SpreadsheetWorkbook::save()
         const QString last = m->rowCount == 0 || m->maxColumns == 0
                                  ? QString()
                                  : u":"_qs + spreadsheetColumnName(m->maxColumns - 1) + QString::number(m->rowCount);
-        dimension.attribute("ref") ? dimension.attribute("ref").set_value(("A1" + last).toUtf8().constData())
-                                   : dimension.append_attribute("ref").set_value(("A1" + last).toUtf8().constData());
+        dimension.attribute("ref") ? dimension.attribute("ref").set_value((QStringLiteral("A1") + last).toUtf8().constData())
+                                   : dimension.append_attribute("ref").set_value((QStringLiteral("A1") + last).toUtf8().constData());
     }
     QByteArray sheet = reserialise(m->sheetOriginal, m->sheetDoc);
     if (sheet.count(kRowsMarkerText) != 1)
         throw failed(QStringLiteral("Tabellenblatt nicht zusammensetzbar"));
     sheet.replace(kRowsMarkerText, m->rows);
 
-    // Written into a copy beside the workbook, which replaces it only when complete.
-    const QFileInfo info(path);
+    // Written into a copy beside the workbook, which replaces it only when complete. A link is written
+    // through to the workbook it stands for and stays a link.
+    const QString target = replacementTarget(path);
+    refuseWriteProtected(target);
+    removeLeftoverTemporaries(target);
+    const QFileInfo info(target);
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     {
-        QFile original(path);
+        QFile original(target);
         if (!original.open(QIODevice::ReadOnly))
             throw failed(original.errorString());
         if (!temp.open())
@@ -586,7 +592,7 @@ void SpreadsheetWorkbook::save()
             }
             if (m->stylesCreated) {
                 pugi::xml_node o = typesRoot.append_child((prefixOf(typesRoot) + "Override").constData());
-                o.append_attribute("PartName") = ("/" + m->stylesPart).toUtf8().constData();
+                o.append_attribute("PartName") = (QStringLiteral("/") + m->stylesPart).toUtf8().constData();
                 o.append_attribute("ContentType") = kStylesContentType;
                 QString id = u"rIdStyles"_qs;
                 pugi::xml_node r = relsRoot.append_child((prefixOf(relsRoot) + "Relationship").constData());
@@ -602,8 +608,8 @@ void SpreadsheetWorkbook::save()
     } catch (const AppError &error) {
         throw failed(error.description());
     }
-    QFile::setPermissions(temp.fileName(), QFile::permissions(path));
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    QFile::setPermissions(temp.fileName(), QFile::permissions(target));
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         throw failed(QString::fromLocal8Bit(std::strerror(errno)));
     temp.setAutoRemove(false);
     m->stylesCreated = false;
