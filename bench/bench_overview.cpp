@@ -9,6 +9,7 @@
 
 #include "app/config.h"
 #include "app/hourglass.h"
+#include "app/list_commands.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"

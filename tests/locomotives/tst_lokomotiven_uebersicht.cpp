@@ -3,6 +3,7 @@
 // (which tst_list_commands covers in depth), and the road from the main window's menu and pictogram.
 
 #include "app/config.h"
+#include "app/errors.h"
 #include "app/hourglass.h"
 #include "app/list_commands.h"
 #include "app/main_window.h"
@@ -499,12 +500,17 @@ private slots:
         action(u"mnuExtras_TrHoSbS"_s)->trigger();
         QCOMPARE(files.requests().size(), 1);
         QCOMPARE(files.requests()[0].fileName, u"HDC_LNames"_s);
+        QCOMPARE(boxes.messages().size(), 5); // the cancel shows nothing
+        m_fixture->clearErrors();
 
         db().execute(u"CREATE TRIGGER refuse BEFORE UPDATE OF DelMark ON Lokomotiven "
                      "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"_s);
         boxes.answerMessages({Mb::Yes});
         action(u"mnuDatei_EinzelnLoeschen"_s)->trigger();
         QCOMPARE(m_fixture->errors().size(), 1);
+        QCOMPARE(boxes.messages().size(), 7);
+        QCOMPARE(boxes.messages().last().title, kZentraleFehlerbehandlungTitel);
+        QCOMPARE(db().scalar(u"SELECT DelMark FROM Lokomotiven WHERE ID = 21"_s), QVariant(0));
         QVERIFY(m_window->isVisible());
     }
 
