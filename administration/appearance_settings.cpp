@@ -130,19 +130,19 @@ AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> wind
     // " Hauptmenu ": the pictogram options with a preview of one pictogram.
     auto *menu = place<QGroupBox>(page, u"frmHauptmenu"_s, 6360, 4260, 4200, 2220);
     menu->setTitle(u" Hauptmenu "_s);
-    m_chkPiktogramme = place<QCheckBox>(menu, u"chkPiktogramme"_s, 120, 300, 2700, 285);
+    m_chkPiktogramme = place<QCheckBox>(menu, u"chkPiktogramme"_s, 120, 300, 2760, 285);
     m_chkPiktogramme->setText(u"Piktogramme anzeigen"_s);
-    m_chkPiktogrammtexte = place<QCheckBox>(menu, u"chkPiktogrammtexte"_s, 120, 660, 2700, 285);
+    m_chkPiktogrammtexte = place<QCheckBox>(menu, u"chkPiktogrammtexte"_s, 120, 660, 2760, 285);
     m_chkPiktogrammtexte->setText(u"Piktogrammbeschreibung anzeigen"_s);
-    m_chkPiktogrammrahmen = place<QCheckBox>(menu, u"chkPiktogrammrahmen"_s, 120, 1020, 2700, 285);
+    m_chkPiktogrammrahmen = place<QCheckBox>(menu, u"chkPiktogrammrahmen"_s, 120, 1020, 2760, 285);
     m_chkPiktogrammrahmen->setText(u"akt. Piktogramm umrahmen"_s);
-    m_chkMovePiktogramme = place<QCheckBox>(menu, u"chkMovePiktogramme"_s, 120, 1380, 2700, 285);
+    m_chkMovePiktogramme = place<QCheckBox>(menu, u"chkMovePiktogramme"_s, 120, 1380, 2760, 285);
     m_chkMovePiktogramme->setText(u"Piktogramme positionieren"_s);
-    m_shpPiktogramm = place<QFrame>(menu, u"shpPiktogramm"_s, 2880, 300, 1200, 1260);
+    m_shpPiktogramm = place<QFrame>(menu, u"shpPiktogramm"_s, 2940, 300, 1140, 1260);
     m_shpPiktogramm->setFrameShape(QFrame::Box);
-    m_imgPiktogramme = place<QLabel>(menu, u"imgPiktogramme"_s, 2940, 360, 1080, 900);
+    m_imgPiktogramme = place<QLabel>(menu, u"imgPiktogramme"_s, 3000, 360, 1020, 900);
     m_imgPiktogramme->setPixmap(pictogramPicture(wagenDetailsPictogram(), m_imgPiktogramme->size()));
-    m_lblPiktogrammtexte = place<QLabel>(menu, u"lblPiktogrammtexte"_s, 2880, 1620, 1200, 255);
+    m_lblPiktogrammtexte = place<QLabel>(menu, u"lblPiktogrammtexte"_s, 2940, 1620, 1140, 255);
     m_lblPiktogrammtexte->setText(u"Wagen Details"_s);
     m_lblPiktogrammtexte->setAlignment(Qt::AlignCenter);
 

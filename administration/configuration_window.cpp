@@ -97,7 +97,7 @@ ConfigurationWindow::ConfigurationWindow(QWidget *parent) : QWidget(parent, Qt::
     m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
 
     const int top = pixelsToTwips(m_menuBar->height()) + 60;
-    m_SSTab = place<QTabWidget>(this, u"SSTab"_s, 60, top, 15120, 10200 - top);
+    m_SSTab = place<QTabWidget>(this, u"SSTab"_s, 60, top, 15120, pixelsToTwips(height()) - top - 60);
     QVector<QWidget *> pages;
     for (const TabDesign &tab : kTabs) {
         auto *page = new QWidget;

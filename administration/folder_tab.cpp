@@ -130,6 +130,9 @@ FolderTab::FolderTab(QWidget *page, std::function<bool(const QString &)> assignD
         label->setPalette(palette);
         label->setMargin(0);
         label->setIndent(0);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // The linked word covers the same word of the help text beneath it.
+        label->setAutoFillBackground(true);
         label->setMouseTracking(true);
         return label;
     };
