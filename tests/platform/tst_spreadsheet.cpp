@@ -301,11 +301,11 @@ private slots:
         const QByteArray before = fileBytes(templatePath());
         try {
             SpreadsheetWorkbook book(templatePath());
-            book.beginSheet("Wagen");
+            book.beginSheet(u"Wagen"_s);
             book.save();
             QFAIL("read");
         } catch (const AppError &error) {
-            QVERIFY2(error.description().contains("größer als 512 MB"), qPrintable(error.description()));
+            QVERIFY2(error.description().contains(u"größer als 512 MB"_s), qPrintable(error.description()));
         }
         QCOMPARE(fileBytes(templatePath()), before);
     }

@@ -50,33 +50,33 @@ private slots:
     {
         QTest::addColumn<quint32>("recorded");
         QTest::addColumn<QString>("says");
-        QTest::newRow("beyond the limit") << quint32(600u * 1024 * 1024) << "größer als 512 MB";
-        QTest::newRow("smaller than the content") << quint32(1000) << "sheet1.xml ist nicht lesbar";
-        QTest::newRow("larger than the content") << quint32(5000) << "sheet1.xml ist nicht lesbar";
-        QTest::newRow("damaged bytes") << quint32(0) << "sheet1.xml ist nicht lesbar";
+        QTest::newRow("beyond the limit") << quint32(600u * 1024 * 1024) << u"größer als 512 MB"_s;
+        QTest::newRow("smaller than the content") << quint32(1000) << u"sheet1.xml ist nicht lesbar"_s;
+        QTest::newRow("larger than the content") << quint32(5000) << u"sheet1.xml ist nicht lesbar"_s;
+        QTest::newRow("damaged bytes") << quint32(0) << u"sheet1.xml ist nicht lesbar"_s;
     }
     void refusesFalseSizes()
     {
         QFETCH(quint32, recorded);
         QFETCH(QString, says);
         QTemporaryDir dir;
-        const QString path = dir.filePath("mappe.xlsx");
+        const QString path = dir.filePath(u"mappe.xlsx"_s);
         {
             ZipArchive zip(path, ZipArchive::Mode::Create);
-            zip.write("xl/sheet1.xml", QByteArray("<row/>").repeated(500));
-            zip.write("a.xml", "alt");
+            zip.write(u"xl/sheet1.xml"_s, QByteArray("<row/>").repeated(500));
+            zip.write(u"a.xml"_s, "alt");
             zip.commit();
         }
         workbook_fixture::patchRecordedSize(path, "xl/sheet1.xml", recorded);
         ZipArchive zip(path, ZipArchive::Mode::Read);
-        QCOMPARE(zip.read("a.xml"), QByteArray("alt"));
+        QCOMPARE(zip.read(u"a.xml"_s), QByteArray("alt"));
         try {
-            zip.read("xl/sheet1.xml");
+            zip.read(u"xl/sheet1.xml"_s);
             QFAIL("read");
         } catch (const AppError &error) {
             QCOMPARE(error.number(), int(ErrorNumber::FileAccess));
             QVERIFY2(error.description().contains(says), qPrintable(error.description()));
-            QVERIFY2(!error.description().contains("No error"), qPrintable(error.description()));
+            QVERIFY2(!error.description().contains(u"No error"_s), qPrintable(error.description()));
         }
     }
 
