@@ -1,9 +1,11 @@
 #include "app/config.h"
 #include "app/launch.h"
 #include "app/print_dialog.h"
+#include "app/registry.h"
 #include "app/shared_dialogs.h"
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
+#include "command_stations/register.h"
 
 #include <QApplication>
 
@@ -16,6 +18,7 @@ int main(int argc, char *argv[])
 
     ShellEnvironment &environment = applicationEnvironment();
     registerShellWindows(environment);
+    registerCommandStationWindows(WindowRegistry::instance());
     registerPrintWindows([] { return konfiguration().FarbeFenster; });
     registerSharedDialogs();
 
