@@ -1,3 +1,4 @@
+#include "administration/register.h"
 #include "app/config.h"
 #include "app/launch.h"
 #include "app/print_dialog.h"
@@ -6,6 +7,7 @@
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
 #include "command_stations/register.h"
+#include "locomotives/register.h"
 
 #include <QApplication>
 
@@ -18,9 +20,11 @@ int main(int argc, char *argv[])
 
     ShellEnvironment &environment = applicationEnvironment();
     registerShellWindows(environment);
-    registerCommandStationWindows(WindowRegistry::instance());
     registerPrintWindows([] { return konfiguration().FarbeFenster; });
     registerSharedDialogs();
+    registerLocomotiveWindows(WindowRegistry::instance());
+    registerAdministrationWindows(WindowRegistry::instance());
+    registerCommandStationWindows(WindowRegistry::instance());
 
     Launch launch(environment);
     if (!launch.start())

@@ -7,6 +7,7 @@
 
 #include "platform/database.h"
 #include "platform/error.h"
+#include "support/collection_generator.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -37,31 +38,6 @@ double best(int runs, F f)
         bestTime = std::min(bestTime, ms(t));
     }
     return bestTime;
-}
-
-void generate(Database &db)
-{
-    Transaction tx(db);
-    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
-        INSERT INTO Lokomotiven (lfdNr, Baureihe, Bezeichnung, Loknummer, Antrieb, Epoche, Hersteller_Lok, BestellNr,
-            Kaufdatum, Preis, Anmerkung, Spurweite, digAdr, Decoder, Status, F0, F1, F2, DelMark)
-        SELECT i, 'BR ' || (i % 250), 'Lok ' || i || CASE i % 7 WHEN 0 THEN ' Rheingold' ELSE ' Güterzug' END,
-            printf('%03d %03d', i % 1000, i % 977), CASE i % 3 WHEN 0 THEN 'Dampf' WHEN 1 THEN 'Elektro' ELSE 'Diesel' END,
-            'III', CASE i % 4 WHEN 0 THEN 'Märklin' WHEN 1 THEN 'Roco' WHEN 2 THEN 'Trix' ELSE 'Piko' END,
-            printf('%05d', i), printf('%02d.%02d.%04d', 1 + i % 28, 1 + i % 12, 1980 + i % 40), (i % 500) + 0.95,
-            'Anmerkung zur Lok ' || i, 'H0', CAST(i % 255 AS TEXT), CAST(i AS TEXT), 'vorhanden', 'Licht', 'Rauch',
-            'Pfeife', CASE WHEN i % 50 = 0 THEN -1 ELSE 0 END FROM n)"_s);
-    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
-        INSERT INTO Wagen (lfdNr, Stueck, Gattung, WagenNr, Kategorie, Unterkategorie, Epoche, Hersteller, BestellNr,
-            Bahnverwaltung, Preis, Status, DelMark)
-        SELECT i, 1 + i % 3, 'Gr', printf('%06d', i), 'Güterwagen', 'Gedeckter Güterwagen', 'III', 'Märklin',
-            printf('%05d', i), 'DB', (i % 80) + 0.5, 'vorhanden', 0 FROM n)"_s);
-    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499999)
-        INSERT INTO Decoder (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, Bemerkung, aktuell, DecID, DelMark)
-        SELECT 1 + i / 25, 1 + i % 25, 'CV ' || (1 + i % 25) || CASE i % 5 WHEN 0 THEN ' Adresse' WHEN 1 THEN ' Anfahrverzögerung'
-            WHEN 2 THEN ' Bremsverzögerung' WHEN 3 THEN ' Höchstgeschwindigkeit' ELSE ' Konfiguration' END,
-            '0-255', '3', NULL, CAST(i % 256 AS TEXT), 1 + i % 40, 0 FROM n)"_s);
-    tx.commit();
 }
 
 // A bare read-only connection for the yardsticks. The schema's columns name the application's
@@ -157,7 +133,7 @@ int main(int argc, char **argv)
         auto db = Database::open(path);
         QElapsedTimer t;
         t.start();
-        generate(*db);
+        generateCollection(*db);
         std::printf("Sammlung erzeugt (20000 Loks, 20000 Wagen, 500000 CV-Zeilen): %.0f ms\n", ms(t));
 
         // 1. Record set opened and walked against the bare loop.

@@ -23,6 +23,9 @@ struct DataBinding::Bound
     QString field;
     QString format;
     bool dirty = false;
+    // What the control showed when the binding last filled it: a different text now was put there by the
+    // window's code, and is written back when it differs from the stored value.
+    QString shown;
 };
 
 DataBinding::DataBinding(QObject *parent) : QObject(parent) {}
@@ -33,8 +36,13 @@ void DataBinding::setDatabase(std::shared_ptr<Database> database) { m_database =
 
 std::shared_ptr<Database> DataBinding::database() const { return m_database ? m_database : sharedDatabase; }
 
-void DataBinding::setRecordSource(const QString &sqlOrTable) { m_recordSource = sqlOrTable; }
+void DataBinding::setRecordSource(const QString &sqlOrTable, const QVariantList &params)
+{
+    m_recordSource = sqlOrTable;
+    m_recordSourceParams = params;
+}
 QString DataBinding::recordSource() const { return m_recordSource; }
+QVariantList DataBinding::recordSourceParameters() const { return m_recordSourceParams; }
 
 void DataBinding::refresh()
 {
@@ -43,7 +51,7 @@ void DataBinding::refresh()
     const std::shared_ptr<Database> db = database();
     if (!db || !db->isOpen())
         throw AppError(DbErrorNumber::ObjectClosed, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    std::shared_ptr<Recordset> rs = db->openRecordset(m_recordSource);
+    std::shared_ptr<Recordset> rs = db->openRecordset(m_recordSource, m_recordSourceParams);
     attach(std::move(rs));
 }
 
@@ -114,6 +122,8 @@ void DataBinding::updateControls()
 
 namespace {
 QVariant controlValue(const DataBinding::Bound &, const FieldDef &);
+QString shownText(const DataBinding::Bound &);
+bool sameAsStored(const FieldDef &, const QVariant &stored, const QVariant &value);
 }
 
 void DataBinding::writeBack(bool positionOnNewRow)
@@ -121,10 +131,25 @@ void DataBinding::writeBack(bool positionOnNewRow)
     if (m_writing || !m_recordset || !m_recordset->isOpen())
         return;
     Recordset &rs = *m_recordset;
+    const bool readable = rs.hasCurrent() || rs.editMode() != Recordset::EditNone;
     QVector<Bound *> dirty;
-    for (const auto &b : std::as_const(m_bound))
-        if (b->dirty && b->control)
+    for (const auto &b : std::as_const(m_bound)) {
+        if (!b->control)
+            continue;
+        if (b->dirty) {
             dirty << b.get();
+            continue;
+        }
+        if (!readable || shownText(*b) == b->shown)
+            continue;
+        // A value the window's code put into the control counts when it differs from the stored one.
+        const int ordinal = rs.fieldIndex(b->field);
+        if (ordinal < 0)
+            continue;
+        const FieldDef &f = rs.fieldDef(ordinal);
+        if (!sameAsStored(f, rs.value(ordinal), controlValue(*b, f)))
+            dirty << b.get();
+    }
     const bool adding = rs.editMode() == Recordset::EditAdd;
     if (dirty.isEmpty()) {
         if (adding && m_addedHere) {
@@ -163,8 +188,10 @@ void DataBinding::writeBack(bool positionOnNewRow)
         const bool inserted = rs.editMode() == Recordset::EditAdd;
         rs.update();
         m_addedHere = false;
-        for (Bound *b : dirty)
+        for (Bound *b : dirty) {
             b->dirty = false;
+            b->shown = shownText(*b);
+        }
         m_writing = false;
         if (inserted && positionOnNewRow)
             rs.setAbsolutePosition(rs.recordCount() - 1);
@@ -258,12 +285,56 @@ QVariant controlValue(const DataBinding::Bound &b, const FieldDef &f)
         return static_cast<QCheckBox *>(b.control.data())->isChecked() ? -1 : 0;
     case DataBinding::Bound::PlainText: text = static_cast<QPlainTextEdit *>(b.control.data())->toPlainText(); break;
     case DataBinding::Bound::RichText: text = static_cast<QTextEdit *>(b.control.data())->toHtml(); break;
-    case DataBinding::Bound::Label: return {};
+    case DataBinding::Bound::Label: text = static_cast<QLabel *>(b.control.data())->text(); break;
     }
     // An emptied box of a number, date or Yes/No field holds no value.
     if (!f.isText() && text.trimmed().isEmpty())
         return {};
     return text;
+}
+
+
+QString shownText(const DataBinding::Bound &b)
+{
+    switch (b.kind) {
+    case DataBinding::Bound::LineEdit: return static_cast<QLineEdit *>(b.control.data())->text();
+    case DataBinding::Bound::Label: return static_cast<QLabel *>(b.control.data())->text();
+    case DataBinding::Bound::Combo: return static_cast<QComboBox *>(b.control.data())->currentText();
+    case DataBinding::Bound::Check:
+        return static_cast<QCheckBox *>(b.control.data())->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+    case DataBinding::Bound::PlainText: return static_cast<QPlainTextEdit *>(b.control.data())->toPlainText();
+    case DataBinding::Bound::RichText: return static_cast<QTextEdit *>(b.control.data())->toHtml();
+    }
+    return {};
+}
+
+// Whether a value set by code leaves the stored one as it is. Both are taken in the field's type; a
+// stored Null that the window shows as 0 (a pictogram code) is no change. A value that does not convert
+// is a change, so the write reports it as it reports a typed one.
+bool sameAsStored(const FieldDef &f, const QVariant &stored, const QVariant &value)
+{
+    QVariant converted;
+    try {
+        converted = convertForField(f, value);
+    } catch (const AppError &) {
+        return false;
+    }
+    QVariant old;
+    try {
+        old = convertForField(f, stored);
+    } catch (const AppError &) {
+        return false;
+    }
+    const bool oldNull = !old.isValid() || old.isNull();
+    const bool newNull = !converted.isValid() || converted.isNull();
+    if (oldNull || newNull) {
+        if (oldNull && newNull)
+            return true;
+        return oldNull && f.isNumeric() && converted.toDouble() == 0;
+    }
+    if (f.isNumeric())
+        return old.toDouble() == converted.toDouble();
+    return old.toString() == converted.toString();
 }
 
 } // namespace
@@ -315,7 +386,7 @@ void DataBinding::markDirty(QObject *control)
 
 void DataBinding::bind(QLineEdit *edit, const QString &field, const QString &format)
 {
-    auto b = std::make_shared<Bound>(Bound{Bound::LineEdit, edit, field, format});
+    auto b = std::make_shared<Bound>(Bound{Bound::LineEdit, edit, field, format, false, {}});
     m_bound << b;
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { markDirty(edit); });
     loadControls();
@@ -323,13 +394,13 @@ void DataBinding::bind(QLineEdit *edit, const QString &field, const QString &for
 
 void DataBinding::bind(QLabel *label, const QString &field, const QString &format)
 {
-    m_bound << std::make_shared<Bound>(Bound{Bound::Label, label, field, format});
+    m_bound << std::make_shared<Bound>(Bound{Bound::Label, label, field, format, false, {}});
     loadControls();
 }
 
 void DataBinding::bind(QComboBox *combo, const QString &field)
 {
-    m_bound << std::make_shared<Bound>(Bound{Bound::Combo, combo, field, {}});
+    m_bound << std::make_shared<Bound>(Bound{Bound::Combo, combo, field, {}, false, {}});
     connect(combo, &QComboBox::activated, this, [this, combo] { markDirty(combo); });
     if (combo->lineEdit())
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] { markDirty(combo); });
@@ -338,21 +409,21 @@ void DataBinding::bind(QComboBox *combo, const QString &field)
 
 void DataBinding::bind(QCheckBox *check, const QString &field)
 {
-    m_bound << std::make_shared<Bound>(Bound{Bound::Check, check, field, {}});
+    m_bound << std::make_shared<Bound>(Bound{Bound::Check, check, field, {}, false, {}});
     connect(check, &QCheckBox::clicked, this, [this, check] { markDirty(check); });
     loadControls();
 }
 
 void DataBinding::bind(QPlainTextEdit *edit, const QString &field)
 {
-    m_bound << std::make_shared<Bound>(Bound{Bound::PlainText, edit, field, {}});
+    m_bound << std::make_shared<Bound>(Bound{Bound::PlainText, edit, field, {}, false, {}});
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { markDirty(edit); });
     loadControls();
 }
 
 void DataBinding::bind(QTextEdit *edit, const QString &field)
 {
-    m_bound << std::make_shared<Bound>(Bound{Bound::RichText, edit, field, {}});
+    m_bound << std::make_shared<Bound>(Bound{Bound::RichText, edit, field, {}, false, {}});
     connect(edit, &QTextEdit::textChanged, this, [this, edit] { markDirty(edit); });
     loadControls();
 }
@@ -372,7 +443,7 @@ void DataBinding::loadControls(bool keepUserEdits)
     const bool readable =
         rs && rs->isOpen() && (rs->hasCurrent() || rs->editMode() != Recordset::EditNone);
     for (const auto &b : std::as_const(m_bound)) {
-        if (!b->control || (keepUserEdits && b->dirty))
+        if (!b->control || (keepUserEdits && (b->dirty || shownText(*b) != b->shown)))
             continue;
         QVariant value;
         if (readable) {
@@ -418,6 +489,7 @@ void DataBinding::loadControls(bool keepUserEdits)
         }
         }
         b->dirty = false;
+        b->shown = shownText(*b);
     }
     m_loading = false;
 }

@@ -22,9 +22,12 @@ class QToolButton;
 
 // The data control of a window: a record source (SQL text or table name) on the shared connection
 // `Datenbank` unless another database is given, its record set, the controls bound to its fields and
-// an optional navigator. Bound controls write back only what the user changed, before the current record
-// changes, before the record source is replaced, on request (updateRecord) and when the watched window
-// closes. A formatted display never marks a record as changed by itself.
+// an optional navigator. Bound controls write back what the user changed, and what the window's code put
+// into them (a hidden code label, a protocol, a new record's defaults) where it differs from the stored
+// value, before the current record changes, before the record source is replaced, on request
+// (updateRecord) and when the watched window closes. A label's caption is written in the field's type.
+// Showing a record or a formatted display never marks it as changed by itself, and a stored Null that the
+// window shows as 0 is no change.
 class DataBinding final : public QObject
 {
     Q_OBJECT
@@ -36,9 +39,11 @@ public:
     void setDatabase(std::shared_ptr<Database> database);
     std::shared_ptr<Database> database() const;
 
-    // The record source; takes effect at refresh(), as the data control's RecordSource does.
-    void setRecordSource(const QString &sqlOrTable);
+    // The record source; takes effect at refresh(), as the data control's RecordSource does. Values go
+    // to the statement's "?" placeholders as bound parameters, never into its text.
+    void setRecordSource(const QString &sqlOrTable, const QVariantList &params = {});
     QString recordSource() const;
+    QVariantList recordSourceParameters() const;
     // Writes back pending edits, opens the record source anew and shows its first record.
     void refresh();
 
@@ -114,6 +119,7 @@ private:
 
     std::shared_ptr<Database> m_database;
     QString m_recordSource;
+    QVariantList m_recordSourceParams;
     std::shared_ptr<Recordset> m_recordset;
     QVector<std::shared_ptr<Bound>> m_bound;
     QPointer<QWidget> m_window;

@@ -59,6 +59,8 @@ private slots:
     void addNewStoresOnlyTouchedRecords();
     void navigatorMoves();
     void controlsFollowEditsMadeThroughAClone();
+    void valuesSetByCodeAreWrittenWhenTheyDiffer();
+    void refusedValueSetByCodeIsReported();
     void formattedValues_data();
     void formattedValues();
 
@@ -288,6 +290,14 @@ void TestBinding::writesBeforeRecordSourceIsReplaced()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(data.recordset()->recordCount(), 1);
     QCOMPARE(name->text(), u"Taurus"_s);
+    // A value for the source goes in as a bound parameter, an apostrophe and all.
+    typeInto(name, u"O'Neil"_s);
+    data.setRecordSource(u"SELECT * FROM Lokomotiven WHERE Bezeichnung = ?"_s, {u"O'Neil"_s});
+    data.refresh();
+    QCOMPARE(data.recordset()->recordCount(), 1);
+    QCOMPARE(data.recordSourceParameters(), QVariantList{u"O'Neil"_s});
+    data.refresh(); // a refresh keeps the parameters
+    QCOMPARE(name->text(), u"O'Neil"_s);
 }
 
 void TestBinding::recordsetHandedIn()
@@ -368,6 +378,80 @@ void TestBinding::controlsFollowEditsMadeThroughAClone()
     data.moveNext();
     QCOMPARE(m_db->scalar(u"SELECT Preis FROM Lokomotiven WHERE lfdNr = 1"_s).toDouble(), 77.0);
     QCOMPARE(m_db->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Ae 8/14"_s);
+}
+
+void TestBinding::valuesSetByCodeAreWrittenWhenTheyDiffer()
+{
+    m_db->execute(u"ALTER TABLE Lokomotiven ADD COLUMN Aufbau LONG; UPDATE Lokomotiven SET Aufbau = 2 WHERE lfdNr = 2"_s);
+    QWidget window;
+    auto *code = new QLabel(&window);
+    auto *status = new QLineEdit(&window);
+    auto *price = new QLineEdit(&window);
+    auto *gauge = new QComboBox(&window);
+    gauge->setEditable(true);
+    gauge->addItems({u"H0"_s, u"N"_s});
+    DataBinding data;
+    data.bind(code, u"Aufbau"_s);
+    data.bind(status, u"Status"_s);
+    data.bind(price, u"Preis"_s, u"###,##0.00"_s);
+    data.bind(gauge, u"Bezeichnung"_s);
+    showAllLokomotiven(data);
+    const qint64 before = totalChanges();
+
+    // Record 1: a Null code shown as 0, the shown status and the price formatted again change nothing.
+    QCOMPARE(code->text(), QString());
+    code->setText(u"0"_s);
+    status->setText(u"vorhanden"_s);
+    price->setText(DataBinding::formatValue(price->text(), u"###,##0.00"_s));
+    QVERIFY(!data.isDirty());
+    data.moveNext();
+    QCOMPARE(totalChanges(), before);
+    QVERIFY(m_db->scalar(u"SELECT Aufbau FROM Lokomotiven WHERE lfdNr = 1"_s).isNull());
+
+    // Record 2: the same code again is no change; a new code, a new status and a text that the list
+    // does not hold are stored, the label's caption as a number.
+    QCOMPARE(code->text(), u"2"_s);
+    code->setText(u"2"_s);
+    data.moveNext();
+    QCOMPARE(totalChanges(), before);
+    data.movePrevious();
+    code->setText(u"3"_s);
+    status->setText(u"verkauft"_s);
+    gauge->setEditText(u"Spur 1"_s);
+    data.moveNext();
+    auto rs = m_db->openRecordset(u"SELECT typeof(Aufbau) AS t, Aufbau, Status, Bezeichnung FROM Lokomotiven WHERE lfdNr = 2"_s);
+    QCOMPARE(rs->value(u"t"_s).toString(), u"integer"_s);
+    QCOMPARE(rs->value(u"Aufbau"_s).toInt(), 3);
+    QCOMPARE(rs->value(u"Status"_s).toString(), u"verkauft"_s);
+    QCOMPARE(rs->value(u"Bezeichnung"_s).toString(), u"Spur 1"_s);
+
+    // Record 3: a Null code set to something else than 0 is stored; showing it again writes nothing.
+    code->setText(u"1"_s);
+    data.updateRecord();
+    QCOMPARE(m_db->scalar(u"SELECT Aufbau FROM Lokomotiven WHERE lfdNr = 3"_s).toInt(), 1);
+    const qint64 after = totalChanges();
+    data.moveFirst();
+    data.moveLast();
+    data.moveFirst();
+    QCOMPARE(totalChanges(), after);
+}
+
+void TestBinding::refusedValueSetByCodeIsReported()
+{
+    QWidget window;
+    auto *number = new QLabel(&window);
+    DataBinding data;
+    data.bind(number, u"lfdNr"_s);
+    showAllLokomotiven(data);
+    number->setText(u"x"_s);
+    try {
+        data.moveNext();
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), 13);
+    }
+    QCOMPARE(data.recordset()->absolutePosition(), 0);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE lfdNr = 1"_s).toInt(), 1);
 }
 
 void TestBinding::formattedValues_data()
