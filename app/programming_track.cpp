@@ -31,8 +31,11 @@ Programmiergleis::Antwort Programmiergleis::warte(const QByteArray &command)
     port.output(command);
     m_abbruch = false;
     const ::Antwort antwort = warteAufAntwort(QByteArrayLiteral("]"), &m_abbruch, std::nullopt);
+    // Only a flood of bytes without the prompt ends an abortable wait this way: no reply at all.
+    if (antwort.ende == AntwortEnde::KeineAntwort)
+        throw DeviceRefusal(Verweigerung::kAntwort);
     Antwort result;
-    result.abgebrochen = antwort.ende != AntwortEnde::Vollstaendig;
+    result.abgebrochen = antwort.ende == AntwortEnde::Abgebrochen;
     result.text = QString::fromLatin1(antwort.text).remove(u']');
     return result;
 }
