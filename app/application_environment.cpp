@@ -68,6 +68,8 @@ public:
     void openDatabase(const QString &file) override
     {
         std::shared_ptr<Database> opened = Database::open(file);
+        // A file from an older release may hold Nulls in Yes/No fields, which "DelMark = False" misses.
+        opened->clearYesNoNulls();
         // The connection it replaces is closed, so that only one is ever open on the file.
         if (Datenbank)
             Datenbank->close();

@@ -409,6 +409,10 @@ int Database::execute(const QString &sql, const QVariantList &params)
         if (!raw)
             continue;
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+        // A placeholder without a value would silently compare with Null.
+        if (sqlite3_bind_parameter_count(raw) > 0)
+            dbimpl::fail(DbErrorNumber::TooFewParameters,
+                         QStringLiteral("Zu wenige Parameter. Erwartet: %1.").arg(sqlite3_bind_parameter_count(raw)));
         if (!whole && !onlyBlanksFrom(next))
             whole.emplace(*this);
         if (isSchemaChange(QString::fromUtf8(sqlite3_sql(raw))))
@@ -496,6 +500,9 @@ QString columnDefinition(const FieldDef &f, bool inCreate)
     QString sql = dbimpl::quoteIdentifier(f.name) + u' ' + f.declaredType();
     if (f.isText())
         sql += u" COLLATE JETTEXT";
+    // A Yes/No field is never Null; as a default it also gives the rows already there 0 when appended.
+    if (f.type == JetType::Boolean)
+        sql += u" DEFAULT 0";
     if (f.required && inCreate && !f.isCounter())
         sql += u" NOT NULL";
     return sql;
@@ -553,6 +560,33 @@ std::shared_ptr<Recordset> Database::openTable(const QString &table, const QStri
         sql += QStringLiteral(" ORDER BY ") + order.join(u", ");
     }
     return openRecordset(sql);
+}
+
+int Database::clearYesNoNulls()
+{
+    int changed = 0;
+    Transaction tx(*this);
+    for (const TableDef &def : tableDefs()) {
+        QStringList sets;
+        QStringList nulls;
+        for (const FieldDef &f : def.fields) {
+            if (f.type != JetType::Boolean)
+                continue;
+            const QString column = dbimpl::quoteIdentifier(f.name);
+            sets << QStringLiteral("%1 = coalesce(%1, 0)").arg(column);
+            nulls << column + QStringLiteral(" IS NULL");
+        }
+        if (sets.isEmpty())
+            continue;
+        // Only a table that holds a Null is written to, so a file without any opens without a write.
+        const QString table = dbimpl::quoteIdentifier(def.name);
+        if (!scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, nulls.join(u" OR "))).isValid())
+            continue;
+        changed += execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                               .arg(table, sets.join(u", "), nulls.join(u" OR ")));
+    }
+    tx.commit();
+    return changed;
 }
 
 void Database::compact(const QString &databasePath, const QString &tempPath)

@@ -116,9 +116,11 @@ public:
     // Closes the file; record sets opened on it can still be read, but no longer written.
     void close();
 
-    // Runs one statement (or several separated by ";" when no parameters are given, as one change that a
-    // failure undoes as a whole) with the values bound to its "?" placeholders; returns the number of rows
-    // changed.
+    // Runs one statement with the values bound to its "?" placeholders; a second statement behind it is
+    // refused (error 3142), so a value can never carry one. Without parameters, several statements
+    // separated by ";" run as one change that a failure undoes as a whole (schema scripts), and a
+    // placeholder is refused. Returns the number of rows changed. Values never go into the text: see
+    // platform/sql_text.h for the few texts that must hold one literally.
     int execute(const QString &sql, const QVariantList &params = {});
     // The first column of the first row, or an empty value.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
@@ -141,6 +143,10 @@ public:
     void appendField(const QString &table, const FieldDef &field);
     // An index named per table; stored under "<table>_<name>" because SQLite's names are per file.
     void createIndex(const QString &table, const QString &indexName, const QStringList &columns);
+
+    // Sets every Null in a Yes/No field to 0 (False), in one change; returns the number of rows changed.
+    // Files written before Yes/No fields had a default hold Nulls that "DelMark = False" would miss.
+    int clearYesNoNulls();
 
     // Reorganises the closed file `databasePath`: rewrites it into `tempPath` (removed first when
     // stale), checks the copy and puts it in place of the original through a hidden temporary name.
@@ -299,7 +305,8 @@ std::optional<QDateTime> parseDateText(const QString &text, bool *hasTime = null
 
 // Building blocks of the Jet dialect, exposed for tests and the benchmark.
 namespace jet {
-// True/False outside literals to -1/0, IsNull(x) to (-((x) IS NULL)), a Yes/No value like theirs.
+// True/False outside literals to -1/0, IsNull(x) to (-((x) IS NULL)), a Yes/No value like theirs;
+// Trim(x) (and LTrim, RTrim) compares and sorts in the text collation, as a text column does.
 QString rewriteSql(const QString &sql);
 // Jet pattern match, case-blind (umlauts included).
 bool like(const QString &text, const QString &pattern);

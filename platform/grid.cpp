@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/grid_binding.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -235,6 +236,46 @@ class GridDelegate final : public QStyledItemDelegate
 public:
     explicit GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
+        if (picture.isNull()) {
+            QStyledItemDelegate::paint(painter, option, index);
+        } else {
+            // The cell's background and selection as usual, then the picture, scaled down to fit when the
+            // cell is smaller, at the cell's alignment.
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            opt.features &= ~QStyleOptionViewItem::HasDecoration;
+            opt.icon = QIcon();
+            opt.text.clear();
+            const QWidget *widget = option.widget;
+            QStyle *style = widget ? widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            const QRect area = option.rect.adjusted(1, 1, -1, -1);
+            QSize size = picture.size();
+            if (size.width() > area.width() || size.height() > area.height())
+                size.scale(area.size(), Qt::KeepAspectRatio);
+            const auto alignment = Qt::Alignment::fromInt(index.data(Qt::TextAlignmentRole).toInt());
+            const QRect target = QStyle::alignedRect(Qt::LeftToRight, alignment, size, area);
+            painter->drawImage(target, picture);
+        }
+        const int column = index.column();
+        if (column < 0 || column >= m_model->columns().size())
+            return;
+        const GridDividerStyle divider = m_model->columns()[column].divider;
+        if (divider == GridDividerStyle::Standard)
+            return;
+        // The plain divider is a thin dark grey line; the group end is a broad black one.
+        painter->save();
+        const QRect r = option.rect;
+        if (divider == GridDividerStyle::Plain)
+            painter->fillRect(QRect(r.right(), r.top(), 1, r.height() + 1), QColor(64, 64, 64));
+        else
+            painter->fillRect(QRect(r.right() - 2, r.top(), 3, r.height() + 1), Qt::black);
+        painter->restore();
+    }
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const GridColumn &c = m_model->columns()[index.column()];
@@ -386,6 +427,10 @@ Grid::Grid(QWidget *parent)
         }
     });
     connect(m_model, &GridModel::resetDone, this, &Grid::onModelReset);
+    // Merged cells follow every change of the rows.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &Grid::applyMerges);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &Grid::applyMerges);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &Grid::applyMerges);
     connect(m_selection, &QItemSelectionModel::currentChanged, this, &Grid::onCurrentChanged);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &Grid::onSelectionChanged);
 
@@ -594,8 +639,11 @@ void Grid::setColumn(int column, const GridColumn &settings)
 {
     if (column < 0 || column >= columnCount())
         return;
+    const bool mergeChanged = settings.mergeCells != m_model->columns().at(column).mergeCells;
     m_model->updateColumn(column, settings);
     applyColumnToViews(column);
+    if (mergeChanged)
+        applyMerges();
 }
 
 void Grid::setColumnVisible(int column, bool visible)
@@ -674,6 +722,33 @@ void Grid::applyColumnsToViews()
     for (int c = 0; c < columnCount(); ++c)
         applyColumnToViews(c);
     sizeSplit();
+    applyMerges();
+}
+
+void Grid::applyMerges()
+{
+    bool any = m_merged;
+    for (const GridColumn &c : m_model->columns())
+        any = any || c.mergeCells;
+    if (!any)
+        return;
+    m_merged = false;
+    QVector<QPair<int, GridMergeRun>> spans;
+    const int rows = m_model->sourceRowCount();
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!m_model->columns()[c].mergeCells)
+            continue;
+        m_merged = true;
+        for (const GridMergeRun &run : gridMergeRuns(rows, [this, c](int row) { return m_model->displayText(row, c); }))
+            spans.append({c, run});
+    }
+    for (const auto &p : m_panes) {
+        if (!p)
+            continue;
+        p->view->clearSpans();
+        for (const auto &[column, run] : spans)
+            p->view->setSpan(run.first, column, run.rows, 1);
+    }
 }
 
 void Grid::onSectionResized(int column, int, int newSize)

@@ -239,6 +239,8 @@ private:
     void moveCurrent(int row, QItemSelectionModel::SelectionFlags command);
     void onModelReset();
     void sizeSplit();
+    // Spans every run of equal neighbouring cells in the columns that merge them, in every pane.
+    void applyMerges();
 
     GridModel *m_model;
     QItemSelectionModel *m_selection;
@@ -254,6 +256,7 @@ private:
     std::unique_ptr<Pane> m_panes[2];
     int m_splitColumns = 0;
     bool m_footers = false;
+    bool m_merged = false; // spans are set, so a column that stops merging clears them
     bool m_applying = false;
     bool m_syncing = false;
     int m_reportedRow = -1;

@@ -114,6 +114,23 @@ QList<int> writeBackColumnWidths(QVector<ColumnLayoutRow> &rows, const QVector<G
     return written;
 }
 
+QVector<GridMergeRun> gridMergeRuns(int rowCount, const std::function<QString(int row)> &text)
+{
+    QVector<GridMergeRun> runs;
+    int first = 0;
+    QString current = rowCount > 0 ? text(0) : QString();
+    for (int row = 1; row <= rowCount; ++row) {
+        const QString next = row < rowCount ? text(row) : QString();
+        if (row < rowCount && next == current)
+            continue;
+        if (row - first > 1)
+            runs.append({first, row - first});
+        first = row;
+        current = next;
+    }
+    return runs;
+}
+
 QString gridValueText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <Qt>
 #include <QPair>
+#include <functional>
 #include <optional>
 
 // Column model of the list grid, free of widgets: designed columns, the column layout read from a
@@ -17,12 +19,18 @@ inline constexpr double kGridTwipsPerPixel = 15.0;
 int gridTwipsToPixels(double twips);
 double gridPixelsToTwips(int pixels);
 
-// One entry of a column's value list: the stored value and the text shown for it ("0" -> "keine").
+// One entry of a column's value list: the stored value and the text shown for it ("0" -> "keine"), or
+// a picture shown in place of the text.
 struct GridValueItem
 {
     QVariant value;
     QString display;
+    QImage picture;
 };
+
+// How a column's right edge is drawn: the grid's own cell line, a plain dark grey divider, or the
+// divider that ends a group of columns and stands out from the plain one.
+enum class GridDividerStyle { Standard, Plain, GroupEnd };
 
 enum class GridValueListStyle {
     None,         // plain cell editor
@@ -45,6 +53,10 @@ struct GridColumn
     QVector<GridValueItem> valueItems;
     bool translateValues = false; // show an item's display text instead of the stored value
     GridValueListStyle valueListStyle = GridValueListStyle::None;
+    GridDividerStyle divider = GridDividerStyle::Standard;
+    // Neighbouring cells of this column that show the same text are drawn as one cell, its content
+    // centred both ways.
+    bool mergeCells = false;
 
     // Set when the user resized the column; only then does the width take the screen's pixels
     // (times 15), so an untouched width is written back exactly as it was read.
@@ -53,6 +65,16 @@ struct GridColumn
 
 // A designed column bound to `field`, headed `caption`.
 GridColumn makeGridColumn(const QString &field, const QString &caption = {}, double widthTwips = 1000);
+
+// A run of neighbouring rows whose cells show the same text: `first` and the number of rows (2 or more).
+struct GridMergeRun
+{
+    int first;
+    int rows;
+    bool operator==(const GridMergeRun &) const = default;
+};
+// The runs of equal neighbouring texts among `rowCount` rows (`text` gives the text of a row).
+QVector<GridMergeRun> gridMergeRuns(int rowCount, const std::function<QString(int row)> &text);
 
 // One row of a column-layout table, in table order.
 struct ColumnLayoutRow

@@ -132,6 +132,18 @@ QVariant GridModel::cellValue(int row, int column) const
     return m_source->value(row, f);
 }
 
+QImage GridModel::picture(int row, int column) const
+{
+    if (column < 0 || column >= m_columns.size() || !m_columns[column].translateValues)
+        return {};
+    const QString v = gridValueText(cellValue(row, column));
+    for (const GridValueItem &item : m_columns[column].valueItems) {
+        if (!item.picture.isNull() && gridValueText(item.value) == v)
+            return item.picture;
+    }
+    return {};
+}
+
 QString GridModel::displayText(int row, int column) const
 {
     if (column < 0 || column >= m_columns.size())
@@ -167,11 +179,20 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return isAddNewRow(row) ? QString() : displayText(row, column);
+        if (isAddNewRow(row))
+            return QString();
+        // A value shown as a picture shows no text beside it.
+        return picture(row, column).isNull() ? displayText(row, column) : QString();
+    case Qt::DecorationRole: {
+        if (isAddNewRow(row))
+            return {};
+        const QImage image = picture(row, column);
+        return image.isNull() ? QVariant() : QVariant(image);
+    }
     case Qt::EditRole:
         return isAddNewRow(row) ? QVariant() : cellValue(row, column);
     case Qt::TextAlignmentRole:
-        return int(m_columns[column].alignment);
+        return m_columns[column].mergeCells ? int(Qt::AlignCenter) : int(m_columns[column].alignment);
     case Qt::ForegroundRole: {
         const QColor c = rowStyle(row).foreground;
         return c.isValid() ? QVariant(c) : QVariant();

@@ -70,6 +70,8 @@ public:
 
     // Display text of a cell: value list translation, then the column's format.
     QString displayText(int row, int column) const;
+    // The picture a value item shows in the cell in place of its text; a null image when there is none.
+    QImage picture(int row, int column) const;
     QVariant cellValue(int row, int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;

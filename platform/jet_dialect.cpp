@@ -1,6 +1,6 @@
 // The SQL dialect the windows were written in, installed on every SQLite connection: the words True
 // and False, LIKE with its own wildcards and without regard to case, Val, Int, InStr, IsNull, and a text
-// order that ignores case and puts umlauts beside their base letters.
+// order that ignores case and puts umlauts beside their base letters, for columns and for what Trim gives.
 
 #include "platform/database_internal.h"
 #include "platform/numeric.h"
@@ -541,6 +541,44 @@ int compareText(const QString &a, const QString &b)
     return collate(ua.size(), ua.constData(), ub.size(), ub.constData());
 }
 
+namespace {
+
+// The dialect's functions that give a text; their results compare and sort as the text columns do.
+bool isTextFunction(QStringView word)
+{
+    for (const char16_t *name : {u"trim", u"ltrim", u"rtrim"})
+        if (word.compare(QStringView(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The parentheses of the argument list that follows position `from` (blanks allowed before it), stepping
+// over literals; {-1, -1} when no complete list follows.
+std::pair<qsizetype, qsizetype> argumentList(const QString &sql, qsizetype from)
+{
+    const qsizetype n = sql.size();
+    qsizetype k = from;
+    while (k < n && sql[k].isSpace())
+        ++k;
+    if (k >= n || sql[k] != u'(')
+        return {-1, -1};
+    int depth = 0;
+    for (qsizetype m = k; m < n; ++m) {
+        const QChar d = sql[m];
+        if (opensQuoted(d)) {
+            m = closingOf(sql, m);
+            continue;
+        }
+        if (d == u'(')
+            ++depth;
+        else if (d == u')' && --depth == 0)
+            return {k, m};
+    }
+    return {-1, -1};
+}
+
+} // namespace
+
 QString rewriteSql(const QString &sql)
 {
     QString out;
@@ -575,32 +613,27 @@ QString rewriteSql(const QString &sql)
             } else if (!qualified && word.compare(u"false", Qt::CaseInsensitive) == 0) {
                 out.append(u"0");
             } else if (!qualified && word.compare(u"isnull", Qt::CaseInsensitive) == 0) {
-                qsizetype k = j;
-                while (k < n && sql[k].isSpace())
-                    ++k;
-                if (k < n && sql[k] == u'(') {
-                    // Find the closing parenthesis, stepping over literals.
-                    int depth = 0;
-                    qsizetype m = k;
-                    for (; m < n; ++m) {
-                        const QChar d = sql[m];
-                        if (opensQuoted(d)) {
-                            m = closingOf(sql, m);
-                            continue;
-                        }
-                        if (d == u'(')
-                            ++depth;
-                        else if (d == u')' && --depth == 0)
-                            break;
-                    }
-                    if (m < n) {
-                        // Negated so that the answer is a Yes/No value (-1/0) and "IsNull(x) = True" holds.
-                        out.append(u"(-((");
-                        out.append(rewriteSql(sql.mid(k + 1, m - k - 1)));
-                        out.append(u") IS NULL))");
-                        i = m + 1;
-                        continue;
-                    }
+                const auto [open, close] = argumentList(sql, j);
+                if (close >= 0) {
+                    // Negated so that the answer is a Yes/No value (-1/0) and "IsNull(x) = True" holds.
+                    out.append(u"(-((");
+                    out.append(rewriteSql(sql.mid(open + 1, close - open - 1)));
+                    out.append(u") IS NULL))");
+                    i = close + 1;
+                    continue;
+                }
+                out.append(word);
+            } else if (!qualified && isTextFunction(word)) {
+                const auto [open, close] = argumentList(sql, j);
+                if (close >= 0) {
+                    // A function result has no collation of its own: without this, Trim(Hersteller) would
+                    // compare and sort case- and umlaut-sensitively, unlike the column it reads.
+                    out.append(word);
+                    out.append(u'(');
+                    out.append(rewriteSql(sql.mid(open + 1, close - open - 1)));
+                    out.append(u") COLLATE JETTEXT");
+                    i = close + 1;
+                    continue;
                 }
                 out.append(word);
             } else {

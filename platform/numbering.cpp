@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/error.h"
+#include "platform/sql_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ qint32 naechsteLfdNr(Database &db, const QString &table)
     if (!field)
         throw AppError(DbErrorNumber::ItemNotFound,
                        QStringLiteral("Element 'lfdNr' in dieser Auflistung nicht gefunden."));
-    return nextAbove(highest(db, QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(field->name, def.name)));
+    return nextAbove(highest(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(sqlName(field->name), sqlName(def.name))));
 }
 
 qint32 naechsteDecoderNummer(Database &db)

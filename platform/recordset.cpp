@@ -492,6 +492,10 @@ void Recordset::addNew()
     m_editMode = EditAdd;
     m_editBookmark = 0;
     m_buffer = QVector<QVariant>(m_store->fields.size());
+    // As stored if left untouched: a Yes/No field of the table is False, never Null.
+    for (int i = 0; i < m_store->fields.size(); ++i)
+        if (m_store->fields[i].type == JetType::Boolean && !m_store->origin[i].isEmpty())
+            m_buffer[i] = 0;
     m_changed = QVector<bool>(m_store->fields.size(), false);
 }
 
@@ -552,6 +556,19 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
     const QString table = dbimpl::quoteIdentifier(s.table);
     sqlite3 *db = s.conn->handle();
     if (insert) {
+        // A Yes/No field the new row leaves untouched holds False, also in files whose tables give
+        // these fields no default, and also when the set does not show the field.
+        if (const TableDef *def = s.conn->cachedTableDef(s.table)) {
+            for (const FieldDef &f : def->fields) {
+                if (f.type != JetType::Boolean)
+                    continue;
+                const QString column = dbimpl::quoteIdentifier(f.name);
+                if (columns.contains(column))
+                    continue;
+                columns << column;
+                params << 0;
+            }
+        }
         QString sql;
         if (columns.isEmpty()) {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);

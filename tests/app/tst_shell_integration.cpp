@@ -28,6 +28,7 @@ private Q_SLOTS:
     void cleanup();
     void startsOnTheReferenceDatabaseAndWritesConfiguration();
     void olderDatabaseAsksForTheGenerator();
+    void yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened();
     void backupCopiesTheRealFilesAndKeepsTheConnection();
     void fileThatIsNoDatabase();
 
@@ -121,6 +122,25 @@ void TestShellIntegration::olderDatabaseAsksForTheGenerator()
     QCOMPARE(m_dialogs->messages().size(), 1);
     QCOMPARE(m_dialogs->messages()[0].title, u" Trassenhof starten..."_s);
     QCOMPARE(m_opened, QStringList{u"frmDaBaGen"_s});
+}
+
+void TestShellIntegration::yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened()
+{
+    {
+        auto db = Database::open(m_dir->filePath(u"Trassenhof.mdb"_s));
+        db->execute(u"UPDATE Hersteller_Lok SET DelMark = NULL"_s);
+        db->execute(u"UPDATE Hersteller_Lok SET DelMark = True WHERE Name = 'Märklin'"_s);
+        db->close();
+    }
+    ShellEnvironment &env = applicationEnvironment();
+    MainWindow window(env);
+    Startup startup(window, env);
+    QVERIFY(startup.run());
+    QVERIFY(Datenbank && Datenbank->isOpen());
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark IS NULL"_s).toInt(), 0);
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark = True"_s).toInt(), 1);
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark = False"_s).toInt(),
+             Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok"_s).toInt() - 1);
 }
 
 void TestShellIntegration::backupCopiesTheRealFilesAndKeepsTheConnection()

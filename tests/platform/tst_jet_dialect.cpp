@@ -96,6 +96,12 @@ void TestJetDialect::statements_data()
     QTest::newRow("date order") << "SELECT Datum FROM Reparaturen ORDER BY Datum" << "2025-01-03|2026-12-24";
     QTest::newRow("like with a pattern from each row")
         << "SELECT lfdNr FROM Lok WHERE 'Zebrastreifen' LIKE Name || '*' ORDER BY lfdNr" << "5|7";
+    QTest::newRow("trim compares in the collation")
+        << "SELECT lfdNr FROM Lok WHERE Trim(Name) = 'ZEBRA' OR LTrim(Name) = 'äpfelzug' ORDER BY lfdNr" << "3|5|7";
+    QTest::newRow("trim sorts umlauts beside base letters")
+        << "SELECT Name FROM Lok ORDER BY trim (Name), lfdNr" << "Apfel|Äpfelzug|BR 01 118|br 01 200|Öl-Tender|Zebra|zebra";
+    QTest::newRow("distinct trim ignores case")
+        << "SELECT COUNT(*) FROM (SELECT DISTINCT RTrim(Name) FROM Lok)" << "6";
     QTest::newRow("like on a number uses the decimal comma")
         << "SELECT lfdNr FROM Lok WHERE Preis LIKE '*,5'" << "2";
 }
@@ -164,6 +170,9 @@ void TestJetDialect::rewriteKeepsLiterals_data()
                                              << "SELECT x -- it's\nFROM t WHERE y = -1";
     QTest::newRow("isnull with doubled quote") << "WHERE isNull(f('it''s (')) OR b = False"
                                                << "WHERE (-((f('it''s (')) IS NULL)) OR b = 0";
+    QTest::newRow("trim takes the collation, literals and nesting kept")
+        << "WHERE Trim(f('Trim(x)', ')')) = 'a' AND t.trim(x) AND [Trim](y)"
+        << "WHERE Trim(f('Trim(x)', ')')) COLLATE JETTEXT = 'a' AND t.trim(x) AND [Trim](y)";
     QTest::newRow("isnull with parenthesis in literal") << "WHERE isNull(f(')'))" << "WHERE (-((f(')')) IS NULL))";
 }
 

@@ -47,6 +47,8 @@ private slots:
     void moneySumsAsNumbers();
     void datesSortAsDates();
     void yesNoReadsMinusOneAndZero();
+    void yesNoIsNeverNullOnNewRows();
+    void yesNoNullsOfOlderFilesBecomeFalse();
     void tableInIndexOrder();
     void tableDefinitionsGiveTypesAndAttributes();
 };
@@ -375,6 +377,50 @@ void TestRecordset::yesNoReadsMinusOneAndZero()
     QCOMPARE(rs->valueAt(0, 1), QVariant(-1));
     QCOMPARE(rs->valueAt(1, 1), QVariant(0));
     QVERIFY(rs->valueAt(2, 1).isNull());
+}
+
+void TestRecordset::yesNoIsNeverNullOnNewRows()
+{
+    // The fixture's tables give DelMark no default, as in a file of an older release.
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    db->clearYesNoNulls();
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven"));
+    rs->addNew();
+    QCOMPARE(rs->value(QStringLiteral("DelMark")), QVariant(0));
+    rs->setValue(QStringLiteral("Bezeichnung"), QStringLiteral("E 94"));
+    rs->update();
+    QCOMPARE(rs->valueAt(3, rs->fieldIndex(QStringLiteral("DelMark"))), QVariant(0));
+    // A set that does not show the mark adds rows with it False as well.
+    auto names = db->openRecordset(QStringLiteral("SELECT Bezeichnung FROM Lokomotiven"));
+    names->addNew();
+    names->setValue(0, QStringLiteral("V 100"));
+    names->update();
+    for (const QString &where : {QStringLiteral("DelMark = False"), QStringLiteral("Not DelMark"),
+                                 QStringLiteral("DelMark <> True")}) {
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven WHERE Bezeichnung IN ('E 94', 'V 100') AND ")
+                            + where).toInt(), 2);
+    }
+    // Tables the application creates or extends give the field a default, rows already there included.
+    db->createTable({QStringLiteral("Bestellungen"), {makeField(QStringLiteral("Bezeichnung"), JetType::Text, 50)}});
+    db->execute(QStringLiteral("INSERT INTO Bestellungen (Bezeichnung) VALUES ('Gleis')"));
+    db->appendField(QStringLiteral("Bestellungen"), makeField(QStringLiteral("DelMark"), JetType::Boolean));
+    db->appendField(QStringLiteral("Bestellungen"), makeField(QStringLiteral("Geliefert"), JetType::Boolean));
+    db->execute(QStringLiteral("INSERT INTO Bestellungen (Bezeichnung) VALUES ('Weiche')"));
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Bestellungen WHERE DelMark = False AND Geliefert = False")).toInt(), 2);
+}
+
+void TestRecordset::yesNoNullsOfOlderFilesBecomeFalse()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    db->execute(QStringLiteral("UPDATE Lokomotiven SET DelMark = True WHERE lfdNr = 1"));
+    QCOMPARE(db->clearYesNoNulls(), 2);
+    auto rs = db->openRecordset(QStringLiteral("SELECT lfdNr, DelMark FROM Lokomotiven ORDER BY lfdNr"));
+    QCOMPARE(rs->valueAt(0, 1), QVariant(-1)); // a mark set stays
+    QCOMPARE(rs->valueAt(1, 1), QVariant(0));
+    QCOMPARE(rs->valueAt(2, 1), QVariant(0));
+    QCOMPARE(db->clearYesNoNulls(), 0); // nothing left to write
 }
 
 void TestRecordset::tableInIndexOrder()

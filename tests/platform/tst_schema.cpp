@@ -26,6 +26,7 @@ private slots:
     void layoutsOfferEveryFieldAndShowSome_data();
     void layoutsOfferEveryFieldAndShowSome();
     void selectionListsAreSeeded();
+    void yesNoFieldsHoldNoNull();
     void notesFileHoldsNotes();
     void indexesOfTheSpecialLists();
 
@@ -312,6 +313,32 @@ void TestSchema::selectionListsAreSeeded()
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE Name = 'märklin'"_s).toInt(), 1);
     QCOMPARE(m_db->scalar(u"SELECT Farbe FROM LokStatus WHERE Name = 'vorhanden'"_s).toString(), u"W"_s);
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 0);
+}
+
+void TestSchema::yesNoFieldsHoldNoNull()
+{
+    // Seeded rows and rows added later: "= False" finds every row that is not marked.
+    for (const TableDef &def : m_db->tableDefs()) {
+        for (const FieldDef &f : def.fields) {
+            if (f.type != JetType::Boolean)
+                continue;
+            const QString where = QStringLiteral("FROM \"%1\" WHERE \"%2\" IS NULL").arg(def.name, f.name);
+            QVERIFY2(m_db->scalar(u"SELECT COUNT(*) "_s + where).toInt() == 0, qPrintable(where));
+        }
+    }
+    QVERIFY(m_db->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark = False"_s).toInt() >= 5);
+
+    auto g10 = m_db->openRecordset(u"SELECT Bezeichnung, Bild FROM Waggons_G10"_s);
+    const int before = m_db->scalar(u"SELECT COUNT(*) FROM Waggons_G10 WHERE Bild = false"_s).toInt();
+    g10->addNew();
+    g10->setValue(u"Bezeichnung"_s, u"Gedeckter Güterwagen"_s);
+    g10->update();
+    g10->addNew();
+    g10->setValue(u"Bezeichnung"_s, u"G 10 mit Bild"_s);
+    g10->setValue(u"Bild"_s, true);
+    g10->update();
+    m_db->execute(u"INSERT INTO Waggons_G10 (Bezeichnung) VALUES ('G 10 ohne Bild')"_s);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Waggons_G10 WHERE Bild = false"_s).toInt(), before + 2);
 }
 
 void TestSchema::notesFileHoldsNotes()

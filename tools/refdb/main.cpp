@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/sql_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ void checkLayout(Database &db, const QString &table, const QString &layout)
     for (const FieldDef &f : def.fields) {
         if (f.name.compare(QStringLiteral("DelMark"), Qt::CaseInsensitive) == 0)
             continue;
-        const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Name = ?").arg(layout), {f.name});
+        const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Name = ?").arg(sqlName(layout)), {f.name});
         if (n.toInt() != 1)
             throw AppError(3265, QStringLiteral("%1: Feld %2 fehlt im Spaltenlayout").arg(layout, f.name));
     }

@@ -1,8 +1,10 @@
 -- The collection's tables in the order the reference database holds them.
 -- Declared types carry the field type and size: TEXT(n) text, LONGTEXT memo, LONG/SHORT whole numbers,
 -- CURRENCY money, DOUBLE/SINGLE numbers, DATETIME dates (stored as ISO text), YESNO -1/0; a counter is
--- INTEGER PRIMARY KEY AUTOINCREMENT so numbers are never reused. Every text column uses the application's
--- case- and umlaut-blind collation JETTEXT, which the database layer installs on every connection.
+-- INTEGER PRIMARY KEY AUTOINCREMENT so numbers are never reused. A Yes/No field is never Null (DEFAULT 0):
+-- a row inserted without it holds 0, so "DelMark = False" finds every row not marked. Every text column
+-- uses the application's case- and umlaut-blind collation JETTEXT, which the database layer installs on
+-- every connection.
 -- Index names are prefixed with their table, because SQLite's index names are per file.
 
 -- One row per locomotive model. F1..F16 stand at positions 30..45.
@@ -60,7 +62,7 @@ CREATE TABLE "Lokomotiven" (
     "Pantograph" TEXT(50) COLLATE JETTEXT,
     "Beschreibung" LONGTEXT COLLATE JETTEXT,
     "History" LONGTEXT COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 -- One row per wagon article with its count (Stueck). F1..F8 stand at positions 21..28; F0 marks the current release.
@@ -101,7 +103,7 @@ CREATE TABLE "Wagen" (
     "Kupplung" LONG,
     "Anmerkungen" LONGTEXT COLLATE JETTEXT,
     "Beschreibung" LONGTEXT COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Hersteller_Decoder" (
@@ -109,7 +111,7 @@ CREATE TABLE "Hersteller_Decoder" (
     "Name" TEXT(50) COLLATE JETTEXT,
     "Internetseite" TEXT(255) COLLATE JETTEXT,
     "Telefon" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Typ_Decoder" (
@@ -122,7 +124,7 @@ CREATE TABLE "Typ_Decoder" (
     "Fn" SHORT,
     "Datei_1" TEXT(255) COLLATE JETTEXT,
     "Datei_2" TEXT(255) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 -- Positions 1..5 correspond field for field to those of Decoder.
@@ -133,7 +135,7 @@ CREATE TABLE "CV_Stammdaten" (
     "Wertebereich" TEXT(50) COLLATE JETTEXT,
     "Werkseinstellung" TEXT(50) COLLATE JETTEXT,
     "Bemerkung" LONGTEXT COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 -- One row per CV of a decoder; positions 1..5 as in CV_Stammdaten.
@@ -146,13 +148,13 @@ CREATE TABLE "Decoder" (
     "Bemerkung" LONGTEXT COLLATE JETTEXT,
     "aktuell" TEXT(20) COLLATE JETTEXT,
     "DecID" LONG,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Protokolle" (
     "ID" LONG,
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Funktionen" (
@@ -161,7 +163,7 @@ CREATE TABLE "Funktionen" (
     "DecTypID" LONG,
     "Nr" TEXT(10) COLLATE JETTEXT,
     "Beschreibung" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Reparaturen" (
@@ -172,7 +174,7 @@ CREATE TABLE "Reparaturen" (
     "Et_Bezeichnung" TEXT(50) COLLATE JETTEXT,
     "Et_ArtNr" TEXT(50) COLLATE JETTEXT,
     "Bemerkungen" LONGTEXT COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Ersatzteile" (
@@ -181,7 +183,7 @@ CREATE TABLE "Ersatzteile" (
     "BestNr" TEXT(50) COLLATE JETTEXT,
     "Abbildung" TEXT(255) COLLATE JETTEXT,
     "Bemerkung" LONGTEXT COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Zubehoer" (
@@ -195,7 +197,7 @@ CREATE TABLE "Zubehoer" (
     "Gesamtpreis" CURRENCY,
     "Abbildung" TEXT(255) COLLATE JETTEXT,
     "Anmerkungen" LONGTEXT COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 -- Prototype cards: the fields in the order of the prototype list, which the data file keeps.
@@ -244,8 +246,8 @@ CREATE TABLE "Vorbilder" (
     "SitzplaetzeTzKL2" LONG,
     "Drehgestellbauart" TEXT(50) COLLATE JETTEXT,
     "Sitzplaetze" TEXT(50) COLLATE JETTEXT,
-    "TriebzugAnzeigen" YESNO,
-    "DelMark" YESNO
+    "TriebzugAnzeigen" YESNO DEFAULT 0,
+    "DelMark" YESNO DEFAULT 0
 );
 
 -- Name holds the vehicle's order number and BestellNr its name.
@@ -262,7 +264,7 @@ CREATE TABLE "Informationen" (
     "Thema" TEXT(255) COLLATE JETTEXT,
     "Datei" TEXT(255) COLLATE JETTEXT,
     "Text" LONGTEXT COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 -- Column layout of an overview; the row order matters.
@@ -283,62 +285,62 @@ CREATE TABLE "Feldnamen_Wagen" (
 -- Selection lists.
 CREATE TABLE "Hersteller_Lok" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Typ_Motor" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Wagenkategorien" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Spurweiten" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Antrieb" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Unterkategorien" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Protokolle_Decoder" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Bahnverwaltungen" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Wagengattungen" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Zubehoerkategorien" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Beschreibung_Funktionen" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO
+    "DelMark" YESNO DEFAULT 0
 );
 
 CREATE TABLE "Lokstatus" (
     "Name" TEXT(50) COLLATE JETTEXT,
-    "DelMark" YESNO,
+    "DelMark" YESNO DEFAULT 0,
     "Farbe" TEXT(1) COLLATE JETTEXT
 );
 
@@ -360,7 +362,7 @@ CREATE TABLE "Waggons_G10" (
     "ueberwiesen" DATETIME,
     "erhalten" DATETIME,
     "Ebayname" TEXT(50) COLLATE JETTEXT,
-    "Bild" YESNO,
+    "Bild" YESNO DEFAULT 0,
     "Bemerkungen" LONGTEXT COLLATE JETTEXT
 );
 
