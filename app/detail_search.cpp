@@ -1,6 +1,7 @@
 #include "app/detail_search.h"
 
 #include "platform/database.h"
+#include "platform/sql_text.h"
 
 #include <QLocale>
 
@@ -28,10 +29,10 @@ bool DetailSearch::isMemo(const Recordset &rs, const QString &field)
 
 std::optional<QString> DetailSearch::checkedField(Database &db, const QString &field) const
 {
-    const TableDef def = db.tableDef(m_table);
-    if (const FieldDef *f = def.field(field))
-        return f->name;
-    return std::nullopt;
+    const QString quoted = checkedFieldName(db.tableDef(m_table), field);
+    if (quoted.isEmpty())
+        return std::nullopt;
+    return quoted;
 }
 
 QString DetailSearch::priceText(double value)
@@ -51,9 +52,8 @@ QVector<SearchValue> DetailSearch::values(Database &db, const QString &field, co
     const auto name = checkedField(db, field);
     if (!name)
         return list;
-    const QString quoted = u'"' + *name + u'"';
-    auto rs = db.openRecordset(u"SELECT DISTINCT "_s + quoted + u" FROM "_s + m_table + u" ORDER BY "_s + quoted);
-    const bool price = m_priceFields.contains(*name);
+    auto rs = db.openRecordset(u"SELECT DISTINCT "_s + *name + u" FROM "_s + m_table + u" ORDER BY "_s + *name);
+    const bool price = m_priceFields.contains(rs->fieldName(0));
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant value = rs->value(0);
         if (value.isValid() && !value.isNull()) {
@@ -80,7 +80,7 @@ std::optional<DetailSearch::Statement> DetailSearch::statement(Database &db, con
     const auto name = checkedField(db, field);
     if (!name)
         return std::nullopt;
-    return Statement{u"SELECT * FROM "_s + m_table + u" WHERE \""_s + *name + u"\" = ?"_s, {value.value}};
+    return Statement{u"SELECT * FROM "_s + m_table + u" WHERE "_s + *name + u" = ?"_s, {value.value}};
 }
 
 QString DetailSearch::allRecords() const { return u"SELECT * FROM "_s + m_table + u" ORDER BY LfdNr"_s; }

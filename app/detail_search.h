@@ -59,7 +59,7 @@ public:
     static QString priceText(double value);
 
 private:
-    // The field's name as the table spells it, when the table has it.
+    // The field's name as the table spells it, quoted, when the table has it.
     std::optional<QString> checkedField(Database &db, const QString &field) const;
 
     QString m_table;

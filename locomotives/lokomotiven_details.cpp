@@ -306,7 +306,7 @@ void LokomotivenDetails::fillLists()
     beschreibung.dataWidth = 50;
     auto rs = datenbank().openRecordset(u"SELECT Name FROM Beschreibung_Funktionen ORDER BY Name"_s);
     for (; !rs->eof(); rs->moveNext()) {
-        beschreibung.valueItems.append({rs->value(0), rs->value(0).toString()});
+        beschreibung.valueItems.append({rs->value(0), rs->value(0).toString(), {}});
         QCoreApplication::processEvents();
     }
     GridColumn id = makeGridColumn(u"ID"_s, u"ID"_s, 0);

@@ -17,32 +17,30 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QValidator>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Keys that are no digit are dropped, whether typed or pasted; the backspace key works as always.
-class DigitsOnly final : public QValidator
+// Characters that are no digit are dropped as they are typed or pasted; what the record holds is
+// shown as it is.
+void keepDigitsOnly(QLineEdit *edit)
 {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
         QString digits;
-        int newPos = pos;
-        for (int i = 0; i < input.size(); ++i) {
-            if (input.at(i) >= u'0' && input.at(i) <= u'9')
-                digits.append(input.at(i));
-            else if (i < pos)
-                --newPos;
+        int cursor = edit->cursorPosition();
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) >= u'0' && text.at(i) <= u'9')
+                digits.append(text.at(i));
+            else if (i < edit->cursorPosition())
+                --cursor;
         }
-        input = digits;
-        pos = newPos;
-        return Acceptable;
-    }
-};
+        if (digits != text) {
+            edit->setText(digits);
+            edit->setCursorPosition(std::max(0, cursor));
+        }
+    });
+}
 
 QFont boldFont(const QWidget *w)
 {
@@ -119,7 +117,7 @@ void LokomotivenDetails::buildForm()
     caption(p, u"Lokomotive"_s, L, y(0), 1700, true);
     line(p, m_txtLfdNr, u"txtLfdNr"_s, F, y(0) - 30, 900, 5)->setAlignment(Qt::AlignCenter);
     m_txtLfdNr->setToolTip(u" lfd. Nummer "_s);
-    m_txtLfdNr->setValidator(new DigitsOnly(m_txtLfdNr));
+    keepDigitsOnly(m_txtLfdNr);
     m_btnXL = button(p, u"btnXL"_s, 2880, y(0) - 30, u"XL"_s, u" großes Bild (XL) anzeigen "_s);
     m_btnExplosionszeichnung = button(p, u"btnExplosionszeichnung"_s, 3240, y(0) - 30, u"Ex"_s,
                                       u" Explosionszeichnung anzeigen "_s);
@@ -211,7 +209,7 @@ void LokomotivenDetails::buildForm()
     m_btnShowDecoder = button(p, u"btnShowDecoder"_s, F2, y(17) + 420, u"CV"_s, u" CV-Tabelle anzeigen "_s);
     caption(p, u"dig. Adr."_s, L, y(18) + 450, 1700);
     line(p, m_txtDigAdr, u"txtDigAdr"_s, F, y(18) + 420, W, 25)->setAlignment(Qt::AlignCenter);
-    m_txtDigAdr->setValidator(new DigitsOnly(m_txtDigAdr));
+    keepDigitsOnly(m_txtDigAdr);
     m_btnDigAdr = button(p, u"btnDigAdr"_s, F2, y(18) + 420, u"?"_s, u" freie digitale Adressen ermitteln "_s);
     caption(p, u"Protokoll"_s, L, y(19) + 450, 1700);
     line(p, m_txtProtokoll, u"txtProtokoll"_s, F, y(19) + 420, WW, 25)->setReadOnly(true);
