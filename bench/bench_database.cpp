@@ -7,6 +7,7 @@
 
 #include "platform/database.h"
 #include "platform/error.h"
+#include "support/collection_generator.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -17,51 +18,37 @@
 #include <QPainter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Every timing is the median of this many runs.
+constexpr int kRuns = 5;
+
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1.0e6; }
 
-template <typename F>
-double best(int runs, F f)
+double median(std::vector<double> times)
 {
-    double bestTime = 1e300;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename F>
+double medianOf(int runs, F f)
+{
+    std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         f();
-        bestTime = std::min(bestTime, ms(t));
+        times.push_back(ms(t));
     }
-    return bestTime;
-}
-
-void generate(Database &db)
-{
-    Transaction tx(db);
-    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
-        INSERT INTO Lokomotiven (lfdNr, Baureihe, Bezeichnung, Loknummer, Antrieb, Epoche, Hersteller_Lok, BestellNr,
-            Kaufdatum, Preis, Anmerkung, Spurweite, digAdr, Decoder, Status, F0, F1, F2, DelMark)
-        SELECT i, 'BR ' || (i % 250), 'Lok ' || i || CASE i % 7 WHEN 0 THEN ' Rheingold' ELSE ' Güterzug' END,
-            printf('%03d %03d', i % 1000, i % 977), CASE i % 3 WHEN 0 THEN 'Dampf' WHEN 1 THEN 'Elektro' ELSE 'Diesel' END,
-            'III', CASE i % 4 WHEN 0 THEN 'Märklin' WHEN 1 THEN 'Roco' WHEN 2 THEN 'Trix' ELSE 'Piko' END,
-            printf('%05d', i), printf('%02d.%02d.%04d', 1 + i % 28, 1 + i % 12, 1980 + i % 40), (i % 500) + 0.95,
-            'Anmerkung zur Lok ' || i, 'H0', CAST(i % 255 AS TEXT), CAST(i AS TEXT), 'vorhanden', 'Licht', 'Rauch',
-            'Pfeife', CASE WHEN i % 50 = 0 THEN -1 ELSE 0 END FROM n)"_s);
-    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
-        INSERT INTO Wagen (lfdNr, Stueck, Gattung, WagenNr, Kategorie, Unterkategorie, Epoche, Hersteller, BestellNr,
-            Bahnverwaltung, Preis, Status, DelMark)
-        SELECT i, 1 + i % 3, 'Gr', printf('%06d', i), 'Güterwagen', 'Gedeckter Güterwagen', 'III', 'Märklin',
-            printf('%05d', i), 'DB', (i % 80) + 0.5, 'vorhanden', 0 FROM n)"_s);
-    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499999)
-        INSERT INTO Decoder (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, Bemerkung, aktuell, DecID, DelMark)
-        SELECT 1 + i / 25, 1 + i % 25, 'CV ' || (1 + i % 25) || CASE i % 5 WHEN 0 THEN ' Adresse' WHEN 1 THEN ' Anfahrverzögerung'
-            WHEN 2 THEN ' Bremsverzögerung' WHEN 3 THEN ' Höchstgeschwindigkeit' ELSE ' Konfiguration' END,
-            '0-255', '3', NULL, CAST(i % 256 AS TEXT), 1 + i % 40, 0 FROM n)"_s);
-    tx.commit();
+    return median(times);
 }
 
 // A bare read-only connection for the yardsticks. The schema's columns name the application's
@@ -79,9 +66,8 @@ sqlite3 *openBare(const QString &path)
 }
 
 // The yardstick: prepare, step and read every column, nothing kept.
-qint64 bareLoop(const QString &path, const char *sql)
+qint64 bareLoop(sqlite3 *db, const char *sql)
 {
-    sqlite3 *db = openBare(path);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     qint64 sink = 0;
@@ -97,20 +83,17 @@ qint64 bareLoop(const QString &path, const char *sql)
         }
     }
     sqlite3_finalize(stmt);
-    sqlite3_close_v2(db);
     return sink;
 }
 
-qint64 sqliteLikeCount(const QString &path, const char *sql)
+qint64 sqliteLikeCount(sqlite3 *db, const char *sql)
 {
-    sqlite3 *db = openBare(path);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     qint64 n = 0;
     if (sqlite3_step(stmt) == SQLITE_ROW)
         n = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
-    sqlite3_close_v2(db);
     return n;
 }
 
@@ -157,17 +140,21 @@ int main(int argc, char **argv)
         auto db = Database::open(path);
         QElapsedTimer t;
         t.start();
-        generate(*db);
-        std::printf("Sammlung erzeugt (20000 Loks, 20000 Wagen, 500000 CV-Zeilen): %.0f ms\n", ms(t));
+        generateCollection(*db);
+        std::printf("Sammlung erzeugt (20000 Loks, 20000 Wagen, 500000 CV-Zeilen): %.0f ms (%s-Build, Median aus %d Laeufen)\n",
+                    ms(t), TRASSENHOF_BUILD_TYPE, kRuns);
 
         // 1. Record set opened and walked against the bare loop.
+        // The yardsticks run on one connection opened once, as the layer does, so that neither side pays
+        // for opening the file or reading its schema in the timed part.
+        sqlite3 *bare = openBare(path);
         const char *lokSql = "SELECT * FROM Lokomotiven ORDER BY lfdnr";
         qint64 sink = 0;
-        const double bare = best(5, [&] { sink += bareLoop(path, lokSql); });
+        const double loop = medianOf(kRuns, [&] { sink += bareLoop(bare, lokSql); });
         // The set is released outside the timing: the bare loop keeps nothing, so freeing is not compared.
         std::shared_ptr<Recordset> kept;
-        double layer = 1e300;
-        for (int run = 0; run < 5; ++run) {
+        std::vector<double> layerTimes;
+        for (int run = 0; run < kRuns; ++run) {
             kept.reset();
             QElapsedTimer timer;
             timer.start();
@@ -175,11 +162,12 @@ int main(int argc, char **argv)
             Recordset &rs = *kept;
             for (rs.moveFirst(); !rs.eof(); rs.moveNext())
                 sink += rs.value(u"Bezeichnung"_s).toString().size() + rs.value(u"lfdNr"_s).toInt();
-            layer = std::min(layer, ms(timer));
+            layerTimes.push_back(ms(timer));
         }
         kept.reset();
+        const double layer = median(layerTimes);
         std::printf("Record set oeffnen+durchlaufen: %.1f ms, nackte prepare/step-Schleife: %.1f ms, Verhaeltnis %.2f (Ziel <= 2)\n",
-                    layer, bare, layer / bare);
+                    layer, loop, layer / loop);
 
         // 2. LIKE with the dialect's wildcards against SQLite's own LIKE.
         struct LikeCase { const char *label; const char *jet; const char *own; };
@@ -196,11 +184,13 @@ int main(int argc, char **argv)
         };
         for (const LikeCase &c : cases) {
             qint64 jetCount = 0, ownCount = 0;
-            const double jet = best(5, [&] { jetCount = db->scalar(QString::fromUtf8(c.jet)).toLongLong(); });
-            const double own = best(5, [&] { ownCount = sqliteLikeCount(path, c.own); });
+            const double jet = medianOf(kRuns, [&] { jetCount = db->scalar(QString::fromUtf8(c.jet)).toLongLong(); });
+            const double own = medianOf(kRuns, [&] { ownCount = sqliteLikeCount(bare, c.own); });
             std::printf("LIKE %s: Dialekt %.1f ms (%lld Treffer), SQLite %.1f ms (%lld Treffer), Verhaeltnis %.2f (Ziel <= 3)\n",
                         c.label, jet, jetCount, own, ownCount, jet / own);
         }
+
+        sqlite3_close_v2(bare);
 
         // 3. Time until a table view over the 20,000 rows has painted once.
         QElapsedTimer paint;

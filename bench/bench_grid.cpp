@@ -1,13 +1,18 @@
-// Benchmark (not a test): the locomotive overview's grid bound to 20,000 rows against loading the
+// Benchmark (not a test): the locomotive overview's grid bound to 20,000 rows of the table Lokomotiven of
+// RefDB.mdb (run from the build folder: bench/bench_grid [RefDB.mdb]) against loading the
 // same rows into a QStandardItemModel under a QTableView. Measures the time to the first painted
 // screen and a scroll through the whole list page by page, and checks that painting neither moves
 // the record set nor needs the database (the file is closed before scrolling).
 
 #include "platform/binding.h"
 #include "platform/database.h"
+#include "platform/error.h"
 #include "platform/grid.h"
+#include "support/collection_generator.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLocale>
@@ -24,70 +29,21 @@ namespace {
 
 constexpr int kRows = 20000;
 
-QStringList locoFields()
+// A copy of the reference database with the shared generator's locomotives in its table Lokomotiven.
+std::shared_ptr<Database> buildDatabase(const QString &reference, const QString &path)
 {
-    QStringList f{u"ID"_s, u"lfdNr"_s, u"Baureihe"_s, u"Bezeichnung"_s, u"Antrieb"_s, u"Loknummer"_s, u"Epoche"_s,
-                  u"Hersteller_Lok"_s, u"BestellNr"_s, u"Bauzeit"_s, u"FertigungsNr"_s, u"Kaufdatum"_s,
-                  u"Anmerkung"_s, u"Preis"_s, u"Infos"_s, u"Abbildung"_s, u"Explosionszeichnung"_s,
-                  u"Spurweite"_s, u"Achsfolge"_s, u"Typ_Motor"_s, u"Steuerung"_s, u"Typ_Decoder"_s,
-                  u"Hersteller_Decoder"_s, u"DigAdr"_s, u"Aufbau"_s, u"Schleifer"_s, u"Haftreifen"_s, u"DelMark"_s};
-    for (int i = 0; i <= 16; ++i)
-        f << u"F%1"_s.arg(i);
-    return f;
-}
-
-std::shared_ptr<Database> buildDatabase(const QString &path)
-{
-    auto db = Database::createNew(path);
-    QStringList defs;
-    const QStringList fields = locoFields();
-    for (const QString &f : fields) {
-        if (f == u"ID"_s)
-            defs << u"ID INTEGER PRIMARY KEY AUTOINCREMENT"_s;
-        else if (f == u"lfdNr"_s || f == u"DigAdr"_s)
-            defs << f + u" LONG"_s;
-        else if (f == u"Preis"_s)
-            defs << f + u" CURRENCY"_s;
-        else if (f == u"DelMark"_s)
-            defs << f + u" YESNO"_s;
-        else if (f == u"Anmerkung"_s)
-            defs << f + u" LONGTEXT"_s;
-        else
-            defs << f + u" TEXT(50) COLLATE JETTEXT"_s;
-    }
-    db->execute(u"CREATE TABLE Lokomotiven (%1)"_s.arg(defs.join(u", "_s)));
-    Transaction t(*db);
-    QStringList names = fields.mid(1);
-    QStringList marks;
-    for (int i = 0; i < names.size(); ++i)
-        marks << u"?"_s;
-    const QString insert = u"INSERT INTO Lokomotiven (%1) VALUES (%2)"_s.arg(names.join(u", "_s), marks.join(u", "_s));
-    for (int r = 0; r < kRows; ++r) {
-        QVariantList values;
-        for (const QString &f : names) {
-            if (f == u"lfdNr"_s)
-                values << r + 1;
-            else if (f == u"DigAdr"_s)
-                values << (r % 80) + 1;
-            else if (f == u"Preis"_s)
-                values << 50.0 + (r % 997) * 1.25;
-            else if (f == u"DelMark"_s)
-                values << (r % 17 == 0 ? -1 : 0);
-            else if (f == u"Anmerkung"_s)
-                values << u"Bemerkung zu Lok %1, gekauft auf der Börse"_s.arg(r);
-            else
-                values << u"%1 %2"_s.arg(f.left(6)).arg(r % 313);
-        }
-        db->execute(insert, values);
-    }
-    t.commit();
+    if (!QFile::copy(reference, path))
+        throw AppError(3024, u"RefDB.mdb nicht gefunden: "_s + reference);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    auto db = Database::open(path);
+    generateCollection(*db, {kRows, 0, 0});
     return db;
 }
 
 // The overview shows about twenty of its 45 designed columns.
 const QStringList kShown{u"lfdNr"_s, u"Baureihe"_s, u"Bezeichnung"_s, u"Antrieb"_s, u"Loknummer"_s, u"Epoche"_s,
                          u"Hersteller_Lok"_s, u"BestellNr"_s, u"Preis"_s, u"Spurweite"_s, u"Achsfolge"_s,
-                         u"Typ_Motor"_s, u"Steuerung"_s, u"Typ_Decoder"_s, u"DigAdr"_s, u"Aufbau"_s,
+                         u"Typ_Motor"_s, u"Steuerung"_s, u"Typ_Decoder"_s, u"digAdr"_s, u"Aufbau"_s,
                          u"Schleifer"_s, u"Haftreifen"_s, u"Kaufdatum"_s, u"Bauzeit"_s};
 
 double boundFirstScreen(const std::shared_ptr<Database> &db, double *scrollMs, int *moves)
@@ -100,7 +56,8 @@ double boundFirstScreen(const std::shared_ptr<Database> &db, double *scrollMs, i
     binding.refresh();
     Grid grid;
     QVector<GridColumn> columns;
-    for (const QString &f : locoFields()) {
+    for (const FieldDef &field : db->tableDef(u"Lokomotiven"_s).fields) {
+        const QString &f = field.name;
         GridColumn c = makeGridColumn(f, f, 1200);
         c.visible = kShown.contains(f);
         if (f == u"Preis"_s) {
@@ -182,12 +139,19 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString reference = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                       : QDir(QCoreApplication::applicationDirPath()).filePath(u"../bin/RefDB.mdb"_s);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Trassenhof.mdb"_s);
     QElapsedTimer build;
     build.start();
-    buildDatabase(path);
-    std::printf("database with %d rows built in %.0f ms\n", kRows, build.nsecsElapsed() / 1e6);
+    try {
+        buildDatabase(reference, path);
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "Fehler %d: %s\n", e.number(), qPrintable(e.description()));
+        return 1;
+    }
+    std::printf("Lokomotiven of RefDB.mdb filled with %d rows in %.0f ms\n", kRows, build.nsecsElapsed() / 1e6);
 
     QVector<double> grid, standard, gridScroll, standardScroll;
     int moves = 0;
@@ -207,6 +171,6 @@ int main(int argc, char **argv)
     std::printf("scroll to the end, per page: grid %.2f ms, QStandardItemModel %.2f ms\n", median(gridScroll),
                 median(standardScroll));
     std::printf("record set moves while painting: %d; database closed during the scroll: rows still read\n", moves);
-    std::printf("(Debug build, offscreen platform)\n");
+    std::printf("(%s build, %s platform)\n", TRASSENHOF_BUILD_TYPE, qPrintable(QGuiApplication::platformName()));
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <qdrawutil.h>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -234,13 +235,69 @@ namespace {
 class GridDelegate final : public QStyledItemDelegate
 {
 public:
-    explicit GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+    GridDelegate(GridModel *model, const Grid *grid, const GridKeyFilter *filter, QObject *parent)
+        : QStyledItemDelegate(parent), m_model(model), m_grid(grid), m_filter(filter)
+    {
+    }
+
+    // The cell with the grid's marquee (the current row's look).
+    void paintMarquee(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const auto *view = qobject_cast<const QTableView *>(option.widget);
+        const GridMarqueeStyle style = m_grid->marqueeStyle();
+        if (style == GridMarqueeStyle::Default || !view) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        opt.state &= ~QStyle::State_HasFocus;
+        const QModelIndex current = view->currentIndex();
+        const bool onCurrentRow = current.isValid() && current.row() == index.row();
+        if (style == GridMarqueeStyle::HighlightRowRaiseCell) {
+            if (onCurrentRow && index.column() == current.column()) {
+                paintRaisedCell(painter, opt, index);
+                return;
+            }
+            if (onCurrentRow) {
+                opt.state |= QStyle::State_Selected;
+                painter->fillRect(opt.rect, opt.palette.highlight());
+            } else {
+                clearSelection(painter, opt);
+            }
+            QStyledItemDelegate::paint(painter, opt, index);
+            return;
+        }
+        clearSelection(painter, opt);
+        QStyledItemDelegate::paint(painter, opt, index);
+        if (onCurrentRow)
+            paintDottedRowBorder(painter, opt.rect, view, index.column());
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_filter && *m_filter) {
+            auto *edit = qobject_cast<QLineEdit *>(object);
+            const QString typed = static_cast<QKeyEvent *>(event)->text();
+            const bool typing = !typed.isEmpty() && (typed.at(0).isPrint() || typed == QStringLiteral("\b"));
+            if (edit && typing) {
+                const QString replacement = (*m_filter)(m_grid->currentRow(), m_grid->currentColumn(), typed);
+                if (replacement != typed) {
+                    if (replacement == QStringLiteral("\b"))
+                        edit->backspace();
+                    else if (!replacement.isEmpty())
+                        edit->insert(replacement);
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
         if (picture.isNull()) {
-            QStyledItemDelegate::paint(painter, option, index);
+            paintMarquee(painter, option, index);
         } else {
             // The cell's background and selection as usual, then the picture, scaled down to fit when the
             // cell is smaller, at the cell's alignment.
@@ -338,7 +395,59 @@ public:
     }
 
 private:
+    // The view has already filled a selected row with the highlight before the cell is painted.
+    static void clearSelection(QPainter *painter, QStyleOptionViewItem &opt)
+    {
+        if (!(opt.state & QStyle::State_Selected))
+            return;
+        opt.state &= ~QStyle::State_Selected;
+        const bool alternate = opt.features & QStyleOptionViewItem::Alternate;
+        painter->fillRect(opt.rect, alternate ? opt.palette.alternateBase() : opt.palette.base());
+    }
+
+    void paintRaisedCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        painter->save();
+        painter->fillRect(opt.rect, opt.palette.button());
+        qDrawShadePanel(painter, opt.rect, opt.palette, false, 1);
+        painter->setPen(opt.palette.color(QPalette::ButtonText));
+        painter->setFont(opt.font);
+        painter->drawText(opt.rect.adjusted(3, 0, -3, 0), int(opt.displayAlignment), opt.text);
+        painter->restore();
+    }
+
+    static void paintDottedRowBorder(QPainter *painter, const QRect &rect, const QTableView *view, int column)
+    {
+        int first = -1;
+        int last = -1;
+        const QHeaderView *header = view->horizontalHeader();
+        for (int v = 0; v < header->count(); ++v) {
+            const int logical = header->logicalIndex(v);
+            if (view->isColumnHidden(logical))
+                continue;
+            if (first < 0)
+                first = logical;
+            last = logical;
+        }
+        painter->save();
+        painter->setPen(QPen(textColour(view), 1, Qt::DotLine));
+        const QRect r = rect.adjusted(0, 0, -1, -1);
+        painter->drawLine(r.topLeft(), r.topRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        if (column == first)
+            painter->drawLine(r.topLeft(), r.bottomLeft());
+        if (column == last)
+            painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+
+    static QColor textColour(const QTableView *view) { return view->palette().color(QPalette::Text); }
+
     GridModel *m_model;
+    const Grid *m_grid;
+    const GridKeyFilter *m_filter;
 };
 
 // The footer line: a heading row under the rows whose texts are the columns' footer texts.
@@ -427,6 +536,15 @@ Grid::Grid(QWidget *parent)
         }
     });
     connect(m_model, &GridModel::resetDone, this, &Grid::onModelReset);
+    connect(m_model, &GridModel::cellEdited, this, &Grid::afterColEdit);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const bool wasInside = old && (old == this || isAncestorOf(old));
+        const bool isInside = now && (now == this || isAncestorOf(now));
+        if (!wasInside && isInside)
+            emit gotFocus();
+        else if (wasInside && !isInside)
+            emit lostFocus();
+    });
     // Merged cells follow every change of the rows.
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &Grid::applyMerges);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &Grid::applyMerges);
@@ -469,7 +587,7 @@ void Grid::buildPane(int split)
     QItemSelectionModel *own = p->view->selectionModel();
     p->view->setSelectionModel(m_selection);
     delete own;
-    p->view->setItemDelegate(new GridDelegate(m_model, p->view));
+    p->view->setItemDelegate(new GridDelegate(m_model, this, &m_keyFilter, p->view));
     p->view->gridHeader()->setHeadLines(m_headLines);
     p->view->gridHeader()->setPicture(m_pictureColumn, m_picture);
     if (split > 0) {
@@ -942,6 +1060,22 @@ void Grid::setAllowUpdate(bool on)
     }
 }
 
+void Grid::setKeyFilter(GridKeyFilter filter)
+{
+    m_keyFilter = std::move(filter);
+}
+
+void Grid::setMarqueeStyle(GridMarqueeStyle style)
+{
+    if (m_marquee == style)
+        return;
+    m_marquee = style;
+    for (const auto &p : m_panes) {
+        if (p)
+            p->view->viewport()->update();
+    }
+}
+
 bool Grid::allowUpdate() const
 {
     return m_model->allowUpdate();
@@ -1073,6 +1207,13 @@ void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previ
         m_syncing = false;
     }
     m_reportedRow = row;
+    if (m_marquee != GridMarqueeStyle::Default) {
+        // The marquee spans the row (or raises the cell): the whole rows need drawing anew.
+        for (const auto &p : m_panes) {
+            if (p)
+                p->view->viewport()->update();
+        }
+    }
     emit rowColChange(row, current.isValid() ? current.column() : -1);
 }
 

@@ -61,6 +61,17 @@ private:
     QVector<QPointer<QLineEdit>> m_filters;
 };
 
+// How the current row and cell are marked. Default: the selected rows highlighted with the focus frame
+// on the current cell. HighlightRowRaiseCell: the current row highlighted, its current cell drawn as
+// a raised button. DottedRowBorder: nothing highlighted, a dotted frame around the current row.
+enum class GridMarqueeStyle { Default, HighlightRowRaiseCell, DottedRowBorder };
+
+// A check of every character typed into a cell (also the one that opens the editor): gets the
+// current row and column and the typed text, returns what goes into the cell instead (the text
+// unchanged to let it pass, another text to replace it, empty to swallow the key). Backspace ("\b")
+// comes here too; keys that type nothing (Enter, Escape, arrows) do not.
+using GridKeyFilter = std::function<QString(int row, int column, const QString &typed)>;
+
 // One pane of the grid: a table view that never deletes rows itself (the Delete key does nothing),
 // reports the right mouse button instead of changing the selection with it, and paints the area
 // beside and below the rows in the dead-area colour.
@@ -158,6 +169,8 @@ public:
     void setRowStyleCallback(GridRowStyleCallback callback);
     void refreshRowStyles();
     GridRowStyle rowStyle(int row) const;
+    void setMarqueeStyle(GridMarqueeStyle style);
+    GridMarqueeStyle marqueeStyle() const { return m_marquee; }
 
     // --- Editing (off unless a window switches it on)
     void setAllowUpdate(bool on);
@@ -170,6 +183,8 @@ public:
     // this itself before its rows are replaced (rebind, a new source, the binding's new record set)
     // and before it reports a heading click.
     void commitEdit();
+    // Checks the characters typed into the cells; an empty function lets everything pass.
+    void setKeyFilter(GridKeyFilter filter);
 
     // --- Current row and selection
     int rowCount() const; // rows of the source, without the add-new line
@@ -223,6 +238,12 @@ signals:
     void footerClicked(int column);
     // A cell edit was refused (for the central error message).
     void error(int number, const QString &description);
+    // A cell edit ended and was taken over (the new row of the add-new line included).
+    void afterColEdit(int row, int column);
+    // The keyboard focus came into the grid from outside, or left it (a cell editor of the grid's own
+    // does not count as leaving).
+    void gotFocus();
+    void lostFocus();
 
 private:
     struct Pane;
@@ -265,4 +286,6 @@ private:
     int m_pictureColumn = -1;
     QPixmap m_picture;
     QList<qint64> m_selectedOrder;
+    GridMarqueeStyle m_marquee = GridMarqueeStyle::Default;
+    GridKeyFilter m_keyFilter;
 };

@@ -84,6 +84,16 @@ int RecordsetRowSource::appendRow(int field, const QVariant &value)
     return rowCount() - 1;
 }
 
+int RecordsetRowSource::appendRowValues(const FieldValues &values)
+{
+    auto adder = m_recordset->clone();
+    adder->addNew();
+    for (const auto &[field, value] : values)
+        adder->setValue(field, value);
+    adder->update();
+    return rowCount() - 1;
+}
+
 QVector<ColumnLayoutRow> readColumnLayout(Recordset &layoutTable)
 {
     QVector<ColumnLayoutRow> rows;

@@ -31,6 +31,7 @@ public:
     int currentRow() const override;
     void setCurrentRow(int row) override;
     int appendRow(int field, const QVariant &value) override;
+    int appendRowValues(const FieldValues &values) override;
 
 private:
     std::shared_ptr<Recordset> m_recordset;

@@ -53,6 +53,9 @@ struct GridColumn
     QVector<GridValueItem> valueItems;
     bool translateValues = false; // show an item's display text instead of the stored value
     GridValueListStyle valueListStyle = GridValueListStyle::None;
+    // What a row added through the add-new line holds in this column when the user typed elsewhere
+    // (an invalid value: nothing).
+    QVariant defaultValue;
     GridDividerStyle divider = GridDividerStyle::Standard;
     // Neighbouring cells of this column that show the same text are drawn as one cell, its content
     // centred both ways.

@@ -220,15 +220,22 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         if (isAddNewRow(row)) {
             if (!value.isValid() || value.toString().isEmpty())
                 return false; // nothing typed: no new row
-            row = m_source->appendRow(f, value);
+            GridRowSource::FieldValues values{{f, value}};
+            for (int c = 0; c < m_columns.size(); ++c) {
+                const int other = sourceField(c);
+                if (c != index.column() && other >= 0 && other != f && m_columns[c].defaultValue.isValid())
+                    values.append({other, m_columns[c].defaultValue});
+            }
+            row = values.size() == 1 ? m_source->appendRow(f, value) : m_source->appendRowValues(values);
             emit rowAdded(row);
+            emit cellEdited(row, index.column());
             return true;
         }
         if (row >= m_source->rowCount())
             return false; // the row went away while its cell was being edited
-        if (gridValueText(value) == gridValueText(m_source->value(row, f)))
-            return true; // an editor left unchanged writes nothing
-        m_source->setValue(row, f, value);
+        if (gridValueText(value) != gridValueText(m_source->value(row, f))) // unchanged: nothing written
+            m_source->setValue(row, f, value);
+        emit cellEdited(row, index.column());
     } catch (const std::exception &ex) {
         const AppError e = asAppError(ex);
         emit editFailed(e.number(), e.description());

@@ -88,6 +88,8 @@ signals:
     void resetDone();
     // The add-new line became a real row.
     void rowAdded(int row);
+    // A cell edit ended and its value was taken (also when it was left unchanged).
+    void cellEdited(int row, int column);
 
 private:
     void resolveFields();

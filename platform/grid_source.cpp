@@ -103,3 +103,23 @@ int ArrayRowSource::appendRow(int field, const QVariant &value)
     emit rowInserted(row);
     return row;
 }
+
+int GridRowSource::appendRowValues(const FieldValues &values)
+{
+    if (values.isEmpty())
+        return -1;
+    const int row = appendRow(values.first().first, values.first().second);
+    for (qsizetype i = 1; i < values.size(); ++i)
+        setValue(row, values[i].first, values[i].second);
+    return row;
+}
+
+int ArrayRowSource::appendRowValues(const FieldValues &values)
+{
+    const int row = rowCount();
+    m_array->rows.append(QVector<QVariant>(m_array->columnCount()));
+    for (const auto &[field, value] : values)
+        m_array->setValue(row, field, value);
+    emit rowInserted(row);
+    return row;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,6 +39,10 @@ public:
     // Appends a row holding `value` in `field` (what the user typed into the add-new line), without
     // moving the current record; returns the new row.
     virtual int appendRow(int field, const QVariant &value) = 0;
+    // Appends one row holding several values (what the user typed and the columns' defaults for a new
+    // row) as one new record. The base appends with the first value and writes the others after it.
+    using FieldValues = QVector<QPair<int, QVariant>>;
+    virtual int appendRowValues(const FieldValues &values);
 
 signals:
     // Rows were replaced as a whole (requery, new record set, rebind).
@@ -82,6 +87,7 @@ public:
     int currentRow() const override { return m_current; }
     void setCurrentRow(int row) override;
     int appendRow(int field, const QVariant &value) override;
+    int appendRowValues(const FieldValues &values) override;
 
 private:
     std::shared_ptr<GridArray> m_array;

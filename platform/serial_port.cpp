@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -158,6 +159,47 @@ QString devicePathForPort(qint16 port)
     if (info.isSymLink())
         return info.symLinkTarget();
     return u"/dev/ttyS"_s + QString::number(port - 1);
+}
+
+namespace {
+PortProbe &portProbe()
+{
+    static PortProbe probe;
+    return probe;
+}
+} // namespace
+
+void setPortProbe(PortProbe probe)
+{
+    portProbe() = std::move(probe);
+}
+
+PortAvailability probePort(qint16 port)
+{
+    if (portProbe())
+        return portProbe()(port);
+    if (port < 1)
+        return PortAvailability::Missing;
+    const QFileInfo link(joinPath(programFolder(), u"COM"_s + QString::number(port)));
+    const QString path = devicePathForPort(port);
+    if (link.isSymLink()) {
+        if (!QFileInfo::exists(path))
+            return PortAvailability::Missing;
+    } else {
+        bool known = false;
+        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+            known = known || info.systemLocation() == path;
+        if (!known)
+            return PortAvailability::Missing;
+    }
+    QSerialPort probe;
+    probe.setPortName(path);
+    if (probe.open(QIODevice::ReadWrite)) {
+        probe.close();
+        return PortAvailability::Free;
+    }
+    // A port that another program holds is refused as a permission problem (exclusive tty lock).
+    return probe.error() == QSerialPort::PermissionError ? PortAvailability::Busy : PortAvailability::Missing;
 }
 
 // ---------------------------------------------------------------------------------------------------

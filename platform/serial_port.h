@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSerialPort;
@@ -114,6 +115,17 @@ private:
 // The device path of "COMn": <program folder>/COMn when that is a symbolic link (an USB adapter, a
 // test's pseudo-terminal), else /dev/ttyS<n-1>.
 QString devicePathForPort(qint16 port);
+
+// Whether "COMn" can be used right now: no such device, held by another program, or free.
+enum class PortAvailability { Missing, Busy, Free };
+
+// Looks at one port without the application's port object: a port exists when its program-folder
+// link points at a device or when the system has a serial driver behind /dev/ttyS<n-1> (the node alone
+// is there on every machine); an existing port is opened for a moment only to see whether it is busy.
+PortAvailability probePort(qint16 port);
+// Tests script the ports here; an empty function restores the real look.
+using PortProbe = std::function<PortAvailability(qint16 port)>;
+void setPortProbe(PortProbe probe);
 
 // The real port over Qt's serial port.
 class QtSerialPort final : public SerialPort

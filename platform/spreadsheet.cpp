@@ -1,5 +1,7 @@
 #include "platform/spreadsheet.h"
 
+#include "platform/save_file.h"
+
 #include "platform/error.h"
 #include "platform/zip_archive.h"
 
@@ -541,11 +543,15 @@ void SpreadsheetWorkbook::save()
         throw failed(QStringLiteral("Tabellenblatt nicht zusammensetzbar"));
     sheet.replace(kRowsMarkerText, m->rows);
 
-    // Written into a copy beside the workbook, which replaces it only when complete.
-    const QFileInfo info(path);
+    // Written into a copy beside the workbook, which replaces it only when complete. A link is written
+    // through to the workbook it stands for and stays a link.
+    const QString target = replacementTarget(path);
+    refuseWriteProtected(target);
+    removeLeftoverTemporaries(target);
+    const QFileInfo info(target);
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     {
-        QFile original(path);
+        QFile original(target);
         if (!original.open(QIODevice::ReadOnly))
             throw failed(original.errorString());
         if (!temp.open())
@@ -602,8 +608,8 @@ void SpreadsheetWorkbook::save()
     } catch (const AppError &error) {
         throw failed(error.description());
     }
-    QFile::setPermissions(temp.fileName(), QFile::permissions(path));
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    QFile::setPermissions(temp.fileName(), QFile::permissions(target));
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         throw failed(QString::fromLocal8Bit(std::strerror(errno)));
     temp.setAutoRemove(false);
     m->stylesCreated = false;

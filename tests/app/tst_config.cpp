@@ -2,6 +2,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/save_file.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 
 #include <QDir>
@@ -165,6 +166,7 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void readOnlyFolderKeepsOldFile();
+    void fullDiskKeepsOldFile();
     void valueOutsideWindows1252SurvivesAsUtf8();
     void lineBreakInValueDoesNotShiftLines();
     void badInputIsReadWithoutCrash();
@@ -380,16 +382,33 @@ void TestConfig::failedWriteKeepsOldFile()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.cfg"_s});
 }
 
+// Run as an unprivileged user, so the folder's permissions stop the rewrite also when the tests run as
+// the superuser.
 void TestConfig::readOnlyFolderKeepsOldFile()
 {
-    if (geteuid() == 0)
-        QSKIP("permissions do not stop the superuser");
     const QByteArray old = numberedLines(120);
     writeFile(cfgPath(), old);
+    handToUnprivilegedUser(m_dir->path());
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
     konfiguration() = distinctValues();
-    QVERIFY_THROWS_EXCEPTION(AppError, subKonfigurationSchreiben({}));
+    const int child = runInChild([] { QVERIFY_THROWS_EXCEPTION(AppError, subKonfigurationSchreiben({})); },
+                                 {.unprivileged = true});
+    QCOMPARE(child, 0);
     QCOMPARE(fileBytes(cfgPath()), old);
+}
+
+// The kernel refuses the bytes past a small file size, as a full disk does; the configuration is far
+// smaller than a write buffer, so only a checked write notices.
+void TestConfig::fullDiskKeepsOldFile()
+{
+    const QByteArray old = numberedLines(4);
+    writeFile(cfgPath(), old);
+    konfiguration() = distinctValues();
+    const int child = runInChild([] { QVERIFY_THROWS_EXCEPTION(AppError, subKonfigurationSchreiben({})); },
+                                 {.fileSizeLimit = 300});
+    QCOMPARE(child, 0);
+    QCOMPARE(fileBytes(cfgPath()), old);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.cfg"_s});
 }
 
 void TestConfig::valueOutsideWindows1252SurvivesAsUtf8()

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void masterControlTransferArrivesDespiteClose();
     void inputTakesWhatTheDriverHolds();
     void busyPort();
+    void probeSeesLinkedPorts();
     void missingPort();
 
 private:
@@ -253,6 +254,27 @@ void TestSerialPty::busyPort()
              u"Fehler 8005:  Der Anschluß wird bereits von einer anderen Anwendung benutzt !   "_s);
     QVERIFY(!V24().portOpen());
     otherProgram.setPortOpen(false);
+    openV24({u"COM3"_s, u"9600,N,8,1"_s, u"0"_s});
+    QVERIFY(V24().portOpen());
+}
+
+void TestSerialPty::probeSeesLinkedPorts()
+{
+    PtyStation station(Type::IntelliBox);
+    QVERIFY(station.ok());
+    QVERIFY(QFile::link(station.slavePath(), joinPath(m_folder->path(), u"COM3"_s)));
+    QVERIFY(QFile::link(joinPath(m_folder->path(), u"gone"_s), joinPath(m_folder->path(), u"COM4"_s)));
+    QCOMPARE(probePort(3), PortAvailability::Free);
+    QCOMPARE(probePort(4), PortAvailability::Missing);
+    QCOMPARE(probePort(0), PortAvailability::Missing);
+
+    // Held by another program: busy; the look itself leaves the port free for the next user.
+    QtSerialPort otherProgram;
+    otherProgram.setCommPort(3);
+    otherProgram.setPortOpen(true);
+    QCOMPARE(probePort(3), PortAvailability::Busy);
+    otherProgram.setPortOpen(false);
+    QCOMPARE(probePort(3), PortAvailability::Free);
     openV24({u"COM3"_s, u"9600,N,8,1"_s, u"0"_s});
     QVERIFY(V24().portOpen());
 }

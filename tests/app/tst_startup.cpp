@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,11 @@ private Q_SLOTS:
     void databaseThatCannotBeOpened();
     void secondInstanceIsRefused();
     void folderWithoutLockFileStillStarts();
+    void folderWithoutLockFileRefusesASecondInstance();
+    void leftLockIsTakenOver_data();
+    void leftLockIsTakenOver();
+    void lockFromAnotherComputerAsks_data();
+    void lockFromAnotherComputerAsks();
     void releaseCheckCancelLeavesNoLockFile();
     void pictureFileReplacesOnlyItsPictogram();
     void unreadablePictureIsReportedOnce();
@@ -210,6 +216,90 @@ void TestStartup::folderWithoutLockFileStillStarts()
     QVERIFY(!m_env->ended);
     QVERIFY(m_dialogs->messages().isEmpty());
     QVERIFY(m_env->databaseOpen());
+}
+
+// Where no lock file can be made, one instance per folder still holds on this host.
+void TestStartup::folderWithoutLockFileRefusesASecondInstance()
+{
+    const QString folder = m_dir->filePath(u"ohne-Schreibrecht"_s);
+    InstanceLock first(folder);
+    QCOMPARE(first.tryLock(), InstanceLock::State::Acquired);
+    QCOMPARE(InstanceLock(folder).tryLock(), InstanceLock::State::Running);
+    // Another folder is another program.
+    QCOMPARE(InstanceLock(m_dir->filePath(u"anderer-Ordner"_s)).tryLock(), InstanceLock::State::Acquired);
+}
+
+void TestStartup::leftLockIsTakenOver_data()
+{
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                            + QCoreApplication::applicationName().toUtf8() + '\n'
+                            + QSysInfo::machineHostName().toUtf8() + '\n';
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("beforeHostStart");
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("no process number") << QByteArray("Trassenhof\n") << false;
+    QTest::newRow("process gone") << QByteArray("99999999\nTrassenhof\n" + QSysInfo::machineHostName().toUtf8() + '\n')
+                                  << false;
+    // The number now belongs to a running program of the same name, but the lock predates the host's start.
+    QTest::newRow("older than the host's start") << self << true;
+}
+
+// A lock that no running instance can hold does not block the start, and nothing asks.
+void TestStartup::leftLockIsTakenOver()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, beforeHostStart);
+    makeDatabaseFile();
+    const QString lockPath = joinPath(m_dir->path(), InstanceLock::fileName());
+    {
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(content);
+        lock.flush();
+        if (beforeHostStart)
+            QVERIFY(lock.setFileTime(QDateTime::fromSecsSinceEpoch(86400), QFileDevice::FileModificationTime));
+    }
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    QVERIFY(!m_env->ended);
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QFile lock(lockPath);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void TestStartup::lockFromAnotherComputerAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("start anyway") << int(Mb::Yes);
+    QTest::newRow("do not start") << int(Mb::No);
+}
+
+void TestStartup::lockFromAnotherComputerAsks()
+{
+    QFETCH(int, answer);
+    makeDatabaseFile();
+    const QString lockPath = joinPath(m_dir->path(), InstanceLock::fileName());
+    const QByteArray foreign = "4242\nTrassenhof\nanderer-rechner\n";
+    {
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(foreign);
+    }
+    m_dialogs->answerMessages({answer});
+    Startup startup(*m_window, *m_env);
+    QCOMPARE(startup.run(), answer == Mb::Yes);
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    const MessageBoxRequest &question = m_dialogs->messages()[0];
+    QVERIFY(question.text.contains(u"<anderer-rechner>"_s));
+    QCOMPARE(question.flags, Mb::YesNo | Mb::Question | Mb::DefaultButton2);
+    QCOMPARE(m_env->ended, answer != Mb::Yes);
+    QFile lock(lockPath);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    if (answer == Mb::Yes)
+        QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+    else
+        QCOMPARE(lock.readAll(), foreign);
 }
 
 void TestStartup::releaseCheckCancelLeavesNoLockFile()

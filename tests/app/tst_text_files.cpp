@@ -7,7 +7,9 @@
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,9 +60,12 @@ private slots:
         QTest::newRow("as written, CR LF") << "1;a\r\n2;b\r\n3;c\r\n\r\n" << 3 << 6;
         QTest::newRow("line feeds") << "1;a\n2;b\n" << 2 << 4;
         QTest::newRow("carriage returns") << "1;a\r2;b" << 2 << 4;
-        QTest::newRow("empty line ends the read") << "1;a\r\n\r\n2;b\r\n" << 1 << 5;
+        QTest::newRow("empty line ends the read") << "1;a\r\n\r\n2;b\r\n" << 1 << 4;
         QTest::newRow("empty file") << "" << 0 << 2;
-        QTest::newRow("empty first line") << "\r\n1;a\r\n" << 0 << 4;
+        QTest::newRow("empty first line") << "\r\n1;a\r\n" << 0 << 3;
+        QTest::newRow("LF CR is two line ends") << "1;a\n\r2;b" << 1 << 4;
+        // Only the lines up to the empty one that ends the data count, not a million more behind it.
+        QTest::newRow("padded with empty lines") << "1;a\r\n" + QStringLiteral("\r\n").repeated(1000000) << 1 << 4;
     }
     void buildsImportTable()
     {
@@ -175,6 +180,48 @@ private slots:
         QCOMPARE(name, "Decoder");
         QVERIFY(boxes.messages().isEmpty());
         QCOMPARE(fileDialog.requests().size(), 2);
+    }
+
+    // What is no text file of a sensible size is refused with one message before anything is read
+    // into the table; nothing hangs on a pipe or runs out of memory on an endless device.
+    void refusesWhatIsNoTextFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("pipe") << "fifo" << "keine gewöhnliche Datei";
+        QTest::newRow("link to an endless device") << "zero" << "keine gewöhnliche Datei";
+        QTest::newRow("folder") << "folder" << "keine gewöhnliche Datei";
+        QTest::newRow("larger than the limit") << "large" << "zu groß zum Einlesen (mehr als 50 MB)";
+        QTest::newRow("binary") << "binary" << "keine Textdatei";
+    }
+    void refusesWhatIsNoTextFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        const QString path = m_dir.filePath(kind + ".txt");
+        if (kind == "fifo") {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(m_dir.path()).mkdir(kind + ".txt"));
+        } else if (kind == "large") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("1;a\r\n") > 0);
+            QVERIFY(file.resize(kImportLimit + 1)); // sparse: no disk space taken
+        } else {
+            writeFile(path, QByteArray("1;Adresse\r\n2;\0\x01\x02\r\n", 19));
+        }
+        ScriptedCommonDialog fileDialog;
+        ScriptedDialogs boxes;
+        fileDialog.acceptFile(path);
+        QVERIFY(!subTextdateiEinlesen());
+        QCOMPARE(boxes.messages().size(), 1);
+        QVERIFY(boxes.messages().at(0).text.startsWith("Fehler 75:  <"));
+        QVERIFY2(boxes.messages().at(0).text.contains(says), qPrintable(boxes.messages().at(0).text));
+        QCOMPARE(ImportDaten[0][0].toInt(), 0);
+        QCOMPARE(ImportDaten.size(), 1);
     }
 
     void unreadableFileShowsCentralError()

@@ -313,6 +313,47 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A write-protected workbook stays as it is, also for the superuser whose rename would go through.
+    void writeProtectedWorkbookIsRefused()
+    {
+        const QByteArray before = fileBytes(templatePath());
+        QVERIFY(QFile::setPermissions(templatePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        SpreadsheetWorkbook book(templatePath());
+        book.beginSheet("Wagen");
+        book.appendRow({"neu"});
+        try {
+            book.save();
+            QFAIL("saved");
+        } catch (const AppError &error) {
+            QCOMPARE(error.number(), int(ErrorNumber::PermissionDenied));
+            QVERIFY(error.description().contains("schreibgeschützt"));
+        }
+        QFile::setPermissions(templatePath(), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(fileBytes(templatePath()), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Trassenhof.xls"});
+    }
+
+    // A workbook kept elsewhere behind a link is saved where it lies; the link stays. Temporaries that a
+    // killed save left beside it go.
+    void linkedWorkbookIsWrittenThrough()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir("vorlagen"));
+        const QString real = m_dir.filePath("vorlagen/Trassenhof.xls");
+        QVERIFY(QFile::rename(templatePath(), real));
+        QVERIFY(QFile::link("vorlagen/Trassenhof.xls", templatePath()));
+        writeFile(m_dir.filePath("vorlagen/.Trassenhof.xls.Ab12Cd"), "rest");
+        SpreadsheetWorkbook book(templatePath());
+        book.beginSheet("Wagen");
+        book.appendRow({"neu"});
+        book.save();
+        QVERIFY(QFileInfo(templatePath()).isSymLink());
+        QCOMPARE(cellsOf(readArchive(real).at("xl/worksheets/sheet1.xml")).at("A1").value, QString("neu"));
+        QCOMPARE(QDir(m_dir.filePath("vorlagen")).entryList(QDir::Files | QDir::Hidden), QStringList{"Trassenhof.xls"});
+        QFile::remove(templatePath());
+        QVERIFY(QFile::rename(real, templatePath()));
+        QDir(m_dir.path()).rmdir("vorlagen");
+    }
+
     void savedWorkbookLeavesNoTemporaryFile()
     {
         SpreadsheetWorkbook book(templatePath());

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class Database;
+
+// The record sources of a list window (the locomotive and wagon overviews, the inventories): the rows
+// at opening, a filter by one field's value, the rows marked for deletion, all rows again, a sort by a
+// column's field under the current filter, and the search in the remarks. Values never enter the SQL
+// text; they travel as bound parameters. Field names that come from data (the column layout) or from
+// the menus are checked against the table first.
+
+// An SQL text with the values for its "?" placeholders.
+struct ListSource
+{
+    QString sql;
+    QVariantList params;
+
+    bool operator==(const ListSource &) const = default;
+};
+
+// The filter a list applies: its condition with bound values, and the clause as the process-wide
+// strFilter shows it ("WHERE Achsfolge = 'Bo''Bo'''"). Empty while the list shows all rows.
+struct ListFilter
+{
+    QString condition;
+    QVariantList params;
+    QString clause;
+
+    bool isEmpty() const { return condition.isEmpty(); }
+};
+
+// Count and value of the listed rows, as the status panel shows them.
+struct ListTotals
+{
+    QString records;
+    QString amount;
+};
+
+// What differs between the list windows.
+struct ListQueryConfig
+{
+    QString table;          // "Lokomotiven"
+    QString openingOrder;   // the order at opening, as written there ("lfdnr")
+    QString resetOrder;     // the order after lifting the filter ("lfdNr")
+    QString sumExpression;  // what the value sums ("Preis", "Preis * Stueck")
+    QString remarkField;    // the field the remark search looks in ("Anmerkung")
+    QString markField = QStringLiteral("DelMark");
+};
+
+class ListQueries final
+{
+public:
+    explicit ListQueries(ListQueryConfig config);
+
+    const ListQueryConfig &config() const { return m_config; }
+
+    // "SELECT * FROM <table> ORDER BY <opening order>"
+    ListSource opening() const;
+    // "SELECT * FROM <table> ORDER BY <reset order>"
+    ListSource allRows() const;
+    // The rows of a filter, in the order the database delivers them.
+    ListSource filtered(const ListFilter &filter) const;
+    // The rows of a filter (all rows when empty) in ascending order of `field`; nothing when the table
+    // has no such field.
+    std::optional<ListSource> sorted(Database &db, const ListFilter &filter, const QString &field) const;
+    // Every row whose remarks contain `text` literally (no wildcards), over the whole table.
+    ListSource remarkSearch(const QString &text) const;
+
+    // The rows whose `field` equals `value`; nothing when the table has no such field.
+    std::optional<ListFilter> byValue(Database &db, const QString &field, const QString &value) const;
+    // The rows marked for deletion.
+    ListFilter marked() const;
+
+    // Count and value sum ("###,##0.00"; "0,00" when no listed row has a value) of a filter's rows.
+    ListTotals totals(Database &db, const ListFilter &filter) const;
+
+    // The distinct non-empty values of `field`, in the order the database delivers them (a filter
+    // menu's items); nothing when the table has no such field.
+    std::optional<QStringList> distinctValues(Database &db, const QString &field) const;
+
+private:
+    std::optional<QString> column(Database &db, const QString &field) const;
+
+    ListQueryConfig m_config;
+};

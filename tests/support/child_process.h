@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// What the kernel refuses a child process, so a test meets the failure where the real one happens (a
+// full disk, a folder the user may not write) instead of injecting it earlier.
+struct ChildLimits
+{
+    qint64 fileSizeLimit = -1;   // RLIMIT_FSIZE in bytes (SIGXFSZ ignored, so writes fail with EFBIG)
+    bool unprivileged = false;   // the superuser drops to the user "nobody" before `body` runs
+};
+
+// Runs `body` in a forked child and returns its exit code: 0 when it ran through with no failed check,
+// 1 when a QTest check failed in it, 2 when it threw, 3 when the limits could not be applied, 128 + n
+// for a signal.
+int runInChild(const std::function<void()> &body, ChildLimits limits = {});
+
+// Gives a path (recursively) to the user the unprivileged child runs as, so it can read what the test
+// prepared; does nothing unless the test runs as the superuser.
+void handToUnprivilegedUser(const QString &path);

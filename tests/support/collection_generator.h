@@ -1,0 +1,20 @@
+#pragma once
+
+class Database;
+
+// A collection of the size a keen collector reaches, written into an open database with the
+// reference schema: the benchmarks measure on it and the smoke test opens the real program on it.
+// Values repeat in short cycles so that filters, sums, searches and sorts have something to find.
+struct CollectionSize
+{
+    int locomotives = 20000;
+    int wagons = 20000;
+    int cvRows = 500000;
+    // The housekeeping mix the reorganisation and the statistics are measured on: 2 % of the rows of
+    // every table marked for deletion, makers, eras, drive kinds, categories and railway administrations
+    // spread over a few dozen values each, and accessories, spare parts and repairs beside the vehicles.
+    bool housekeeping = false;
+};
+
+// Appends the rows in one transaction; the running numbers continue from 1 whatever the tables hold.
+void generateCollection(Database &db, const CollectionSize &size = {});
