@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/numeric.h"
+#include "platform/serial_port.h"
 
 #include <optional>
 
@@ -13,7 +14,7 @@ class SerialPort;
 struct ComParameter
 {
     QString comPort = QStringLiteral("COM1");        // "COM" and the port number
-    QString comSettings = QStringLiteral("9600,N,8,1");
+    QString comSettings = kStandardComSettings;
     QString comHandshake = QStringLiteral("0");      // "0 kein", "1 xOn/xOff", "2 RTS", "3 RTS/xOnOff"
 };
 

@@ -387,7 +387,7 @@ void TestSerialLink::replyWait_data()
         << ReplyCase{Type::MasterControl, "XLOCDUMP\r", plain, "*END*", false, {}, 3000}
         << AntwortEnde::Vollstaendig << dump << qint64(0);
     QTest::newRow("end marker split over pieces")
-        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", CommandStationModel::Switches{0, 19, 10}, "*END*", false,
+        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", CommandStationModel::Switches{.pieces = 19, .pieceIntervalMs = 10}, "*END*", false,
                      {}, 3000}
         << AntwortEnde::Vollstaendig << dump << qint64(180);
     QTest::newRow("slow but within the time-out")
