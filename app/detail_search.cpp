@@ -2,8 +2,8 @@
 
 #include "platform/database.h"
 #include "platform/sql_text.h"
+#include "platform/value_text.h"
 
-#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -35,17 +35,6 @@ std::optional<QString> DetailSearch::checkedField(Database &db, const QString &f
     return quoted;
 }
 
-QString DetailSearch::priceText(double value)
-{
-    QString text = QLocale(QLocale::German, QLocale::Germany).toString(value, 'f', 2);
-    // "###,###.00" has no digit it must show before the decimal comma.
-    if (text.startsWith(u"0,"_s))
-        text.remove(0, 1);
-    else if (text.startsWith(u"-0,"_s))
-        text.remove(1, 1);
-    return text;
-}
-
 QVector<SearchValue> DetailSearch::values(Database &db, const QString &field, const std::function<void()> &yield) const
 {
     QVector<SearchValue> list;
@@ -59,7 +48,7 @@ QVector<SearchValue> DetailSearch::values(Database &db, const QString &field, co
         if (value.isValid() && !value.isNull()) {
             QString text;
             if (price)
-                text = priceText(value.toDouble());
+                text = valueText(value, u"###,###.00"_s);
             else if (value.typeId() == QMetaType::QDate)
                 text = value.toDate().toString(u"dd.MM.yyyy"_s);
             else if (value.typeId() == QMetaType::Double)

@@ -4,8 +4,6 @@
 #include "app/errors.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
-#include "app/main_window.h"
-#include "app/outer_geometry.h"
 #include "app/panel.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -20,6 +18,7 @@
 #include "platform/grid.h"
 #include "platform/numbering.h"
 #include "platform/numeric.h"
+#include "platform/value_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,7 +89,6 @@ QStringList screenFonts()
 LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
 {
     m_Data = new DataBinding(this);
-    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
     m_Data2 = new DataBinding(this);
     buildForm();
     buildMenus();
@@ -183,18 +181,10 @@ LokomotivenDetails::~LokomotivenDetails() = default;
 void LokomotivenDetails::load()
 {
     Konfiguration &k = konfiguration();
-    setObjectName(u"frmLokomotiven_Details"_s);
-    setWindowTitle(u" Lokomotiven Details"_s);
+    initForm(*this, u"frmLokomotiven_Details"_s, u" Lokomotiven Details"_s, twipsRect(0, 0, 15360, 11100));
     QFont face(u"Arial"_s);
     face.setPointSizeF(9.75);
     setFont(face);
-    setOuterGeometry(this, twipRect(0, 0, 15360, 11100));
-    if (const MainWindow *main = MainWindow::instance())
-        setWindowIcon(main->windowIcon());
-    QPalette windowColour = palette();
-    windowColour.setColor(QPalette::Window, colourFromText(k.FarbeFenster));
-    setPalette(windowColour);
-    setAutoFillBackground(true);
 
     const QColor work = colourFromText(k.FarbeArbeitsflaeche);
     const int bevel = static_cast<int>(numericValue(k.ArbeitsflaecheRandTyp));
@@ -426,7 +416,7 @@ void LokomotivenDetails::activate()
 {
     const QString price = m_txtPreis->text();
     if (parseLocaleNumber(price))
-        m_txtPreis->setText(DataBinding::formatValue(price, u"###,##0.00"_s));
+        m_txtPreis->setText(valueText(price, u"###,##0.00"_s));
     showProtocol(numericValue(m_txtDecoder->text()), false);
 }
 

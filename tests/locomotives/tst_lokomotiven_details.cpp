@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,22 +31,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T>
-T *control(QObject *window, const QString &name)
-{
-    T *c = window->findChild<T *>(name);
-    if (!c)
-        qFatal("control %s missing", qPrintable(name));
-    return c;
-}
 
 void typeInto(QLineEdit *edit, const QString &text)
 {
@@ -55,7 +46,7 @@ void typeInto(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-void trigger(QObject *window, const QString &action) { control<QAction>(window, action)->trigger(); }
+void trigger(QWidget *window, const QString &action) { control<QAction>(window, action)->trigger(); }
 
 } // namespace
 
@@ -93,7 +84,7 @@ private:
     QVariant value(const QString &sql) { return m_db->scalar(sql); }
     QString folder(const QString &name, const QStringList &files = {});
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<WindowFixture> m_fixture;
     std::shared_ptr<Database> m_db;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::vector<std::unique_ptr<LokomotivenDetails>> m_windows;
@@ -101,20 +92,8 @@ private:
 
 void TestLokomotivenDetails::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    setProgramFolder(m_dir->path());
-    const QString dbFolder = m_dir->filePath(u"Datenbank"_s);
-    QDir().mkpath(dbFolder);
-    const QString target = dbFolder + u"/Trassenhof.mdb"_s;
-    QVERIFY(QFile::copy(QDir(qEnvironmentVariable("TRASSENHOF_BIN_DIR")).filePath(u"RefDB.mdb"_s), target));
-    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    resetProcessState();
-    konfiguration() = Konfiguration{};
-    applyDefaults(konfiguration(), m_dir->path());
-    konfiguration().DatenbankPfad = dbFolder;
-    m_db = Database::open(target);
-    Datenbank = m_db;
-    WindowRegistry::instance().clear();
+    m_fixture = std::make_unique<WindowFixture>();
+    m_db = Datenbank;
     m_dialogs = std::make_unique<ScriptedDialogs>();
     setScreenFontList([] { return QStringList{u"Arial"_s}; });
 
@@ -133,12 +112,9 @@ void TestLokomotivenDetails::cleanup()
     m_windows.clear();
     m_dialogs.reset();
     setScreenFontList({});
-    WindowRegistry::instance().clear();
-    Datenbank.reset();
     m_db.reset();
-    LokID = 0;
     LokDetailsLaden = false;
-    m_dir.reset();
+    m_fixture.reset();
 }
 
 LokomotivenDetails *TestLokomotivenDetails::open(qint32 lokId)
@@ -152,7 +128,7 @@ LokomotivenDetails *TestLokomotivenDetails::open(qint32 lokId)
 
 QString TestLokomotivenDetails::folder(const QString &name, const QStringList &files)
 {
-    const QString path = m_dir->filePath(name);
+    const QString path = joinPath(m_fixture->programFolder(), name);
     QDir().mkpath(path);
     for (const QString &file : files) {
         QImage image(30, 20, QImage::Format_RGB32);
@@ -543,11 +519,9 @@ void TestLokomotivenDetails::refusedPriceKeepsWindowAndEdit()
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     QCOMPARE(price->text(), u"abc"_s);
+    QCOMPARE(m_fixture->errors(), QStringList(2, u"13: Datentypen unverträglich"_s));
     QCOMPARE(m_dialogs->messages().size(), 2);
-    for (const MessageBoxRequest &m : m_dialogs->messages()) {
-        QVERIFY2(m.text.contains(u"13"_s) && m.text.contains(u"Datentypen unverträglich"_s), qPrintable(m.text));
-        QCOMPARE(m.title, u" zentrale Fehlerbehandlung..."_s);
-    }
+    QCOMPARE(m_dialogs->messages().first().title, u" zentrale Fehlerbehandlung..."_s);
     QCOMPARE(value(u"SELECT Preis FROM Lokomotiven WHERE ID = 2"_s).toDouble(), 12.345);
     typeInto(price, u"5"_s);
     QVERIFY(w->close());
