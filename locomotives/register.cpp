@@ -2,9 +2,13 @@
 
 #include "app/registry.h"
 #include "locomotives/lokomotiven_details.h"
+#include "locomotives/lokomotiven_uebersicht.h"
+
+using namespace Qt::StringLiterals;
 
 void registerLocomotiveWindows(WindowRegistry &registry)
 {
     // One line per window of this library.
-    registry.add(QStringLiteral("frmLokomotiven_Details"), [](QWidget *parent) { return new LokomotivenDetails(parent); });
+    registry.add(kLokomotivenUebersicht, [](QWidget *parent) { return new LokomotivenUebersicht(parent); });
+    registry.add(u"frmLokomotiven_Details"_s, [](QWidget *parent) { return new LokomotivenDetails(parent); });
 }
