@@ -36,8 +36,5 @@ T *place(QWidget *parent, const QString &name, int left, int top, int width, int
     return w;
 }
 
-// Sizes a window's client area from its twip size (windows whose size is not a designed form size).
-void setClientSizeTwips(QWidget *window, int width, int height);
-
 // A control of an array (`Label(3)`) is named "Label_3".
 QString arrayName(const QString &name, int index);
