@@ -41,4 +41,9 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         setOuterSize(&window, outer.size());
 }
 
+void setClientSizeTwips(QWidget *window, int width, int height)
+{
+    window->resize(twipsToPixels(width), twipsToPixels(height));
+}
+
 QString arrayName(const QString &name, int index) { return name + u'_' + QString::number(index); }

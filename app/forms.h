@@ -36,5 +36,9 @@ T *place(QWidget *parent, const QString &name, int left, int top, int width, int
     return w;
 }
 
+// Sizes a window's client area from a twip size. Designed form sizes are outer sizes: windows use
+// initForm; this stays for windows that still size their client area.
+void setClientSizeTwips(QWidget *window, int width, int height);
+
 // A control of an array (`Label(3)`) is named "Label_3".
 QString arrayName(const QString &name, int index);
