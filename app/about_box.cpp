@@ -127,7 +127,7 @@ void AboutBox::load()
     if (const MainWindow *main = MainWindow::instance())
         setWindowIcon(main->windowIcon());
     m_version->setText(AppVersion::text());
-    const QFileInfo db(joinPath(m_env.value(u"DatenbankPfad"_s), kDatenbankDatei));
+    const QFileInfo db(datenbankDatei(m_env.value(u"DatenbankPfad"_s)));
     if (db.isFile())
         m_dbSize->setText(formatKilobytes(db.size(), true));
     const QFileInfo config(joinPath(programFolder(), kKonfigurationsDatei));

@@ -405,3 +405,8 @@ std::optional<QDate> parseBackupDate(const QString &text)
         return std::nullopt;
     return date;
 }
+
+QString datenbankDatei(const QString &folder)
+{
+    return findFileNoCase(folder, kDatenbankDatei).value_or(joinPath(folder, kDatenbankDatei));
+}

@@ -86,6 +86,9 @@ inline constexpr int kKonfigurationZeilen = 120;
 inline const QString kKonfigurationsDatei = QStringLiteral("Trassenhof.cfg");
 // The collection's database file in the database folder.
 inline const QString kDatenbankDatei = QStringLiteral("Trassenhof.mdb");
+// The database file in a folder, its name matched without regard to case (a file "trassenhof.mdb"
+// counts); the name as written above when the folder holds no such file. Every opener uses it.
+QString datenbankDatei(const QString &folder);
 inline const QString kDefaultHauptmenuParameter = QStringLiteral("003540|001500|010830|007680");
 inline const QString kDefaultPiktogrammParameter = QStringLiteral(
     "000240|000330|006300|000330|000510|001740|004230|001590|002160|002760|006180|002730|000240|004050|008910|000360");

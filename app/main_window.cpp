@@ -322,7 +322,7 @@ bool MainWindow::databaseMenuEnabled() const { return m_actions.value(u"mnuDaten
 bool MainWindow::assignDatabaseFolder(const QString &folder)
 {
     m_env.setValue(u"DatenbankPfad"_s, folder);
-    const QString file = joinPath(folder, kDatenbankDatei);
+    const QString file = datenbankDatei(folder);
     if (folderExists(folder) && QFileInfo(file).isFile()) {
         try {
             m_env.openDatabase(file);
