@@ -127,6 +127,6 @@ std::optional<int> piktogrammOben(const QString &line, int index);
 // The date of the last backup as stored: "dd. mmm yyyy" with the month abbreviations
 // Jan Feb Mrz Apr Mai Jun Jul Aug Sep Okt Nov Dez, whatever the locale.
 QString formatBackupDate(const QDate &date);
-// Reads that form and the German forms Qt writes ("05. März 2026", "5. Sept. 2026"); no date for
-// anything else ("nicht bekannt" included).
+// Reads that form, the German forms Qt writes ("05. März 2026", "5. Sept. 2026") and "dd.mm.yyyy";
+// no date for anything else ("nicht bekannt" included).
 std::optional<QDate> parseBackupDate(const QString &text);
