@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -103,6 +104,30 @@ private slots:
         registerSharedDialogs();
         QVERIFY(WindowRegistry::instance().has("frmText"));
         QVERIFY(WindowRegistry::instance().has("frmAbbildung"));
+    }
+
+    void sizeTypedAndEnteredAppliesNothing()
+    {
+        // Only a size chosen from the list applies; Enter after a typed one leaves the text as it was,
+        // also when the typed size is one of the list's.
+        double typed = 0;
+        double chosen = 0;
+        whenOpen([&typed, &chosen](TextEditorWindow *window) {
+            QTextEdit *edit = window->editor();
+            edit->setPlainText(QStringLiteral("Schrift"));
+            select(edit, 0, 7);
+            auto *sizes = window->findChild<QComboBox *>(QStringLiteral("cmbFontsize"));
+            sizes->setFocus();
+            sizes->lineEdit()->selectAll();
+            QTest::keyClicks(sizes, QStringLiteral("14"));
+            QTest::keyClick(sizes, Qt::Key_Return);
+            typed = formatAt(edit, 0).fontPointSize();
+            emit sizes->activated(sizes->findText(QStringLiteral("18")));
+            chosen = formatAt(edit, 0).fontPointSize();
+        });
+        editFormattedText(QStringLiteral("E 94"), QString());
+        QVERIFY(typed != 14.0);
+        QCOMPARE(chosen, 18.0);
     }
 
     void descriptionMode()
