@@ -1,9 +1,7 @@
 #include "administration/register.h"
-#include "app/config.h"
+#include "app/errors.h"
 #include "app/launch.h"
-#include "app/print_dialog.h"
 #include "app/registry.h"
-#include "app/shared_dialogs.h"
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
 #include "locomotives/register.h"
@@ -16,15 +14,14 @@ int main(int argc, char *argv[])
     application.setApplicationName(QStringLiteral("Trassenhof"));
     QTranslator translator;
     installGermanLocale(application, translator);
+    installCentralErrorSink();
 
-    ShellEnvironment &environment = applicationEnvironment();
-    registerShellWindows(environment);
-    registerPrintWindows([] { return konfiguration().FarbeFenster; });
-    registerSharedDialogs();
-    registerLocomotiveWindows(WindowRegistry::instance());
-    registerAdministrationWindows(WindowRegistry::instance());
+    WindowRegistry &registry = WindowRegistry::instance();
+    registerShellWindows(registry);
+    registerLocomotiveWindows(registry);
+    registerAdministrationWindows(registry);
 
-    Launch launch(environment);
+    Launch launch(applicationEnvironment());
     if (!launch.start())
         return 0;
     return application.exec();

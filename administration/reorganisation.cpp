@@ -183,6 +183,10 @@ void reorganisiereDatenbank(ShellEnvironment &environment)
         kopiereErsetzend(datei, joinPath(ordner, kSicherheitskopie));
         {
             Database db(datei);
+            // The purge stays one transaction with its journal, so a failure or a crash of the program
+            // undoes it; only the waits for the disk are left out, which would cost more than the whole
+            // compaction. Against a loss of power the safety copy just taken holds the database.
+            db.execute(u"PRAGMA synchronous = OFF"_s);
             loescheMarkierte(db);
         }
         Database::compact(datei, joinPath(ordner, kKompaktKopie));

@@ -9,15 +9,15 @@ namespace {
 const QString kBetragFormat = u"###,##0.00"_s;
 }
 
-Statistik::Statistik(Database &db, std::function<void()> yield) : m_db(db), m_yield(std::move(yield)) {}
+StatistikTabelle::StatistikTabelle(Database &db, std::function<void()> yield) : m_db(db), m_yield(std::move(yield)) {}
 
-int Statistik::neueZeile()
+int StatistikTabelle::neueZeile()
 {
     m_zeilen.append(QVector<QVariant>(kSpalten));
     return int(m_zeilen.size()) - 1;
 }
 
-QString Statistik::anteil(const QVariant &wert, double gesamt)
+QString StatistikTabelle::anteil(const QVariant &wert, double gesamt)
 {
     // A section without pieces has no shares: an empty cell rather than a division by 0.
     if (wert.isNull() || !wert.isValid() || gesamt == 0)
@@ -25,9 +25,9 @@ QString Statistik::anteil(const QVariant &wert, double gesamt)
     return gridFormatValue(wert.toDouble() / (gesamt / 100), u"0.00"_s);
 }
 
-QString Statistik::gesamtsummeText() const { return gridFormatValue(m_summe, kBetragFormat); }
+QString StatistikTabelle::gesamtsummeText() const { return gridFormatValue(m_summe, kBetragFormat); }
 
-void Statistik::berechne()
+void StatistikTabelle::berechne()
 {
     m_zeilen.clear();
     m_summe = 0;
@@ -53,7 +53,7 @@ void Statistik::berechne()
     zaehler(u"Reparaturen"_s, u"SELECT COUNT (*) FROM Reparaturen "_s);
 }
 
-void Statistik::inventar(const Abschnitt &a, bool ersteZeile)
+void StatistikTabelle::inventar(const Abschnitt &a, bool ersteZeile)
 {
     const int kopf = ersteZeile ? 0 : neueZeile();
     m_zeilen[kopf][0] = a.name;
@@ -95,7 +95,7 @@ void Statistik::inventar(const Abschnitt &a, bool ersteZeile)
     neueZeile();
 }
 
-void Statistik::zaehler(const QString &name, const QString &sql)
+void StatistikTabelle::zaehler(const QString &name, const QString &sql)
 {
     const int z = neueZeile();
     m_zeilen[z][0] = name;

@@ -10,13 +10,13 @@ class Database;
 // The collection summarised in one table of 15 columns, as the statistics window shows it: column 0
 // the section, 1 and 2 the section's pieces and value, then four groupings of three columns each
 // (the group, its figure and its share of the section). Built without a window.
-class Statistik final
+class StatistikTabelle final
 {
 public:
     static constexpr int kSpalten = 15;
 
     // `yield` runs after each group row, so the window stays responsive while the figures come in.
-    explicit Statistik(Database &db, std::function<void()> yield = {});
+    explicit StatistikTabelle(Database &db, std::function<void()> yield = {});
 
     // Builds every section in order: locomotives, wagons, accessories, spare parts, repairs. A failing
     // statement (a table or field an older database lacks) is thrown; the rows built before it stay.

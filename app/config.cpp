@@ -60,7 +60,7 @@ const ValueLine kValueLines[] = {
     {93, &Konfiguration::DruckZubehoerGitternetz, ValueLine::Fixed, u"ja"},
     {96, &Konfiguration::PiktogrammrahmenAnzeigen, ValueLine::Fixed, u"ja"},
     {99, &Konfiguration::ComPort, ValueLine::Fixed, u"COM1"},
-    {100, &Konfiguration::ComSettings, ValueLine::Fixed, u"9600,N,8,1"},
+    {100, &Konfiguration::ComSettings, ValueLine::Fixed, kStandardComSettingsText},
     {101, &Konfiguration::ComHandshake, ValueLine::Fixed, u"0"},
     {104, &Konfiguration::VorgabeEpoche, ValueLine::None},
     {107, &Konfiguration::LetzteDatensicherung, ValueLine::Fixed, u"nicht bekannt"},
@@ -237,6 +237,38 @@ Konfiguration &konfiguration()
     static Konfiguration values;
     return values;
 }
+
+namespace {
+
+// The value as configured, or its default from the table when it is empty.
+QString configured(Member member)
+{
+    const QString &value = konfiguration().*member;
+    if (!value.isEmpty())
+        return value;
+    for (const ValueLine &v : kValueLines) {
+        if (v.member != member)
+            continue;
+        if (v.kind == ValueLine::ProgramFolder)
+            return programFolder();
+        if (v.kind == ValueLine::Fixed)
+            return QString::fromUtf16(v.fixed);
+    }
+    return value;
+}
+
+} // namespace
+
+QColor fensterFarbe() { return colourFromText(configured(&Konfiguration::FarbeFenster)); }
+QColor farbeArbeitsflaeche() { return colourFromText(configured(&Konfiguration::FarbeArbeitsflaeche)); }
+bool piktogrammeAnzeigen() { return isJa(configured(&Konfiguration::PiktogrammeAnzeigen)); }
+bool piktogrammtexteAnzeigen() { return isJa(configured(&Konfiguration::PiktogrammtexteAnzeigen)); }
+bool piktogrammrahmenAnzeigen() { return isJa(configured(&Konfiguration::PiktogrammrahmenAnzeigen)); }
+QString comPort() { return configured(&Konfiguration::ComPort); }
+QString comSettings() { return configured(&Konfiguration::ComSettings); }
+int comHandshake() { return int(numericValue(configured(&Konfiguration::ComHandshake))); }
+QString datenbankPfad() { return configured(&Konfiguration::DatenbankPfad); }
+QString datenbankDatei() { return joinPath(datenbankPfad(), kDatenbankDatei); }
 
 void applyDefaults(Konfiguration &values, const QString &programFolder)
 {

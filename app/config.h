@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/serial_port.h"
+
 #include <QByteArray>
+#include <QColor>
 #include <QDate>
 #include <QString>
 #include <array>
@@ -66,6 +69,20 @@ struct Konfiguration
 
 // The process-wide configuration values.
 Konfiguration &konfiguration();
+
+// Typed reading of the values windows use, an empty value giving its default from the file's table.
+// kStandardComSettings (platform/serial_port.h) is the default of comSettings.
+QColor fensterFarbe();
+QColor farbeArbeitsflaeche();
+bool piktogrammeAnzeigen();
+bool piktogrammtexteAnzeigen();
+bool piktogrammrahmenAnzeigen();
+QString comPort();
+QString comSettings();
+int comHandshake(); // 0 none, 1 xOn/xOff, 2 RTS, 3 RTS and xOn/xOff
+QString datenbankPfad();
+// <database folder>/Trassenhof.mdb
+QString datenbankDatei();
 
 // A yes/no value means yes only when it is exactly "ja".
 inline bool isJa(const QString &value) { return value == QLatin1String("ja"); }

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_sink.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,15 +37,20 @@ void zentraleFehlerbehandlung(const std::exception &error)
     zentraleFehlerbehandlung(asAppError(error));
 }
 
+void installCentralErrorSink()
+{
+    setErrorSink([](const AppError &error) { zentraleFehlerbehandlung(error); });
+}
+
 bool runGuarded(const std::function<void()> &command)
 {
     try {
         command();
         return true;
     } catch (const std::exception &error) {
-        zentraleFehlerbehandlung(error);
+        reportError(asAppError(error));
     } catch (...) {
-        zentraleFehlerbehandlung(AppError(440, u"Unbekannter Fehler"_s));
+        reportError(AppError(440, u"Unbekannter Fehler"_s));
     }
     return false;
 }

@@ -18,7 +18,11 @@ void zentraleFehlerbehandlung(const std::exception &error);
 // The text the message box shows for an error number and description (empty: nothing is shown).
 QString zentraleFehlermeldung(int number, const QString &description);
 
+// Makes the central error message the application's error sink (platform/error_sink.h), where bindings,
+// grids and commands report what no caller can catch. main() does this once; the window fixture too.
+void installCentralErrorSink();
+
 // Runs a command started by the user (a menu item, a button, a signal, an event): whatever it throws
-// is shown with the central error message and goes no further, so the window stays usable and no
+// goes to the error sink (the central error message in the application) and no further, so the window stays usable and no
 // exception reaches the event loop. True when the command ran to its end.
 bool runGuarded(const std::function<void()> &command);

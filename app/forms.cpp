@@ -1,5 +1,41 @@
 #include "app/forms.h"
 
+#include "app/config.h"
+#include "app/main_window.h"
+#include "app/outer_geometry.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+
+using namespace Qt::StringLiterals;
+
+void initForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
+              FormOptions options)
+{
+    window.setObjectName(name);
+    window.setWindowTitle(caption);
+    window.setFont(QFont(u"MS Sans Serif"_s, 8));
+    if (window.isWindow()) {
+        Qt::WindowFlags flags = window.windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+        flags.setFlag(Qt::WindowMinMaxButtonsHint, options.minMax);
+        flags.setFlag(Qt::WindowContextHelpButtonHint, false);
+        window.setWindowFlags(flags);
+    }
+    if (options.fensterFarbe) {
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, fensterFarbe());
+        window.setPalette(palette);
+    }
+    if (options.hauptIcon) {
+        const MainWindow *main = MainWindow::instance();
+        window.setWindowIcon(main ? main->windowIcon() : QApplication::windowIcon());
+    }
+    setOuterGeometry(&window, twipRect(twips.left(), twips.top(), twips.width(), twips.height()));
+}
+
 void setClientSizeTwips(QWidget *window, int width, int height)
 {
     window->resize(twipsToPixels(width), twipsToPixels(height));

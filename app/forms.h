@@ -1,23 +1,27 @@
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
-// Forms are laid out in twips, as they were designed; the screen has 15 twips per pixel.
-inline constexpr int kTwipsPerPixel = 15;
+// How a window differs from the usual one.
+struct FormOptions
+{
+    bool fensterFarbe = true; // the configured window colour FarbeFenster as background
+    bool hauptIcon = true;    // the main window's icon in the title bar
+    bool minMax = false;      // minimise and maximise boxes besides the close box
+};
 
-// Rounded to the nearest pixel, halves away from zero, also for negative offsets.
-inline int twipsToPixels(int twips)
-{
-    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
-                      : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
-}
-inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
-inline QRect twipRect(int left, int top, int width, int height)
-{
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
+// The one start of every form: object name (the window's specified name), caption, the outer rectangle
+// in twips (frame included, as the windows were designed and as the main window is placed), the
+// designed 8-point face, the configured window colour and the main window's icon.
+void initForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
+              FormOptions options = {});
+
+// A rectangle kept in twips, for initForm (twipRect gives pixels, for widgets placed directly).
+inline QRect twipsRect(int left, int top, int width, int height) { return {left, top, width, height}; }
 
 // Creates a control on `parent` at its twip rectangle and names it, so a form reads one line per
 // control and tests find controls by their names.
@@ -30,7 +34,7 @@ T *place(QWidget *parent, const QString &name, int left, int top, int width, int
     return w;
 }
 
-// Sizes a window's client area from its twip size.
+// Sizes a window's client area from its twip size (windows whose size is not a designed form size).
 void setClientSizeTwips(QWidget *window, int width, int height);
 
 // A control of an array (`Label(3)`) is named "Label_3".

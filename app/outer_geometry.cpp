@@ -11,7 +11,12 @@ QSize frameExtra(const QWidget *window) { return window->frameGeometry().size() 
 void apply(QWidget *window, const QRect &outer, const QSize &frame)
 {
     window->move(outer.topLeft());
-    window->resize(std::max(1, outer.width() - frame.width()), std::max(1, outer.height() - frame.height()));
+    const QSize inner(std::max(1, outer.width() - frame.width()), std::max(1, outer.height() - frame.height()));
+    // A window of fixed size keeps it fixed, at the new size.
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(inner);
+    else
+        window->resize(inner);
 }
 
 // Waits on the window for its frame to become known, places it again and goes away. A window that never

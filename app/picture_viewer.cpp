@@ -225,12 +225,13 @@ bool PictureViewer::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void openPictureViewer(const QString &path, QWidget *opener, const QString &caption)
+bool openPictureViewer(const QString &path, QWidget *opener, const QString &caption)
 {
     Uebergabe[1] = path;
     g_nextCaption = caption;
-    WindowRegistry::instance().open(u"frmAbbildung"_s, true, opener);
+    const bool opened = WindowRegistry::instance().open(u"frmAbbildung"_s, true, opener);
     g_nextCaption.clear();
+    return opened;
 }
 
 void registerPictureViewer()

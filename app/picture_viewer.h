@@ -57,7 +57,7 @@ private:
 // Opens frmAbbildung modally on `path` (put into hand-over slot 1). A caption given here replaces
 // "XL-Bild   <path>" once the picture has loaded, before the window shows (the maintenance drawings
 // are captioned with their file name).
-void openPictureViewer(const QString &path, QWidget *opener = nullptr, const QString &caption = {});
+bool openPictureViewer(const QString &path, QWidget *opener = nullptr, const QString &caption = {});
 
 // Registers frmAbbildung with the window registry.
 void registerPictureViewer();

@@ -121,13 +121,14 @@ void subPause(qint64 ms)
 
 Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs)
 {
-    // A wait that nobody can abort must end some time: a station that went away would hang the window.
-    if (!abortFlag && !silenceMs)
-        silenceMs = kUnabortableWaitMs;
     Clock &clock = appClock();
     SerialPort &port = V24();
     Antwort antwort;
-    qint64 lastData = clock.monotonicMs();
+    const qint64 start = clock.monotonicMs();
+    // A wait that nobody can abort must end some time, also while a faulty station keeps sending.
+    const bool limited = abortFlag == nullptr;
+    const qint64 deadline = start + kUnabortableWaitMs;
+    qint64 lastData = start;
     for (;;) {
         const QByteArray arrived = port.input();
         if (!arrived.isEmpty()) {
@@ -136,7 +137,9 @@ Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::o
         }
         if (antwort.text.contains(endText))
             break;
-        if (silenceMs && clock.monotonicMs() - lastData > *silenceMs) {
+        const qint64 now = clock.monotonicMs();
+        if (antwort.text.size() > kReplyLimit || (limited && now > deadline)
+            || (silenceMs && now - lastData > *silenceMs)) {
             antwort.ende = AntwortEnde::KeineAntwort;
             return antwort;
         }
@@ -144,7 +147,12 @@ Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::o
         // next event: without a time-out that event might never come.
         if (abortFlag && *abortFlag)
             break;
-        clock.waitForEvents(silenceMs ? lastData + *silenceMs + 1 : -1);
+        qint64 wakeAt = -1;
+        if (silenceMs)
+            wakeAt = lastData + *silenceMs + 1;
+        if (limited)
+            wakeAt = wakeAt < 0 ? deadline + 1 : std::min(wakeAt, deadline + 1);
+        clock.waitForEvents(wakeAt);
         if (abortFlag && *abortFlag)
             break;
     }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/numeric.h"
+#include "platform/serial_port.h"
 
 #include <optional>
 
@@ -13,7 +14,7 @@ class SerialPort;
 struct ComParameter
 {
     QString comPort = QStringLiteral("COM1");        // "COM" and the port number
-    QString comSettings = QStringLiteral("9600,N,8,1");
+    QString comSettings = kStandardComSettings;
     QString comHandshake = QStringLiteral("0");      // "0 kein", "1 xOn/xOff", "2 RTS", "3 RTS/xOnOff"
 };
 
@@ -36,8 +37,12 @@ private:
     SerialPort *m_previous;
 };
 
-// The longest a wait lasts that the user cannot abort and that has no time-out of its own.
+// The longest a wait lasts that the user cannot abort, counted from its start: a time-out of silence
+// alone would never end while a faulty station keeps sending.
 inline constexpr qint64 kUnabortableWaitMs = 10000;
+// The longest reply a reply wait collects. The longest expected, the MasterControl's locomotive list,
+// stays far below; more than this is no reply of a command station.
+inline constexpr qsizetype kReplyLimit = 64 * 1024;
 
 // "COM2" -> 2: every "COM" taken out, the rest read as a 16-bit whole number (error 13 when it is none,
 // 6 when it is too large).
@@ -74,8 +79,9 @@ struct Antwort
 };
 
 // The reply wait right after a command: collects what arrives until the buffer holds `endText`, the
-// abort flag (when given) is set, or no character came for more than `silenceMs` (when given). With
-// neither an abort flag nor a time-out, the time-out is kUnabortableWaitMs.
+// abort flag (when given) is set, or no character came for more than `silenceMs` (when given). A wait
+// without an abort flag also ends kUnabortableWaitMs after its start, and any wait ends once the buffer
+// holds more than kReplyLimit bytes without the end text; both count as no answer.
 Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs);
 
 // Waits until the port reports CTS on; false when it did not come within the time-out. The line

@@ -240,9 +240,6 @@ void TextEditorWindow::loadCatalogue()
     connect(m_data.get(), &DataBinding::reposition, this, &TextEditorWindow::updateOpenFile);
     connect(m_grid, &Grid::rowColChange, this, &TextEditorWindow::updateOpenFile);
     connect(m_grid, &Grid::doubleClicked, this, &TextEditorWindow::openFile);
-    // A cell edit or a change of row that the database refuses.
-    connect(m_grid, &Grid::error, this,
-            [](int number, const QString &description) { zentraleFehlerbehandlung(AppError(number, description)); });
     connect(m_grid, &Grid::rightButton, this, [this](const QPoint &pos) { m_fileMenu->popup(pos); });
     updateOpenFile();
 }

@@ -19,16 +19,59 @@ namespace {
 
 constexpr int kFieldCount = 5;
 
-QStringList linesOf(const QString &text)
+// The lines of a text up to and including the first empty one, which ends the data; nothing after it is
+// looked at. CR LF, LF and CR end a line, converted in the same pass that splits.
+QStringList dataLines(const QString &text)
 {
-    QString normalised = text;
-    normalised.replace(u"\r\n"_s, u"\n"_s);
-    normalised.replace(u'\r', u'\n');
-    QStringList lines = normalised.split(u'\n');
-    // The line end after the last line opens no line of its own.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        lines << text.mid(start, end - start);
+        if (end == start)
+            break;
+        start = end;
+        if (start < n && text[start] == u'\r')
+            ++start;
+        if (start < n && text[start] == u'\n' && text[start - 1] != u'\n')
+            ++start;
+    }
     return lines;
+}
+
+[[noreturn]] void refuseImport(const QString &path, const QString &why)
+{
+    throw AppError(ErrorNumber::FileAccess, u"Die Datei "_s + QDir::toNativeSeparators(path) + why);
+}
+
+// The bytes of a file to import: a regular file (no device, pipe or folder, also not behind a link),
+// at most kImportLimit bytes, without NUL bytes (which no text file holds).
+QByteArray importBytes(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw AppError(ErrorNumber::FileNotFound, u"Die Datei "_s + QDir::toNativeSeparators(path)
+                                                      + u" wurde nicht gefunden."_s);
+    if (!info.isFile())
+        refuseImport(path, u" ist keine gewöhnliche Datei und kann nicht eingelesen werden."_s);
+    const QString tooLarge = u" ist zu groß zum Einlesen (mehr als %1 MB)."_s.arg(kImportLimit / (1024 * 1024));
+    if (info.size() > kImportLimit)
+        refuseImport(path, tooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        refuseImport(path, u" kann nicht gelesen werden ("_s + file.errorString() + u')');
+    // The file may have grown since it was looked at: never read more than the limit allows.
+    const QByteArray bytes = file.read(kImportLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        refuseImport(path, u" kann nicht gelesen werden ("_s + file.errorString() + u')');
+    if (bytes.size() > kImportLimit)
+        refuseImport(path, tooLarge);
+    if (bytes.contains('\0'))
+        refuseImport(path, u" ist keine Textdatei und kann nicht eingelesen werden."_s);
+    return bytes;
 }
 
 } // namespace
@@ -50,7 +93,7 @@ QStringList splitImportLine(const QString &line)
 
 QVector<QStringList> importTable(const QString &text)
 {
-    const QStringList lines = linesOf(text);
+    const QStringList lines = dataLines(text);
     QVector<QStringList> table(lines.size() + 2, QStringList(kFieldCount + 1));
     int rows = 0;
     for (const QString &line : lines) {
@@ -74,16 +117,7 @@ bool subTextdateiEinlesen()
         const QString path = dialog.fileName();
         if (path.isEmpty())
             throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw AppError(ErrorNumber::FileNotFound,
-                           u"Die Datei "_s + QDir::toNativeSeparators(path) + u" kann nicht gelesen werden ("_s
-                               + file.errorString() + u')');
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw AppError(ErrorNumber::FileNotFound,
-                           u"Die Datei "_s + QDir::toNativeSeparators(path) + u" kann nicht gelesen werden ("_s
-                               + file.errorString() + u')');
+        const QByteArray bytes = importBytes(path);
         ImportDaten = importTable(cp1252::decode(bytes));
         QCoreApplication::processEvents();
         return true;

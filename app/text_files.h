@@ -13,11 +13,16 @@
 QStringList splitImportLine(const QString &line);
 
 // The whole import table for a file's text: row 0 column 0 the number of data rows, then one row per
-// line up to the first empty line (column 0 empty, columns 1 to 5 the fields), then empty rows up to
-// the number of lines plus one. Lines may end in CR LF, LF or CR.
+// line up to the first empty line (column 0 empty, columns 1 to 5 the fields), then one empty row for
+// the empty line that ended the data, if any, and one more. What follows that empty line is not read,
+// so a file padded with empty lines makes no rows for them. Lines may end in CR LF, LF or CR.
 QVector<QStringList> importTable(const QString &text);
 
-// Lets the user choose a text file with the shared dialog and fills ImportDaten from it. ImportDaten is
+// The largest file the import reads: far above any CV table, far below what would stall the program.
+inline constexpr qint64 kImportLimit = 50 * 1024 * 1024;
+
+// Lets the user choose a text file with the shared dialog and fills ImportDaten from it. Only a regular
+// file of at most kImportLimit bytes without NUL bytes is read; anything else is refused with a message. ImportDaten is
 // emptied first, so a cancelled dialog or a failed read leaves no stale rows for the caller to store.
 // Errors are shown with the central error message. Returns whether a file was read.
 bool subTextdateiEinlesen();

@@ -11,13 +11,15 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     constexpr int rows = 20000;
     constexpr int fields = 45;
     QTemporaryDir dir;
-    const QString path = dir.filePath("Trassenhof.xls");
+    const QString path = dir.filePath(u"Trassenhof.xls"_s);
     workbook_fixture::writeArchive(path, workbook_fixture::templateParts());
 
     QVector<QVariantList> data;
@@ -39,7 +41,7 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     SpreadsheetWorkbook book(path);
-    book.beginSheet("Lokomotiven");
+    book.beginSheet(u"Lokomotiven"_s);
     QVariantList header;
     for (int f = 0; f < fields; ++f)
         header << QStringLiteral("Feld%1").arg(f);

@@ -6,9 +6,11 @@
 // Run from the build folder: bench/bench_startup [runs]. Uses $DISPLAY when set, the offscreen
 // platform otherwise.
 
+#include "app/errors.h"
 #include "app/launch.h"
 #include "app/main_window.h"
 #include "app/shell_environment.h"
+#include "app/registry.h"
 #include "app/shell_windows.h"
 
 #include <QApplication>
@@ -50,7 +52,8 @@ int runApplication(int argc, char *argv[])
     QTranslator translator;
     installGermanLocale(application, translator);
     ShellEnvironment &environment = applicationEnvironment();
-    registerShellWindows(environment);
+    registerShellWindows(WindowRegistry::instance(), environment);
+    installCentralErrorSink();
     Launch launch(environment);
     if (!launch.start())
         return 1;

@@ -2,7 +2,9 @@
 
 #include "platform/database.h"
 #include "platform/error.h"
+#include "platform/error_sink.h"
 #include "platform/shared_database.h"
+#include "platform/value_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -248,32 +250,6 @@ void DataBinding::addNew()
 
 namespace {
 
-QString formatNumber(double d, const QString &format)
-{
-    const qsizetype point = format.indexOf(u'.');
-    int decimals = 0;
-    if (point >= 0)
-        for (qsizetype i = point + 1; i < format.size() && (format[i] == u'0' || format[i] == u'#'); ++i)
-            ++decimals;
-    QLocale locale(QLocale::German, QLocale::Germany);
-    if (!format.left(point < 0 ? format.size() : point).contains(u','))
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(d, 'f', decimals);
-}
-
-QString plainText(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate().toString(u"dd.MM.yyyy");
-    case QMetaType::QDateTime: return value.toDateTime().toString(u"dd.MM.yyyy hh:mm:ss");
-    case QMetaType::Double: return numberAsText(value.toDouble());
-    // Shown as the database layer writes a Yes/No value into a text field.
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
-    default: return value.toString();
-    }
-}
-
-bool isNumberFormat(const QString &format) { return format.contains(u'0') || format.contains(u'#'); }
 
 QVariant controlValue(const DataBinding::Bound &b, const FieldDef &f)
 {
@@ -341,31 +317,7 @@ bool sameAsStored(const FieldDef &f, const QVariant &stored, const QVariant &val
 
 QString DataBinding::formatValue(const QVariant &value, const QString &format)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (format.isEmpty())
-        return plainText(value);
-    if (isNumberFormat(format)) {
-        bool ok = false;
-        double d = value.toDouble(&ok);
-        if (value.typeId() == QMetaType::QString) {
-            const auto parsed = parseLocaleNumber(value.toString());
-            ok = parsed.has_value();
-            d = parsed.value_or(0);
-        } else if (value.typeId() == QMetaType::Bool) {
-            d = value.toBool() ? -1 : 0; // a Yes/No value counts as -1/0, as everywhere in the layer
-        }
-        if (!ok)
-            return plainText(value);
-        return formatNumber(d, format);
-    }
-    QString qtFormat = format;
-    qtFormat.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(qtFormat);
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(qtFormat);
-    return plainText(value);
+    return valueText(value, format);
 }
 
 DataBinding::Bound *DataBinding::find(QObject *control)
@@ -515,7 +467,7 @@ void DataBinding::report(const AppError &error)
     if (m_errorHandler)
         m_errorHandler(error);
     else
-        qWarning("Datenbindung: Fehler %d: %s", error.number(), qPrintable(error.description()));
+        reportError(error);
 }
 
 bool DataBinding::eventFilter(QObject *watched, QEvent *event)

@@ -81,15 +81,15 @@ public:
     // it is hidden by code (a dialog accepted or rejected). When the write at closing fails, the error goes
     // to the error handler and the window stays open with the edits.
     void watchWindow(QWidget *window);
-    // Where errors of write-backs that no caller can catch (window closing, navigator buttons) go; the
-    // windows pass the central error message. Without a handler they are logged.
+    // Where errors of write-backs that no caller can catch (window closing, navigator buttons) go.
+    // Without a handler of the window's own they go to the application's error sink (error_sink.h).
     void setErrorHandler(std::function<void(const AppError &)> handler);
 
     // The navigator bar (first, previous, caption, next, last) as the data control shows it; owned by
     // `parent`. Its caption is the control's caption ("Data1").
     QWidget *createNavigator(QWidget *parent, const QString &caption = {});
 
-    // The text a bound control shows for a value in a display format (exposed for tests and grids).
+    // The text a bound control shows for a value in a display format: valueText (value_text.h).
     static QString formatValue(const QVariant &value, const QString &format);
 
 signals:

@@ -84,5 +84,7 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
 }
 
 void setMessageBoxHandler(MessageBoxHandler handler) { g_messageHandler = std::move(handler); }
+MessageBoxHandler messageBoxHandler() { return g_messageHandler; }
+InputBoxHandler inputBoxHandler() { return g_inputHandler; }
 void setInputBoxHandler(InputBoxHandler handler) { g_inputHandler = std::move(handler); }
 bool ownBoxOpen() { return g_ownBoxDepth > 0; }

@@ -45,6 +45,9 @@ using InputBoxHandler = std::function<QString(const InputBoxRequest &)>;
 // Installs a handler (tests); an empty function restores the real boxes.
 void setMessageBoxHandler(MessageBoxHandler handler);
 void setInputBoxHandler(InputBoxHandler handler);
+// The handlers installed now (empty: the real boxes), so a test helper can put them back.
+MessageBoxHandler messageBoxHandler();
+InputBoxHandler inputBoxHandler();
 
 // True while one of the application's own message or input boxes is open: window activation caused
 // by them is not a real activation.

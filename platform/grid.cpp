@@ -3,6 +3,7 @@
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/error.h"
+#include "platform/error_sink.h"
 #include "platform/grid_binding.h"
 
 #include <QApplication>
@@ -513,7 +514,8 @@ Grid::Grid(QWidget *parent)
     m_splitter->setHandleWidth(4);
     layout->addWidget(m_splitter, 1);
 
-    connect(m_model, &GridModel::editFailed, this, &Grid::error);
+    connect(m_model, &GridModel::editFailed, this,
+            [this](int number, const QString &description) { report(AppError(number, description)); });
     connect(m_model, &GridModel::rowAdded, this, [this](int row) {
         // The row typed into the add-new line becomes the current record.
         if (currentRow() == row && m_source && !m_syncing) {
@@ -523,8 +525,7 @@ Grid::Grid(QWidget *parent)
                 m_source->setCurrentRow(row);
             } catch (const std::exception &ex) {
                 moved = false;
-                const AppError e = asAppError(ex);
-                emit error(e.number(), e.description());
+                report(asAppError(ex));
             }
             m_syncing = false;
             // The current cell stays where it was, yet the row is now a record: windows that follow
@@ -567,6 +568,20 @@ Grid::~Grid()
     disconnect(m_bindingCommit);
     m_model->setSource(nullptr);
     m_ownedSource.reset();
+}
+
+void Grid::setErrorHandler(std::function<void(const AppError &)> handler)
+{
+    m_errorHandler = std::move(handler);
+}
+
+void Grid::report(const AppError &error)
+{
+    emit this->error(error.number(), error.description());
+    if (m_errorHandler)
+        m_errorHandler(error);
+    else
+        reportError(error);
 }
 
 Grid::Pane &Grid::pane(int split) const
@@ -1201,7 +1216,7 @@ void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previ
                 if (m_source)
                     onSourceCurrentChanged(m_source->currentRow());
             });
-            emit error(e.number(), e.description());
+            report(e);
             return;
         }
         m_syncing = false;

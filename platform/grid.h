@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class AppError;
+
 class DataBinding;
 class QLabel;
 class QLineEdit;
@@ -228,6 +230,10 @@ public:
 
     GridModel *model() const { return m_model; }
 
+    // Where refused edits and row changes go when the window wants them itself; without a handler they
+    // go to the application's error sink, so a window that wires nothing still shows them.
+    void setErrorHandler(std::function<void(const AppError &)> handler);
+
 signals:
     void headClick(int column);
     // The current row or column changed; row -1 when there is no current row.
@@ -236,7 +242,8 @@ signals:
     void rightButton(const QPoint &globalPos);
     void filterChange(int column, const QString &text);
     void footerClicked(int column);
-    // A cell edit was refused (for the central error message).
+    // A cell edit or a change of row was refused. Informs only: the error itself goes to the error
+    // handler, or to the application's error sink when the window set none (setErrorHandler).
     void error(int number, const QString &description);
     // A cell edit ended and was taken over (the new row of the add-new line included).
     void afterColEdit(int row, int column);
@@ -254,6 +261,7 @@ private:
     void applyColumnToViews(int column);
     bool paneShows(int split, int column) const;
     void onSectionResized(int column, int oldSize, int newSize);
+    void report(const AppError &error);
     void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     void onSelectionChanged();
     void onSourceCurrentChanged(int row);
@@ -281,6 +289,7 @@ private:
     bool m_applying = false;
     bool m_syncing = false;
     int m_reportedRow = -1;
+    std::function<void(const AppError &)> m_errorHandler;
     int m_headLines = 1;
     QColor m_deadArea;
     int m_pictureColumn = -1;

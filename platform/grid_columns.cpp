@@ -2,6 +2,7 @@
 
 #include "platform/binding.h"
 #include "platform/database.h"
+#include "platform/value_text.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -47,12 +48,6 @@ std::optional<double> numberOf(const QVariant &value)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
-QLocale plainLocale()
-{
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l;
-}
 
 } // namespace
 
@@ -131,53 +126,6 @@ QVector<GridMergeRun> gridMergeRuns(int rowCount, const std::function<QString(in
     return runs;
 }
 
-QString gridValueText(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? u"Wahr"_s : u"Falsch"_s;
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return plainLocale().toString(d, 'g', 15);
-    }
-    case QMetaType::QDate:
-        return value.toDate().toString(u"dd.MM.yyyy"_s);
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(u"dd.MM.yyyy"_s);
-        return dt.toString(u"dd.MM.yyyy hh:mm:ss"_s);
-    }
-    case QMetaType::QTime:
-        return value.toTime().toString(u"hh:mm:ss"_s);
-    default:
-        return value.toString();
-    }
-}
+QString gridValueText(const QVariant &value) { return valueText(value); }
 
-QString gridFormatValue(const QVariant &value, const QString &format)
-{
-    if (format.isEmpty() || value.isNull())
-        return gridValueText(value);
-    const QString f = format.trimmed();
-    if (f.compare(u"dd.mm.yyyy"_s, Qt::CaseInsensitive) == 0 || f.compare(u"Short Date"_s, Qt::CaseInsensitive) == 0) {
-        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-            return value.toDate().toString(u"dd.MM.yyyy"_s);
-        return gridValueText(value);
-    }
-    const auto n = numberOf(value);
-    if (!n)
-        return gridValueText(value);
-    // The named formats are number patterns, shown as a bound text box shows a pattern.
-    QString pattern = f;
-    if (f.compare(u"Standard"_s, Qt::CaseInsensitive) == 0)
-        pattern = u"#,##0.00"_s;
-    else if (f.compare(u"Fixed"_s, Qt::CaseInsensitive) == 0)
-        pattern = u"0.00"_s;
-    return DataBinding::formatValue(*n, pattern);
-}
+QString gridFormatValue(const QVariant &value, const QString &format) { return valueText(value, format); }

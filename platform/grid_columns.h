@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -14,8 +16,9 @@
 // layout table (`Feldnamen`, `Feldnamen_Wagen`), the widths written back on close, and the text a
 // value shows in a cell or on a list print.
 
-// The screen has 15 twips per pixel; widths are kept in twips because that is how they are stored.
-inline constexpr double kGridTwipsPerPixel = 15.0;
+// Widths are kept in twips because that is how they are stored; they may hold fractions of a twip, so
+// the grid converts doubles, with the forms' rounding (nearest pixel, halves away from zero).
+inline constexpr double kGridTwipsPerPixel = kTwipsPerPixel;
 int gridTwipsToPixels(double twips);
 double gridPixelsToTwips(int pixels);
 
@@ -25,7 +28,7 @@ struct GridValueItem
 {
     QVariant value;
     QString display;
-    QImage picture;
+    QImage picture{};
 };
 
 // How a column's right edge is drawn: the grid's own cell line, a plain dark grey divider, or the
@@ -114,8 +117,7 @@ void applyColumnLayout(QVector<GridColumn> &columns, const QVector<ColumnLayoutR
 // highest-numbered column showing a field decides. Returns the indexes of the rows written, ascending.
 QList<int> writeBackColumnWidths(QVector<ColumnLayoutRow> &rows, const QVector<GridColumn> &columns);
 
-// The stored value as text, as a list print and an unformatted cell show it (German locale:
-// decimal comma, dates "dd.MM.yyyy", Null as the empty text).
+// The stored value as text, as a list print and an unformatted cell show it: valueText (value_text.h).
 QString gridValueText(const QVariant &value);
 // The value in a column's number or date format; without a format the same as gridValueText.
 // "Standard" and "###,##0.00" group thousands with two decimals ("1.234,50"), "Fixed" has two

@@ -8,6 +8,11 @@
 
 class QSerialPort;
 
+// The standard line settings: what a port starts with, what the configuration holds by default and
+// what "Standard" in the serial settings stores.
+inline constexpr char16_t kStandardComSettingsText[] = u"9600,N,8,1";
+inline const QString kStandardComSettings = QString::fromUtf16(kStandardComSettingsText);
+
 // The line settings in the classic text form "9600,N,8,1": baud rate, parity letter (E, M, N, O, S),
 // data bits, stop bits (1, 1.5 or 2).
 struct LineSettings
@@ -107,7 +112,7 @@ private:
     static void checkHandshaking(int mode);
 
     qint16 m_commPort = 1;
-    QString m_settings = QStringLiteral("9600,N,8,1");
+    QString m_settings = kStandardComSettings;
     int m_handshaking = Handshaking::None;
     bool m_rtsEnable = false;
 };

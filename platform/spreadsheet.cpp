@@ -535,8 +535,8 @@ void SpreadsheetWorkbook::save()
         const QString last = m->rowCount == 0 || m->maxColumns == 0
                                  ? QString()
                                  : u":"_qs + spreadsheetColumnName(m->maxColumns - 1) + QString::number(m->rowCount);
-        dimension.attribute("ref") ? dimension.attribute("ref").set_value(("A1" + last).toUtf8().constData())
-                                   : dimension.append_attribute("ref").set_value(("A1" + last).toUtf8().constData());
+        dimension.attribute("ref") ? dimension.attribute("ref").set_value((QStringLiteral("A1") + last).toUtf8().constData())
+                                   : dimension.append_attribute("ref").set_value((QStringLiteral("A1") + last).toUtf8().constData());
     }
     QByteArray sheet = reserialise(m->sheetOriginal, m->sheetDoc);
     if (sheet.count(kRowsMarkerText) != 1)
@@ -592,7 +592,7 @@ void SpreadsheetWorkbook::save()
             }
             if (m->stylesCreated) {
                 pugi::xml_node o = typesRoot.append_child((prefixOf(typesRoot) + "Override").constData());
-                o.append_attribute("PartName") = ("/" + m->stylesPart).toUtf8().constData();
+                o.append_attribute("PartName") = (QStringLiteral("/") + m->stylesPart).toUtf8().constData();
                 o.append_attribute("ContentType") = kStylesContentType;
                 QString id = u"rIdStyles"_qs;
                 pugi::xml_node r = relsRoot.append_child((prefixOf(relsRoot) + "Relationship").constData());

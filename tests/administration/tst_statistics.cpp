@@ -19,7 +19,7 @@ using Row = QVector<QVariant>;
 // A row of 15 cells from the cells given, the rest empty.
 Row row(std::initializer_list<std::pair<int, QVariant>> cells)
 {
-    Row r(Statistik::kSpalten);
+    Row r(StatistikTabelle::kSpalten);
     for (const auto &[column, value] : cells)
         r[column] = value;
     return r;
@@ -31,7 +31,7 @@ void compareTables(const QVector<Row> &actual, const QVector<Row> &expected, int
 {
     for (int r = 0; r < expected.size(); ++r) {
         QVERIFY2(from + r < actual.size(), qPrintable(u"row %1 missing"_s.arg(from + r)));
-        for (int c = 0; c < Statistik::kSpalten; ++c) {
+        for (int c = 0; c < StatistikTabelle::kSpalten; ++c) {
             QVERIFY2(cellText(actual[from + r][c]) == cellText(expected[r][c]),
                      qPrintable(u"row %1 column %2: %3 instead of %4"_s.arg(from + r).arg(c)
                                     .arg(cellText(actual[from + r][c]), cellText(expected[r][c]))));
@@ -87,7 +87,7 @@ void TestStatistics::locomotivesCellForCell()
         INSERT INTO Lokomotiven (Antrieb, Hersteller_Lok, Epoche, Preis, DelMark) VALUES ('Elektro', 'Märklin', 'III', 0, False);
     )"_s);
     int yields = 0;
-    Statistik s(*m_db, [&] { ++yields; });
+    StatistikTabelle s(*m_db, [&] { ++yields; });
     s.berechne();
     const QString lok = u"Lokomotiven"_s;
     const QVector<Row> expected{
@@ -118,7 +118,7 @@ void TestStatistics::wagonSharesFromPieces()
         INSERT INTO Wagen (Kategorie, Hersteller, Epoche, Bahnverwaltung, Stueck, Preis) VALUES ('Personenwagen', 'Roco', 'IV', 'DR', NULL, 99);
         INSERT INTO Zubehoer (Kategorie, Hersteller, Stueck, Preis) VALUES ('Signale', 'Viessmann', 4, 25);
     )"_s);
-    Statistik s(*m_db);
+    StatistikTabelle s(*m_db);
     s.berechne();
     const QVector<Row> &t = s.tabelle();
     const int header = 6; // after the locomotive header, its four reserved rows and the separator
@@ -147,7 +147,7 @@ void TestStatistics::wagonSharesFromPieces()
 
 void TestStatistics::emptyDatabase()
 {
-    Statistik s(*m_db);
+    StatistikTabelle s(*m_db);
     s.berechne();
     QVector<Row> expected;
     const auto section = [&](const QString &name, std::initializer_list<std::pair<int, QVariant>> labels, int reserved) {
@@ -172,16 +172,16 @@ void TestStatistics::emptyDatabase()
 
 void TestStatistics::shareOfNothing()
 {
-    QCOMPARE(Statistik::anteil(3, 0), QString());
-    QCOMPARE(Statistik::anteil(QVariant(), 12), QString());
-    QCOMPARE(Statistik::anteil(1, 3), u"33,33"_s);
+    QCOMPARE(StatistikTabelle::anteil(3, 0), QString());
+    QCOMPARE(StatistikTabelle::anteil(QVariant(), 12), QString());
+    QCOMPARE(StatistikTabelle::anteil(1, 3), u"33,33"_s);
 }
 
 void TestStatistics::failingStatementKeepsWhatWasBuilt()
 {
     // An older database without the accessory table.
     m_db->execute(u"DROP TABLE Zubehoer"_s);
-    Statistik s(*m_db);
+    StatistikTabelle s(*m_db);
     QVERIFY_THROWS_EXCEPTION(AppError, s.berechne());
     QCOMPARE(s.tabelle().size(), 13);
     QCOMPARE(s.tabelle()[6][0].toString(), u"Wagen"_s);

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace workbook_fixture;
 
 namespace {
@@ -37,18 +39,18 @@ private:
     QList<int> m_progress;
     bool m_barShownWhileRunning = false;
 
-    QString templatePath() const { return m_dir->filePath("Trassenhof.xls"); }
+    QString templatePath() const { return m_dir->filePath(u"Trassenhof.xls"_s); }
 
     void addRows(int count)
     {
         Transaction transaction(*m_db);
         for (int i = 1; i <= count; ++i)
-            m_db->execute("INSERT INTO Lokomotiven (Baureihe, Anzahl) VALUES (?, ?)",
+            m_db->execute(u"INSERT INTO Lokomotiven (Baureihe, Anzahl) VALUES (?, ?)"_s,
                           {QStringLiteral("BR %1").arg(i, 5, 10, QChar(u'0')), i});
         transaction.commit();
     }
 
-    void exportQuery(const QString &sql, const QString &sheet = "Lokomotiven")
+    void exportQuery(const QString &sql, const QString &sheet = u"Lokomotiven"_s)
     {
         ExportRecordset = m_db->openRecordset(sql)->clone();
         subExcelExport(sheet);
@@ -62,8 +64,8 @@ private slots:
         konfiguration() = Konfiguration();
         konfiguration().DatenbankPfad = m_dir->path();
         writeArchive(templatePath(), templateParts());
-        m_db = Database::createNew(m_dir->filePath("Trassenhof.mdb"));
-        m_db->execute("CREATE TABLE Lokomotiven (ID INTEGER PRIMARY KEY AUTOINCREMENT, Baureihe TEXT(25), "
+        m_db = Database::createNew(m_dir->filePath(u"Trassenhof.mdb"_s));
+        m_db->execute(u"CREATE TABLE Lokomotiven (ID INTEGER PRIMARY KEY AUTOINCREMENT, Baureihe TEXT(25), "_s
                       "Anzahl LONG, Preis CURRENCY, Laenge DOUBLE, Kaufdatum DATETIME, Digital YESNO, "
                       "Bemerkung LONGTEXT)");
 
@@ -71,7 +73,7 @@ private slots:
         m_progress.clear();
         m_barShownWhileRunning = false;
         WindowRegistry::instance().clear();
-        WindowRegistry::instance().add("frmLokomotiven_Uebersicht", [this](QWidget *) {
+        WindowRegistry::instance().add(u"frmLokomotiven_Uebersicht"_s, [this](QWidget *) {
             auto *window = new QDialog;
             m_bar = new QProgressBar(window);
             m_bar->setObjectName("pgbStatus");
@@ -82,12 +84,12 @@ private slots:
             });
             return window;
         });
-        WindowRegistry::instance().open("frmLokomotiven_Uebersicht", false);
+        WindowRegistry::instance().open(u"frmLokomotiven_Uebersicht"_s, false);
     }
 
     void cleanup()
     {
-        if (QWidget *w = WindowRegistry::instance().openWindow("frmLokomotiven_Uebersicht"))
+        if (QWidget *w = WindowRegistry::instance().openWindow(u"frmLokomotiven_Uebersicht"_s))
             delete w;
         WindowRegistry::instance().clear();
         ExportRecordset.reset();
@@ -100,58 +102,58 @@ private slots:
         ScriptedDialogs boxes;
         {
             // Entered as a window would: the record set converts the texts to the fields' types.
-            auto records = m_db->openRecordset("Lokomotiven");
+            auto records = m_db->openRecordset(u"Lokomotiven"_s);
             records->addNew();
-            const QStringList fields{"Baureihe", "Anzahl", "Preis", "Laenge", "Kaufdatum", "Digital", "Bemerkung"};
-            const QVariantList values{"V 200", "2", "1.234,50", "22,5", "17.05.2003", true, "Diesel\r\nzweite Zeile"};
+            const QStringList fields{u"Baureihe"_s, u"Anzahl"_s, u"Preis"_s, u"Laenge"_s, u"Kaufdatum"_s, u"Digital"_s, u"Bemerkung"_s};
+            const QVariantList values{u"V 200"_s, u"2"_s, u"1.234,50"_s, u"22,5"_s, u"17.05.2003"_s, true, u"Diesel\r\nzweite Zeile"_s};
             for (int i = 0; i < fields.size(); ++i)
                 records->setValue(fields[i], values[i]);
             records->update();
         }
-        m_db->execute("INSERT INTO Lokomotiven (Baureihe, Anzahl, Digital) VALUES (?, ?, ?)", {"BR 01", 1, 0});
-        m_db->execute("INSERT INTO Lokomotiven (Baureihe) VALUES (?)", {"E 94"});
-        exportQuery("SELECT * FROM Lokomotiven ORDER BY Baureihe");
+        m_db->execute(u"INSERT INTO Lokomotiven (Baureihe, Anzahl, Digital) VALUES (?, ?, ?)"_s, {u"BR 01"_s, 1, 0});
+        m_db->execute(u"INSERT INTO Lokomotiven (Baureihe) VALUES (?)"_s, {u"E 94"_s});
+        exportQuery(u"SELECT * FROM Lokomotiven ORDER BY Baureihe"_s);
         QVERIFY(boxes.messages().isEmpty());
 
         const auto parts = readArchive(templatePath());
-        const auto cells = cellsOf(parts.at("xl/worksheets/sheet2.xml"));
-        const QStringList formats = cellFormats(parts.at("xl/styles.xml"));
-        const QStringList header{"ID", "Baureihe", "Anzahl", "Preis", "Laenge", "Kaufdatum", "Digital", "Bemerkung"};
+        const auto cells = cellsOf(parts.at(u"xl/worksheets/sheet2.xml"_s));
+        const QStringList formats = cellFormats(parts.at(u"xl/styles.xml"_s));
+        const QStringList header{u"ID"_s, u"Baureihe"_s, u"Anzahl"_s, u"Preis"_s, u"Laenge"_s, u"Kaufdatum"_s, u"Digital"_s, u"Bemerkung"_s};
         for (int i = 0; i < header.size(); ++i)
-            QCOMPARE(cells.at(spreadsheetColumnName(i) + "1").value, header[i]);
+            QCOMPARE(cells.at(spreadsheetColumnName(i) + u"1"_s).value, header[i]);
         // Rows in the record set's order: BR 01, E 94, V 200.
-        QCOMPARE(cells.at("B2").value, "BR 01");
-        QCOMPARE(cells.at("B3").value, "E 94");
-        QCOMPARE(cells.at("B4").value, "V 200");
-        QCOMPARE(cells.at("A4").value, "1");
-        QCOMPARE(cells.at("A4").type, "");
-        QCOMPARE(cells.at("C4").value, "2");
-        QCOMPARE(cells.at("D4").value, "1234.5");
-        QCOMPARE(cells.at("D4").type, "");
-        QCOMPARE(cells.at("E4").value, "22.5");
-        QCOMPARE(cells.at("F4").value, "37758");
-        QCOMPARE(formats.value(cells.at("F4").style.toInt()), "14");
-        QCOMPARE(cells.at("G4").type, "b");
-        QCOMPARE(cells.at("G4").value, "1");
-        QCOMPARE(cells.at("G2").value, "0");
-        QCOMPARE(cells.at("H4").value, "Diesel\r\nzweite Zeile");
+        QCOMPARE(cells.at(u"B2"_s).value, u"BR 01"_s);
+        QCOMPARE(cells.at(u"B3"_s).value, u"E 94"_s);
+        QCOMPARE(cells.at(u"B4"_s).value, u"V 200"_s);
+        QCOMPARE(cells.at(u"A4"_s).value, u"1"_s);
+        QCOMPARE(cells.at(u"A4"_s).type, u""_s);
+        QCOMPARE(cells.at(u"C4"_s).value, u"2"_s);
+        QCOMPARE(cells.at(u"D4"_s).value, u"1234.5"_s);
+        QCOMPARE(cells.at(u"D4"_s).type, u""_s);
+        QCOMPARE(cells.at(u"E4"_s).value, u"22.5"_s);
+        QCOMPARE(cells.at(u"F4"_s).value, u"37758"_s);
+        QCOMPARE(formats.value(cells.at(u"F4"_s).style.toInt()), u"14"_s);
+        QCOMPARE(cells.at(u"G4"_s).type, u"b"_s);
+        QCOMPARE(cells.at(u"G4"_s).value, u"1"_s);
+        QCOMPARE(cells.at(u"G2"_s).value, u"0"_s);
+        QCOMPARE(cells.at(u"H4"_s).value, u"Diesel\r\nzweite Zeile"_s);
         // Null leaves the cell empty.
-        for (const QString &ref : {"C3", "D3", "E3", "F3", "G3", "H3", "D2", "F2"})
+        for (const QString &ref : {u"C3"_s, u"D3"_s, u"E3"_s, u"F3"_s, u"G3"_s, u"H3"_s, u"D2"_s, u"F2"_s})
             QVERIFY2(!cells.count(ref), qPrintable(ref));
         // The old content is gone, the other sheets are untouched.
-        QVERIFY(!cells.count("Z40"));
+        QVERIFY(!cells.count(u"Z40"_s));
         const auto before = templateParts();
-        for (const QString &part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet3.xml", "xl/sharedStrings.xml",
-                                    "xl/workbook.xml"})
+        for (const QString &part : {u"xl/worksheets/sheet1.xml"_s, u"xl/worksheets/sheet3.xml"_s, u"xl/sharedStrings.xml"_s,
+                                    u"xl/workbook.xml"_s})
             QVERIFY2(parts.at(part) == before.at(part), qPrintable(part));
         QVERIFY(!ExportRecordset->isOpen());
 
-        const QList<QStringList> rows = readBack(templatePath(), "Lokomotiven");
+        const QList<QStringList> rows = readBack(templatePath(), u"Lokomotiven"_s);
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[0], header);
-        QCOMPARE(rows[3], (QStringList{"1", "V 200", "2", "1234.5", "22.5", "17.05.2003", "TRUE", "Diesel\r\nzweite Zeile"}));
-        QCOMPARE(rows[2], (QStringList{"3", "E 94", "", "", "", "", "", ""}));
-        QCOMPARE(readBack(templatePath(), "Wagen").at(0).mid(0, 2), (QStringList{"Wagenliste", "7"}));
+        QCOMPARE(rows[3], (QStringList{u"1"_s, u"V 200"_s, u"2"_s, u"1234.5"_s, u"22.5"_s, u"17.05.2003"_s, u"TRUE"_s, u"Diesel\r\nzweite Zeile"_s}));
+        QCOMPARE(rows[2], (QStringList{u"3"_s, u"E 94"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}));
+        QCOMPARE(readBack(templatePath(), u"Wagen"_s).at(0).mid(0, 2), (QStringList{u"Wagenliste"_s, u"7"_s}));
     }
 
     // A filtered overview exports only its rows, in its order; the progress bar runs to the record
@@ -160,11 +162,11 @@ private slots:
     {
         ScriptedDialogs boxes;
         addRows(5);
-        exportQuery("SELECT * FROM Lokomotiven WHERE Anzahl >= 3 ORDER BY Anzahl DESC");
-        const QList<QStringList> rows = readBack(templatePath(), "Lokomotiven");
+        exportQuery(u"SELECT * FROM Lokomotiven WHERE Anzahl >= 3 ORDER BY Anzahl DESC"_s);
+        const QList<QStringList> rows = readBack(templatePath(), u"Lokomotiven"_s);
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows[1].at(1), "BR 00005");
-        QCOMPARE(rows[3].at(1), "BR 00003");
+        QCOMPARE(rows[1].at(1), u"BR 00005"_s);
+        QCOMPARE(rows[3].at(1), u"BR 00003"_s);
         QCOMPARE(m_progress, (QList<int>{2, 3, 4, 0}));
         QVERIFY(m_barShownWhileRunning);
         QVERIFY(m_bar->isHidden());
@@ -175,11 +177,11 @@ private slots:
     void emptySetWritesFieldNames()
     {
         ScriptedDialogs boxes;
-        exportQuery("SELECT ID, Baureihe FROM Lokomotiven");
+        exportQuery(u"SELECT ID, Baureihe FROM Lokomotiven"_s);
         QCOMPARE(m_bar->maximum(), 2);
-        const QList<QStringList> rows = readBack(templatePath(), "Lokomotiven");
+        const QList<QStringList> rows = readBack(templatePath(), u"Lokomotiven"_s);
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0], (QStringList{"ID", "Baureihe"}));
+        QCOMPARE(rows[0], (QStringList{u"ID"_s, u"Baureihe"_s}));
     }
 
     // More records than a 16-bit row counter reaches are all written.
@@ -187,10 +189,10 @@ private slots:
     {
         ScriptedDialogs boxes;
         addRows(33000);
-        exportQuery("SELECT ID, Baureihe FROM Lokomotiven ORDER BY ID");
-        const QList<QStringList> rows = readBack(templatePath(), "Lokomotiven");
+        exportQuery(u"SELECT ID, Baureihe FROM Lokomotiven ORDER BY ID"_s);
+        const QList<QStringList> rows = readBack(templatePath(), u"Lokomotiven"_s);
         QCOMPARE(rows.size(), 33001);
-        QCOMPARE(rows.last(), (QStringList{"33000", "BR 33000"}));
+        QCOMPARE(rows.last(), (QStringList{u"33000"_s, u"BR 33000"_s}));
         QCOMPARE(m_progress.value(m_progress.size() - 2), 33001);
     }
 
@@ -198,7 +200,7 @@ private slots:
     {
         ScriptedDialogs boxes;
         QFile::remove(templatePath());
-        exportQuery("SELECT * FROM Lokomotiven");
+        exportQuery(u"SELECT * FROM Lokomotiven"_s);
         QCOMPARE(boxes.messages().size(), 1);
         QCOMPARE(boxes.messages().at(0).text, kMissingTemplate);
         QCOMPARE(boxes.messages().at(0).flags, Mb::Critical);
@@ -211,20 +213,20 @@ private slots:
     void templateNameIgnoresCase()
     {
         ScriptedDialogs boxes;
-        QVERIFY(QFile::rename(templatePath(), m_dir->filePath("TRASSENHOF.XLS")));
-        exportQuery("SELECT * FROM Lokomotiven");
+        QVERIFY(QFile::rename(templatePath(), m_dir->filePath(u"TRASSENHOF.XLS"_s)));
+        exportQuery(u"SELECT * FROM Lokomotiven"_s);
         QVERIFY(boxes.messages().isEmpty());
-        QCOMPARE(readBack(m_dir->filePath("TRASSENHOF.XLS"), "Lokomotiven").at(0).at(0), "ID");
+        QCOMPARE(readBack(m_dir->filePath(u"TRASSENHOF.XLS"_s), u"Lokomotiven"_s).at(0).at(0), u"ID"_s);
     }
 
     void missingSheet()
     {
         ScriptedDialogs boxes;
         const QByteArray before = fileBytes(templatePath());
-        ExportRecordset = m_db->openRecordset("SELECT * FROM Lokomotiven")->clone();
-        subExcelExport("Zubehör");
+        ExportRecordset = m_db->openRecordset(u"SELECT * FROM Lokomotiven"_s)->clone();
+        subExcelExport(u"Zubehör"_s);
         QCOMPARE(boxes.messages().size(), 1);
-        QCOMPARE(boxes.messages().at(0).text, "Die Tabelle <Zubehör> wurde nicht gefunden !         ");
+        QCOMPARE(boxes.messages().at(0).text, u"Die Tabelle <Zubehör> wurde nicht gefunden !         "_s);
         QCOMPARE(boxes.messages().at(0).flags, Mb::Critical);
         QCOMPARE(boxes.messages().at(0).title, kTitle);
         QCOMPARE(fileBytes(templatePath()), before);
@@ -242,13 +244,13 @@ private slots:
         }
         const QByteArray before = fileBytes(templatePath());
         addRows(2);
-        exportQuery("SELECT * FROM Lokomotiven");
+        exportQuery(u"SELECT * FROM Lokomotiven"_s);
         QCOMPARE(boxes.messages().size(), 1);
         QCOMPARE(boxes.messages().at(0).title, kZentraleFehlerbehandlungTitel);
-        QVERIFY(boxes.messages().at(0).text.startsWith("Fehler 1004:  <Die Datei <" + templatePath()));
+        QVERIFY(boxes.messages().at(0).text.startsWith(u"Fehler 1004:  <Die Datei <"_s + templatePath()));
         QCOMPARE(fileBytes(templatePath()), before);
-        QCOMPARE(QDir(m_dir->path()).entryList({"*.xls*", ".*xls*"}, QDir::Files | QDir::Hidden),
-                 QStringList{"Trassenhof.xls"});
+        QCOMPARE(QDir(m_dir->path()).entryList({u"*.xls*"_s, u".*xls*"_s}, QDir::Files | QDir::Hidden),
+                 QStringList{u"Trassenhof.xls"_s});
         QVERIFY(m_bar->isHidden());
     }
 };

@@ -112,7 +112,7 @@ void TestNotesWindow::openedFromHiddenMenuResetsPointer()
 {
     copyNotesFile();
     RecordingEnvironment env(m_dir->path());
-    registerShellWindows(env);
+    registerShellWindows(WindowRegistry::instance(), env);
     MainWindow main(env);
     main.menuAction(u"Menu_Sonstiges_Notizen"_s)->trigger();
     QWidget *notes = WindowRegistry::instance().openWindow(u"frmNotizen"_s);
@@ -154,7 +154,7 @@ void TestNotesWindow::mainWindowShutDownWritesPendingNote()
 {
     copyNotesFile();
     RecordingEnvironment env(m_dir->path());
-    registerShellWindows(env);
+    registerShellWindows(WindowRegistry::instance(), env);
     MainWindow main(env);
     main.show();
     main.menuAction(u"Menu_Sonstiges_Notizen"_s)->trigger();

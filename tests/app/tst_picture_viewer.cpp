@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestPictureViewer final : public QObject
 {
     Q_OBJECT
@@ -218,26 +220,26 @@ private slots:
 
     void warningTexts()
     {
-        QCOMPARE(PictureViewLayout::warningTitle(), " Ungültiges Bildmaß ...");
+        QCOMPARE(PictureViewLayout::warningTitle(), u" Ungültiges Bildmaß ..."_s);
         QCOMPARE(PictureViewLayout::widthWarning(),
-                 "Die Bildbreite überschreitet das zulässige Maß von 47.000 Pixeln !             \r\r"
-                 "Das Bild kann horizontal nicht gescrollt werden.");
+                 u"Die Bildbreite überschreitet das zulässige Maß von 47.000 Pixeln !             \r\r"_s
+                 u"Das Bild kann horizontal nicht gescrollt werden."_s);
     }
 
     // The window shows the layout: a wide picture of 1334 x 534 pixels (20010 x 8010 twips).
     void windowFollowsLayout()
     {
         ScriptedDialogs boxes;
-        const QString path = picture("Lok 01.png", 1334, 534);
+        const QString path = picture(u"Lok 01.png"_s, 1334, 534);
         Uebergabe[1] = path;
         PictureViewer viewer;
         QVERIFY(boxes.messages().isEmpty());
-        QCOMPARE(viewer.objectName(), "frmAbbildung");
-        QCOMPARE(viewer.windowTitle(), "XL-Bild   " + path);
+        QCOMPARE(viewer.objectName(), u"frmAbbildung"_s);
+        QCOMPARE(viewer.windowTitle(), u"XL-Bild   "_s + path);
         QVERIFY(viewer.windowFlags().testFlag(Qt::Tool));
         QCOMPARE(viewer.size(), QSize(twipsToPixels(15360), twipsToPixels(8580)));
-        auto *hBar = viewer.findChild<QScrollBar *>("scrH");
-        auto *vBar = viewer.findChild<QScrollBar *>("scrV");
+        auto *hBar = viewer.findChild<QScrollBar *>(u"scrH"_s);
+        auto *vBar = viewer.findChild<QScrollBar *>(u"scrV"_s);
         QVERIFY(hBar && vBar);
         QCOMPARE(hBar->maximum(), 20010 - 15150 + 60);
         QCOMPARE(hBar->singleStep(), 100);
@@ -246,26 +248,26 @@ private slots:
         QCOMPARE(vBar->pageStep(), 1500);
         QVERIFY(!hBar->isHidden());
         QVERIFY(vBar->isHidden());
-        auto *image = viewer.findChild<QLabel *>("imgAbbildung");
+        auto *image = viewer.findChild<QLabel *>(u"imgAbbildung"_s);
         QVERIFY(image);
-        QCOMPARE(image->parentWidget()->objectName(), "picAbbildung");
-        QVERIFY(viewer.findChild<QLabel *>("imgOrg")->isHidden());
+        QCOMPARE(image->parentWidget()->objectName(), u"picAbbildung"_s);
+        QVERIFY(viewer.findChild<QLabel *>(u"imgOrg"_s)->isHidden());
 
         QMenu *menu = viewer.popupMenu();
-        QCOMPARE(menu->objectName(), "mnuPopUp");
-        QCOMPARE(texts(menu), (QStringList{"Originalgröße", "Bild vertikal trimmen", "Bild horizontal trimmen", "-",
-                                     "mit ext. Programm öffnen", "Bild bearbeiten", "-", "s&chließen"}));
-        QVERIFY(action(menu, "Originalgröße")->isEnabled());
-        QVERIFY(action(menu, "Bild horizontal trimmen")->isEnabled());
-        QVERIFY(!action(menu, "Bild vertikal trimmen")->isEnabled());
+        QCOMPARE(menu->objectName(), u"mnuPopUp"_s);
+        QCOMPARE(texts(menu), (QStringList{u"Originalgröße"_s, u"Bild vertikal trimmen"_s, u"Bild horizontal trimmen"_s, u"-"_s,
+                                     u"mit ext. Programm öffnen"_s, u"Bild bearbeiten"_s, u"-"_s, u"s&chließen"_s}));
+        QVERIFY(action(menu, u"Originalgröße"_s)->isEnabled());
+        QVERIFY(action(menu, u"Bild horizontal trimmen"_s)->isEnabled());
+        QVERIFY(!action(menu, u"Bild vertikal trimmen"_s)->isEnabled());
 
         hBar->setValue(1500);
         QCOMPARE(image->x(), -100);
-        action(menu, "Bild horizontal trimmen")->trigger();
+        action(menu, u"Bild horizontal trimmen"_s)->trigger();
         QVERIFY(hBar->isHidden());
         QCOMPARE(image->width(), twipsToPixels(15150));
         QVERIFY(image->hasScaledContents());
-        QVERIFY(!action(menu, "Bild vertikal trimmen")->isEnabled());
+        QVERIFY(!action(menu, u"Bild vertikal trimmen"_s)->isEnabled());
     }
 
     // "Bild bearbeiten" and a double-click start the configured program with the path as one argument.
@@ -273,17 +275,17 @@ private slots:
     {
         ScriptedDialogs boxes;
         ShellRecorder shell;
-        konfiguration().PfadBildbearbeitung = "/opt/Bild Programme/";
-        konfiguration().Bildbearbeitungsprogramm = "gimp";
-        const QString path = picture("BR 01; rm -rf $(x).png", 200, 100);
+        konfiguration().PfadBildbearbeitung = u"/opt/Bild Programme/"_s;
+        konfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
+        const QString path = picture(u"BR 01; rm -rf $(x).png"_s, 200, 100);
         Uebergabe[1] = path;
         PictureViewer viewer;
-        action(viewer.popupMenu(), "Bild bearbeiten")->trigger();
-        QTest::mouseDClick(viewer.findChild<QLabel *>("imgAbbildung"), Qt::LeftButton);
+        action(viewer.popupMenu(), u"Bild bearbeiten"_s)->trigger();
+        QTest::mouseDClick(viewer.findChild<QLabel *>(u"imgAbbildung"_s), Qt::LeftButton);
         QCOMPARE(shell.requests().size(), 2);
         for (const shell::Request &request : shell.requests()) {
             QCOMPARE(request.kind, shell::Request::Kind::StartProgram);
-            QCOMPARE(request.program, "/opt/Bild Programme/gimp");
+            QCOMPARE(request.program, u"/opt/Bild Programme/gimp"_s);
             QCOMPARE(request.arguments, QStringList{path});
         }
     }
@@ -294,18 +296,18 @@ private slots:
         ScriptedDialogs boxes;
         WindowRegistry::instance().clear();
         registerPictureViewer();
-        const QString path = picture("Wartung.png", 100, 80);
+        const QString path = picture(u"Wartung.png"_s, 100, 80);
         QStringList captions;
-        for (const QString &caption : {QString(" Wartung.png"), QString()}) {
+        for (const QString &caption : {QString(u" Wartung.png"_s), QString()}) {
             QTimer::singleShot(0, [&captions] {
-                QWidget *window = WindowRegistry::instance().openWindow("frmAbbildung");
-                captions << (window ? window->windowTitle() : QString("nicht offen"));
+                QWidget *window = WindowRegistry::instance().openWindow(u"frmAbbildung"_s);
+                captions << (window ? window->windowTitle() : QString(u"nicht offen"_s));
                 if (window)
                     window->close();
             });
             openPictureViewer(path, nullptr, caption);
         }
-        QCOMPARE(captions, (QStringList{" Wartung.png", "XL-Bild   " + path}));
+        QCOMPARE(captions, (QStringList{u" Wartung.png"_s, u"XL-Bild   "_s + path}));
         QCOMPARE(Uebergabe[1].toString(), path);
         WindowRegistry::instance().clear();
     }
@@ -328,15 +330,15 @@ private slots:
         ScriptedDialogs boxes;
         ShellRecorder shell;
         for (const char *folder : {"XL", "Wartung", "Sonstiges"})
-            QDir(m_dir.path()).mkpath(folder);
-        konfiguration().PfadAbbildungenXL = m_dir.filePath("XL");
-        konfiguration().PfadWartungszeichnungen = m_dir.filePath("Wartung") + "/";
+            QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
+        konfiguration().PfadAbbildungenXL = m_dir.filePath(u"XL"_s);
+        konfiguration().PfadWartungszeichnungen = m_dir.filePath(u"Wartung"_s) + u"/"_s;
         const QString path = picture(name, 200, 100);
         QVERIFY(!path.isEmpty());
         Uebergabe[1] = path;
         PictureViewer viewer;
         QVERIFY(viewer.layoutModel());
-        action(viewer.popupMenu(), "mit ext. Programm öffnen")->trigger();
+        action(viewer.popupMenu(), u"mit ext. Programm öffnen"_s)->trigger();
         QCOMPARE(shell.openedFiles(), opened ? QStringList{QFileInfo(path).canonicalFilePath()} : QStringList());
         QVERIFY(boxes.messages().isEmpty());
     }
@@ -355,7 +357,7 @@ private slots:
         QFETCH(QString, number);
         ScriptedDialogs boxes;
         ShellRecorder shell;
-        const QString path = m_dir.filePath("kaputt.jpg");
+        const QString path = m_dir.filePath(u"kaputt.jpg"_s);
         QFile::remove(path);
         if (!content.isEmpty()) {
             QFile f(path);
@@ -366,9 +368,9 @@ private slots:
         PictureViewer viewer;
         QCOMPARE(boxes.messages().size(), 1);
         QCOMPARE(boxes.messages().at(0).title, kZentraleFehlerbehandlungTitel);
-        QVERIFY(boxes.messages().at(0).text.startsWith("Fehler " + number + ":  <"));
+        QVERIFY(boxes.messages().at(0).text.startsWith(u"Fehler "_s + number + u":  <"_s));
         QVERIFY(!viewer.layoutModel());
-        action(viewer.popupMenu(), "Bild horizontal trimmen")->trigger();
+        action(viewer.popupMenu(), u"Bild horizontal trimmen"_s)->trigger();
         QVERIFY(shell.requests().isEmpty());
     }
 };

@@ -387,7 +387,7 @@ void TestSerialLink::replyWait_data()
         << ReplyCase{Type::MasterControl, "XLOCDUMP\r", plain, "*END*", false, {}, 3000}
         << AntwortEnde::Vollstaendig << dump << qint64(0);
     QTest::newRow("end marker split over pieces")
-        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", CommandStationModel::Switches{0, 19, 10}, "*END*", false,
+        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", CommandStationModel::Switches{.pieces = 19, .pieceIntervalMs = 10}, "*END*", false,
                      {}, 3000}
         << AntwortEnde::Vollstaendig << dump << qint64(180);
     QTest::newRow("slow but within the time-out")
@@ -405,6 +405,19 @@ void TestSerialLink::replyWait_data()
     QTest::newRow("neither abort nor time-out: ends after 10 s")
         << ReplyCase{Type::IntelliBox, "XPTRD29\r", silent, "]", false, {}, {}} << AntwortEnde::KeineAntwort
         << QByteArray() << qint64(10001);
+    // A station that keeps sending without the end text: the silence never comes, the limits end it.
+    CommandStationModel::Switches flood;
+    flood.wrongReply = QByteArray(2000, 'x');
+    flood.pieces = 200;
+    flood.pieceIntervalMs = 100;
+    QTest::newRow("endless stream, 10 s from the start")
+        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", flood, "*END*", false, {}, 3000} << AntwortEnde::KeineAntwort
+        << QByteArray(1010, 'x') << qint64(10001);
+    CommandStationModel::Switches huge;
+    huge.wrongReply = QByteArray(kReplyLimit + 1, 'x');
+    QTest::newRow("reply beyond the longest expected")
+        << ReplyCase{Type::IntelliBox, "XPTRD29\r", huge, "]", true, {}, {}} << AntwortEnde::KeineAntwort
+        << QByteArray(kReplyLimit + 1, 'x') << qint64(0);
     QTest::newRow("IntelliBox ready test times out")
         << ReplyCase{Type::IntelliBox, "XNOP\r", plain, "]", false, {}, 3000} << AntwortEnde::KeineAntwort
         << QByteArray() << qint64(3001);

@@ -290,15 +290,15 @@ void TestSimulatedStation::switches_data()
     QTest::addColumn<QList<QByteArray>>("pieces");
 
     QTest::newRow("prompt") << Switches{} << QList<qint64>{0} << QList<QByteArray>{"6 Ok\r]"};
-    QTest::newRow("slow") << Switches{1500} << QList<qint64>{1500} << QList<QByteArray>{"6 Ok\r]"};
-    QTest::newRow("split") << Switches{0, 3, 40} << QList<qint64>{0, 40, 80}
+    QTest::newRow("slow") << Switches{.replyDelayMs = 1500} << QList<qint64>{1500} << QList<QByteArray>{"6 Ok\r]"};
+    QTest::newRow("split") << Switches{.pieces = 3, .pieceIntervalMs = 40} << QList<qint64>{0, 40, 80}
                            << QList<QByteArray>{"6 ", "Ok", "\r]"};
-    QTest::newRow("slow and split") << Switches{100, 2, 1000} << QList<qint64>{100, 1100}
+    QTest::newRow("slow and split") << Switches{.replyDelayMs = 100, .pieces = 2, .pieceIntervalMs = 1000} << QList<qint64>{100, 1100}
                                     << QList<QByteArray>{"6 O", "k\r]"};
-    QTest::newRow("missing") << Switches{0, 1, 0, true} << QList<qint64>{} << QList<QByteArray>{};
-    QTest::newRow("wrong, no blank") << Switches{0, 1, 0, false, QByteArray("47]")} << QList<qint64>{0}
+    QTest::newRow("missing") << Switches{.silent = true} << QList<qint64>{} << QList<QByteArray>{};
+    QTest::newRow("wrong, no blank") << Switches{.wrongReply = QByteArray("47]")} << QList<qint64>{0}
                                      << QList<QByteArray>{"47]"};
-    QTest::newRow("wrong, no decoder") << Switches{0, 1, 0, false, QByteArray("Error: no ACK\r]")}
+    QTest::newRow("wrong, no decoder") << Switches{.wrongReply = QByteArray("Error: no ACK\r]")}
                                        << QList<qint64>{0} << QList<QByteArray>{"Error: no ACK\r]"};
 }
 

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void select(QTextEdit *edit, int from, int to)
@@ -46,7 +48,7 @@ QTextCharFormat formatAt(QTextEdit *edit, int position)
 void whenOpen(std::function<void(TextEditorWindow *)> work)
 {
     QTimer::singleShot(0, [work] {
-        auto *window = qobject_cast<TextEditorWindow *>(WindowRegistry::instance().openWindow("frmText"));
+        auto *window = qobject_cast<TextEditorWindow *>(WindowRegistry::instance().openWindow(u"frmText"_s));
         if (!window)
             return;
         work(window);
@@ -66,22 +68,22 @@ private:
     void openCatalogue()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        Datenbank = Database::createNew(m_dir->filePath("Trassenhof.mdb"));
-        Datenbank->execute("CREATE TABLE Informationen (Thema TEXT(255), Datei TEXT(255), Text LONGTEXT, DelMark YESNO)");
-        Datenbank->execute("INSERT INTO Informationen (Thema, Datei, Text) VALUES (?, ?, ?)",
-                           {"Digitalumbau", "Anleitung.pdf", "<b>Schritt 1</b>"});
-        Datenbank->execute("INSERT INTO Informationen (Thema, Datei) VALUES (?, ?)", {"Ohne Datei", "   "});
-        Datenbank->execute("INSERT INTO Informationen (Thema, Datei) VALUES (?, ?)", {"Außerhalb", "../geheim.pdf"});
-        Datenbank->execute("INSERT INTO Informationen (Thema) VALUES (?)", {"Leer"});
-        QDir(m_dir->path()).mkdir("Info");
-        konfiguration().PfadInformationen = m_dir->filePath("Info");
-        QFile pdf(m_dir->filePath("Info/Anleitung.pdf"));
+        Datenbank = Database::createNew(m_dir->filePath(u"Trassenhof.mdb"_s));
+        Datenbank->execute(u"CREATE TABLE Informationen (Thema TEXT(255), Datei TEXT(255), Text LONGTEXT, DelMark YESNO)"_s);
+        Datenbank->execute(u"INSERT INTO Informationen (Thema, Datei, Text) VALUES (?, ?, ?)"_s,
+                           {u"Digitalumbau"_s, u"Anleitung.pdf"_s, u"<b>Schritt 1</b>"_s});
+        Datenbank->execute(u"INSERT INTO Informationen (Thema, Datei) VALUES (?, ?)"_s, {u"Ohne Datei"_s, u"   "_s});
+        Datenbank->execute(u"INSERT INTO Informationen (Thema, Datei) VALUES (?, ?)"_s, {u"Außerhalb"_s, u"../geheim.pdf"_s});
+        Datenbank->execute(u"INSERT INTO Informationen (Thema) VALUES (?)"_s, {u"Leer"_s});
+        QDir(m_dir->path()).mkdir(u"Info"_s);
+        konfiguration().PfadInformationen = m_dir->filePath(u"Info"_s);
+        QFile pdf(m_dir->filePath(u"Info/Anleitung.pdf"_s));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-        QFile outside(m_dir->filePath("geheim.pdf"));
+        QFile outside(m_dir->filePath(u"geheim.pdf"_s));
         QVERIFY(outside.open(QIODevice::WriteOnly));
         outside.write("%PDF-1.4\n");
-        Uebergabe[2] = "Informationen";
+        Uebergabe[2] = u"Informationen"_s;
     }
 
 private slots:
@@ -102,8 +104,8 @@ private slots:
     {
         WindowRegistry::instance().clear();
         registerSharedDialogs();
-        QVERIFY(WindowRegistry::instance().has("frmText"));
-        QVERIFY(WindowRegistry::instance().has("frmAbbildung"));
+        QVERIFY(WindowRegistry::instance().has(u"frmText"_s));
+        QVERIFY(WindowRegistry::instance().has(u"frmAbbildung"_s));
     }
 
     void sizeTypedAndEnteredAppliesNothing()
@@ -132,27 +134,27 @@ private slots:
 
     void descriptionMode()
     {
-        Uebergabe[1] = "BR 01";
-        Uebergabe[2] = "";
+        Uebergabe[1] = u"BR 01"_s;
+        Uebergabe[2] = u""_s;
         TextEditorWindow window;
         QVERIFY(!window.catalogueMode());
-        QCOMPARE(window.objectName(), "frmText");
-        QCOMPARE(window.windowTitle(), " Modell der Baureihe BR 01");
+        QCOMPARE(window.objectName(), u"frmText"_s);
+        QCOMPARE(window.windowTitle(), u" Modell der Baureihe BR 01"_s);
         QVERIFY(window.grid()->isHidden());
-        QCOMPARE(window.editor()->objectName(), "txtText");
+        QCOMPARE(window.editor()->objectName(), u"txtText"_s);
         QCOMPARE(window.editor()->geometry(), twipRect(90, 450, 9315, 9855));
-        QCOMPARE(window.findChild<QComboBox *>("cmbFonts")->x(), twipsToPixels(105));
-        QCOMPARE(window.findChild<QComboBox *>("cmbFontsize")->x(), twipsToPixels(105 + 2730));
-        QCOMPARE(window.findChild<QWidget *>("pnlToolbar")->x(), twipsToPixels(90 + 3750));
-        QCOMPARE(texts(window.fileMenu(), true), QStringList{"s&chließen"});
-        QCOMPARE(window.findChild<QComboBox *>("cmbFontsize")->currentText(), "10");
-        QCOMPARE(window.findChild<QComboBox *>("cmbFontsize")->count(), 9);
-        QVERIFY(window.findChild<QComboBox *>("cmbFonts")->count() > 0);
+        QCOMPARE(window.findChild<QComboBox *>(u"cmbFonts"_s)->x(), twipsToPixels(105));
+        QCOMPARE(window.findChild<QComboBox *>(u"cmbFontsize"_s)->x(), twipsToPixels(105 + 2730));
+        QCOMPARE(window.findChild<QWidget *>(u"pnlToolbar"_s)->x(), twipsToPixels(90 + 3750));
+        QCOMPARE(texts(window.fileMenu(), true), QStringList{u"s&chließen"_s});
+        QCOMPARE(window.findChild<QComboBox *>(u"cmbFontsize"_s)->currentText(), u"10"_s);
+        QCOMPARE(window.findChild<QComboBox *>(u"cmbFontsize"_s)->count(), 9);
+        QVERIFY(window.findChild<QComboBox *>(u"cmbFonts"_s)->count() > 0);
         QCOMPARE(texts(window.popupMenu()),
-                 (QStringList{"&fett", "&kursiv", "&unterstrichen", "&durchstrichen", "-", "sch&warz", "&blau", "r&ot",
-                              "-", "als Internetseite öffnen"}));
-        const QStringList names{"btnFett", "btnKursiv", "btnUnderline", "btnDurchstrichen", "btnSchwarz", "btnBlau", "btnRot"};
-        const QStringList tips{" fett ", " kursiv ", " unterstrichen ", " durchstrichen ", "", "", ""};
+                 (QStringList{u"&fett"_s, u"&kursiv"_s, u"&unterstrichen"_s, u"&durchstrichen"_s, u"-"_s, u"sch&warz"_s, u"&blau"_s, u"r&ot"_s,
+                              u"-"_s, u"als Internetseite öffnen"_s}));
+        const QStringList names{u"btnFett"_s, u"btnKursiv"_s, u"btnUnderline"_s, u"btnDurchstrichen"_s, u"btnSchwarz"_s, u"btnBlau"_s, u"btnRot"_s};
+        const QStringList tips{u" fett "_s, u" kursiv "_s, u" unterstrichen "_s, u" durchstrichen "_s, u""_s, u""_s, u""_s};
         int left = -1;
         for (int i = 0; i < names.size(); ++i) {
             auto *button = window.findChild<QToolButton *>(names[i]);
@@ -165,7 +167,7 @@ private slots:
         for (QAction *a : window.findChild<QMenuBar *>()->actions())
             if (!a->isSeparator())
                 bar << a->text();
-        QCOMPARE(bar, (QStringList{"&Datei", "&?", "s&chließen"}));
+        QCOMPARE(bar, (QStringList{u"&Datei"_s, u"&?"_s, u"s&chließen"_s}));
     }
 
     // A formatted description written back through the hand-over slot comes back identical.
@@ -174,29 +176,29 @@ private slots:
         QString stored;
         whenOpen([](TextEditorWindow *window) {
             QTextEdit *edit = window->editor();
-            edit->setPlainText("fett kursiv unter durch blau rot Schrift");
+            edit->setPlainText(u"fett kursiv unter durch blau rot Schrift"_s);
             select(edit, 0, 4);
-            window->findChild<QToolButton *>("btnFett")->click();
+            window->findChild<QToolButton *>(u"btnFett"_s)->click();
             select(edit, 5, 11);
-            action(window->popupMenu(), "&kursiv")->trigger();
+            action(window->popupMenu(), u"&kursiv"_s)->trigger();
             select(edit, 12, 17);
-            window->findChild<QToolButton *>("btnUnderline")->click();
+            window->findChild<QToolButton *>(u"btnUnderline"_s)->click();
             select(edit, 18, 23);
-            window->findChild<QToolButton *>("btnDurchstrichen")->click();
+            window->findChild<QToolButton *>(u"btnDurchstrichen"_s)->click();
             select(edit, 24, 28);
-            window->findChild<QToolButton *>("btnBlau")->click();
+            window->findChild<QToolButton *>(u"btnBlau"_s)->click();
             select(edit, 29, 32);
-            action(window->popupMenu(), "r&ot")->trigger();
+            action(window->popupMenu(), u"r&ot"_s)->trigger();
             select(edit, 33, 40);
-            auto *fonts = window->findChild<QComboBox *>("cmbFonts");
-            const int liberation = fonts->findText("Liberation Serif");
+            auto *fonts = window->findChild<QComboBox *>(u"cmbFonts"_s);
+            const int liberation = fonts->findText(u"Liberation Serif"_s);
             fonts->setCurrentIndex(liberation >= 0 ? liberation : 0);
             emit fonts->activated(fonts->currentIndex());
-            auto *sizes = window->findChild<QComboBox *>("cmbFontsize");
-            sizes->setCurrentIndex(sizes->findText("14"));
+            auto *sizes = window->findChild<QComboBox *>(u"cmbFontsize"_s);
+            sizes->setCurrentIndex(sizes->findText(u"14"_s));
             emit sizes->activated(sizes->currentIndex());
         });
-        const std::optional<QString> edited = editFormattedText("E 94", "");
+        const std::optional<QString> edited = editFormattedText(u"E 94"_s, u""_s);
         QVERIFY(edited.has_value());
         stored = *edited;
 
@@ -205,7 +207,7 @@ private slots:
         whenOpen([&reopened](TextEditorWindow *window) {
             QTextEdit *edit = window->editor();
             reopened = edit->toHtml();
-            QCOMPARE(edit->toPlainText(), "fett kursiv unter durch blau rot Schrift");
+            QCOMPARE(edit->toPlainText(), u"fett kursiv unter durch blau rot Schrift"_s);
             QVERIFY(formatAt(edit, 0).fontWeight() >= QFont::Bold);
             QVERIFY(formatAt(edit, 5).fontWeight() < QFont::Bold);
             QVERIFY(formatAt(edit, 5).fontItalic());
@@ -217,7 +219,7 @@ private slots:
             QVERIFY(!formatAt(edit, 33).fontFamilies().toStringList().isEmpty());
             QVERIFY(!formatAt(edit, 24).fontItalic());
         });
-        again = editFormattedText("E 94", stored);
+        again = editFormattedText(u"E 94"_s, stored);
         QCOMPARE(reopened, stored);
         // Nothing changed: nothing to write back, and the slot holds the text as it was handed in.
         QVERIFY(!again.has_value());
@@ -235,13 +237,13 @@ private slots:
     {
         QFETCH(QString, text);
         whenOpen([](TextEditorWindow *) {});
-        QVERIFY(!editFormattedText("V 200", text).has_value());
+        QVERIFY(!editFormattedText(u"V 200"_s, text).has_value());
         QCOMPARE(Uebergabe[2].toString(), text);
 
-        whenOpen([](TextEditorWindow *window) { window->editor()->insertPlainText("x"); });
-        const std::optional<QString> edited = editFormattedText("V 200", text);
+        whenOpen([](TextEditorWindow *window) { window->editor()->insertPlainText(u"x"_s); });
+        const std::optional<QString> edited = editFormattedText(u"V 200"_s, text);
         QVERIFY(edited.has_value());
-        QVERIFY(edited->contains("x"));
+        QVERIFY(edited->contains(u"x"_s));
     }
 
     // Escape ends the editor without a close event; what was typed still goes back to the caller.
@@ -249,46 +251,46 @@ private slots:
     {
         bool stillOpen = true;
         QTimer::singleShot(0, [&stillOpen] {
-            auto *window = qobject_cast<TextEditorWindow *>(WindowRegistry::instance().openWindow("frmText"));
+            auto *window = qobject_cast<TextEditorWindow *>(WindowRegistry::instance().openWindow(u"frmText"_s));
             if (!window)
                 return;
-            window->editor()->insertPlainText("neuer Text");
+            window->editor()->insertPlainText(u"neuer Text"_s);
             QTest::keyClick(window->editor(), Qt::Key_Escape);
             stillOpen = window->isVisible();
             if (stillOpen)
                 window->close();
         });
-        const std::optional<QString> edited = editFormattedText("BR 18", "");
+        const std::optional<QString> edited = editFormattedText(u"BR 18"_s, u""_s);
         QVERIFY(!stillOpen);
         QVERIFY(edited.has_value());
-        QVERIFY(edited->contains("neuer Text"));
+        QVERIFY(edited->contains(u"neuer Text"_s));
     }
 
     void catalogueMode()
     {
         openCatalogue();
         HelpRecorder help;
-        HilfeDatei = "Trassenhof.chm";
+        HilfeDatei = u"Trassenhof.chm"_s;
         TextEditorWindow window;
         QVERIFY(window.catalogueMode());
-        QCOMPARE(window.windowTitle(), " Informationen");
+        QCOMPARE(window.windowTitle(), u" Informationen"_s);
         QVERIFY(!window.grid()->isHidden());
-        QCOMPARE(window.grid()->objectName(), "DBTabelle");
+        QCOMPARE(window.grid()->objectName(), u"DBTabelle"_s);
         QCOMPARE(window.grid()->geometry(), twipRect(120, 465, 5595, 9840));
         QCOMPARE(window.grid()->columnCount(), 2);
-        QCOMPARE(window.grid()->column(0).caption, "Thema");
-        QCOMPARE(window.grid()->column(1).caption, "Datei");
+        QCOMPARE(window.grid()->column(0).caption, u"Thema"_s);
+        QCOMPARE(window.grid()->column(1).caption, u"Datei"_s);
         QCOMPARE(window.editor()->x(), twipsToPixels(5850));
-        QCOMPARE(window.findChild<QWidget *>("pnlToolbar")->x(), twipsToPixels(5850 + 3750));
+        QCOMPARE(window.findChild<QWidget *>(u"pnlToolbar"_s)->x(), twipsToPixels(5850 + 3750));
         QCOMPARE(texts(window.fileMenu(), true),
-                 (QStringList{"neue Information eintragen", "-", "Datei &öffnen", "-", "Information zum Löschen markieren",
-                              "Löschmarkierung entfernen", "-", "s&chließen"}));
+                 (QStringList{u"neue Information eintragen"_s, u"-"_s, u"Datei &öffnen"_s, u"-"_s, u"Information zum Löschen markieren"_s,
+                              u"Löschmarkierung entfernen"_s, u"-"_s, u"s&chließen"_s}));
         QCOMPARE(window.grid()->rowCount(), 4);
-        QVERIFY(window.editor()->toPlainText().contains("Schritt 1"));
+        QVERIFY(window.editor()->toPlainText().contains(u"Schritt 1"_s));
 
-        window.findChild<QAction *>("mnuHilfe")->trigger();
+        window.findChild<QAction *>(u"mnuHilfe"_s)->trigger();
         QCOMPARE(help.requests().size(), 1);
-        QCOMPARE(help.requests().at(0).topic, "Informationen.htm");
+        QCOMPARE(help.requests().at(0).topic, u"Informationen.htm"_s);
     }
 
     // Marked rows stay in the list, white on red, until the mark is removed.
@@ -298,16 +300,16 @@ private slots:
         TextEditorWindow window;
         Grid *grid = window.grid();
         grid->setCurrentRow(1);
-        window.findChild<QAction *>("mnuMarkieren_0")->trigger();
+        window.findChild<QAction *>(u"mnuMarkieren_0"_s)->trigger();
         QCOMPARE(grid->rowCount(), 4);
         QCOMPARE(grid->rowStyle(1).foreground, QColor(Qt::white));
         QCOMPARE(grid->rowStyle(1).background, QColor(Qt::red));
         QVERIFY(grid->rowStyle(0).background != QColor(Qt::red));
-        QCOMPARE(Datenbank->scalar("SELECT DelMark FROM Informationen WHERE Thema = 'Ohne Datei'").toInt(), -1);
+        QCOMPARE(Datenbank->scalar(u"SELECT DelMark FROM Informationen WHERE Thema = 'Ohne Datei'"_s).toInt(), -1);
 
-        window.findChild<QAction *>("mnuMarkieren_1")->trigger();
+        window.findChild<QAction *>(u"mnuMarkieren_1"_s)->trigger();
         QVERIFY(grid->rowStyle(1).background != QColor(Qt::red));
-        QCOMPARE(Datenbank->scalar("SELECT DelMark FROM Informationen WHERE Thema = 'Ohne Datei'").toInt(), 0);
+        QCOMPARE(Datenbank->scalar(u"SELECT DelMark FROM Informationen WHERE Thema = 'Ohne Datei'"_s).toInt(), 0);
     }
 
     // A new information is stored at once, becomes the last row and its topic cell is open for typing.
@@ -316,8 +318,8 @@ private slots:
         openCatalogue();
         TextEditorWindow window;
         window.show();
-        window.findChild<QAction *>("mnuNeu")->trigger();
-        QCOMPARE(Datenbank->scalar("SELECT COUNT(*) FROM Informationen").toInt(), 5);
+        window.findChild<QAction *>(u"mnuNeu"_s)->trigger();
+        QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Informationen"_s).toInt(), 5);
         QCOMPARE(window.grid()->rowCount(), 5);
         QCOMPARE(window.grid()->currentRow(), 4);
         QCOMPARE(window.grid()->currentColumn(), 0);
@@ -335,13 +337,13 @@ private slots:
         TextEditorWindow window;
         window.grid()->setCurrentRow(0);
         window.editor()->selectAll();
-        window.findChild<QToolButton *>("btnFett")->click();
+        window.findChild<QToolButton *>(u"btnFett"_s)->click();
         window.editor()->moveCursor(QTextCursor::End);
-        window.editor()->insertPlainText(" neu");
+        window.editor()->insertPlainText(u" neu"_s);
         window.grid()->setCurrentRow(3);
-        const QString stored = Datenbank->scalar("SELECT Text FROM Informationen WHERE Thema = 'Digitalumbau'").toString();
-        QVERIFY(stored.contains("Schritt 1 neu"));
-        QVERIFY(stored.contains("font-weight"));
+        const QString stored = Datenbank->scalar(u"SELECT Text FROM Informationen WHERE Thema = 'Digitalumbau'"_s).toString();
+        QVERIFY(stored.contains(u"Schritt 1 neu"_s));
+        QVERIFY(stored.contains(u"font-weight"_s));
     }
 
     // "Datei &öffnen" follows the row's file name and opens only a file inside the information folder.
@@ -350,10 +352,10 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QStringList>("opened");
-        QTest::newRow("document") << 0 << true << QStringList{"Info/Anleitung.pdf"};
-        QTest::newRow("blank name") << 1 << false << QStringList{"Info"};
+        QTest::newRow("document") << 0 << true << QStringList{u"Info/Anleitung.pdf"_s};
+        QTest::newRow("blank name") << 1 << false << QStringList{u"Info"_s};
         QTest::newRow("outside the folder") << 2 << true << QStringList();
-        QTest::newRow("no name") << 3 << false << QStringList{"Info"};
+        QTest::newRow("no name") << 3 << false << QStringList{u"Info"_s};
     }
     void opensFilesOfTheInformationFolder()
     {
@@ -365,7 +367,7 @@ private slots:
         ScriptedDialogs boxes;
         TextEditorWindow window;
         window.grid()->setCurrentRow(row);
-        QAction *open = window.findChild<QAction *>("mnuDateiOeffnen");
+        QAction *open = window.findChild<QAction *>(u"mnuDateiOeffnen"_s);
         QCOMPARE(open->isEnabled(), enabled);
         emit window.grid()->doubleClicked(row);
         QStringList expected;
@@ -381,13 +383,13 @@ private slots:
     void selectionAsWebAddress()
     {
         ShellRecorder shell;
-        Uebergabe[2] = "";
+        Uebergabe[2] = u""_s;
         TextEditorWindow window;
-        window.editor()->setPlainText("siehe www.example.org/lok und mehr");
+        window.editor()->setPlainText(u"siehe www.example.org/lok und mehr"_s);
         select(window.editor(), 6, 26);
-        action(window.popupMenu(), "als Internetseite öffnen")->trigger();
+        action(window.popupMenu(), u"als Internetseite öffnen"_s)->trigger();
         QCOMPARE(shell.requests().size(), 1);
-        QCOMPARE(shell.requests().at(0).url, QUrl("http://www.example.org/lok"));
+        QCOMPARE(shell.requests().at(0).url, QUrl(u"http://www.example.org/lok"_s));
     }
 };
 

@@ -7,9 +7,13 @@
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -32,16 +36,16 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("four fields") << "29;Konfiguration;0-255;6" << QStringList{"29", "Konfiguration", "0-255", "6", ""};
-        QTest::newRow("five fields") << "1;Adresse;1-80;3;Hinweis" << QStringList{"1", "Adresse", "1-80", "3", "Hinweis"};
-        QTest::newRow("rest in field five") << "1;a;b;c;d;e;f" << QStringList{"1", "a", "b", "c", "d;e;f"};
-        QTest::newRow("empty second field") << "3;;0-255;2" << QStringList{"3", "", "0-255", "2", ""};
-        QTest::newRow("empty fields in a row") << "3;;;;x" << QStringList{"3", "", "", "", "x"};
-        QTest::newRow("trailing semicolon") << "7;Text;" << QStringList{"7", "Text", "", "", ""};
-        QTest::newRow("two fields") << "8;Beschleunigung" << QStringList{"8", "Beschleunigung", "", "", ""};
-        QTest::newRow("no semicolon") << "nur Text" << QStringList{"nur Text", "", "", "", ""};
-        QTest::newRow("leading semicolon") << ";1;2" << QStringList{";1;2", "", "", "", ""};
-        QTest::newRow("blanks kept") << " 1 ; a b " << QStringList{" 1 ", " a b ", "", "", ""};
+        QTest::newRow("four fields") << u"29;Konfiguration;0-255;6"_s << QStringList{u"29"_s, u"Konfiguration"_s, u"0-255"_s, u"6"_s, u""_s};
+        QTest::newRow("five fields") << u"1;Adresse;1-80;3;Hinweis"_s << QStringList{u"1"_s, u"Adresse"_s, u"1-80"_s, u"3"_s, u"Hinweis"_s};
+        QTest::newRow("rest in field five") << u"1;a;b;c;d;e;f"_s << QStringList{u"1"_s, u"a"_s, u"b"_s, u"c"_s, u"d;e;f"_s};
+        QTest::newRow("empty second field") << u"3;;0-255;2"_s << QStringList{u"3"_s, u""_s, u"0-255"_s, u"2"_s, u""_s};
+        QTest::newRow("empty fields in a row") << u"3;;;;x"_s << QStringList{u"3"_s, u""_s, u""_s, u""_s, u"x"_s};
+        QTest::newRow("trailing semicolon") << u"7;Text;"_s << QStringList{u"7"_s, u"Text"_s, u""_s, u""_s, u""_s};
+        QTest::newRow("two fields") << u"8;Beschleunigung"_s << QStringList{u"8"_s, u"Beschleunigung"_s, u""_s, u""_s, u""_s};
+        QTest::newRow("no semicolon") << u"nur Text"_s << QStringList{u"nur Text"_s, u""_s, u""_s, u""_s, u""_s};
+        QTest::newRow("leading semicolon") << u";1;2"_s << QStringList{u";1;2"_s, u""_s, u""_s, u""_s, u""_s};
+        QTest::newRow("blanks kept") << u" 1 ; a b "_s << QStringList{u" 1 "_s, u" a b "_s, u""_s, u""_s, u""_s};
     }
     void splitsLines()
     {
@@ -58,9 +62,12 @@ private slots:
         QTest::newRow("as written, CR LF") << "1;a\r\n2;b\r\n3;c\r\n\r\n" << 3 << 6;
         QTest::newRow("line feeds") << "1;a\n2;b\n" << 2 << 4;
         QTest::newRow("carriage returns") << "1;a\r2;b" << 2 << 4;
-        QTest::newRow("empty line ends the read") << "1;a\r\n\r\n2;b\r\n" << 1 << 5;
+        QTest::newRow("empty line ends the read") << "1;a\r\n\r\n2;b\r\n" << 1 << 4;
         QTest::newRow("empty file") << "" << 0 << 2;
-        QTest::newRow("empty first line") << "\r\n1;a\r\n" << 0 << 4;
+        QTest::newRow("empty first line") << "\r\n1;a\r\n" << 0 << 3;
+        QTest::newRow("LF CR is two line ends") << "1;a\n\r2;b" << 1 << 4;
+        // Only the lines up to the empty one that ends the data count, not a million more behind it.
+        QTest::newRow("padded with empty lines") << u"1;a\r\n"_s + QStringLiteral("\r\n").repeated(1000000) << 1 << 4;
     }
     void buildsImportTable()
     {
@@ -77,7 +84,7 @@ private slots:
                 QCOMPARE(table[r], QStringList(6));
         }
         if (rows > 0)
-            QCOMPARE(table[1][1], "1");
+            QCOMPARE(table[1][1], u"1"_s);
     }
 
     // What the export writes comes back field for field, in Windows-1252 with CR LF on disk.
@@ -85,10 +92,10 @@ private slots:
     {
         ScriptedCommonDialog fileDialog;
         ScriptedDialogs boxes;
-        const QString path = m_dir.filePath("Lopi V3.txt");
+        const QString path = m_dir.filePath(u"Lopi V3.txt"_s);
         const QString text = QStringLiteral("1;Adresse;1-127;3\r\n2;Anfahrspannung für Stufe 1;0-255;€ 5\n29;Konfiguration;0-255;6\r\n");
         fileDialog.acceptFile(path);
-        QString name = "Lopi V3";
+        QString name = u"Lopi V3"_s;
         QVERIFY(subTextdateiSpeichern(text, name));
         QCOMPARE(name, path);
         QCOMPARE(fileBytes(path), cp1252::encode(QStringLiteral(
@@ -96,17 +103,17 @@ private slots:
                                       "29;Konfiguration;0-255;6\r\n\r\n")));
         QVERIFY(fileBytes(path).contains("f\xFCr Stufe 1;0-255;\x80 5"));
         QCOMPARE(fileDialog.requests().at(0).kind, CommonDialog::Kind::Save);
-        QCOMPARE(fileDialog.requests().at(0).fileName, "Lopi V3.txt");
-        QCOMPARE(fileDialog.requests().at(0).filter, "Textdatei (*.txt)|*.txt");
+        QCOMPARE(fileDialog.requests().at(0).fileName, u"Lopi V3.txt"_s);
+        QCOMPARE(fileDialog.requests().at(0).filter, u"Textdatei (*.txt)|*.txt"_s);
 
         fileDialog.acceptFile(path);
         QVERIFY(subTextdateiEinlesen());
         QCOMPARE(fileDialog.requests().at(1).kind, CommonDialog::Kind::Open);
-        QCOMPARE(fileDialog.requests().at(1).filter, "Textdateien (*.txt)|*.txt");
+        QCOMPARE(fileDialog.requests().at(1).filter, u"Textdateien (*.txt)|*.txt"_s);
         QCOMPARE(ImportDaten.size(), 6);
-        QCOMPARE(ImportDaten[0][0], "3");
-        QCOMPARE(ImportDaten[2], (QStringList{"", "2", "Anfahrspannung für Stufe 1", "0-255", "€ 5", ""}));
-        QCOMPARE(ImportDaten[3][2], "Konfiguration");
+        QCOMPARE(ImportDaten[0][0], u"3"_s);
+        QCOMPARE(ImportDaten[2], (QStringList{u""_s, u"2"_s, u"Anfahrspannung für Stufe 1"_s, u"0-255"_s, u"€ 5"_s, u""_s}));
+        QCOMPARE(ImportDaten[3][2], u"Konfiguration"_s);
         QVERIFY(boxes.messages().isEmpty());
     }
 
@@ -128,32 +135,32 @@ private slots:
         QFETCH(bool, written);
         ScriptedCommonDialog fileDialog;
         ScriptedDialogs boxes;
-        const QString path = m_dir.filePath("vorhanden.txt");
+        const QString path = m_dir.filePath(u"vorhanden.txt"_s);
         writeFile(path, "alt\r\n");
         for (int i = 0; i < dialogs; ++i)
             fileDialog.acceptFile(path);
         boxes.answerMessages(answers);
-        QString name = "Decoder 12";
-        QCOMPARE(subTextdateiSpeichern("neu", name), written);
+        QString name = u"Decoder 12"_s;
+        QCOMPARE(subTextdateiSpeichern(u"neu"_s, name), written);
         QCOMPARE(fileBytes(path), written ? QByteArray("neu\r\n") : QByteArray("alt\r\n"));
-        QCOMPARE(name, written ? path : QString("Decoder 12"));
+        QCOMPARE(name, written ? path : QString(u"Decoder 12"_s));
         QCOMPARE(fileDialog.requests().size(), dialogs);
         for (const CommonDialogRequest &request : fileDialog.requests())
-            QCOMPARE(request.fileName, "Decoder 12.txt");
+            QCOMPARE(request.fileName, u"Decoder 12.txt"_s);
         QCOMPARE(boxes.messages().size(), dialogs);
         QCOMPARE(boxes.messages().at(0).text, kOverwriteText.arg(path));
         QCOMPARE(boxes.messages().at(0).flags, Mb::YesNoCancel | Mb::Exclamation);
-        QCOMPARE(boxes.messages().at(0).title, " CV-Stammdaten sichern...");
+        QCOMPARE(boxes.messages().at(0).title, u" CV-Stammdaten sichern..."_s);
     }
 
     void newFileWithoutQuestion()
     {
         ScriptedCommonDialog fileDialog;
         ScriptedDialogs boxes;
-        const QString path = m_dir.filePath("neu.txt");
+        const QString path = m_dir.filePath(u"neu.txt"_s);
         fileDialog.acceptFile(path);
-        QString name = "neu";
-        QVERIFY(subTextdateiSpeichern("x;y", name));
+        QString name = u"neu"_s;
+        QVERIFY(subTextdateiSpeichern(u"x;y"_s, name));
         QVERIFY(boxes.messages().isEmpty());
         QCOMPARE(fileBytes(path), QByteArray("x;y\r\n"));
     }
@@ -163,29 +170,71 @@ private slots:
     {
         ScriptedCommonDialog fileDialog;
         ScriptedDialogs boxes;
-        ImportDaten = importTable("1;a\r\n");
+        ImportDaten = importTable(u"1;a\r\n"_s);
         fileDialog.cancel();
         QVERIFY(!subTextdateiEinlesen());
         QCOMPARE(ImportDaten.size(), 1);
         QCOMPARE(ImportDaten[0][0].toInt(), 0);
 
         fileDialog.cancel();
-        QString name = "Decoder";
-        QVERIFY(!subTextdateiSpeichern("x", name));
-        QCOMPARE(name, "Decoder");
+        QString name = u"Decoder"_s;
+        QVERIFY(!subTextdateiSpeichern(u"x"_s, name));
+        QCOMPARE(name, u"Decoder"_s);
         QVERIFY(boxes.messages().isEmpty());
         QCOMPARE(fileDialog.requests().size(), 2);
+    }
+
+    // What is no text file of a sensible size is refused with one message before anything is read
+    // into the table; nothing hangs on a pipe or runs out of memory on an endless device.
+    void refusesWhatIsNoTextFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("pipe") << "fifo" << "keine gewöhnliche Datei";
+        QTest::newRow("link to an endless device") << "zero" << "keine gewöhnliche Datei";
+        QTest::newRow("folder") << "folder" << "keine gewöhnliche Datei";
+        QTest::newRow("larger than the limit") << "large" << "zu groß zum Einlesen (mehr als 50 MB)";
+        QTest::newRow("binary") << "binary" << "keine Textdatei";
+    }
+    void refusesWhatIsNoTextFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        const QString path = m_dir.filePath(kind + u".txt"_s);
+        if (kind == u"fifo"_s) {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"zero"_s) {
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        } else if (kind == u"folder"_s) {
+            QVERIFY(QDir(m_dir.path()).mkdir(kind + u".txt"_s));
+        } else if (kind == u"large"_s) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("1;a\r\n") > 0);
+            QVERIFY(file.resize(kImportLimit + 1)); // sparse: no disk space taken
+        } else {
+            writeFile(path, QByteArray("1;Adresse\r\n2;\0\x01\x02\r\n", 19));
+        }
+        ScriptedCommonDialog fileDialog;
+        ScriptedDialogs boxes;
+        fileDialog.acceptFile(path);
+        QVERIFY(!subTextdateiEinlesen());
+        QCOMPARE(boxes.messages().size(), 1);
+        QVERIFY(boxes.messages().at(0).text.startsWith(u"Fehler 75:  <"_s));
+        QVERIFY2(boxes.messages().at(0).text.contains(says), qPrintable(boxes.messages().at(0).text));
+        QCOMPARE(ImportDaten[0][0].toInt(), 0);
+        QCOMPARE(ImportDaten.size(), 1);
     }
 
     void unreadableFileShowsCentralError()
     {
         ScriptedCommonDialog fileDialog;
         ScriptedDialogs boxes;
-        fileDialog.acceptFile(m_dir.filePath("fehlt.txt"));
+        fileDialog.acceptFile(m_dir.filePath(u"fehlt.txt"_s));
         QVERIFY(!subTextdateiEinlesen());
         QCOMPARE(boxes.messages().size(), 1);
         QCOMPARE(boxes.messages().at(0).title, kZentraleFehlerbehandlungTitel);
-        QVERIFY(boxes.messages().at(0).text.startsWith("Fehler 53:  <"));
+        QVERIFY(boxes.messages().at(0).text.startsWith(u"Fehler 53:  <"_s));
         QCOMPARE(ImportDaten[0][0].toInt(), 0);
     }
 };

@@ -14,6 +14,8 @@
 #include "support/file_bytes.h"
 #include "support/workbook_fixture.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace workbook_fixture;
 
 namespace {
@@ -26,7 +28,7 @@ class TestSpreadsheet final : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QString templatePath() const { return m_dir.filePath("Trassenhof.xls"); }
+    QString templatePath() const { return m_dir.filePath(u"Trassenhof.xls"_s); }
 
 private slots:
     void init()
@@ -80,29 +82,29 @@ private slots:
         QVERIFY(!spreadsheetHasDateSerial(QDateTime(QDate(1899, 12, 31), QTime(0, 0))));
         {
             SpreadsheetWorkbook book(templatePath());
-            book.beginSheet("Lokomotiven");
+            book.beginSheet(u"Lokomotiven"_s);
             book.appendRow({QDate(1899, 12, 31), QDateTime(QDate(1835, 12, 7), QTime(9, 30)), QDate(1900, 2, 28),
                             QDate(1900, 1, 1)});
             book.save();
         }
         const auto parts = readArchive(templatePath());
-        const auto cells = cellsOf(parts.at("xl/worksheets/sheet2.xml"));
-        const QStringList formats = cellFormats(parts.at("xl/styles.xml"));
-        QCOMPARE(cells.at("A1").type, "inlineStr");
-        QCOMPARE(cells.at("A1").value, "31.12.1899");
-        QCOMPARE(cells.at("B1").type, "inlineStr");
-        QCOMPARE(cells.at("B1").value, "07.12.1835 09:30:00");
-        QCOMPARE(cells.at("C1").value, "59");
-        QCOMPARE(formats.value(cells.at("C1").style.toInt()), "14");
-        QCOMPARE(cells.at("D1").value, "1");
+        const auto cells = cellsOf(parts.at(u"xl/worksheets/sheet2.xml"_s));
+        const QStringList formats = cellFormats(parts.at(u"xl/styles.xml"_s));
+        QCOMPARE(cells.at(u"A1"_s).type, u"inlineStr"_s);
+        QCOMPARE(cells.at(u"A1"_s).value, u"31.12.1899"_s);
+        QCOMPARE(cells.at(u"B1"_s).type, u"inlineStr"_s);
+        QCOMPARE(cells.at(u"B1"_s).value, u"07.12.1835 09:30:00"_s);
+        QCOMPARE(cells.at(u"C1"_s).value, u"59"_s);
+        QCOMPARE(formats.value(cells.at(u"C1"_s).style.toInt()), u"14"_s);
+        QCOMPARE(cells.at(u"D1"_s).value, u"1"_s);
     }
 
     void listsSheetsInWorkbookOrder()
     {
         SpreadsheetWorkbook book(templatePath());
-        QCOMPARE(book.sheetNames(), (QStringList{"Wagen", "Lokomotiven", "Zubehoer"}));
-        QVERIFY(book.hasSheet("Zubehoer"));
-        QVERIFY(!book.hasSheet("lokomotiven"));
+        QCOMPARE(book.sheetNames(), (QStringList{u"Wagen"_s, u"Lokomotiven"_s, u"Zubehoer"_s}));
+        QVERIFY(book.hasSheet(u"Zubehoer"_s));
+        QVERIFY(!book.hasSheet(u"lokomotiven"_s));
     }
 
     // Every kind of value lands in its cell as that kind; the old content of the sheet is gone.
@@ -110,45 +112,45 @@ private slots:
     {
         {
             SpreadsheetWorkbook book(templatePath());
-            book.beginSheet("Lokomotiven");
-            book.appendRow({"ID", "Baureihe", "Preis", "Kaufdatum", "Digital", "Bemerkung"});
-            book.appendRow({42, "BR 01 <Dampf> & \"Tender\"", 1234.5, QDateTime(QDate(2003, 5, 17), QTime(0, 0)),
+            book.beginSheet(u"Lokomotiven"_s);
+            book.appendRow({u"ID"_s, u"Baureihe"_s, u"Preis"_s, u"Kaufdatum"_s, u"Digital"_s, u"Bemerkung"_s});
+            book.appendRow({42, u"BR 01 <Dampf> & \"Tender\""_s, 1234.5, QDateTime(QDate(2003, 5, 17), QTime(0, 0)),
                             true, QVariant()});
-            book.appendRow({43, QString(" Zeile 1\r\nZeile 2 "), 0.1, QDate(1999, 12, 31), false, "x"});
+            book.appendRow({43, QString(u" Zeile 1\r\nZeile 2 "_s), 0.1, QDate(1999, 12, 31), false, u"x"_s});
             book.appendRow({QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
             book.appendRow({qint64(5000000000), QString(), -2.25, QDateTime(QDate(2010, 1, 2), QTime(6, 0)),
-                            QVariant(), "Ende"});
+                            QVariant(), u"Ende"_s});
             book.save();
         }
         const auto parts = readArchive(templatePath());
-        const auto cells = cellsOf(parts.at("xl/worksheets/sheet2.xml"));
-        const QStringList formats = cellFormats(parts.at("xl/styles.xml"));
+        const auto cells = cellsOf(parts.at(u"xl/worksheets/sheet2.xml"_s));
+        const QStringList formats = cellFormats(parts.at(u"xl/styles.xml"_s));
 
-        QCOMPARE(cells.at("A1").type, "inlineStr");
-        QCOMPARE(cells.at("A1").value, "ID");
-        QCOMPARE(cells.at("F1").value, "Bemerkung");
-        QCOMPARE(cells.at("A2").type, "");
-        QCOMPARE(cells.at("A2").value, "42");
-        QCOMPARE(cells.at("B2").value, "BR 01 <Dampf> & \"Tender\"");
-        QCOMPARE(cells.at("C2").value, "1234.5");
-        QCOMPARE(cells.at("D2").value, "37758");
-        QCOMPARE(formats.value(cells.at("D2").style.toInt()), "14");
-        QCOMPARE(cells.at("E2").type, "b");
-        QCOMPARE(cells.at("E2").value, "1");
-        QCOMPARE(cells.count("F2"), 0u);
-        QCOMPARE(cells.at("B3").value, " Zeile 1\r\nZeile 2 ");
-        QCOMPARE(cells.at("C3").value, "0.1");
-        QCOMPARE(cells.at("D3").value, "36525");
-        QCOMPARE(cells.at("E3").value, "0");
-        for (const QString &ref : {"A4", "B4", "C4", "D4", "E4", "F4", "B5", "E5"})
+        QCOMPARE(cells.at(u"A1"_s).type, u"inlineStr"_s);
+        QCOMPARE(cells.at(u"A1"_s).value, u"ID"_s);
+        QCOMPARE(cells.at(u"F1"_s).value, u"Bemerkung"_s);
+        QCOMPARE(cells.at(u"A2"_s).type, u""_s);
+        QCOMPARE(cells.at(u"A2"_s).value, u"42"_s);
+        QCOMPARE(cells.at(u"B2"_s).value, u"BR 01 <Dampf> & \"Tender\""_s);
+        QCOMPARE(cells.at(u"C2"_s).value, u"1234.5"_s);
+        QCOMPARE(cells.at(u"D2"_s).value, u"37758"_s);
+        QCOMPARE(formats.value(cells.at(u"D2"_s).style.toInt()), u"14"_s);
+        QCOMPARE(cells.at(u"E2"_s).type, u"b"_s);
+        QCOMPARE(cells.at(u"E2"_s).value, u"1"_s);
+        QCOMPARE(cells.count(u"F2"_s), 0u);
+        QCOMPARE(cells.at(u"B3"_s).value, u" Zeile 1\r\nZeile 2 "_s);
+        QCOMPARE(cells.at(u"C3"_s).value, u"0.1"_s);
+        QCOMPARE(cells.at(u"D3"_s).value, u"36525"_s);
+        QCOMPARE(cells.at(u"E3"_s).value, u"0"_s);
+        for (const QString &ref : {u"A4"_s, u"B4"_s, u"C4"_s, u"D4"_s, u"E4"_s, u"F4"_s, u"B5"_s, u"E5"_s})
             QVERIFY2(cells.count(ref) == 0, qPrintable(ref));
-        QCOMPARE(cells.at("A5").value, "5000000000");
-        QCOMPARE(cells.at("D5").value, "40180.25");
-        QCOMPARE(formats.value(cells.at("D5").style.toInt()), "22");
+        QCOMPARE(cells.at(u"A5"_s).value, u"5000000000"_s);
+        QCOMPARE(cells.at(u"D5"_s).value, u"40180.25"_s);
+        QCOMPARE(formats.value(cells.at(u"D5"_s).style.toInt()), u"22"_s);
         // The old header, formula and far cell are gone.
-        QVERIFY(cells.count("Z40") == 0);
-        QVERIFY(!parts.at("xl/worksheets/sheet2.xml").contains("<f>"));
-        QVERIFY(parts.at("xl/worksheets/sheet2.xml").contains("<dimension ref=\"A1:F5\""));
+        QVERIFY(cells.count(u"Z40"_s) == 0);
+        QVERIFY(!parts.at(u"xl/worksheets/sheet2.xml"_s).contains("<f>"));
+        QVERIFY(parts.at(u"xl/worksheets/sheet2.xml"_s).contains("<dimension ref=\"A1:F5\""));
     }
 
     // Only the filled sheet changes, the style sheet gains date styles after its own, the calculation
@@ -157,31 +159,31 @@ private slots:
     {
         {
             SpreadsheetWorkbook book(templatePath());
-            book.beginSheet("Lokomotiven");
-            book.appendRow({"Kaufdatum"});
+            book.beginSheet(u"Lokomotiven"_s);
+            book.appendRow({u"Kaufdatum"_s});
             book.appendRow({QDate(2001, 2, 3)});
             book.save();
         }
         const auto before = templateParts();
         const auto after = readArchive(templatePath());
-        QVERIFY(!after.count("xl/calcChain.xml"));
+        QVERIFY(!after.count(u"xl/calcChain.xml"_s));
         for (const auto &[name, bytes] : before) {
-            if (name == "xl/calcChain.xml" || name == "xl/worksheets/sheet2.xml" || name == "xl/styles.xml"
-                || name == "[Content_Types].xml" || name == "xl/_rels/workbook.xml.rels")
+            if (name == u"xl/calcChain.xml"_s || name == u"xl/worksheets/sheet2.xml"_s || name == u"xl/styles.xml"_s
+                || name == u"[Content_Types].xml"_s || name == u"xl/_rels/workbook.xml.rels"_s)
                 continue;
             QVERIFY2(after.at(name) == bytes, qPrintable(name));
         }
         QByteArray types = kContentTypes;
         types.replace(calcChainOverride, "");
-        QCOMPARE(after.at("[Content_Types].xml"), types);
+        QCOMPARE(after.at(u"[Content_Types].xml"_s), types);
         QByteArray rels = kWorkbookRels;
         rels.replace(calcChainRelationship, "");
-        QCOMPARE(after.at("xl/_rels/workbook.xml.rels"), rels);
+        QCOMPARE(after.at(u"xl/_rels/workbook.xml.rels"_s), rels);
 
-        QCOMPARE(cellFormats(after.at("xl/styles.xml")), (QStringList{"0", "4", "14"}));
-        QVERIFY(after.at("xl/styles.xml").contains("<cellXfs count=\"3\">"));
+        QCOMPARE(cellFormats(after.at(u"xl/styles.xml"_s)), (QStringList{u"0"_s, u"4"_s, u"14"_s}));
+        QVERIFY(after.at(u"xl/styles.xml"_s).contains("<cellXfs count=\"3\">"));
 
-        const QByteArray sheet = after.at("xl/worksheets/sheet2.xml");
+        const QByteArray sheet = after.at(u"xl/worksheets/sheet2.xml"_s);
         QVERIFY(sheet.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"));
         QVERIFY(sheet.contains("<oddHeader>Sammlung&#13;Stand</oddHeader>"));
         QVERIFY(sheet.contains("<col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\""));
@@ -194,18 +196,18 @@ private slots:
         QByteArray styles = kStyles;
         styles.replace("<cellXfs count=\"2\">", "<cellXfs count=\"3\">");
         styles.replace("</cellXfs>", "<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>");
-        parts["xl/styles.xml"] = styles;
+        parts[u"xl/styles.xml"_s] = styles;
         QFile::remove(templatePath());
         writeArchive(templatePath(), parts);
         {
             SpreadsheetWorkbook book(templatePath());
-            book.beginSheet("Wagen");
+            book.beginSheet(u"Wagen"_s);
             book.appendRow({QDate(2001, 2, 3)});
             book.save();
         }
         const auto after = readArchive(templatePath());
-        QCOMPARE(after.at("xl/styles.xml"), styles);
-        QCOMPARE(cellsOf(after.at("xl/worksheets/sheet1.xml")).at("A1").style, "2");
+        QCOMPARE(after.at(u"xl/styles.xml"_s), styles);
+        QCOMPARE(cellsOf(after.at(u"xl/worksheets/sheet1.xml"_s)).at(u"A1"_s).style, u"2"_s);
     }
 
     // An independent reader sees the filled sheet as written and the other sheets as they were.
@@ -213,20 +215,20 @@ private slots:
     {
         {
             SpreadsheetWorkbook book(templatePath());
-            book.beginSheet("Lokomotiven");
-            book.appendRow({"ID", "Baureihe", "Preis", "Kaufdatum", "Digital", "Bemerkung"});
-            book.appendRow({1, "E 94 „Krokodil“", 349.95, QDate(2004, 6, 1), true, QVariant()});
-            book.appendRow({2, "V 200", 12, QVariant(), false, "zwei"});
+            book.beginSheet(u"Lokomotiven"_s);
+            book.appendRow({u"ID"_s, u"Baureihe"_s, u"Preis"_s, u"Kaufdatum"_s, u"Digital"_s, u"Bemerkung"_s});
+            book.appendRow({1, u"E 94 „Krokodil“"_s, 349.95, QDate(2004, 6, 1), true, QVariant()});
+            book.appendRow({2, u"V 200"_s, 12, QVariant(), false, u"zwei"_s});
             book.save();
         }
-        const QList<QStringList> lok = readBack(templatePath(), "Lokomotiven");
+        const QList<QStringList> lok = readBack(templatePath(), u"Lokomotiven"_s);
         QCOMPARE(lok.size(), 3);
-        QCOMPARE(lok[0], (QStringList{"ID", "Baureihe", "Preis", "Kaufdatum", "Digital", "Bemerkung"}));
-        QCOMPARE(lok[1], (QStringList{"1", "E 94 „Krokodil“", "349.95", "01.06.2004", "TRUE", ""}));
-        QCOMPARE(lok[2], (QStringList{"2", "V 200", "12", "", "FALSE", "zwei"}));
-        const QList<QStringList> wagen = readBack(templatePath(), "Wagen");
+        QCOMPARE(lok[0], (QStringList{u"ID"_s, u"Baureihe"_s, u"Preis"_s, u"Kaufdatum"_s, u"Digital"_s, u"Bemerkung"_s}));
+        QCOMPARE(lok[1], (QStringList{u"1"_s, u"E 94 „Krokodil“"_s, u"349.95"_s, u"01.06.2004"_s, u"TRUE"_s, u""_s}));
+        QCOMPARE(lok[2], (QStringList{u"2"_s, u"V 200"_s, u"12"_s, u""_s, u"FALSE"_s, u"zwei"_s}));
+        const QList<QStringList> wagen = readBack(templatePath(), u"Wagen"_s);
         QCOMPARE(wagen.size(), 1);
-        QCOMPARE(wagen[0].mid(0, 2), (QStringList{"Wagenliste", "7"}));
+        QCOMPARE(wagen[0].mid(0, 2), (QStringList{u"Wagenliste"_s, u"7"_s}));
     }
 
     // More rows than a 16-bit row counter holds are all written.
@@ -235,17 +237,17 @@ private slots:
         constexpr int records = 40000;
         {
             SpreadsheetWorkbook book(templatePath());
-            book.beginSheet("Zubehoer");
-            book.appendRow({"Nr", "Text"});
+            book.beginSheet(u"Zubehoer"_s);
+            book.appendRow({u"Nr"_s, u"Text"_s});
             for (int i = 1; i <= records; ++i)
                 book.appendRow({i, QStringLiteral("Teil %1").arg(i)});
             QCOMPARE(book.rowCount(), records + 1);
             book.save();
         }
-        const QList<QStringList> rows = readBack(templatePath(), "Zubehoer");
+        const QList<QStringList> rows = readBack(templatePath(), u"Zubehoer"_s);
         QCOMPARE(rows.size(), records + 1);
-        QCOMPARE(rows[32767], (QStringList{"32767", "Teil 32767"}));
-        QCOMPARE(rows.last(), (QStringList{"40000", "Teil 40000"}));
+        QCOMPARE(rows[32767], (QStringList{u"32767"_s, u"Teil 32767"_s}));
+        QCOMPARE(rows.last(), (QStringList{u"40000"_s, u"Teil 40000"_s}));
     }
 
     // Anything but a workbook is refused when opened, and the file keeps every byte.
@@ -271,7 +273,7 @@ private slots:
         } else {
             auto parts = templateParts();
             parts.erase(missingPart);
-            if (missingPart == "[Content_Types].xml") {
+            if (missingPart == u"[Content_Types].xml"_s) {
                 ZipArchive zip(templatePath(), ZipArchive::Mode::Create);
                 for (const auto &[name, bytes] : parts)
                     zip.write(name, bytes);
@@ -294,15 +296,15 @@ private slots:
     void refusesUnknownSheet()
     {
         SpreadsheetWorkbook book(templatePath());
-        QVERIFY_THROWS_EXCEPTION(AppError, book.beginSheet("Decoder"));
+        QVERIFY_THROWS_EXCEPTION(AppError, book.beginSheet(u"Decoder"_s));
     }
 
     // A workbook that cannot be saved is reported and leaves no file and no temporary file behind.
     void failedSaveWritesNothing()
     {
         SpreadsheetWorkbook book(templatePath());
-        book.beginSheet("Wagen");
-        book.appendRow({"neu"});
+        book.beginSheet(u"Wagen"_s);
+        book.appendRow({u"neu"_s});
         QVERIFY(QFile::remove(templatePath()));
         try {
             book.save();
@@ -319,47 +321,47 @@ private slots:
         const QByteArray before = fileBytes(templatePath());
         QVERIFY(QFile::setPermissions(templatePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         SpreadsheetWorkbook book(templatePath());
-        book.beginSheet("Wagen");
-        book.appendRow({"neu"});
+        book.beginSheet(u"Wagen"_s);
+        book.appendRow({u"neu"_s});
         try {
             book.save();
             QFAIL("saved");
         } catch (const AppError &error) {
             QCOMPARE(error.number(), int(ErrorNumber::PermissionDenied));
-            QVERIFY(error.description().contains("schreibgeschützt"));
+            QVERIFY(error.description().contains(u"schreibgeschützt"_s));
         }
         QFile::setPermissions(templatePath(), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(fileBytes(templatePath()), before);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Trassenhof.xls"});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
     }
 
     // A workbook kept elsewhere behind a link is saved where it lies; the link stays. Temporaries that a
     // killed save left beside it go.
     void linkedWorkbookIsWrittenThrough()
     {
-        QVERIFY(QDir(m_dir.path()).mkdir("vorlagen"));
-        const QString real = m_dir.filePath("vorlagen/Trassenhof.xls");
+        QVERIFY(QDir(m_dir.path()).mkdir(u"vorlagen"_s));
+        const QString real = m_dir.filePath(u"vorlagen/Trassenhof.xls"_s);
         QVERIFY(QFile::rename(templatePath(), real));
-        QVERIFY(QFile::link("vorlagen/Trassenhof.xls", templatePath()));
-        writeFile(m_dir.filePath("vorlagen/.Trassenhof.xls.Ab12Cd"), "rest");
+        QVERIFY(QFile::link(u"vorlagen/Trassenhof.xls"_s, templatePath()));
+        writeFile(m_dir.filePath(u"vorlagen/.Trassenhof.xls.Ab12Cd"_s), "rest");
         SpreadsheetWorkbook book(templatePath());
-        book.beginSheet("Wagen");
-        book.appendRow({"neu"});
+        book.beginSheet(u"Wagen"_s);
+        book.appendRow({u"neu"_s});
         book.save();
         QVERIFY(QFileInfo(templatePath()).isSymLink());
-        QCOMPARE(cellsOf(readArchive(real).at("xl/worksheets/sheet1.xml")).at("A1").value, QString("neu"));
-        QCOMPARE(QDir(m_dir.filePath("vorlagen")).entryList(QDir::Files | QDir::Hidden), QStringList{"Trassenhof.xls"});
+        QCOMPARE(cellsOf(readArchive(real).at(u"xl/worksheets/sheet1.xml"_s)).at(u"A1"_s).value, QString(u"neu"_s));
+        QCOMPARE(QDir(m_dir.filePath(u"vorlagen"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
         QFile::remove(templatePath());
         QVERIFY(QFile::rename(real, templatePath()));
-        QDir(m_dir.path()).rmdir("vorlagen");
+        QDir(m_dir.path()).rmdir(u"vorlagen"_s);
     }
 
     void savedWorkbookLeavesNoTemporaryFile()
     {
         SpreadsheetWorkbook book(templatePath());
-        book.beginSheet("Wagen");
+        book.beginSheet(u"Wagen"_s);
         book.save();
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Trassenhof.xls"});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
     }
 };
 

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestZipArchive final : public QObject
 {
     Q_OBJECT
@@ -14,28 +16,28 @@ private slots:
     void replacesEntries()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("mappe.xlsx");
+        const QString path = dir.filePath(u"mappe.xlsx"_s);
         {
             ZipArchive zip(path, ZipArchive::Mode::Create);
-            zip.write("[Content_Types].xml", "<Types/>");
-            zip.write("xl/sheet1.xml", QByteArray(5000, 'a'));
-            zip.write("xl/sheet2.xml", "zwei");
+            zip.write(u"[Content_Types].xml"_s, "<Types/>");
+            zip.write(u"xl/sheet1.xml"_s, QByteArray(5000, 'a'));
+            zip.write(u"xl/sheet2.xml"_s, "zwei");
             zip.commit();
         }
         const QByteArray large = QByteArray("<row/>").repeated(100000);
         {
             ZipArchive zip(path, ZipArchive::Mode::Modify);
-            zip.write("xl/sheet1.xml", "erst");
-            zip.write("xl/sheet1.xml", large);
+            zip.write(u"xl/sheet1.xml"_s, "erst");
+            zip.write(u"xl/sheet1.xml"_s, large);
             zip.commit();
         }
         ZipArchive zip(path, ZipArchive::Mode::Read);
         QStringList names = zip.names();
         names.sort();
-        QCOMPARE(names, (QStringList{"[Content_Types].xml", "xl/sheet1.xml", "xl/sheet2.xml"}));
-        QCOMPARE(zip.read("xl/sheet1.xml"), large);
-        QCOMPARE(zip.read("xl/sheet2.xml"), QByteArray("zwei"));
-        QCOMPARE(zip.read("[Content_Types].xml"), QByteArray("<Types/>"));
+        QCOMPARE(names, (QStringList{u"[Content_Types].xml"_s, u"xl/sheet1.xml"_s, u"xl/sheet2.xml"_s}));
+        QCOMPARE(zip.read(u"xl/sheet1.xml"_s), large);
+        QCOMPARE(zip.read(u"xl/sheet2.xml"_s), QByteArray("zwei"));
+        QCOMPARE(zip.read(u"[Content_Types].xml"_s), QByteArray("<Types/>"));
         // Deflated, not stored.
         QVERIFY(QFileInfo(path).size() < large.size() / 10);
     }
@@ -44,20 +46,20 @@ private slots:
     void droppedChangesLeaveTheFile()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("mappe.xlsx");
+        const QString path = dir.filePath(u"mappe.xlsx"_s);
         {
             ZipArchive zip(path, ZipArchive::Mode::Create);
-            zip.write("a.xml", "alt");
+            zip.write(u"a.xml"_s, "alt");
             zip.commit();
         }
         {
             ZipArchive zip(path, ZipArchive::Mode::Modify);
-            zip.write("a.xml", "neu");
-            zip.remove("a.xml");
+            zip.write(u"a.xml"_s, "neu");
+            zip.remove(u"a.xml"_s);
         }
         ZipArchive zip(path, ZipArchive::Mode::Read);
-        QCOMPARE(zip.read("a.xml"), QByteArray("alt"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mappe.xlsx"});
+        QCOMPARE(zip.read(u"a.xml"_s), QByteArray("alt"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"mappe.xlsx"_s});
     }
 };
 

@@ -2,11 +2,107 @@
 
 #include "platform/database.h"
 
+#include <QStringList>
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kMakers{
+    u"Märklin"_s, u"Roco"_s, u"Trix"_s, u"Piko"_s, u"Fleischmann"_s, u"Brawa"_s, u"Liliput"_s, u"Rivarossi"_s,
+    u"Lima"_s, u"Gützold"_s, u"Hornby"_s, u"Jouef"_s, u"Electrotren"_s, u"Mehano"_s, u"Bachmann"_s, u"Kato"_s,
+    u"Tillig"_s, u"ACME"_s, u"ESU"_s, u"Hobbytrain"_s, u"Arnold"_s, u"Minitrix"_s, u"Sachsenmodelle"_s, u"Kiss"_s,
+    u"Lenz"_s, u"Sommerfeldt"_s, u"Busch"_s, u"Faller"_s, u"L'Art Ferroviaire"_s, u"Hag"_s};
+const QStringList kEras{u"I"_s,  u"II"_s,  u"III"_s, u"IIIa"_s, u"IIIb"_s, u"IV"_s,
+                        u"IVa"_s, u"IVb"_s, u"V"_s,   u"Va"_s,   u"VI"_s,   u"VII"_s};
+const QStringList kDrives{u"Dampf"_s, u"Elektro"_s, u"Diesel"_s, u"Akku"_s, u"Dampf (Tender)"_s, u"Triebwagen"_s};
+const QStringList kCategories{
+    u"Güterwagen"_s, u"Personenwagen"_s, u"Kesselwagen"_s, u"Kühlwagen"_s, u"Schüttgutwagen"_s, u"Rungenwagen"_s,
+    u"Containertragwagen"_s, u"Gepäckwagen"_s, u"Postwagen"_s, u"Speisewagen"_s, u"Schlafwagen"_s, u"Bahndienstwagen"_s,
+    u"Autotransportwagen"_s, u"Selbstentladewagen"_s, u"Niederbordwagen"_s, u"Steuerwagen"_s};
+const QStringList kAdministrations{
+    u"DB"_s,  u"DR"_s,  u"DRG"_s, u"DB AG"_s, u"SBB"_s, u"ÖBB"_s,  u"SNCF"_s, u"NS"_s,  u"DSB"_s, u"SJ"_s,
+    u"FS"_s,  u"CSD"_s, u"PKP"_s, u"MAV"_s,   u"NMBS"_s, u"RENFE"_s, u"BLS"_s, u"KPEV"_s, u"K.Bay.Sts.B."_s,
+    u"Privatbahn"_s};
+const QStringList kAccessoryCategories{u"Gleise"_s,    u"Weichen"_s,    u"Signale"_s,   u"Gebäude"_s,
+                                       u"Figuren"_s,   u"Fahrzeuge"_s,  u"Beleuchtung"_s, u"Trafos"_s,
+                                       u"Zentralen"_s, u"Decoder"_s,    u"Oberleitung"_s, u"Landschaft"_s};
+
+// Gives `column` of the rows after `fromRowid` one of `values`, by a stride over the row number so that
+// neighbouring columns do not repeat in step.
+void spread(Database &db, const QString &table, const QString &column, const QStringList &values, int stride,
+            qint64 fromRowid)
+{
+    QStringList rows;
+    QVariantList params;
+    for (int k = 0; k < values.size(); ++k) {
+        rows << u"(%1, ?)"_s.arg(k);
+        params << values[k];
+    }
+    params << fromRowid;
+    db.execute(u"WITH m(k, v) AS (VALUES "_s + rows.join(u", "_s) + u") UPDATE "_s + table + u" SET "_s + column
+                   + u" = (SELECT v FROM m WHERE k = ("_s + table + u".rowid * %1) % %2) WHERE rowid > ?"_s
+                                                         .arg(stride)
+                                                         .arg(values.size()),
+               params);
+}
+
+qint64 lastRowid(Database &db, const QString &table)
+{
+    return db.scalar(u"SELECT COALESCE(MAX(rowid), 0) FROM "_s + table).toLongLong();
+}
+
+// Every 50th row of the rows after `fromRowid` is marked for deletion, the others not.
+void markEveryFiftieth(Database &db, const QString &table, qint64 fromRowid)
+{
+    db.execute(u"UPDATE "_s + table + u" SET DelMark = CASE WHEN rowid % 50 = 0 THEN -1 ELSE 0 END WHERE rowid > ?"_s,
+               {fromRowid});
+}
+
+void housekeeping(Database &db, const CollectionSize &size, qint64 lokFrom, qint64 wagenFrom, qint64 decoderFrom)
+{
+    spread(db, u"Lokomotiven"_s, u"Hersteller_Lok"_s, kMakers, 7, lokFrom);
+    spread(db, u"Lokomotiven"_s, u"Epoche"_s, kEras, 5, lokFrom);
+    spread(db, u"Lokomotiven"_s, u"Antrieb"_s, kDrives, 1, lokFrom);
+    spread(db, u"Wagen"_s, u"Hersteller"_s, kMakers, 7, wagenFrom);
+    spread(db, u"Wagen"_s, u"Epoche"_s, kEras, 5, wagenFrom);
+    spread(db, u"Wagen"_s, u"Kategorie"_s, kCategories, 3, wagenFrom);
+    spread(db, u"Wagen"_s, u"Bahnverwaltung"_s, kAdministrations, 11, wagenFrom);
+    markEveryFiftieth(db, u"Lokomotiven"_s, lokFrom);
+    markEveryFiftieth(db, u"Wagen"_s, wagenFrom);
+    markEveryFiftieth(db, u"Decoder"_s, decoderFrom);
+
+    // Accessories, spare parts and repairs: one for every tenth locomotive.
+    const int others = std::max(1, size.locomotives / 10);
+    const qint64 zubehoerFrom = lastRowid(db, u"Zubehoer"_s);
+    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
+        INSERT INTO Zubehoer (Gegenstand, Stueck, BestellNr, Preis, Gesamtpreis)
+        SELECT 'Zubehör ' || i, 1 + i % 4, printf('%05d', i), (i % 90) + 0.5, ((i % 90) + 0.5) * (1 + i % 4) FROM n)"_s,
+               {others});
+    spread(db, u"Zubehoer"_s, u"Kategorie"_s, kAccessoryCategories, 5, zubehoerFrom);
+    spread(db, u"Zubehoer"_s, u"Hersteller"_s, kMakers, 7, zubehoerFrom);
+    markEveryFiftieth(db, u"Zubehoer"_s, zubehoerFrom);
+    const qint64 teileFrom = lastRowid(db, u"Ersatzteile"_s);
+    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
+        INSERT INTO Ersatzteile (Hersteller, Bezeichnung, BestNr) SELECT 'Märklin', 'Ersatzteil ' || i, printf('E%05d', i) FROM n)"_s,
+               {others});
+    markEveryFiftieth(db, u"Ersatzteile"_s, teileFrom);
+    const qint64 reparaturFrom = lastRowid(db, u"Reparaturen"_s);
+    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
+        INSERT INTO Reparaturen (ID, Fehlerbeschreibung, Aktion) SELECT 1 + i * 10, 'Fehler ' || i, 'repariert' FROM n)"_s,
+               {others});
+    markEveryFiftieth(db, u"Reparaturen"_s, reparaturFrom);
+}
+
+} // namespace
 
 void generateCollection(Database &db, const CollectionSize &size)
 {
     Transaction tx(db);
+    const qint64 lokFrom = lastRowid(db, u"Lokomotiven"_s);
+    const qint64 wagenFrom = lastRowid(db, u"Wagen"_s);
+    const qint64 decoderFrom = lastRowid(db, u"Decoder"_s);
     // Every 50th locomotive is marked for deletion; about one in seven is a "Rheingold" to search for.
     if (size.locomotives > 0)
         db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
@@ -34,5 +130,7 @@ void generateCollection(Database &db, const CollectionSize &size)
             WHEN 2 THEN ' Bremsverzögerung' WHEN 3 THEN ' Höchstgeschwindigkeit' ELSE ' Konfiguration' END,
             '0-255', '3', NULL, CAST(i % 256 AS TEXT), 1 + i % 40, 0 FROM n)"_s,
                {size.cvRows});
+    if (size.housekeeping)
+        housekeeping(db, size, lokFrom, wagenFrom, decoderFrom);
     tx.commit();
 }

@@ -10,6 +10,10 @@ struct CollectionSize
     int locomotives = 20000;
     int wagons = 20000;
     int cvRows = 500000;
+    // The housekeeping mix the reorganisation and the statistics are measured on: 2 % of the rows of
+    // every table marked for deletion, makers, eras, drive kinds, categories and railway administrations
+    // spread over a few dozen values each, and accessories, spare parts and repairs beside the vehicles.
+    bool housekeeping = false;
 };
 
 // Appends the rows in one transaction; the running numbers continue from 1 whatever the tables hold.

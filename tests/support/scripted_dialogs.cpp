@@ -1,6 +1,9 @@
 #include "scripted_dialogs.h"
 
-ScriptedDialogs::ScriptedDialogs()
+#include "app/errors.h"
+#include "platform/error.h"
+
+ScriptedDialogs::ScriptedDialogs() : m_previousMessages(messageBoxHandler()), m_previousInputs(inputBoxHandler())
 {
     setMessageBoxHandler([this](const MessageBoxRequest &request) {
         m_messages.append(request);
@@ -10,10 +13,12 @@ ScriptedDialogs::ScriptedDialogs()
         m_inputs.append(request);
         return m_inputAnswers.isEmpty() ? QString() : m_inputAnswers.dequeue();
     });
+    if (!errorSinkInstalled())
+        m_centralSink.emplace([](const AppError &error) { zentraleFehlerbehandlung(error); });
 }
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    setMessageBoxHandler({});
-    setInputBoxHandler({});
+    setMessageBoxHandler(m_previousMessages);
+    setInputBoxHandler(m_previousInputs);
 }

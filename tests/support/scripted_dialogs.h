@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "platform/error_sink.h"
 
 #include <QList>
 #include <QQueue>
+#include <optional>
 
-// Records every message and input box and answers them from a script; restores the real boxes when
-// it goes out of scope.
+// Records every message and input box and answers them from a script; puts back the boxes that were
+// there before when it goes out of scope. Where no error sink is installed yet, errors reported through
+// the sink show as the central error message meanwhile, as in the application.
 class ScriptedDialogs final
 {
 public:
@@ -28,4 +31,7 @@ private:
     QQueue<QString> m_inputAnswers;
     QList<MessageBoxRequest> m_messages;
     QList<InputBoxRequest> m_inputs;
+    MessageBoxHandler m_previousMessages;
+    InputBoxHandler m_previousInputs;
+    std::optional<ErrorSinkScope> m_centralSink;
 };

@@ -34,7 +34,7 @@ public:
         int pieces = 1;                    // split: the reply comes in this many pieces ...
         qint64 pieceIntervalMs = 0;        // ... this far apart
         bool silent = false;               // missing: nothing is ever answered
-        std::optional<QByteArray> wrongReply; // wrong: every reply is replaced by this text
+        std::optional<QByteArray> wrongReply{}; // wrong: every reply is replaced by this text
         QByteArray lineEnd = "\r";         // the MasterControl's line end ("\r\n" for a chatty one)
         bool ctsNeverRises = false;        // after a reset the CTS line stays off
     };

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+using namespace Qt::StringLiterals;
+
 namespace workbook_fixture {
 
 const QByteArray kContentTypes =
@@ -80,20 +82,20 @@ static const QByteArray kCalcChain =
 
 std::map<QString, QByteArray> templateParts()
 {
-    return {{"[Content_Types].xml", kContentTypes}, {"_rels/.rels", kRootRels},
-            {"xl/workbook.xml", kWorkbook},         {"xl/_rels/workbook.xml.rels", kWorkbookRels},
-            {"xl/worksheets/sheet1.xml", kSheetWagen}, {"xl/worksheets/sheet2.xml", kSheetLok},
-            {"xl/worksheets/sheet3.xml", kSheetZubehoer}, {"xl/styles.xml", kStyles},
-            {"xl/sharedStrings.xml", kSharedStrings}, {"xl/calcChain.xml", kCalcChain}};
+    return {{u"[Content_Types].xml"_s, kContentTypes}, {u"_rels/.rels"_s, kRootRels},
+            {u"xl/workbook.xml"_s, kWorkbook},         {u"xl/_rels/workbook.xml.rels"_s, kWorkbookRels},
+            {u"xl/worksheets/sheet1.xml"_s, kSheetWagen}, {u"xl/worksheets/sheet2.xml"_s, kSheetLok},
+            {u"xl/worksheets/sheet3.xml"_s, kSheetZubehoer}, {u"xl/styles.xml"_s, kStyles},
+            {u"xl/sharedStrings.xml"_s, kSharedStrings}, {u"xl/calcChain.xml"_s, kCalcChain}};
 }
 
 void writeArchive(const QString &path, const std::map<QString, QByteArray> &parts)
 {
     ZipArchive zip(path, ZipArchive::Mode::Create);
     // The content types first, as Office writes them.
-    zip.write("[Content_Types].xml", parts.at("[Content_Types].xml"));
+    zip.write(u"[Content_Types].xml"_s, parts.at(u"[Content_Types].xml"_s));
     for (const auto &[name, bytes] : parts)
-        if (name != "[Content_Types].xml")
+        if (name != u"[Content_Types].xml"_s)
             zip.write(name, bytes);
     zip.commit();
 }
@@ -122,8 +124,8 @@ std::map<QString, Cell> cellsOf(const QByteArray &sheet)
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"c") {
-            ref = xml.attributes().value("r").toString();
-            cells[ref] = {xml.attributes().value("t").toString(), xml.attributes().value("s").toString(), {}};
+            ref = xml.attributes().value(u"r"_s).toString();
+            cells[ref] = {xml.attributes().value(u"t"_s).toString(), xml.attributes().value(u"s"_s).toString(), {}};
         } else if (xml.isStartElement() && (xml.name() == u"v" || xml.name() == u"t")) {
             cells[ref].value = xml.readElementText();
         }
@@ -144,7 +146,7 @@ QStringList cellFormats(const QByteArray &styles)
         else if (xml.isEndElement() && xml.name() == u"cellXfs")
             inCellXfs = false;
         else if (inCellXfs && xml.isStartElement() && xml.name() == u"xf")
-            formats << xml.attributes().value("numFmtId").toString();
+            formats << xml.attributes().value(u"numFmtId"_s).toString();
     }
     return formats;
 }
@@ -187,14 +189,14 @@ static QList<QStringList> parseCsv(const QString &text)
 
 QList<QStringList> readBack(const QString &path, const QString &sheet)
 {
-    const QString program = QStandardPaths::findExecutable("xlsx2csv");
+    const QString program = QStandardPaths::findExecutable(u"xlsx2csv"_s);
     if (program.isEmpty())
-        return {{"xlsx2csv fehlt"}};
+        return {{u"xlsx2csv fehlt"_s}};
     QProcess p;
-    p.start(program, {"-n", sheet, "-f", "%d.%m.%Y", path});
+    p.start(program, {u"-n"_s, sheet, u"-f"_s, u"%d.%m.%Y"_s, path});
     p.waitForFinished(120000);
     if (p.exitCode() != 0)
-        return {{"xlsx2csv: " + QString::fromUtf8(p.readAllStandardError())}};
+        return {{u"xlsx2csv: "_s + QString::fromUtf8(p.readAllStandardError())}};
     return parseCsv(QString::fromUtf8(p.readAllStandardOutput()));
 }
 

@@ -1,0 +1,36 @@
+#include "app/openers.h"
+
+#include "app/picture_viewer.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "app/text_editor.h"
+
+using namespace Qt::StringLiterals;
+
+bool openLokomotivenDetails(qint32 lokId, QWidget *opener)
+{
+    LokID = lokId;
+    return WindowRegistry::instance().open(u"frmLokomotiven_Details"_s, true, opener);
+}
+
+bool openWagenDetails(qint32 wagenId, QWidget *opener)
+{
+    WagenID = wagenId;
+    return WindowRegistry::instance().open(u"frmWagen_Details"_s, true, opener);
+}
+
+bool openAbbildung(const QString &path, const QString &caption, QWidget *opener)
+{
+    return openPictureViewer(path, opener, caption);
+}
+
+std::optional<QString> openTextEditor(const QString &captionValue, const QString &text, QWidget *opener)
+{
+    return editFormattedText(captionValue, text, opener);
+}
+
+bool openInformationen(QWidget *opener)
+{
+    Uebergabe[2] = u"Informationen"_s;
+    return WindowRegistry::instance().open(u"frmText"_s, true, opener);
+}

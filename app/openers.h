@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+class QWidget;
+
+// Typed openers: each writes the hand-over values its window reads (LokID, WagenID, Uebergabe), opens
+// the window through the registry and returns the registry's answer (false: not registered, or it
+// failed to load and the central error message said why). Callers never fill the hand-over slots
+// themselves; a window of another library is reached only through these.
+
+// frmLokomotiven_Details on one locomotive (0: all), modal.
+bool openLokomotivenDetails(qint32 lokId, QWidget *opener);
+// frmWagen_Details on one wagon (0: all), modal.
+bool openWagenDetails(qint32 wagenId, QWidget *opener);
+// frmAbbildung on the picture at `path`, modal. A caption given here replaces "XL-Bild   <path>".
+bool openAbbildung(const QString &path, const QString &caption, QWidget *opener);
+// frmText on one formatted text, modal: the edited text, or nothing when it came back unchanged (or
+// the editor did not open). `captionValue` completes the caption " Modell der Baureihe ...".
+std::optional<QString> openTextEditor(const QString &captionValue, const QString &text, QWidget *opener);
+// frmText as the catalogue of information documents, modal.
+bool openInformationen(QWidget *opener);
