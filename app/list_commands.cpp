@@ -2,7 +2,7 @@
 
 #include "app/config.h"
 #include "app/excel_export.h"
-#include "app/picture_viewer.h"
+#include "app/openers.h"
 #include "app/state.h"
 #include "platform/binding.h"
 #include "platform/database.h"
@@ -199,7 +199,7 @@ std::optional<QString> ListCommands::largePicturePath() const
 void ListCommands::showLargePicture(QWidget *opener)
 {
     if (const std::optional<QString> path = largePicturePath())
-        openPictureViewer(*path, opener);
+        openAbbildung(*path, QString(), opener);
 }
 
 void ListCommands::editPicture()
