@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -93,9 +94,13 @@ void ListCommands::storeWidths()
 void ListCommands::show(const ListSource &source)
 {
     db();
-    // refresh() stores a remark typed into the current row before the rows are read again.
+    // refresh() stores a remark typed into the current row before the rows are read again. The old
+    // rows are let go only once the new ones are on the screen: freeing a large list takes a while.
+    std::shared_ptr<Recordset> previous = m_binding->recordset();
     m_binding->setRecordSource(source.sql, source.params);
     m_binding->refresh();
+    if (previous)
+        QTimer::singleShot(0, this, [previous = std::move(previous)]() mutable { previous.reset(); });
     m_source = source;
     emit sourceChanged();
 }
