@@ -268,7 +268,7 @@ QString comPort() { return configured(&Konfiguration::ComPort); }
 QString comSettings() { return configured(&Konfiguration::ComSettings); }
 int comHandshake() { return int(numericValue(configured(&Konfiguration::ComHandshake))); }
 QString datenbankPfad() { return configured(&Konfiguration::DatenbankPfad); }
-QString datenbankDatei() { return joinPath(datenbankPfad(), kDatenbankDatei); }
+QString datenbankDatei() { return datenbankDatei(datenbankPfad()); }
 
 void applyDefaults(Konfiguration &values, const QString &programFolder)
 {

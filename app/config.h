@@ -81,7 +81,7 @@ QString comPort();
 QString comSettings();
 int comHandshake(); // 0 none, 1 xOn/xOff, 2 RTS, 3 RTS and xOn/xOff
 QString datenbankPfad();
-// <database folder>/Trassenhof.mdb
+// The database file in the configured database folder (see datenbankDatei(folder) below).
 QString datenbankDatei();
 
 // A yes/no value means yes only when it is exactly "ja".
