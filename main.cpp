@@ -4,6 +4,7 @@
 #include "app/registry.h"
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
+#include "command_stations/register.h"
 #include "locomotives/register.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     registerShellWindows(registry);
     registerLocomotiveWindows(registry);
     registerAdministrationWindows(registry);
+    registerCommandStationWindows(registry);
 
     Launch launch(applicationEnvironment());
     if (!launch.start())

@@ -70,6 +70,12 @@ QStringList ColumnLayout::load(Recordset &layoutTable, bool emptyNameAsText)
     return printFields;
 }
 
+void ColumnLayout::clear()
+{
+    m_array->rows.clear();
+    m_loaded = false;
+}
+
 void ColumnLayout::add(const QString &field)
 {
     m_array->rows.append({field, field, kDefaultWidth, 0});
@@ -91,19 +97,21 @@ int ColumnLayout::moveDown(int row)
     return row + 1;
 }
 
-void ColumnLayout::afterEdit(int row, int column)
+bool ColumnLayout::afterEdit(int row, int column)
 {
     if (column != X || row < 0 || row >= rowCount())
-        return;
+        return false;
     const QVariant x = value(row, X);
     if (x.typeId() == QMetaType::Bool || isNull(x))
-        return;
+        return false;
     const std::optional<double> number = numericValueStrict(x.toString());
     if (!number || *number <= 0)
-        return;
+        return false;
     const QVariant width = value(row, Breite);
-    if ((isNull(width) ? 0 : numericValue(width.toString())) < kMinimumWidth)
-        m_array->setValue(row, Breite, kDefaultWidth);
+    if ((isNull(width) ? 0 : numericValue(width.toString())) >= kMinimumWidth)
+        return false;
+    m_array->setValue(row, Breite, kDefaultWidth);
+    return true;
 }
 
 void ColumnLayout::mark(int row, bool marked)

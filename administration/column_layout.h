@@ -39,6 +39,9 @@ public:
     // `emptyNameAsText`, left out otherwise.
     QStringList load(Recordset &layoutTable, bool emptyNameAsText);
 
+    // No rows, nothing loaded (a layout table that could not be read is not written back either).
+    void clear();
+
     // Appends the field with its name as caption, the default width and no column.
     void add(const QString &field);
     // Swaps the row with the one above (below); returns the row that is current afterwards. On the
@@ -46,8 +49,9 @@ public:
     int moveUp(int row);
     int moveDown(int row);
     // After the user finished editing a cell: an `X` above 0 widens a width below kMinimumWidth
-    // (read as its leading number) to the default width. Other columns change nothing.
-    void afterEdit(int row, int column);
+    // (read as its leading number) to the default width. Other columns change nothing. True when the
+    // width changed.
+    bool afterEdit(int row, int column);
     // The removal mark: -1 when set, 0 when taken away (the former column is not remembered).
     void mark(int row, bool marked);
     Look look(int row) const;

@@ -1,5 +1,6 @@
 #include "administration/register.h"
 
+#include "administration/configuration_window.h"
 #include "administration/dabagen_window.h"
 #include "administration/reorganisation_window.h"
 #include "administration/statistik_window.h"
@@ -9,6 +10,7 @@ using namespace Qt::StringLiterals;
 
 void registerAdministrationWindows(WindowRegistry &registry)
 {
+    registry.add(u"frmKonfiguration"_s, [](QWidget *parent) { return new ConfigurationWindow(parent); });
     registry.add(u"frmReorganisation"_s, [](QWidget *parent) -> QWidget * { return new Reorganisation(parent); });
     registry.add(u"frmDaBaGen"_s, [](QWidget *parent) -> QWidget * { return new DaBaGen(parent); });
     registry.add(u"frmStatistik"_s, [](QWidget *parent) -> QWidget * {

@@ -2,7 +2,7 @@
 
 #include "app/config.h"
 #include "app/excel_export.h"
-#include "app/picture_viewer.h"
+#include "app/openers.h"
 #include "app/state.h"
 #include "platform/binding.h"
 #include "platform/database.h"
@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -93,9 +94,13 @@ void ListCommands::storeWidths()
 void ListCommands::show(const ListSource &source)
 {
     db();
-    // refresh() stores a remark typed into the current row before the rows are read again.
+    // refresh() stores a remark typed into the current row before the rows are read again. The old
+    // rows are let go only once the new ones are on the screen: freeing a large list takes a while.
+    std::shared_ptr<Recordset> previous = m_binding->recordset();
     m_binding->setRecordSource(source.sql, source.params);
     m_binding->refresh();
+    if (previous)
+        QTimer::singleShot(0, this, [previous = std::move(previous)]() mutable { previous.reset(); });
     m_source = source;
     emit sourceChanged();
 }
@@ -199,7 +204,7 @@ std::optional<QString> ListCommands::largePicturePath() const
 void ListCommands::showLargePicture(QWidget *opener)
 {
     if (const std::optional<QString> path = largePicturePath())
-        openPictureViewer(*path, opener);
+        openAbbildung(*path, QString(), opener);
 }
 
 void ListCommands::editPicture()

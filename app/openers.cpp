@@ -13,6 +13,12 @@ bool openLokomotivenDetails(qint32 lokId, QWidget *opener)
     return WindowRegistry::instance().open(u"frmLokomotiven_Details"_s, true, opener);
 }
 
+bool openReparaturen(qint32 lokId, QWidget *opener)
+{
+    LokID = lokId;
+    return WindowRegistry::instance().open(u"frmReparaturen"_s, true, opener);
+}
+
 bool openWagenDetails(qint32 wagenId, QWidget *opener)
 {
     WagenID = wagenId;

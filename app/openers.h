@@ -13,6 +13,8 @@ class QWidget;
 
 // frmLokomotiven_Details on one locomotive (0: all), modal.
 bool openLokomotivenDetails(qint32 lokId, QWidget *opener);
+// frmReparaturen on the repairs of one locomotive (0: all), modal; LokID keeps the value afterwards.
+bool openReparaturen(qint32 lokId, QWidget *opener);
 // frmWagen_Details on one wagon (0: all), modal.
 bool openWagenDetails(qint32 wagenId, QWidget *opener);
 // frmAbbildung on the picture at `path`, modal. A caption given here replaces "XL-Bild   <path>".

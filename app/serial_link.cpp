@@ -9,12 +9,28 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 SerialPort *g_v24 = nullptr;
+// The buffer of the reply wait in progress (the innermost one), where drained input belongs.
+QByteArray *g_runningReply = nullptr;
+
+// Makes a reply buffer the one that drained input goes to, for the length of a wait.
+class RunningReply final
+{
+public:
+    explicit RunningReply(QByteArray &buffer) : m_previous(std::exchange(g_runningReply, &buffer)) {}
+    ~RunningReply() { g_runningReply = m_previous; }
+    RunningReply(const RunningReply &) = delete;
+    RunningReply &operator=(const RunningReply &) = delete;
+
+private:
+    QByteArray *m_previous;
+};
 
 [[noreturn]] void invalidArgument()
 {
@@ -103,20 +119,26 @@ void subSendeFahrbefehl(const QString &befehl, const QString &adresse)
     if (address < 0 || address > 255)
         invalidArgument();
     SerialPort &port = V24();
-    port.input();
+    const QByteArray drained = port.input();
+    if (g_runningReply)
+        *g_runningReply += drained;
     QByteArray bytes;
     bytes.append(char(quint8(command)));
     bytes.append(char(quint8(address)));
     port.output(bytes);
 }
 
-void subPause(qint64 ms)
+bool subPause(qint64 ms, const bool *abortFlag)
 {
     Clock &clock = appClock();
     const qint64 start = clock.monotonicMs();
     // "More than ms": the pause ends on the first tick after start + ms.
-    while (clock.monotonicMs() - start <= ms)
+    while (clock.monotonicMs() - start <= ms) {
+        if (abortFlag && *abortFlag)
+            return false;
         clock.waitForEvents(start + ms + 1);
+    }
+    return !(abortFlag && *abortFlag);
 }
 
 Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs)
@@ -124,6 +146,7 @@ Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::o
     Clock &clock = appClock();
     SerialPort &port = V24();
     Antwort antwort;
+    const RunningReply running(antwort.text);
     const qint64 start = clock.monotonicMs();
     // A wait that nobody can abort must end some time, also while a faulty station keeps sending.
     const bool limited = abortFlag == nullptr;
@@ -160,7 +183,7 @@ Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::o
     return antwort;
 }
 
-bool warteAufCts(qint64 timeoutMs)
+bool warteAufCts(qint64 timeoutMs, const bool *abortFlag)
 {
     Clock &clock = appClock();
     SerialPort &port = V24();
@@ -168,7 +191,7 @@ bool warteAufCts(qint64 timeoutMs)
     // The line gives no event of its own; it is looked at every 10 ms, the thread sleeping between.
     while (!port.ctsHolding()) {
         const qint64 now = clock.monotonicMs();
-        if (now - start > timeoutMs)
+        if (now - start > timeoutMs || (abortFlag && *abortFlag))
             return false;
         clock.waitForEvents(std::min(now + 10, start + timeoutMs + 1));
     }

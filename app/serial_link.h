@@ -60,11 +60,14 @@ void closeV24();
 
 // The two-byte drive command: the command byte (leading number; outside 0..254 it becomes 0), then the
 // address byte (leading number; outside 0..255 it is refused with error 5 before anything happens).
-// The input is read and discarded first; nothing is read afterwards.
+// The input is read and discarded first; nothing is read afterwards. While warteAufAntwort runs, what
+// the drive command takes out of the input goes to that wait instead, so no reply is lost to it.
 void subSendeFahrbefehl(const QString &befehl, const QString &adresse);
 
-// Returns once more than `ms` milliseconds have passed, letting the event loop run meanwhile.
-void subPause(qint64 ms);
+// Returns once more than `ms` milliseconds have passed, letting the event loop run meanwhile. With an
+// abort flag it returns as soon as the flag is set (a window that closes ends its sequence at once);
+// false then, true when the whole time has passed.
+bool subPause(qint64 ms, const bool *abortFlag = nullptr);
 
 enum class AntwortEnde {
     Vollstaendig,  // the end text arrived
@@ -84,9 +87,9 @@ struct Antwort
 // holds more than kReplyLimit bytes without the end text; both count as no answer.
 Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs);
 
-// Waits until the port reports CTS on; false when it did not come within the time-out. The line
-// raises no event, so it is looked at every 10 ms.
-bool warteAufCts(qint64 timeoutMs = kUnabortableWaitMs);
+// Waits until the port reports CTS on; false when it did not come within the time-out or the abort flag
+// (when given) was set. The line raises no event, so it is looked at every 10 ms.
+bool warteAufCts(qint64 timeoutMs = kUnabortableWaitMs, const bool *abortFlag = nullptr);
 
 // The 8 bits of the first character's code in the narrow (Windows-1252) character set, most
 // significant first: "A" -> "01000001". An empty text fails with error 5.

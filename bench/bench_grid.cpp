@@ -4,6 +4,7 @@
 // screen and a scroll through the whole list page by page, and checks that painting neither moves
 // the record set nor needs the database (the file is closed before scrolling).
 
+#include "grid_measure.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/error.h"
@@ -48,13 +49,6 @@ const QStringList kShown{u"lfdNr"_s, u"Baureihe"_s, u"Bezeichnung"_s, u"Antrieb"
 
 double boundFirstScreen(const std::shared_ptr<Database> &db, double *scrollMs, int *moves)
 {
-    QElapsedTimer timer;
-    timer.start();
-    DataBinding binding;
-    binding.setDatabase(db);
-    binding.setRecordSource(u"SELECT * FROM Lokomotiven ORDER BY lfdnr"_s);
-    binding.refresh();
-    Grid grid;
     QVector<GridColumn> columns;
     for (const FieldDef &field : db->tableDef(u"Lokomotiven"_s).fields) {
         const QString &f = field.name;
@@ -66,20 +60,11 @@ double boundFirstScreen(const std::shared_ptr<Database> &db, double *scrollMs, i
         }
         columns << c;
     }
-    grid.setColumns(columns);
-    grid.setHeadLines(2);
-    grid.setAlternatingRows(true);
-    grid.setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
-        if (row.value(u"DelMark"_s).toInt() != 0) {
-            style.foreground = Qt::white;
-            style.background = QColor(255, 0, 0);
-        }
-    });
-    grid.setBinding(&binding);
-    grid.resize(1024, 541);
-    grid.show();
-    grid.grab();
-    const double first = timer.nsecsElapsed() / 1e6;
+    BoundGrid bound;
+    const double first = measureBoundGrid(db, u"SELECT * FROM Lokomotiven ORDER BY lfdnr"_s, columns, QSize(1024, 541), bound);
+    DataBinding &binding = *bound.binding;
+    Grid &grid = *bound.grid;
+    QElapsedTimer timer;
 
     // Scroll to the end page by page; with the file closed, a query would fail.
     int moved = 0;

@@ -1,9 +1,12 @@
 #include "locomotives/register.h"
 
 #include "app/registry.h"
+#include "locomotives/lokomotiven_uebersicht.h"
+
+using namespace Qt::StringLiterals;
 
 void registerLocomotiveWindows(WindowRegistry &registry)
 {
     // One line per window of this library.
-    (void)registry;
+    registry.add(kLokomotivenUebersicht, [](QWidget *parent) { return new LokomotivenUebersicht(parent); });
 }

@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 
 #include <QImage>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -56,6 +57,8 @@ struct GridColumn
     QVector<GridValueItem> valueItems;
     bool translateValues = false; // show an item's display text instead of the stored value
     GridValueListStyle valueListStyle = GridValueListStyle::None;
+    // The cells' background where the row style sets none (an invalid colour: the grid's own).
+    QColor backColor;
     // What a row added through the add-new line holds in this column when the user typed elsewhere
     // (an invalid value: nothing).
     QVariant defaultValue;

@@ -199,7 +199,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     }
     case Qt::BackgroundRole: {
         const QColor c = rowStyle(row).background;
-        return c.isValid() ? QVariant(c) : QVariant();
+        if (c.isValid())
+            return c;
+        return m_columns[column].backColor.isValid() ? QVariant(m_columns[column].backColor) : QVariant();
     }
     default:
         return {};

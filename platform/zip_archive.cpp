@@ -73,14 +73,29 @@ QByteArray ZipArchive::read(const QString &name) const
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
         fail(QStringLiteral("Der Teil %1 ist nicht lesbar").arg(name));
+    if (stat.size > zip_uint64_t(kPartLimit))
+        throw AppError(ErrorNumber::FileAccess,
+                       QStringLiteral("Der Teil %1 in <%2> ist entpackt größer als %3 MB und wird nicht gelesen.")
+                           .arg(name, m_path)
+                           .arg(kPartLimit / (1024 * 1024)));
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         fail(QStringLiteral("Der Teil %1 ist nicht lesbar").arg(name));
     QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
     const zip_int64_t got = zip_fread(file, bytes.data(), stat.size);
+    // One more read reaches the entry's end, where the checksum is checked; it must bring nothing more.
+    char beyond = 0;
+    const zip_int64_t more = got >= 0 && zip_uint64_t(got) == stat.size ? zip_fread(file, &beyond, 1) : 0;
+    if (got < 0 || zip_uint64_t(got) != stat.size || more != 0) {
+        // The error belongs to the entry, not to the archive (whose own error would say "No error").
+        QString reason = got < 0 || more < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
+        if (reason.isEmpty() || (got >= 0 && more >= 0))
+            reason = QStringLiteral("die gespeicherte Größe %1 stimmt nicht mit dem Inhalt überein").arg(stat.size);
+        zip_fclose(file);
+        throw AppError(ErrorNumber::FileAccess,
+                       QStringLiteral("Der Teil %1 ist nicht lesbar <%2>: %3").arg(name, m_path, reason));
+    }
     zip_fclose(file);
-    if (got < 0 || zip_uint64_t(got) != stat.size)
-        fail(QStringLiteral("Der Teil %1 ist nicht lesbar").arg(name));
     return bytes;
 }
 

@@ -20,9 +20,15 @@ public:
     ZipArchive(const ZipArchive &) = delete;
     ZipArchive &operator=(const ZipArchive &) = delete;
 
+    // The most an entry may inflate to: a workbook part this large is no template anyone keeps, and it
+    // would take the memory of the whole program.
+    static constexpr qint64 kPartLimit = qint64(512) * 1024 * 1024;
+
     // Entry names in the archive's order.
     QStringList names() const;
     bool contains(const QString &name) const;
+    // The entry's bytes; an entry larger than kPartLimit, or whose bytes do not match its recorded
+    // size and checksum, is refused.
     QByteArray read(const QString &name) const;
 
     // Adds the entry or replaces the one of that name; the bytes are kept until commit.

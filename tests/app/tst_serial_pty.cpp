@@ -126,7 +126,7 @@ void TestSerialPty::exchange_data()
     QTest::newRow("programming-track read") << Type::IntelliBox << QByteArray("XPTRD29\r") << QByteArray("]")
                                             << QByteArray("6 Ok\r]");
     QTest::newRow("special option 663, read after a pause")
-        << Type::IntelliBox << QByteArray("X\xA4\x97\x02", 4) << QByteArray() << QByteArray("\x01");
+        << Type::IntelliBox << QByteArray("X\xA4\x97\x02", 4) << QByteArray() << QByteArray("\x00\x01", 2);
     QTest::newRow("MasterControl list") << Type::MasterControl << QByteArray("XLOCDUMP\r") << QByteArray("*END*")
                                         << QByteArray("3, 28, DCC, 'V 200'\r12, 14, MM2, 'BR 218'\r*END*\r");
 }

@@ -124,19 +124,19 @@ void TestSimulatedStation::commands_data()
     QTest::newRow("IB power on") << ib << b({0x60}) << QStringList{u"PowerOn"_s} << QByteArray();
     QTest::newRow("IB power off") << ib << b({0x61}) << QStringList{u"PowerOff"_s} << QByteArray();
     QTest::newRow("IB special option 2") << ib << b({0x58, 0xA4, 2, 0}) << QStringList{u"Sonderoption"_s}
-                                          << b({83});
+                                          << b({0, 83});
     QTest::newRow("IB special option 8") << ib << b({0x58, 0xA4, 8, 0}) << QStringList{u"Sonderoption"_s}
-                                          << b({3});
+                                          << b({0, 3});
     QTest::newRow("IB special option 10") << ib << b({0x58, 0xA4, 10, 0}) << QStringList{u"Sonderoption"_s}
-                                           << b({4});
+                                           << b({0, 4});
     QTest::newRow("IB special option 12") << ib << b({0x58, 0xA4, 12, 0}) << QStringList{u"Sonderoption"_s}
-                                           << b({1});
+                                           << b({0, 1});
     QTest::newRow("IB special option 15") << ib << b({0x58, 0xA4, 15, 0}) << QStringList{u"Sonderoption"_s}
-                                           << b({1});
+                                           << b({0, 1});
     QTest::newRow("IB special option 663") << ib << b({0x58, 0xA4, 151, 2}) << QStringList{u"Sonderoption"_s}
-                                            << b({1});
+                                            << b({0, 1});
     QTest::newRow("IB unknown special option") << ib << b({0x58, 0xA4, 99, 0}) << QStringList{u"Sonderoption"_s}
-                                                << b({0});
+                                                << b({0, 0});
     QTest::newRow("IB drive step 14 with function") << ib << b({30, 3}) << QStringList{u"Fahrbefehl"_s}
                                                      << QByteArray();
     QTest::newRow("IB drive to address 88 ('X')") << ib << b({5, 88}) << QStringList{u"Fahrbefehl"_s}

@@ -293,6 +293,23 @@ private slots:
         QCOMPARE(fileBytes(templatePath()), before);
     }
 
+    // A sheet that would inflate beyond the limit is refused by its recorded size, before any memory
+    // goes to it, with a message that says so.
+    void refusesSheetTooLargeToInflate()
+    {
+        patchRecordedSize(templatePath(), "xl/worksheets/sheet1.xml", 600u * 1024 * 1024);
+        const QByteArray before = fileBytes(templatePath());
+        try {
+            SpreadsheetWorkbook book(templatePath());
+            book.beginSheet(u"Wagen"_s);
+            book.save();
+            QFAIL("read");
+        } catch (const AppError &error) {
+            QVERIFY2(error.description().contains(u"größer als 512 MB"_s), qPrintable(error.description()));
+        }
+        QCOMPARE(fileBytes(templatePath()), before);
+    }
+
     void refusesUnknownSheet()
     {
         SpreadsheetWorkbook book(templatePath());

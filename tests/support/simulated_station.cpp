@@ -22,7 +22,7 @@ std::optional<int> wholeNumber(const QByteArray &text)
 CommandStationModel::CommandStationModel(Type type) : m_type(type)
 {
     cvs = {{1, 3}, {2, 5}, {3, 12}, {4, 8}, {5, 255}, {8, 97}, {29, 6}};
-    specialOptions = {{2, 83}, {8, 3}, {10, 4}, {12, 1}, {15, 1}, {663, 1}};
+    specialOptions = {{2, 83}, {8, 3}, {10, 4}, {12, 1}, {15, 1}, {16, 1}, {663, 1}};
     locomotiveList = {"3, 28, DCC, 'V 200'", "12, 14, MM2, 'BR 218'"};
 }
 
@@ -74,7 +74,10 @@ void CommandStationModel::parse()
             m_pending.remove(0, 4);
             const int option = quint8(raw.at(2)) | (quint8(raw.at(3)) << 8);
             log(u"Sonderoption"_s, raw);
-            reply(QByteArray(1, char(specialOptions.value(option, 0))));
+            if (const quint8 status = specialOptionStatus.value(option, 0); status != 0)
+                reply(QByteArray(1, char(status)));
+            else
+                reply(QByteArray(1, '\0') + char(specialOptions.value(option, 0)));
             continue;
         }
         if (first == 0x60 || first == 0x61) {
@@ -234,7 +237,7 @@ void CommandStationModel::drive(quint8 driveByte, quint8 address, const QByteArr
         } else if (!decoder.pendingRegister) {
             decoder.pendingRegister = address;
         } else {
-            decoder.registers[*decoder.pendingRegister] = address;
+            decoder.registers[*decoder.pendingRegister] = address == 80 ? 0 : address;
             decoder.pendingRegister.reset();
         }
     } else {

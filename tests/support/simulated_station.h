@@ -50,8 +50,9 @@ public:
 
     // A Motorola (fx/mfx) decoder on the track, programmed through drive commands: a direction change
     // to the default address 80 puts it into programming mode; there the address byte of each further
-    // direction change is first a register number, then that register's new value. Power off and a
-    // reset end the mode.
+    // direction change is first a register number, then that register's new value; on the track the
+    // address 80 and the address 0 are one and the same code, so a value sent as 80 is 0. Power off
+    // and a reset end the mode.
     struct MotorolaDecoder
     {
         bool programming = false;
@@ -98,6 +99,9 @@ public:
     QMap<int, Locomotive> locomotives;    // by address byte (drive commands) or address text (XL, XF)
     MotorolaDecoder motorolaDecoder;
     QMap<int, quint8> specialOptions;     // special option number -> its byte; unknown options give 0
+    // A special option answers a status byte, then its value; a status other than 0 (for the options
+    // listed here) is a refusal and comes alone.
+    QMap<int, quint8> specialOptionStatus;
     QByteArray version = "IntelliBox 1.5\rSN 12345";
     QByteArray baudRate = "19200";
     QList<QByteArray> locomotiveList;     // the MasterControl's list, one "addr, steps, proto, 'name'" each

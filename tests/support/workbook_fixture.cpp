@@ -2,8 +2,10 @@
 
 #include "platform/zip_archive.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -199,5 +201,38 @@ QList<QStringList> readBack(const QString &path, const QString &sheet)
         return {{u"xlsx2csv: "_s + QString::fromUtf8(p.readAllStandardError())}};
     return parseCsv(QString::fromUtf8(p.readAllStandardOutput()));
 }
+
+void patchRecordedSize(const QString &path, const QByteArray &entry, quint32 size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const auto le16 = [&](qsizetype at) { return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8; };
+    const auto put32 = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((size >> (8 * i)) & 0xFF);
+    };
+    int patched = 0;
+    for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0; at = bytes.indexOf("PK\x03\x04", at + 4)) {
+        if (bytes.mid(at + 30, le16(at + 26)) == entry) {
+            if (size == 0)
+                bytes[at + 30 + le16(at + 26) + le16(at + 28) + 12] ^= char(0x55);
+            else
+                put32(at + 22);
+            ++patched;
+        }
+    }
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        if (bytes.mid(at + 46, le16(at + 28)) == entry) {
+            if (size != 0)
+                put32(at + 24);
+            ++patched;
+        }
+    }
+    QCOMPARE(patched, 2);
+    file.seek(0);
+    file.write(bytes);
+}
+
 
 } // namespace workbook_fixture

@@ -21,6 +21,9 @@ std::map<QString, QByteArray> templateParts();
 // Writes the parts as a zip archive, the content types first.
 void writeArchive(const QString &path, const std::map<QString, QByteArray> &parts);
 std::map<QString, QByteArray> readArchive(const QString &path);
+// Rewrites the uncompressed size an archive records for one entry, in its local and its central header,
+// as a crafted archive would; size 0 instead damages the entry's compressed bytes.
+void patchRecordedSize(const QString &path, const QByteArray &entry, quint32 size);
 
 struct Cell
 {

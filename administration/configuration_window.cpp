@@ -1,0 +1,258 @@
+#include "administration/configuration_window.h"
+
+#include "administration/appearance_settings.h"
+#include "administration/folder_tab.h"
+#include "administration/layout_tab.h"
+#include "administration/print_tab.h"
+#include "administration/selection_lists_tab.h"
+#include "administration/serial_frame.h"
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/hourglass.h"
+#include "app/main_window.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "platform/database.h"
+#include "platform/error.h"
+#include "platform/error_sink.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TabDesign
+{
+    QString caption;
+    QString anchor;
+    bool markItems;
+};
+
+const TabDesign kTabs[] = {
+    {u" Ver&zeichnisse"_s, u"#Verzeichnisse"_s, false}, {u"  &Auswahl-Listen"_s, u"#Auswahllisten"_s, true},
+    {u"  &Lok-Tabelle"_s, u"#Loktabelle"_s, true},       {u"  &Wagen-Tabelle"_s, u"#Loktabelle"_s, true},
+    {u"  &Drucken"_s, u"#Drucken"_s, false},             {u"  &Verschiedenes"_s, u"#Verschiedenes"_s, false},
+};
+
+constexpr int kListsTab = 1;
+constexpr int kLokTab = 2;
+constexpr int kWagenTab = 3;
+
+bool databaseOpen()
+{
+    return Datenbank && Datenbank->isOpen();
+}
+
+// The main window's place for the configuration file when no main window is there: the lines as read.
+KonfigurationsPlatzierung storedPlacement()
+{
+    KonfigurationsPlatzierung placement;
+    const Konfiguration &k = konfiguration();
+    const std::array<double, 4> main = hauptmenuFelder(k.HauptmenuParameter);
+    placement.left = main[0];
+    placement.top = main[1];
+    placement.width = main[2];
+    placement.height = main[3];
+    for (int i = 0; i < 8; ++i) {
+        placement.pictogramLeft[size_t(i)] = piktogrammLinks(k.PiktogrammParameter, i).value_or(placement.pictogramLeft[size_t(i)]);
+        placement.pictogramTop[size_t(i)] = piktogrammOben(k.PiktogrammParameter, i).value_or(placement.pictogramTop[size_t(i)]);
+    }
+    return placement;
+}
+
+} // namespace
+
+ConfigurationWindow::ConfigurationWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    initForm(*this, u"frmKonfiguration"_s, u" Konfiguration"_s, twipsRect(0, 0, 15360, 11100));
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(u"menuBar"_s);
+    m_mnuDatei = m_menuBar->addMenu(u"Datei"_s);
+    m_mnuDatei->setObjectName(u"mnuDatei"_s);
+    m_mnuDatei_Delete[0] = m_mnuDatei->addAction(u"aktuellen Datensatz zum Löschen markieren"_s);
+    m_mnuDatei_Delete[1] = m_mnuDatei->addAction(u"Löschmarkierung entfernen"_s);
+    for (int i = 0; i <= 1; ++i) {
+        m_mnuDatei_Delete[size_t(i)]->setObjectName(arrayName(u"mnuDatei_Delete"_s, i));
+        m_mnuDatei_Delete[size_t(i)]->setEnabled(false);
+        connect(m_mnuDatei_Delete[size_t(i)], &QAction::triggered, this,
+                [this, i] { runGuarded([this, i] { mnuDatei_Delete_Click(i); }); });
+    }
+    m_mnuDatei->addSeparator();
+    m_mnuDatei_beenden = m_mnuDatei->addAction(u"s&chließen"_s);
+    m_mnuDatei_beenden->setObjectName(u"mnuDatei_beenden"_s);
+    m_mnuHilfe = m_menuBar->addAction(u"&?"_s);
+    m_mnuHilfe->setObjectName(u"mnuHilfe"_s);
+    m_mnuBeenden = m_menuBar->addAction(u"s&chließen"_s);
+    m_mnuBeenden->setObjectName(u"mnuBeenden"_s);
+    connect(m_mnuDatei_beenden, &QAction::triggered, this, &QWidget::close);
+    connect(m_mnuBeenden, &QAction::triggered, this, &QWidget::close);
+    connect(m_mnuHilfe, &QAction::triggered, this, [this] { runGuarded([this] { mnuHilfe_Click(); }); });
+    m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+
+    const int top = pixelsToTwips(m_menuBar->height()) + 60;
+    m_SSTab = place<QTabWidget>(this, u"SSTab"_s, 60, top, 15120, pixelsToTwips(height()) - top - 60);
+    QVector<QWidget *> pages;
+    for (const TabDesign &tab : kTabs) {
+        auto *page = new QWidget;
+        page->setObjectName(arrayName(u"SSTab"_s, int(pages.size())));
+        m_SSTab->addTab(page, tab.caption);
+        pages.append(page);
+    }
+    m_folders = new FolderTab(pages[0], [this](const QString &folder) { return assignDatabaseFolder(folder); });
+    m_lists = new SelectionListsTab(pages[kListsTab], m_mnuDatei);
+    m_lokLayout = new LayoutTab(pages[kLokTab], lokLayoutDesign(), m_mnuDatei);
+    m_wagenLayout = new LayoutTab(pages[kWagenTab], wagenLayoutDesign(), m_mnuDatei);
+    m_print = new PrintTab(pages[4]);
+    m_appearance = new AppearanceSettings(pages[5], [this] { applyWindowColour(); });
+    m_serial = new SerialFrame(pages[5], 6360, 120);
+    connect(m_SSTab, &QTabWidget::currentChanged, this, [this](int tab) { runGuarded([this, tab] { SSTab_Click(tab); }); });
+
+    // The opening sequence; the window's place, icon and colour came with the form.
+    MenueRechtsbuendig(this, 2);
+    if (DatenbankFehlt) {
+        m_SSTab->setTabEnabled(kListsTab, false);
+        m_SSTab->setTabEnabled(kLokTab, false);
+    } else {
+        subLeseTabellenEin();
+    }
+    m_folders->fillGrid();
+    m_folders->loadPrograms();
+    m_appearance->loadOptions();
+    m_print->load();
+    m_SSTab->setCurrentIndex(0);
+    m_strHilfeAnker = kTabs[0].anchor;
+    m_appearance->loadDefaults();
+    m_folders->drawTree();
+    if (databaseOpen()) {
+        try {
+            m_lokLayout->fillFieldList(*Datenbank);
+            m_wagenLayout->fillFieldList(*Datenbank);
+        } catch (const std::exception &) {
+            // A catalogue table that cannot be read leaves its field list empty.
+        }
+    }
+    m_serial->load();
+    m_appearance->loadColours();
+    applyWindowColour();
+    resetPointer();
+}
+
+ConfigurationWindow::~ConfigurationWindow() = default;
+
+void ConfigurationWindow::subLeseTabellenEin()
+{
+    if (!databaseOpen())
+        return;
+    m_lists->load();
+    QApplication::processEvents();
+    m_print->setLokFields(m_lokLayout->load(*Datenbank));
+    m_print->setWagenFields(m_wagenLayout->load(*Datenbank));
+}
+
+bool ConfigurationWindow::assignDatabaseFolder(const QString &folder)
+{
+    // The main window opens the database there (closing the one that was open) or tells the user why
+    // not, sets DatenbankPfad and DatenbankFehlt and switches its menu "&Datenbank".
+    MainWindow *main = MainWindow::instance();
+    bool opened = false;
+    if (main) {
+        opened = main->assignDatabaseFolder(folder);
+    } else {
+        konfiguration().DatenbankPfad = folder;
+        DatenbankFehlt = true;
+    }
+    m_SSTab->setTabEnabled(kListsTab, opened);
+    m_SSTab->setTabEnabled(kLokTab, opened);
+    if (opened)
+        subLeseTabellenEin();
+    return opened;
+}
+
+void ConfigurationWindow::SSTab_Click(int tab)
+{
+    if (tab < 0 || tab >= int(std::size(kTabs)))
+        return;
+    m_strHilfeAnker = kTabs[tab].anchor;
+    if (tab == kListsTab)
+        m_lists->focusFirst();
+    for (QAction *item : m_mnuDatei_Delete)
+        item->setEnabled(kTabs[tab].markItems);
+}
+
+void ConfigurationWindow::mnuDatei_Delete_Click(int index)
+{
+    const bool marked = index == 0;
+    switch (m_SSTab->currentIndex()) {
+    case kListsTab:
+        m_lists->mark(marked);
+        break;
+    case kLokTab:
+        m_lokLayout->mark(marked);
+        break;
+    case kWagenTab:
+        m_wagenLayout->mark(marked);
+        break;
+    default:
+        break;
+    }
+}
+
+void ConfigurationWindow::mnuHilfe_Click()
+{
+    HilfeAnzeigen(HilfeDatei, 0, u"Konfiguration.htm"_s + m_strHilfeAnker);
+}
+
+void ConfigurationWindow::applyWindowColour()
+{
+    paintBackground(this, konfiguration().FarbeFenster);
+    paintBackground(m_SSTab, konfiguration().FarbeFenster);
+    for (int i = 0; i < m_SSTab->count(); ++i)
+        paintBackground(m_SSTab->widget(i), konfiguration().FarbeFenster);
+}
+
+void ConfigurationWindow::closeEvent(QCloseEvent *event)
+{
+    unload();
+    QWidget::closeEvent(event);
+}
+
+void ConfigurationWindow::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    // Each step runs whatever the one before did. A layout that cannot be stored keeps the stored one
+    // and is reported, as is a configuration file that cannot be written (the old file stays).
+    for (LayoutTab *tab : {m_lokLayout, m_wagenLayout}) {
+        try {
+            if (databaseOpen())
+                tab->save(*Datenbank);
+        } catch (const AppError &error) {
+            reportError(error);
+        } catch (const std::exception &error) {
+            reportError(asAppError(error));
+        }
+    }
+    try {
+        m_print->takeOver();
+        m_appearance->takeOver();
+    } catch (const std::exception &) {
+    }
+    try {
+        if (MainWindow *main = MainWindow::instance())
+            main->writeConfiguration();
+        else
+            subKonfigurationSchreiben(storedPlacement());
+    } catch (const AppError &error) {
+        reportError(error);
+    } catch (const std::exception &error) {
+        reportError(asAppError(error));
+    }
+}

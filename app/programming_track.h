@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// The programming-track exchange with an IntelliBox: a read or write command, then the wait for the
+// prompt "]" that only the abort flag ends, and "XPT0" once the caller is done. Shared by every window
+// that reads or writes CVs on the programming track; it knows no widget and shows nothing.
+//
+// The abort flag belongs to the window: its abort command and its closing set it, and each command
+// clears it right after writing, so only an abort given while a wait runs ends a transfer.
+class Programmiergleis final
+{
+public:
+    struct Antwort
+    {
+        bool abgebrochen = false;
+        QString text; // the reply with every "]" taken out
+    };
+
+    explicit Programmiergleis(bool &abbruch) : m_abbruch(abbruch) {}
+
+    // Sends "XPTRD<cv>" ("XPTRD <cv>" for the list form) and waits. A CV outside 1..1024 is refused
+    // (DeviceRefusal) before anything is sent.
+    Antwort lesen(qint64 cv, bool listenform = false);
+    // Sends "XPTWD<cv>, <value>" and waits; the value must be a whole number 0..255 (DeviceRefusal),
+    // and it goes out as given, blanks around it dropped.
+    Antwort schreiben(qint64 cv, const QString &wert);
+    // "XPT0": ends the programming mode after a completed transfer; nothing is read.
+    void beenden();
+
+    // The text before the reply's first blank. A reply without a blank is an error (5), as a reply of
+    // the station that is no value at all is refused (DeviceRefusal).
+    static QString wertText(const QString &antwort);
+    // wertText checked as a CV value 0..255; a reply that is no value is refused (DeviceRefusal).
+    static int wert(const QString &antwort);
+
+private:
+    Antwort warte(const QByteArray &command);
+
+    bool &m_abbruch;
+};

@@ -1,0 +1,131 @@
+#include "app/station_commands.h"
+
+#include "app/errors.h"
+#include "app/serial_link.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+#include "platform/serial_port.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Zentralenbefehl {
+
+QByteArray programmiergleisLesen(int cv, bool mitLeerzeichen)
+{
+    return QByteArrayLiteral("XPTRD") + (mitLeerzeichen ? " " : "") + QByteArray::number(cv) + '\r';
+}
+
+QByteArray programmiergleisSchreiben(int cv, const QString &wert)
+{
+    return QByteArrayLiteral("XPTWD") + QByteArray::number(cv) + ", " + wert.toLatin1() + '\r';
+}
+
+QByteArray absoluteRichtung(const QString &adresse, bool vorwaerts)
+{
+    return QByteArrayLiteral("XL ") + adresse.toLatin1()
+           + (vorwaerts ? ", 0, 1, 1, 0, 0, 0, 0" : ", 0, 1, 0, 0, 0, 0, 0") + '\r';
+}
+
+QByteArray funktionen(const QString &adresse, const std::array<bool, 8> &an)
+{
+    QByteArray text = QByteArrayLiteral("XF ") + adresse.toLatin1() + ", ";
+    for (const bool on : an)
+        text += on ? "1," : "0,";
+    return text + '\r';
+}
+
+QByteArray sonderoption(int option)
+{
+    QByteArray bytes("X\xA4", 2);
+    bytes.append(char(option & 0xFF));
+    bytes.append(char((option >> 8) & 0xFF));
+    return bytes;
+}
+
+QByteArray fahrbefehl(int fahrbyte, int adresse)
+{
+    QByteArray bytes;
+    bytes.append(char(quint8(fahrbyte)));
+    bytes.append(char(quint8(adresse)));
+    return bytes;
+}
+
+} // namespace Zentralenbefehl
+
+SonderoptionWert sonderoptionAuswerten(const QByteArray &antwort)
+{
+    if (antwort.isEmpty())
+        return {};
+    if (antwort.at(0) != 0)
+        return {false, 0};
+    return {true, antwort.size() > 1 ? int(quint8(antwort.at(1))) : 0};
+}
+
+std::optional<QByteArray> leseNachPause(const QByteArray &command, const bool *abortFlag)
+{
+    V24().output(command);
+    if (!subPause(1000, abortFlag))
+        return std::nullopt;
+    return V24().input();
+}
+
+std::optional<SonderoptionWert> sonderoptionLesen(int option, const bool *abortFlag)
+{
+    const std::optional<QByteArray> antwort = leseNachPause(Zentralenbefehl::sonderoption(option), abortFlag);
+    if (!antwort)
+        return std::nullopt;
+    return sonderoptionAuswerten(*antwort);
+}
+
+void zeigeVerweigerung(const DeviceRefusal &refusal)
+{
+    messageBox(refusal.description(), Mb::Critical, kZentraleFehlerbehandlungTitel);
+}
+
+namespace {
+
+// Digits only, blanks around them allowed; nothing else is a whole number here.
+std::optional<qint64> digitsValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 9)
+        return std::nullopt;
+    for (const QChar c : trimmed) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return trimmed.toLongLong();
+}
+
+} // namespace
+
+int pruefeCvNummer(qint64 cv)
+{
+    if (cv < 1 || cv > 1024)
+        throw DeviceRefusal(Verweigerung::kCvNummer);
+    return int(cv);
+}
+
+int pruefeWertText(const QString &text)
+{
+    const std::optional<qint64> value = digitsValue(text);
+    if (!value || *value > 255)
+        throw DeviceRefusal(Verweigerung::kWert);
+    return int(*value);
+}
+
+int pruefeAdresse(const QString &text)
+{
+    const double address = leadingWholeNumber(text);
+    if (address < 0 || address > 255)
+        throw DeviceRefusal(Verweigerung::kAdresse);
+    return int(address);
+}
+
+QString pruefeAdressText(const QString &text)
+{
+    const std::optional<qint64> value = digitsValue(text);
+    if (!value || *value > 255)
+        throw DeviceRefusal(Verweigerung::kAdresse);
+    return text.trimmed();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// What the command-station windows put on the line, byte for byte, and the reads that take a reply
+// after a fixed pause. Text commands end with a carriage return alone; byte commands carry no end.
+namespace Zentralenbefehl {
+
+inline const QByteArray kProgrammiermodusAus = QByteArrayLiteral("XPT0\r");
+inline const QByteArray kProgrammiermodusEin = QByteArrayLiteral("XPT1\r");
+inline const QByteArray kReset = QByteArrayLiteral("X@@\r");
+inline const QByteArray kVersion = QByteArrayLiteral("XV\r");
+inline const QByteArray kStatus = QByteArrayLiteral("XY\r");
+inline const QByteArray kBaudrate = QByteArrayLiteral("XB\r");
+inline constexpr char kPowerOn = char(96);
+inline constexpr char kPowerOff = char(97);
+// The drive byte's direction change, and the function bit added to any drive byte.
+inline constexpr int kUmschaltbefehl = 15;
+inline constexpr int kFunktionsbit = 16;
+// Motorola decoders listen on this address for programming.
+inline constexpr int kDefaultAdresse = 80;
+
+// "XPTRD7\r"; the list read of the CV window puts a blank before the number ("XPTRD 7\r").
+QByteArray programmiergleisLesen(int cv, bool mitLeerzeichen = false);
+// "XPTWD7, 003\r": the value goes as the caller has it.
+QByteArray programmiergleisSchreiben(int cv, const QString &wert);
+// "XL 3, 0, 1, 1, 0, 0, 0, 0\r" forwards, "... 0, 1, 0, 0, ..." backwards; the address as typed.
+QByteArray absoluteRichtung(const QString &adresse, bool vorwaerts);
+// "XF 3, 1,0,0,1,0,0,0,0,\r": F1 to F8, each digit followed by a comma.
+QByteArray funktionen(const QString &adresse, const std::array<bool, 8> &an);
+// 'X', 0xA4, then the option number low byte first: 663 -> 58 A4 97 02.
+QByteArray sonderoption(int option);
+// The two bytes of a drive command in one piece.
+QByteArray fahrbefehl(int fahrbyte, int adresse);
+
+} // namespace Zentralenbefehl
+
+// The decoded reply to a special-option read: the station answers a status byte, then the value.
+struct SonderoptionWert
+{
+    bool gueltig = true; // false: the station reported a failure (status other than 0)
+    int wert = 0;
+};
+// Silence counts as the value 0, as does a status 0 without a value behind it; extra bytes are ignored.
+SonderoptionWert sonderoptionAuswerten(const QByteArray &antwort);
+
+// Writes `command`, waits 1000 ms and reads once: what has arrived by then is the reply, however long.
+// Nothing when the abort flag was set during the pause (nothing is read then).
+std::optional<QByteArray> leseNachPause(const QByteArray &command, const bool *abortFlag = nullptr);
+// The special-option read: the command, the pause, the reply decoded.
+std::optional<SonderoptionWert> sonderoptionLesen(int option, const bool *abortFlag = nullptr);
+
+// A value refused before it reaches a device, or a reply that is no value: windows show the text as it
+// stands under the central error caption. The same texts in every window.
+namespace Verweigerung {
+inline const QString kWert = QStringLiteral("Der Wert muss eine ganze Zahl von 0 bis 255 sein.");
+inline const QString kCvNummer = QStringLiteral("Die CV-Nummer muss zwischen 1 und 1024 liegen.");
+inline const QString kAdresse = QStringLiteral("Die Adresse liegt außerhalb des zulässigen Bereichs.");
+inline const QString kName =
+    QStringLiteral("Der Name darf keine Anführungszeichen oder Steuerzeichen enthalten.");
+inline const QString kAntwort = QStringLiteral("Die Zentrale hat keinen gültigen Wert geliefert.");
+} // namespace Verweigerung
+
+class DeviceRefusal final : public AppError
+{
+public:
+    explicit DeviceRefusal(const QString &text) : AppError(kNumber, text) {}
+    // "Ungültiger Eigenschaftswert": what the refusal would be without its own text.
+    static constexpr int kNumber = 380;
+};
+
+// Shows a refusal under the central error caption.
+void zeigeVerweigerung(const DeviceRefusal &refusal);
+
+// The checks behind the refusals. Each returns the checked number or throws DeviceRefusal.
+int pruefeCvNummer(qint64 cv);
+// A whole number 0..255, blanks around it allowed.
+int pruefeWertText(const QString &text);
+// An address for the command station's address byte: the leading number of the text (0 when it has
+// none), 0..255.
+int pruefeAdresse(const QString &text);
+// The address of a text command, which goes out as typed: digits only (blanks around it dropped),
+// 0..255; anything else would put foreign text into the command.
+QString pruefeAdressText(const QString &text);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+// pnlFahrpult: the small throttle of both programming windows. It drives one locomotive by two-byte
+// drive commands (speed steps 0 to 14, stop, direction change, the function bit); the IntelliBox
+// window adds the absolute direction and the functions F1 to F8 as IntelliBox text commands, the
+// Motorola window shows F1 to F4 without any action.
+class Fahrpult final : public QFrame
+{
+    Q_OBJECT
+public:
+    enum class Variante { IntelliBox, Motorola };
+
+    Fahrpult(Variante variante, QWidget *parent);
+
+    // Prepares the panel as the window loads (intSliderMax = 15).
+    void vorbereiten();
+    int fahrstufe() const { return m_intFahrstufe; }
+    QLineEdit *adresse() const { return m_txtAdresse; }
+
+private:
+    void sldFahrstufen_Change();
+    void btnAnfahren_Click();
+    void btnStop_Click();
+    void btnFahrtrichtungswechsel_Click();
+    void chkFunktion_Click();
+    void btnFahrtrichtung_Click(int index);
+    void chkFunctions_Click();
+    void zeigeFahrstufe();
+    void sendeFahrbefehl(int fahrbyte);
+
+    Variante m_variante;
+    int m_intSliderMax = 15;
+    int m_intFahrstufe = 0;
+    int m_intFunktion = 0;
+
+    QLineEdit *m_txtAdresse = nullptr;
+    QLineEdit *m_txtFahrstufe = nullptr;
+    QPushButton *m_btnAnfahren = nullptr;
+    QSlider *m_sldFahrstufen = nullptr;
+    QLabel *m_lblFahrstufe = nullptr;
+    QPushButton *m_btnFahrtrichtungswechsel = nullptr;
+    QPushButton *m_btnStop = nullptr;
+    QCheckBox *m_chkFunktion = nullptr;
+    QList<QPushButton *> m_btnFahrtrichtung; // index 0 backwards, 1 forwards
+    QList<QCheckBox *> m_chkFunctions;       // index 0 unused
+};
+
+// The colours of the speed label for a step: green, yellow from 7, red with white text from 11.
+struct FahrstufenFarben
+{
+    QColor text;
+    QColor hintergrund;
+};
+FahrstufenFarben fahrstufenFarben(int fahrstufe);

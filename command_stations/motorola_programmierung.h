@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Writes one register of a Motorola (fx/mfx) decoder by a timed series of power bytes and drive
+// commands: the default address 80 gets a direction change, after which the decoder takes the
+// addresses of further direction changes as register number and new value. The ControlUnit 6021
+// and the IntelliBox need different preludes; the timing is theirs and is kept exactly.
+class MotorolaProgrammierung final
+{
+public:
+    enum class Zentrale { ControlUnit6021, IntelliBox };
+    enum class Ergebnis {
+        Beendet,     // every step ran
+        Abgebrochen, // the abort flag ended a pause (the window closed)
+        KeinCts,     // the IntelliBox did not raise CTS after its reset within the time-out
+    };
+
+    // One step of a sequence: a status text (none: the text stays), then writes with their pauses.
+    struct Schreiben
+    {
+        QByteArray bytes;
+        qint64 pauseMs = 0;
+    };
+    struct Schritt
+    {
+        QString status;
+        QList<Schreiben> schreiben;
+        qint64 pauseMs = 0;       // a pause after the step with nothing written
+        bool wartetAufCts = false; // before anything else of the step
+        bool protokoll = false;   // the register is written: log it
+    };
+
+    // The steps for register `r` and value `v`; a value of 0 goes out as the address 80, which the
+    // decoder reads as 0 (a station may ignore address 0).
+    static QList<Schritt> schritte(Zentrale zentrale, int r, int v);
+
+    struct Rueckmeldung
+    {
+        std::function<void(const QString &)> status;
+        std::function<void()> protokoll;
+    };
+
+    // Runs the sequence on V24; ends early when `abbruch` is set during a pause or the CTS wait.
+    static Ergebnis ausfuehren(Zentrale zentrale, int r, int v, const Rueckmeldung &rueckmeldung,
+                               const bool &abbruch);
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The command-station windows of the menu "E&xtras".
+void registerCommandStationWindows(WindowRegistry &registry);

@@ -1,0 +1,122 @@
+#include "command_stations/status_ib.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/serial_link.h"
+#include "app/services.h"
+#include "app/station_commands.h"
+#include "command_stations/ib_status.h"
+#include "command_stations/zentrale_common.h"
+#include "platform/grid.h"
+#include "platform/numeric.h"
+#include "platform/serial_port.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+FrmStatusIB::FrmStatusIB(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"frmStatus_IB"_s);
+    setWindowTitle(u" IB-Status abfragen"_s);
+    const ZentralenRahmen rahmen = baueRahmen(this, u"&Datei"_s);
+    QWidget *client = rahmen.client;
+    // The window has no help topic: "&?" does nothing.
+
+    m_pnlIB = place<QFrame>(client, u"pnlIB"_s, 0, 0, 9240, 5070);
+    m_imgIB = place<QLabel>(m_pnlIB, u"imgIB"_s, 120, 120, 1335, 1335);
+    m_imgIB->setPixmap(stationPicture(2, m_imgIB->size()));
+    m_imgIB->hide();
+    m_btnStart = place<QPushButton>(m_pnlIB, u"btnStart"_s, 120, 120, 1335, 1335);
+    m_btnStart->setToolTip(u" Status-Abfrage starten "_s);
+    m_btnStart->setAutoDefault(false);
+    auto *caption = place<QLabel>(m_pnlIB, u"lblIntelliBox"_s, 1575, 570, 2400, 375);
+    caption->setText(u"IntelliBox"_s);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    caption->setFont(bold);
+    m_btnReset = place<QPushButton>(m_pnlIB, u"btnReset"_s, 6480, 120, 2640, 375);
+    m_btnReset->setText(u"Reset / Kaltstart"_s);
+    m_btnReset->setAutoDefault(false);
+    for (int i = 0; i < 2; ++i) {
+        auto *power = place<QPushButton>(m_pnlIB, arrayName(u"btnPower"_s, i), 6480 + i * 1365, 600, 1275, 375);
+        power->setText(i == 0 ? u"Power on"_s : u"Power off"_s);
+        power->setAutoDefault(false);
+        connect(power, &QPushButton::clicked, this, [this, i] { zentralenBefehl([this, i] { btnPower_Click(i); }); });
+        m_btnPower.append(power);
+    }
+    m_grdIB = place<Grid>(m_pnlIB, u"grdIB"_s, 120, 1575, 9000, 3375);
+    m_grdIB->setColumns({makeGridColumn({}, u"Beschreibung"_s, 2600), makeGridColumn({}, QString(), 6000)});
+    connect(m_btnStart, &QPushButton::clicked, this, [this] { btnStart_Click(); });
+    connect(m_btnReset, &QPushButton::clicked, this, [this] { zentralenBefehl([this] { btnReset_Click(); }); });
+
+    // Loading.
+    setClientSizeTwips(this, 9360, 5700);
+    move(0, 0);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colourFromText(konfiguration().FarbeFenster));
+    setPalette(palette);
+    MenueRechtsbuendig(this, 2);
+    m_xaStatus = std::make_shared<GridArray>();
+    m_xaStatus->resize(IbStatus::kZeilen, 2);
+    m_grdIB->setArray(m_xaStatus);
+    m_btnStart->setIcon(m_imgIB->pixmap());
+    m_btnStart->setIconSize(m_btnStart->size() - QSize(10, 10));
+    const Konfiguration &k = konfiguration();
+    runGuarded([&k] { openV24({k.ComPort, k.ComSettings, k.ComHandshake}); });
+}
+
+FrmStatusIB::~FrmStatusIB() = default;
+
+void FrmStatusIB::closeEvent(QCloseEvent *event)
+{
+    m_abbruch = true;
+    if (m_laeuft) {
+        m_schliessenVerlangt = true;
+        event->ignore();
+        return;
+    }
+    runGuarded([] {
+        if (V24().portOpen())
+            V24().input();
+        closeV24();
+    });
+    QDialog::closeEvent(event);
+}
+
+void FrmStatusIB::btnStart_Click()
+{
+    if (m_laeuft)
+        return;
+    m_laeuft = true;
+    m_abbruch = false;
+    m_btnStart->setEnabled(false);
+    zentralenBefehl([this] {
+        IbStatus::abfragen(
+            [this](int zeile, const QString &wert) {
+                m_xaStatus->setValue(zeile - 1, 0, IbStatus::beschreibung(zeile));
+                m_xaStatus->setValue(zeile - 1, 1, wert);
+                m_grdIB->rebind();
+            },
+            m_abbruch);
+    });
+    m_btnStart->setEnabled(true);
+    m_laeuft = false;
+    if (m_schliessenVerlangt)
+        close();
+}
+
+void FrmStatusIB::btnPower_Click(int index)
+{
+    V24().output(QByteArray(1, index == 0 ? Zentralenbefehl::kPowerOn : Zentralenbefehl::kPowerOff));
+}
+
+void FrmStatusIB::btnReset_Click()
+{
+    V24().output(Zentralenbefehl::kReset);
+}

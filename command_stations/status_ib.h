@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include <memory>
+
+class Grid;
+class QFrame;
+class QLabel;
+class QPushButton;
+struct GridArray;
+
+// frmStatus_IB: asks an IntelliBox for its version, status, baud rate and seven special options and
+// shows them decoded in eleven rows; power on, power off and the cold start go out directly.
+class FrmStatusIB final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmStatusIB(QWidget *parent = nullptr);
+    ~FrmStatusIB() override;
+
+    bool laeuft() const { return m_laeuft; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void btnStart_Click();
+    void btnPower_Click(int index);
+    void btnReset_Click();
+
+    bool m_abbruch = false;
+    bool m_laeuft = false;
+    bool m_schliessenVerlangt = false;
+    std::shared_ptr<GridArray> m_xaStatus;
+
+    QFrame *m_pnlIB = nullptr;
+    QLabel *m_imgIB = nullptr;
+    QPushButton *m_btnStart = nullptr;
+    QPushButton *m_btnReset = nullptr;
+    QList<QPushButton *> m_btnPower;
+    Grid *m_grdIB = nullptr;
+};

@@ -1,0 +1,127 @@
+#include "command_stations/zentrale_common.h"
+
+#include "app/errors.h"
+#include "app/station_commands.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QPainter>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+bool zentralenBefehl(const std::function<void()> &command)
+{
+    bool refused = false;
+    const bool ran = runGuarded([&] {
+        try {
+            command();
+        } catch (const DeviceRefusal &refusal) {
+            refused = true;
+            zeigeVerweigerung(refusal);
+        }
+    });
+    return ran && !refused;
+}
+
+void ZiffernFilter::installOn(QWidget *box)
+{
+    box->installEventFilter(new ZiffernFilter(box));
+}
+
+bool ZiffernFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit())
+            return true;
+        if (!text.isEmpty() && text.at(0).isDigit() && !(text.at(0) >= u'0' && text.at(0) <= u'9'))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void setLabelColours(QWidget *label, const QColor &text, const QColor &background)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Window, background);
+    label->setAutoFillBackground(true);
+    label->setPalette(palette);
+}
+
+QPixmap stationPicture(int station, const QSize &size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = QRectF(picture.rect()).adjusted(4, size.height() * 0.2, -4, -4);
+    static const QColor housings[] = {QColor(40, 40, 40), QColor(70, 70, 110), QColor(20, 60, 120)};
+    p.setBrush(housings[std::clamp(station, 0, 2)]);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRoundedRect(body, 6, 6);
+    // A display, and the knobs the stations are known by: one big one, two, or two with a keypad.
+    const QRectF display(body.left() + body.width() * 0.3, body.top() + body.height() * 0.12,
+                         body.width() * 0.4, body.height() * 0.25);
+    p.setBrush(QColor(120, 200, 120));
+    p.drawRect(display);
+    const qreal knob = body.height() * 0.32;
+    p.setBrush(QColor(200, 40, 40));
+    const auto drawKnob = [&](qreal cx) {
+        p.drawEllipse(QPointF(cx, body.bottom() - knob * 0.9), knob / 2, knob / 2);
+    };
+    if (station == 0) {
+        drawKnob(body.center().x());
+    } else {
+        drawKnob(body.left() + body.width() * 0.2);
+        drawKnob(body.right() - body.width() * 0.2);
+        if (station == 2) {
+            p.setBrush(QColor(220, 220, 220));
+            for (int i = 0; i < 3; ++i)
+                p.drawRect(QRectF(body.center().x() - knob * 0.6 + i * knob * 0.42, body.bottom() - knob * 1.2,
+                                  knob * 0.3, knob * 0.3));
+        }
+    }
+    return picture;
+}
+
+BusyPointer::BusyPointer(QWidget *window) : m_window(window)
+{
+    m_window->setCursor(Qt::BusyCursor);
+}
+
+BusyPointer::~BusyPointer()
+{
+    m_window->unsetCursor();
+}
+
+ZentralenRahmen baueRahmen(QDialog *window, const QString &datei)
+{
+    ZentralenRahmen rahmen;
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    rahmen.menuBar = new QMenuBar(window);
+    rahmen.menuBar->setObjectName(u"menuBar"_s);
+    layout->setMenuBar(rahmen.menuBar);
+    rahmen.datei = rahmen.menuBar->addMenu(datei);
+    rahmen.datei->setObjectName(u"mnuDatei"_s);
+    rahmen.dateiSchliessen = rahmen.datei->addAction(u"s&chließen"_s);
+    rahmen.dateiSchliessen->setObjectName(u"mnuDatei_Schliessen"_s);
+    rahmen.hilfe = rahmen.menuBar->addAction(u"&?"_s);
+    rahmen.hilfe->setObjectName(u"mnuHilfe"_s);
+    rahmen.schliessen = rahmen.menuBar->addAction(u"s&chließen"_s);
+    rahmen.schliessen->setObjectName(u"mnuSchliessen"_s);
+    QObject::connect(rahmen.dateiSchliessen, &QAction::triggered, window, &QWidget::close);
+    QObject::connect(rahmen.schliessen, &QAction::triggered, window, &QWidget::close);
+    rahmen.client = new QWidget(window);
+    rahmen.client->setObjectName(u"client"_s);
+    layout->addWidget(rahmen.client);
+    return rahmen;
+}

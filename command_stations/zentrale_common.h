@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Runs a command of a command-station window: a value refused before it reached the station shows its
+// own text under the central error caption, any other failure the central error message. True when
+// the command ran to its end.
+bool zentralenBefehl(const std::function<void()> &command);
+
+// Lets a text box take only the digits and Backspace; keys that type nothing (Enter, Tab, arrows)
+// keep their work, so Enter still presses the default button.
+class ZiffernFilter final : public QObject
+{
+public:
+    using QObject::QObject;
+    // Installs a filter owned by the box.
+    static void installOn(QWidget *box);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Colours a label's text and background.
+void setLabelColours(QWidget *label, const QColor &text, const QColor &background);
+
+// Our own drawings of the command stations, for the station buttons: 0 ControlUnit 6021,
+// 1 MasterControl, 2 IntelliBox.
+QPixmap stationPicture(int station, const QSize &size);
+
+// The pointer of a window while a transfer runs (arrow with hourglass), reset however the work ends.
+class BusyPointer final
+{
+public:
+    explicit BusyPointer(QWidget *window);
+    ~BusyPointer();
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    QWidget *m_window;
+};
+
+class QAction;
+class QDialog;
+class QMenu;
+class QMenuBar;
+
+// The frame the three command-station windows share: a menu bar with the menu `datei` holding
+// "s&chließen", then "&?", then "s&chließen", above a client area where the controls go.
+struct ZentralenRahmen
+{
+    QMenuBar *menuBar = nullptr;
+    QMenu *datei = nullptr;
+    QAction *dateiSchliessen = nullptr;
+    QAction *hilfe = nullptr;
+    QAction *schliessen = nullptr;
+    QWidget *client = nullptr;
+};
+ZentralenRahmen baueRahmen(QDialog *window, const QString &datei);

@@ -1,0 +1,328 @@
+#include "command_stations/zentrale_ib.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/serial_link.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "app/station_commands.h"
+#include "command_stations/fahrpult.h"
+#include "command_stations/zentrale_common.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/grid.h"
+#include "platform/numeric.h"
+#include "platform/serial_port.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kListenZeilen = 14;
+
+QLabel *caption(QWidget *parent, const QString &name, const QString &text, int l, int t, int w, int h,
+                bool bold = false)
+{
+    auto *label = place<QLabel>(parent, name, l, t, w, h);
+    label->setText(text);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int l, int t, int w, int h)
+{
+    auto *b = place<QPushButton>(parent, name, l, t, w, h);
+    b->setText(text);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void colourBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+FrmZentraleIB::FrmZentraleIB(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"frmZentrale_IB"_s);
+    setWindowTitle(u" DCC - CVs & IntelliBox"_s);
+    const ZentralenRahmen rahmen = baueRahmen(this, u"Datei"_s);
+    QWidget *client = rahmen.client;
+    connect(rahmen.hilfe, &QAction::triggered, this,
+            [] { zentralenBefehl([] { HilfeAnzeigen(HilfeDatei, 0, u"Zentrale_IB.htm"_s); }); });
+
+    m_pnlEinzeln = place<QFrame>(client, u"pnlEinzeln"_s, 120, 120, 10215, 10080);
+    m_pnlEinzeln->setFrameShape(QFrame::Panel);
+    m_pnlEinzeln->setFrameShadow(QFrame::Raised);
+    QWidget *p = m_pnlEinzeln;
+    caption(p, u"lblEinzeln"_s, u"einzelne CV"_s, 120, 90, 2400, 285, true);
+    caption(p, u"lblCV"_s, u"CV"_s, 120, 540, 600, 255);
+    m_txtEinzelnCV = place<QLineEdit>(p, u"txtEinzelnCV"_s, 720, 510, 975, 315);
+    m_txtEinzelnCV->setText(u"1"_s);
+    m_txtEinzelnCV->setMaxLength(5);
+    m_txtEinzelnCV->setAlignment(Qt::AlignCenter);
+    m_txtEinzelnCV->setToolTip(u" zu lesende / zu beschreibende CV "_s);
+    m_btnEinzelnLesen = button(p, u"btnEinzelnLesen"_s, u"lesen"_s, 1800, 495, 1215, 345);
+    m_btnEinzelnLesen->setToolTip(u" liest die CV aus "_s);
+    m_lblEinzelnWert = place<QLabel>(p, u"lblEinzelnWert"_s, 3120, 510, 975, 315);
+    m_lblEinzelnWert->setAlignment(Qt::AlignCenter);
+    m_lblEinzelnWert->setToolTip(u" aktueller Wert der CV "_s);
+    setLabelColours(m_lblEinzelnWert, Qt::cyan, Qt::black);
+    caption(p, u"lblWert"_s, u"Wert"_s, 120, 960, 600, 255);
+    m_txtEinzelnSchreiben = place<QLineEdit>(p, u"txtEinzelnSchreiben"_s, 720, 930, 975, 315);
+    m_txtEinzelnSchreiben->setText(u"0"_s);
+    m_txtEinzelnSchreiben->setMaxLength(3);
+    m_txtEinzelnSchreiben->setAlignment(Qt::AlignCenter);
+    m_txtEinzelnSchreiben->setToolTip(u" in die CV zu schreibender Wert "_s);
+    m_btnEinzelnSchreiben = button(p, u"btnEinzelnSchreiben"_s, u"schreiben"_s, 1800, 915, 1215, 345);
+    m_btnEinzelnSchreiben->setToolTip(u" schreibt den Wert in die CV "_s);
+    m_btnAbbrechen = button(p, u"btnAbbrechen"_s, u"&abbrechen"_s, 3120, 915, 1215, 345);
+    m_btnAbbrechen->setToolTip(u" bricht die Übertragung ab "_s);
+    caption(p, u"lblAntwort"_s, u"Antwort von der IB"_s, 4560, 240, 5415, 255);
+    m_lblEmpfangstext = place<QLabel>(p, u"lblEmpfangstext"_s, 4560, 510, 5415, 750);
+    m_lblEmpfangstext->setAlignment(Qt::AlignCenter);
+    m_lblEmpfangstext->setFrameShape(QFrame::Panel);
+    m_lblEmpfangstext->setFrameShadow(QFrame::Sunken);
+    m_lblEmpfangstext->setToolTip(u" von der IB empfangener Text "_s);
+
+    caption(p, u"lblMehrere"_s, u"mehrere CV"_s, 120, 1560, 2400, 285, true);
+    m_grdCVs = place<Grid>(p, u"grdCVs"_s, 120, 1890, 6375, 4125);
+    m_xaCVs = std::make_shared<GridArray>();
+    m_xaCVs->resize(kListenZeilen, 3);
+    m_grdCVs->setArray(m_xaCVs);
+    {
+        QVector<GridColumn> columns{makeGridColumn({}, u"CV"_s, 1000), makeGridColumn({}, u"Wert"_s, 1000),
+                                    makeGridColumn({}, u"Antwort von der IB"_s, 3600)};
+        for (GridColumn &column : columns)
+            column.alignment = Qt::AlignCenter;
+        m_grdCVs->setColumns(columns);
+    }
+    m_grdCVs->setAllowUpdate(true);
+    m_grdCVs->setCurrentRow(0);
+    m_btnMehrereLesen = button(p, u"btnMehrereLesen"_s, u"lesen"_s, 6615, 1890, 1215, 345);
+    m_btnMehrereSchreiben = button(p, arrayName(u"btnMehrereSchreiben"_s, 1), u"schreiben"_s, 6615, 2310, 1215, 345);
+
+    caption(p, u"lblProtokoll"_s, u"Kommunikations-Protokoll"_s, 120, 6240, 4000, 285, true);
+    m_grdKP = place<Grid>(p, u"grdKP"_s, 120, 6570, 9975, 3390);
+    m_xaProtokoll = std::make_shared<GridArray>();
+    m_grdKP->setArray(m_xaProtokoll);
+    m_grdKP->setColumns({makeGridColumn({}, u"Act"_s, 600), makeGridColumn({}, u"CV"_s, 900),
+                         makeGridColumn({}, u"Wert"_s, 900), makeGridColumn({}, u"Antwort von der IB"_s, 7000)});
+    m_grdKP->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
+        const QString act = row.value(0).toString();
+        if (act == u"L"_s) {
+            style.foreground = Qt::black;
+            style.background = QColor(136, 255, 136);
+        } else if (act == u"S"_s) {
+            style.foreground = QColor(0, 0, 255);
+            style.background = QColor(221, 169, 49);
+        }
+    });
+
+    m_pnlFahrpult = new Fahrpult(Fahrpult::Variante::IntelliBox, client);
+    m_pnlFahrpult->setGeometry(twipRect(10455, 120, 4680, 10080));
+
+    ZiffernFilter::installOn(m_txtEinzelnCV);
+    ZiffernFilter::installOn(m_txtEinzelnSchreiben);
+    connect(m_txtEinzelnCV, &QLineEdit::textChanged, this, [this] { m_btnEinzelnLesen->setDefault(true); });
+    connect(m_txtEinzelnSchreiben, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_btnEinzelnSchreiben->setEnabled(!text.trimmed().isEmpty());
+        m_btnEinzelnSchreiben->setDefault(true);
+    });
+    connect(m_grdCVs->model(), &QAbstractItemModel::dataChanged, this, [this] { m_btnMehrereLesen->setDefault(true); });
+    connect(m_btnEinzelnLesen, &QPushButton::clicked, this, [this] { uebertragung([this] { btnEinzelnLesen_Click(); }); });
+    connect(m_btnEinzelnSchreiben, &QPushButton::clicked, this,
+            [this] { uebertragung([this] { btnEinzelnSchreiben_Click(); }); });
+    connect(m_btnMehrereLesen, &QPushButton::clicked, this, [this] { uebertragung([this] { btnMehrereLesen_Click(); }); });
+    connect(m_btnMehrereSchreiben, &QPushButton::clicked, this,
+            [this] { uebertragung([this] { btnMehrereSchreiben_Click(); }); });
+    connect(m_btnAbbrechen, &QPushButton::clicked, this, [this] { btnAbbrechen_Click(); });
+
+    // Loading.
+    setClientSizeTwips(this, 15360, 11100);
+    move(0, 0);
+    const Konfiguration &k = konfiguration();
+    colourBackground(this, colourFromText(k.FarbeFenster));
+    const QColor arbeitsflaeche = colourFromText(k.FarbeArbeitsflaeche);
+    colourBackground(m_pnlEinzeln, arbeitsflaeche);
+    colourBackground(m_pnlFahrpult, arbeitsflaeche);
+    for (QWidget *box : m_pnlFahrpult->findChildren<QCheckBox *>())
+        colourBackground(box, arbeitsflaeche);
+    MenueRechtsbuendig(this, 2);
+    m_pnlFahrpult->vorbereiten();
+    try {
+        openV24({k.ComPort, k.ComSettings, k.ComHandshake});
+    } catch (const AppError &error) {
+        // Without the port neither side can do anything; they are switched off before the message.
+        if (error.number() == ErrorNumber::PortInUse || error.number() == ErrorNumber::PortDoesNotExist) {
+            m_pnlEinzeln->setEnabled(false);
+            m_pnlFahrpult->setEnabled(false);
+        }
+        zentraleFehlerbehandlung(error);
+    }
+}
+
+FrmZentraleIB::~FrmZentraleIB() = default;
+
+void FrmZentraleIB::closeEvent(QCloseEvent *event)
+{
+    m_blnAbbruch = true;
+    if (m_laeuft) {
+        // The transfer still has its wait on the stack: the window goes once it has returned.
+        m_schliessenVerlangt = true;
+        event->ignore();
+        return;
+    }
+    runGuarded([] {
+        if (V24().portOpen())
+            V24().input();
+        closeV24();
+    });
+    QDialog::closeEvent(event);
+}
+
+void FrmZentraleIB::uebertragung(const std::function<void()> &transfer)
+{
+    if (m_laeuft)
+        return;
+    m_laeuft = true;
+    const QList<QPushButton *> starts{m_btnEinzelnLesen, m_btnEinzelnSchreiben, m_btnMehrereLesen,
+                                      m_btnMehrereSchreiben};
+    QList<bool> enabled;
+    for (QPushButton *b : starts) {
+        enabled << b->isEnabled();
+        b->setEnabled(false);
+    }
+    {
+        BusyPointer busy(this);
+        zentralenBefehl(transfer);
+    }
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        starts.at(i)->setEnabled(enabled.at(i));
+    m_laeuft = false;
+    if (m_schliessenVerlangt)
+        close();
+}
+
+void FrmZentraleIB::protokolliere(const QString &act, const QString &cv, const QString &wert, const QString &antwort)
+{
+    const int row = int(m_xaProtokoll->rows.size());
+    m_xaProtokoll->setValue(row, 0, act);
+    m_xaProtokoll->setValue(row, 1, cv);
+    m_xaProtokoll->setValue(row, 2, wert);
+    m_xaProtokoll->setValue(row, 3, antwort);
+    m_grdKP->rebind();
+}
+
+bool FrmZentraleIB::wertZuGross(const QString &wert)
+{
+    if (leadingWholeNumber(wert) <= 255)
+        return false;
+    messageBox(u"Werte über 255 sind nicht zulässig !         "_s, Mb::Critical, u" in CV schreiben...."_s);
+    return true;
+}
+
+QString FrmZentraleIB::cvZelle(int row) const
+{
+    return m_xaCVs->value(row, 0).toString();
+}
+
+void FrmZentraleIB::btnEinzelnLesen_Click()
+{
+    const QString cvText = m_txtEinzelnCV->text();
+    const Programmiergleis::Antwort antwort = m_gleis.lesen(qint64(leadingWholeNumber(cvText)));
+    if (antwort.abgebrochen)
+        return;
+    m_gleis.beenden();
+    const int wert = Programmiergleis::wert(antwort.text);
+    m_lblEmpfangstext->setText(antwort.text);
+    m_lblEinzelnWert->setText(Programmiergleis::wertText(antwort.text));
+    Q_UNUSED(wert)
+    protokolliere(u"L"_s, cvText, m_lblEinzelnWert->text(), antwort.text);
+}
+
+void FrmZentraleIB::btnEinzelnSchreiben_Click()
+{
+    m_lblEmpfangstext->clear();
+    const QString cvText = m_txtEinzelnCV->text();
+    const QString wert = m_txtEinzelnSchreiben->text();
+    if (wertZuGross(wert)) {
+        m_txtEinzelnSchreiben->setSelection(0, 3);
+        m_txtEinzelnSchreiben->setFocus();
+        return;
+    }
+    const Programmiergleis::Antwort antwort = m_gleis.schreiben(qint64(leadingWholeNumber(cvText)), wert);
+    if (antwort.abgebrochen)
+        return;
+    m_gleis.beenden();
+    m_lblEmpfangstext->setText(antwort.text);
+    protokolliere(u"S"_s, cvText, wert, antwort.text);
+}
+
+void FrmZentraleIB::btnMehrereLesen_Click()
+{
+    if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvZelle(m_grdCVs->currentRow())) <= 0)
+        return;
+    m_grdCVs->commitEdit();
+    m_grdCVs->setCurrentRow(0);
+    int row = 0;
+    while (row < kListenZeilen && leadingWholeNumber(cvZelle(row)) > 0) {
+        const Programmiergleis::Antwort antwort = m_gleis.lesen(qint64(leadingWholeNumber(cvZelle(row))), true);
+        if (antwort.abgebrochen)
+            return;
+        const QString wertText = Programmiergleis::wertText(antwort.text);
+        Programmiergleis::wert(antwort.text);
+        m_xaCVs->setValue(row, 2, antwort.text);
+        m_xaCVs->setValue(row, 1, wertText);
+        m_grdCVs->rebind();
+        protokolliere(u"L"_s, cvZelle(row), wertText, antwort.text);
+        ++row;
+        if (row < kListenZeilen)
+            m_grdCVs->setCurrentRow(row);
+        QCoreApplication::processEvents();
+    }
+    m_gleis.beenden();
+}
+
+void FrmZentraleIB::btnMehrereSchreiben_Click()
+{
+    if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvZelle(m_grdCVs->currentRow())) <= 0)
+        return;
+    m_grdCVs->commitEdit();
+    m_grdCVs->setCurrentRow(0);
+    int row = 0;
+    while (row < kListenZeilen && leadingWholeNumber(cvZelle(row)) > 0) {
+        const QString wert = m_xaCVs->value(row, 1).toString();
+        if (wertZuGross(wert))
+            return;
+        const Programmiergleis::Antwort antwort = m_gleis.schreiben(qint64(leadingWholeNumber(cvZelle(row))), wert);
+        if (antwort.abgebrochen)
+            return;
+        m_xaCVs->setValue(row, 2, antwort.text);
+        m_grdCVs->rebind();
+        protokolliere(u"S"_s, cvZelle(row), wert, antwort.text);
+        ++row;
+        if (row < kListenZeilen)
+            m_grdCVs->setCurrentRow(row);
+    }
+    m_gleis.beenden();
+}

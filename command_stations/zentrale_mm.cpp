@@ -1,0 +1,277 @@
+#include "command_stations/zentrale_mm.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/serial_link.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "app/station_commands.h"
+#include "command_stations/fahrpult.h"
+#include "command_stations/motorola_programmierung.h"
+#include "command_stations/zentrale_common.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/numeric.h"
+#include "platform/serial_port.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const std::array<QString, 3> kKuerzel{u"6021"_s, u"MC"_s, u"IB"_s};
+const std::array<QString, 3> kThemen{u"MMProg_6021.htm"_s, u"MMProg_MC.htm"_s, u"MMProg_IB.htm"_s};
+
+// A click on a station's label presses the button above it.
+class LabelKlick final : public QObject
+{
+public:
+    LabelKlick(QToolButton *button, QObject *parent) : QObject(parent), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_button->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QToolButton *m_button;
+};
+
+} // namespace
+
+FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"frmZentrale_MM"_s);
+    setWindowTitle(u" fx- und mfx-Decoder programmieren"_s);
+    const ZentralenRahmen rahmen = baueRahmen(this, u"Datei"_s);
+    QWidget *client = rahmen.client;
+    connect(rahmen.hilfe, &QAction::triggered, this,
+            [this] { zentralenBefehl([this] { HilfeAnzeigen(HilfeDatei, 0, m_strHilfeThema); }); });
+
+    static const std::array<QString, 3> tips{u" Märklin ControlUnit 6021 "_s, u" Tams MasterControl "_s,
+                                             u" Uhlenbrock IntelliBox "_s};
+    auto *units = new QButtonGroup(this);
+    units->setExclusive(true);
+    for (int i = 0; i < 3; ++i) {
+        auto *image = place<QLabel>(client, arrayName(u"imgUnit"_s, i), 240 + i * 1920, 240, 1815, 1215);
+        image->setPixmap(stationPicture(i, image->size()));
+        image->hide();
+        auto *unit = place<QToolButton>(client, arrayName(u"btnUnit"_s, i), 240 + i * 1920, 240, 1815, 1215);
+        unit->setCheckable(true);
+        unit->setAutoRaise(true);
+        unit->setToolTip(tips[size_t(i)]);
+        units->addButton(unit, i);
+        connect(unit, &QToolButton::clicked, this, [this, i] { zentralenBefehl([this, i] { btnUnit_Click(i); }); });
+        m_btnUnit.append(unit);
+        auto *label = place<QLabel>(client, arrayName(u"lblUnit"_s, i), 240 + i * 1920, 1500, 1815, 285);
+        label->setText(kKuerzel[size_t(i)]);
+        label->setAlignment(Qt::AlignCenter);
+        label->installEventFilter(new LabelKlick(unit, label));
+        m_lblUnit.append(label);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto *option = place<QRadioButton>(client, arrayName(u"optTyp"_s, i), 240, 2040 + i * 360, 1815, 285);
+        option->setText(i == 0 ? u"fx-Decoder"_s : u"mfx-Decoder"_s);
+        option->setEnabled(false);
+        connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                zentralenBefehl([this, i] { optTyp_Click(i); });
+        });
+        m_optTyp.append(option);
+    }
+    auto *registerCaption = place<QLabel>(client, u"lblRegister"_s, 2160, 2040, 1500, 255);
+    registerCaption->setText(u"Register"_s);
+    m_lstRegister = place<QListWidget>(client, u"lstRegister"_s, 2160, 2310, 3735, 1020);
+    m_lstRegister->setEnabled(false);
+    connect(m_lstRegister, &QListWidget::currentRowChanged, this,
+            [this] { zentralenBefehl([this] { lstRegister_Click(); }); });
+    auto *wertCaption = place<QLabel>(client, u"lblWert"_s, 240, 3480, 900, 255);
+    wertCaption->setText(u"Wert"_s);
+    m_txtWert = place<QLineEdit>(client, u"txtWert"_s, 240, 3750, 735, 315);
+    m_txtWert->setText(u"1"_s);
+    m_txtWert->setMaxLength(2);
+    m_txtWert->setAlignment(Qt::AlignCenter);
+    m_txtWert->setToolTip(u" neuer Registerinhalt "_s);
+    ZiffernFilter::installOn(m_txtWert);
+    m_btnSchreiben = place<QPushButton>(client, u"btnSchreiben"_s, 1080, 3735, 1215, 345);
+    m_btnSchreiben->setText(u"schreiben"_s);
+    m_btnSchreiben->setToolTip(u" schreibt den Wert in das Register "_s);
+    m_btnSchreiben->setAutoDefault(false);
+    m_btnSchreiben->setEnabled(false);
+    connect(m_txtWert, &QLineEdit::textEdited, this, [this] { m_btnSchreiben->setDefault(true); });
+    connect(m_btnSchreiben, &QPushButton::clicked, this, [this] { btnSchreiben_Click(); });
+    m_lblStatus = place<QLabel>(client, u"lblStatus"_s, 240, 4320, 5655, 345);
+    m_lblStatus->setFrameShape(QFrame::Box);
+    auto *protokoll = place<QLabel>(client, u"lblProtokoll"_s, 240, 4800, 2000, 285);
+    protokoll->setText(u"Protokoll"_s);
+    QFont bold = protokoll->font();
+    bold.setBold(true);
+    protokoll->setFont(bold);
+    m_grdKP = place<Grid>(client, u"grdKP"_s, 240, 5100, 5655, 5100);
+    m_xaProtokoll = std::make_shared<GridArray>();
+    m_grdKP->setArray(m_xaProtokoll);
+    m_grdKP->setColumns({makeGridColumn({}, u"Act"_s, 600), makeGridColumn({}, u"CV"_s, 900),
+                         makeGridColumn({}, u"Wert"_s, 900)});
+
+    m_pnlFahrpult = new Fahrpult(Fahrpult::Variante::Motorola, client);
+    m_pnlFahrpult->setGeometry(twipRect(10455, 120, 4680, 10080));
+
+    // Loading: the window keeps its designed colours.
+    setClientSizeTwips(this, 15360, 11100);
+    move(0, 0);
+    MenueRechtsbuendig(this, 2);
+    m_pnlFahrpult->vorbereiten();
+    m_strZentrale.clear();
+    for (int i = 0; i < 3; ++i)
+        m_btnUnit.at(i)->setIcon(stationPicture(i, m_btnUnit.at(i)->size() - QSize(12, 12)));
+    for (QToolButton *unit : std::as_const(m_btnUnit))
+        unit->setIconSize(unit->size() - QSize(12, 12));
+    m_optTyp.at(1)->setChecked(true);
+    m_strHilfeThema = u"MMProg.htm"_s;
+    const Konfiguration &k = konfiguration();
+    // The window opens in any case, its controls enabled; a missing port shows at the first command.
+    runGuarded([&k] { openV24({k.ComPort, k.ComSettings, k.ComHandshake}); });
+}
+
+FrmZentraleMM::~FrmZentraleMM() = default;
+
+void FrmZentraleMM::closeEvent(QCloseEvent *event)
+{
+    m_blnAbbruch = true;
+    if (m_laeuft) {
+        m_schliessenVerlangt = true;
+        event->ignore();
+        return;
+    }
+    runGuarded([] {
+        if (V24().portOpen())
+            V24().input();
+        closeV24();
+    });
+    QDialog::closeEvent(event);
+}
+
+void FrmZentraleMM::btnUnit_Click(int index)
+{
+    for (QLabel *label : std::as_const(m_lblUnit)) {
+        label->setAutoFillBackground(false);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+        QFont font = label->font();
+        font.setBold(false);
+        label->setFont(font);
+    }
+    QLabel *chosen = m_lblUnit.at(index);
+    QFont font = chosen->font();
+    font.setBold(m_btnUnit.at(index)->isChecked());
+    chosen->setFont(font);
+    setLabelColours(chosen, Qt::white, QColor(0, 0, 128));
+    m_strZentrale = kKuerzel[size_t(index)];
+    m_strHilfeThema = kThemen[size_t(index)];
+    m_btnSchreiben->setEnabled(true);
+    for (QRadioButton *option : std::as_const(m_optTyp))
+        option->setEnabled(true);
+    m_lstRegister->setEnabled(true);
+    m_lstRegister->setCurrentRow(0);
+}
+
+void FrmZentraleMM::optTyp_Click(int index)
+{
+    m_lstRegister->clear();
+    if (index == 0) {
+        m_strDecoderTyp = u"fx"_s;
+        m_lstRegister->resize(m_lstRegister->width(), twipsToPixels(780));
+        m_lstRegister->addItems({u"1    digitale Adresse"_s, u"3    Anfahr- und Bremsverzögerung"_s,
+                                 u"5    Höchstgeschwindigkeit"_s});
+    } else {
+        m_strDecoderTyp = u"mfx"_s;
+        m_lstRegister->resize(m_lstRegister->width(), twipsToPixels(1020));
+        m_lstRegister->addItems({u"1    digitale Adresse"_s, u"3    Anfahrverzögerung"_s, u"4    Bremsverzögerung"_s,
+                                 u"5    Höchstgeschwindigkeit"_s});
+    }
+    if (!m_strZentrale.isEmpty())
+        m_lstRegister->setCurrentRow(0);
+}
+
+void FrmZentraleMM::lstRegister_Click()
+{
+    const QListWidgetItem *item = m_lstRegister->currentItem();
+    if (item)
+        m_intRegister = item->text().left(1).toInt();
+}
+
+void FrmZentraleMM::btnSchreiben_Click()
+{
+    if (m_laeuft)
+        return;
+    if (m_strZentrale == u"6021"_s)
+        programmieren(false);
+    else if (m_strZentrale == u"IB"_s)
+        programmieren(true);
+    else if (m_strZentrale == u"MC"_s)
+        messageBox(u"diese Funktion wird von der MasterControl z.Zt. noch nicht unterstützt !       "_s, Mb::Critical,
+                   u" Register programmieren..."_s);
+}
+
+void FrmZentraleMM::programmieren(bool intelliBox)
+{
+    m_laeuft = true;
+    m_btnSchreiben->setEnabled(false);
+    // A drive byte between the two halves of a split command would become its address.
+    m_pnlFahrpult->setEnabled(false);
+    zentralenBefehl([this, intelliBox] {
+        const QString text = m_txtWert->text();
+        const int v = pruefeWertText(text);
+        if (v > 63) {
+            messageBox(u"Werte > 63 sind nicht zulässig !        "_s, Mb::Critical, u" Register schreiben..."_s);
+            return;
+        }
+        const int r = m_intRegister;
+        const auto ergebnis = MotorolaProgrammierung::ausfuehren(
+            intelliBox ? MotorolaProgrammierung::Zentrale::IntelliBox
+                       : MotorolaProgrammierung::Zentrale::ControlUnit6021,
+            r, v,
+            {[this](const QString &status) { m_lblStatus->setText(status); },
+             [this, r, v] {
+                 const int row = int(m_xaProtokoll->rows.size());
+                 m_xaProtokoll->setValue(row, 0, u"S"_s);
+                 m_xaProtokoll->setValue(row, 1, QString::number(r));
+                 m_xaProtokoll->setValue(row, 2, QString::number(v));
+                 m_grdKP->rebind();
+             }},
+            m_blnAbbruch);
+        if (ergebnis == MotorolaProgrammierung::Ergebnis::KeinCts) {
+            messageBox(u"Die IntelliBox meldet sich nach dem Kaltstart nicht zurück (kein CTS). "
+                       u"Die Programmierung wurde abgebrochen."_s,
+                       Mb::Critical, u" Register schreiben..."_s);
+            return;
+        }
+        if (ergebnis == MotorolaProgrammierung::Ergebnis::Beendet && r == 1)
+            m_pnlFahrpult->adresse()->setText(QString::number(v));
+    });
+    m_pnlFahrpult->setEnabled(true);
+    m_btnSchreiben->setEnabled(true);
+    m_laeuft = false;
+    if (m_schliessenVerlangt)
+        close();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include <memory>
+
+class Fahrpult;
+class Grid;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+struct GridArray;
+
+// frmZentrale_MM: writes one register of an fx or mfx decoder through a ControlUnit 6021 or an
+// IntelliBox by a timed series of drive commands, with a status line for each step and a log of the
+// registers written; the driving panel sits on its right.
+class FrmZentraleMM final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmZentraleMM(QWidget *parent = nullptr);
+    ~FrmZentraleMM() override;
+
+    QString zentrale() const { return m_strZentrale; }
+    QString hilfeThema() const { return m_strHilfeThema; }
+    int registerNummer() const { return m_intRegister; }
+    bool laeuft() const { return m_laeuft; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void btnUnit_Click(int index);
+    void optTyp_Click(int index);
+    void lstRegister_Click();
+    void btnSchreiben_Click();
+    void programmieren(bool intelliBox);
+
+    QString m_strZentrale;
+    QString m_strDecoderTyp;
+    int m_intRegister = 0;
+    QString m_strHilfeThema;
+    bool m_blnAbbruch = false;
+    bool m_laeuft = false;
+    bool m_schliessenVerlangt = false;
+    std::shared_ptr<GridArray> m_xaProtokoll;
+
+    QList<QToolButton *> m_btnUnit;
+    QList<QLabel *> m_lblUnit;
+    QList<QRadioButton *> m_optTyp;
+    QListWidget *m_lstRegister = nullptr;
+    QLineEdit *m_txtWert = nullptr;
+    QPushButton *m_btnSchreiben = nullptr;
+    QLabel *m_lblStatus = nullptr;
+    Grid *m_grdKP = nullptr;
+    Fahrpult *m_pnlFahrpult = nullptr;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/serial_link.h"
+#include "platform/virtual_clock.h"
+#include "support/simulated_station.h"
+
+// A simulated station installed as V24 on virtual time, for the length of one test.
+struct StationFixture
+{
+    explicit StationFixture(CommandStationModel::Type type = CommandStationModel::Type::IntelliBox)
+        : station(type)
+    {
+        setAppClock(&clock);
+    }
+    ~StationFixture()
+    {
+        station.model().cancelPendingReplies();
+        setAppClock(nullptr);
+    }
+    StationFixture(const StationFixture &) = delete;
+    StationFixture &operator=(const StationFixture &) = delete;
+
+    // The bytes of every write since the last call, each as one piece.
+    QList<QByteArray> takeWrites()
+    {
+        QList<QByteArray> bytes;
+        for (qsizetype i = m_seen; i < station.writes().size(); ++i)
+            bytes.append(station.writes().at(i).bytes);
+        m_seen = station.writes().size();
+        return bytes;
+    }
+
+    VirtualClock clock;
+    SimulatedStation station;
+    V24Installation installation{station};
+
+private:
+    qsizetype m_seen = 0;
+};
