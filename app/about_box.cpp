@@ -6,7 +6,6 @@
 #include "app/hourglass.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
-#include "app/shell_environment.h"
 #include "app/version.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -43,18 +42,17 @@ QString formatKilobytes(qint64 bytes, bool grouped)
     return text + locale.decimalPoint() + QStringLiteral("%1").arg(thousandths, 3, 10, QLatin1Char('0')) + u" KB"_s;
 }
 
-AboutBox::AboutBox(ShellEnvironment &environment, QWidget *parent)
+AboutBox::AboutBox(QWidget *parent)
     // A tool window: a fixed border, only the close box, and no entry in the task bar.
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_env(environment)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(u"frmInfo"_s);
-    setWindowTitle(u" Info zu TrassenhofVerwaltung"_s);
+    // The contents take 6600 x 5520 twips; the frame comes on top.
+    initForm(*this, u"frmInfo"_s, u" Info zu TrassenhofVerwaltung"_s, twipsRect(0, 0, 6690, 5985),
+             {.fensterFarbe = false});
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colourFromNumber(0x8000000A));
     setPalette(palette);
-    setClientSizeTwips(this, 6600, 5520);
     setFixedSize(size());
 
     auto *bannerPanel = place<QFrame>(this, u"picBanner"_s, 120, 120, 6360, 1080);
@@ -79,12 +77,12 @@ AboutBox::AboutBox(ShellEnvironment &environment, QWidget *parent)
     caption(u"lblKonfigSizeTitel"_s, u"Konfigurations-Datei"_s, 2100);
     caption(u"lblLastDatensicherungTitel"_s, u"letzte Datensicherung am"_s, 2460);
     // Initial texts stay when a value cannot be determined.
-    m_version = place<QLabel>(this, u"lblVersion"_s, 3120, 1380, 3240, 255);
-    m_dbSize = place<QLabel>(this, u"lblDbSize"_s, 3120, 1740, 3240, 255);
-    m_dbSize->setText(u"unbekannt"_s);
-    m_configSize = place<QLabel>(this, u"lblKonfigSize"_s, 3120, 2100, 3240, 255);
-    m_configSize->setText(u"unbekannt"_s);
-    m_lastBackup = place<QLabel>(this, u"lblLastDatensicherung"_s, 3120, 2460, 3240, 255);
+    m_lblVersion = place<QLabel>(this, u"lblVersion"_s, 3120, 1380, 3240, 255);
+    m_lblDbSize = place<QLabel>(this, u"lblDbSize"_s, 3120, 1740, 3240, 255);
+    m_lblDbSize->setText(u"unbekannt"_s);
+    m_lblKonfigSize = place<QLabel>(this, u"lblKonfigSize"_s, 3120, 2100, 3240, 255);
+    m_lblKonfigSize->setText(u"unbekannt"_s);
+    m_lblLastDatensicherung = place<QLabel>(this, u"lblLastDatensicherung"_s, 3120, 2460, 3240, 255);
 
     auto *grey = place<QFrame>(this, u"linGrau"_s, 120, 2880, 6360, 15);
     grey->setFrameShape(QFrame::HLine);
@@ -112,10 +110,10 @@ AboutBox::AboutBox(ShellEnvironment &environment, QWidget *parent)
         runGuarded([&url] { shell::openWebAddress(url); });
     });
 
-    load();
+    Form_Load();
 }
 
-void AboutBox::load()
+void AboutBox::Form_Load()
 {
     // Every step runs even when one before it failed.
     if (const QScreen *screen = this->screen()) {
@@ -124,22 +122,20 @@ void AboutBox::load()
         const int top = (main ? main->frameGeometry().top() : 0) + twipsToPixels(900);
         move(left, top);
     }
-    if (const MainWindow *main = MainWindow::instance())
-        setWindowIcon(main->windowIcon());
-    m_version->setText(AppVersion::text());
-    const QFileInfo db(joinPath(m_env.value(u"DatenbankPfad"_s), kDatenbankDatei));
+    m_lblVersion->setText(AppVersion::text());
+    const QFileInfo db(datenbankDatei());
     if (db.isFile())
-        m_dbSize->setText(formatKilobytes(db.size(), true));
+        m_lblDbSize->setText(formatKilobytes(db.size(), true));
     const QFileInfo config(joinPath(programFolder(), kKonfigurationsDatei));
     if (config.isFile())
-        m_configSize->setText(formatKilobytes(config.size(), false));
-    const QString lastBackup = m_env.value(u"LetzteDatensicherung"_s);
-    m_lastBackup->setText(lastBackup);
+        m_lblKonfigSize->setText(formatKilobytes(config.size(), false));
+    const QString lastBackup = konfiguration().LetzteDatensicherung;
+    m_lblLastDatensicherung->setText(lastBackup);
     const BackupAgeStyle style = backupAgeStyle(lastBackup, appClock().now().date());
-    QPalette palette = m_lastBackup->palette();
+    QPalette palette = m_lblLastDatensicherung->palette();
     palette.setColor(QPalette::WindowText, style.colour);
-    m_lastBackup->setPalette(palette);
-    QFont font = m_lastBackup->font();
+    m_lblLastDatensicherung->setPalette(palette);
+    QFont font = m_lblLastDatensicherung->font();
     font.setBold(style.bold);
-    m_lastBackup->setFont(font);
+    m_lblLastDatensicherung->setFont(font);
 }

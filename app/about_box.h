@@ -6,7 +6,6 @@
 #include <QString>
 
 class QLabel;
-class ShellEnvironment;
 
 // How the date of the last backup is shown: its age in days decides the colour, so that an overdue
 // backup stands out. A text that is no date counts as age 0.
@@ -26,14 +25,13 @@ class AboutBox final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AboutBox(ShellEnvironment &environment, QWidget *parent = nullptr);
+    explicit AboutBox(QWidget *parent = nullptr);
 
 private:
-    void load();
+    void Form_Load();
 
-    ShellEnvironment &m_env;
-    QLabel *m_version = nullptr;
-    QLabel *m_dbSize = nullptr;
-    QLabel *m_configSize = nullptr;
-    QLabel *m_lastBackup = nullptr;
+    QLabel *m_lblVersion = nullptr;
+    QLabel *m_lblDbSize = nullptr;
+    QLabel *m_lblKonfigSize = nullptr;
+    QLabel *m_lblLastDatensicherung = nullptr;
 };

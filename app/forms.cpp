@@ -17,9 +17,10 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
     window.setWindowTitle(caption);
     window.setFont(QFont(u"MS Sans Serif"_s, 8));
     if (window.isWindow()) {
-        Qt::WindowFlags flags = window.windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
-        flags.setFlag(Qt::WindowMinMaxButtonsHint, options.minMax);
+        Qt::WindowFlags flags = window.windowFlags() | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+        flags.setFlag(Qt::WindowSystemMenuHint, options.controlBox);
+        flags.setFlag(Qt::WindowCloseButtonHint, options.controlBox);
+        flags.setFlag(Qt::WindowMinMaxButtonsHint, options.minMax && options.controlBox);
         flags.setFlag(Qt::WindowContextHelpButtonHint, false);
         window.setWindowFlags(flags);
     }
@@ -33,7 +34,11 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         const MainWindow *main = MainWindow::instance();
         window.setWindowIcon(main ? main->windowIcon() : QApplication::windowIcon());
     }
-    setOuterGeometry(&window, twipRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    const QRect outer = twipRect(twips.left(), twips.top(), twips.width(), twips.height());
+    if (options.setPosition)
+        setOuterGeometry(&window, outer);
+    else
+        setOuterSize(&window, outer.size());
 }
 
 void setClientSizeTwips(QWidget *window, int width, int height)

@@ -12,6 +12,8 @@ struct FormOptions
     bool fensterFarbe = true; // the configured window colour FarbeFenster as background
     bool hauptIcon = true;    // the main window's icon in the title bar
     bool minMax = false;      // minimise and maximise boxes besides the close box
+    bool controlBox = true;   // the system menu and close box; without it the window's buttons are the way out
+    bool setPosition = true;  // false: only the size is set, the window stands where the system puts it
 };
 
 // The one start of every form: object name (the window's specified name), caption, the outer rectangle
@@ -34,7 +36,8 @@ T *place(QWidget *parent, const QString &name, int left, int top, int width, int
     return w;
 }
 
-// Sizes a window's client area from its twip size (windows whose size is not a designed form size).
+// Sizes a window's client area from a twip size. Designed form sizes are outer sizes: windows use
+// initForm; this stays for windows that still size their client area.
 void setClientSizeTwips(QWidget *window, int width, int height);
 
 // A control of an array (`Label(3)`) is named "Label_3".

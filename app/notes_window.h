@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
+class DataBinding;
 class QPlainTextEdit;
 
 // frmNotizen: a plain notes editor on the table `Notizen` of its own file, maerklin.mdb in the program
@@ -15,11 +17,9 @@ public:
 
     static QString notesFile();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
-    struct Binding;
-    QPlainTextEdit *m_text = nullptr;
-    std::unique_ptr<Binding> m_binding;
+    void Form_Load();
+
+    QPlainTextEdit *m_Textfeld = nullptr;
+    std::unique_ptr<DataBinding> m_Data;
 };

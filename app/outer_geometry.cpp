@@ -8,9 +8,10 @@ namespace {
 
 QSize frameExtra(const QWidget *window) { return window->frameGeometry().size() - window->geometry().size(); }
 
-void apply(QWidget *window, const QRect &outer, const QSize &frame)
+void apply(QWidget *window, const QRect &outer, const QSize &frame, bool move)
 {
-    window->move(outer.topLeft());
+    if (move)
+        window->move(outer.topLeft());
     const QSize inner(std::max(1, outer.width() - frame.width()), std::max(1, outer.height() - frame.height()));
     // A window of fixed size keeps it fixed, at the new size.
     if (window->minimumSize() == window->maximumSize())
@@ -24,8 +25,8 @@ void apply(QWidget *window, const QRect &outer, const QSize &frame)
 class PlaceAgainWhenFramed final : public QObject
 {
 public:
-    PlaceAgainWhenFramed(QWidget *window, const QRect &outer, const QSize &frame)
-        : QObject(window), m_window(window), m_outer(outer), m_frame(frame)
+    PlaceAgainWhenFramed(QWidget *window, const QRect &outer, const QSize &frame, bool move)
+        : QObject(window), m_window(window), m_outer(outer), m_frame(frame), m_move(move)
     {
         setObjectName(QStringLiteral("PlaceAgainWhenFramed"));
         window->installEventFilter(this);
@@ -38,7 +39,7 @@ protected:
         if (watched == m_window && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
             && frameExtra(m_window) != m_frame) {
             m_window->removeEventFilter(this);
-            apply(m_window, m_outer, frameExtra(m_window));
+            apply(m_window, m_outer, frameExtra(m_window), m_move);
             deleteLater();
         }
         return false;
@@ -48,15 +49,20 @@ private:
     QWidget *m_window;
     QRect m_outer;
     QSize m_frame;
+    bool m_move;
 };
 
-} // namespace
-
-void setOuterGeometry(QWidget *window, const QRect &outer)
+void place(QWidget *window, const QRect &outer, bool move)
 {
     // A placement replaces one that still waits for the frame.
     delete window->findChild<PlaceAgainWhenFramed *>(QStringLiteral("PlaceAgainWhenFramed"), Qt::FindDirectChildrenOnly);
     const QSize frame = frameExtra(window);
-    apply(window, outer, frame);
-    new PlaceAgainWhenFramed(window, outer, frame);
+    apply(window, outer, frame, move);
+    new PlaceAgainWhenFramed(window, outer, frame, move);
 }
+
+} // namespace
+
+void setOuterGeometry(QWidget *window, const QRect &outer) { place(window, outer, true); }
+
+void setOuterSize(QWidget *window, const QSize &outer) { place(window, QRect(QPoint(), outer), false); }

@@ -9,3 +9,5 @@ class QWidget;
 // screen, so the placement is applied once more as soon as the frame shows up; otherwise the window
 // would come out larger by its frame.
 void setOuterGeometry(QWidget *window, const QRect &outer);
+// The same for the size alone; the window stays where it is or where the system puts it.
+void setOuterSize(QWidget *window, const QSize &outer);

@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/forms.h"
+#include "app/outer_geometry.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "platform/dialogs.h"
@@ -35,65 +36,65 @@ int pixels(double twips)
 
 } // namespace
 
-PictureViewer::PictureViewer(QWidget *parent) : QDialog(parent)
+PictureViewer::PictureViewer(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
-    setObjectName(u"frmAbbildung"_s);
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A fixed tool window; its size follows the picture (apply).
+    initForm(*this, u"frmAbbildung"_s, {}, twipsRect(0, 0, 4800, 3600));
+    setFixedSize(size());
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_box = place<QWidget>(this, u"picAbbildung"_s, 60, 90, 4530, 3030);
-    m_image = place<QLabel>(m_box, u"imgAbbildung"_s, 0, 0, 0, 0);
-    m_image->move(pixels(-30), pixels(-30));
-    m_original = place<QLabel>(this, u"imgOrg"_s, 0, 0, 0, 0);
-    m_original->hide();
-    m_hBar = place<QScrollBar>(this, u"scrH"_s, 60, 3000, 4530, 255);
-    m_hBar->setOrientation(Qt::Horizontal);
-    m_hBar->setSingleStep(100);
-    m_hBar->setPageStep(3000);
-    m_hBar->setRange(0, 0);
-    m_hBar->hide();
-    m_vBar = place<QScrollBar>(this, u"scrV"_s, 4500, 90, 255, 3030);
-    m_vBar->setOrientation(Qt::Vertical);
-    m_vBar->setSingleStep(100);
-    m_vBar->setPageStep(1500);
-    m_vBar->setRange(0, 0);
-    m_vBar->hide();
+    m_picAbbildung = place<QWidget>(this, u"picAbbildung"_s, 60, 90, 4530, 3030);
+    m_imgAbbildung = place<QLabel>(m_picAbbildung, u"imgAbbildung"_s, 0, 0, 0, 0);
+    m_imgAbbildung->move(pixels(-30), pixels(-30));
+    m_imgOrg = place<QLabel>(this, u"imgOrg"_s, 0, 0, 0, 0);
+    m_imgOrg->hide();
+    m_scrH = place<QScrollBar>(this, u"scrH"_s, 60, 3000, 4530, 255);
+    m_scrH->setOrientation(Qt::Horizontal);
+    m_scrH->setSingleStep(100);
+    m_scrH->setPageStep(3000);
+    m_scrH->setRange(0, 0);
+    m_scrH->hide();
+    m_scrV = place<QScrollBar>(this, u"scrV"_s, 4500, 90, 255, 3030);
+    m_scrV->setOrientation(Qt::Vertical);
+    m_scrV->setSingleStep(100);
+    m_scrV->setPageStep(1500);
+    m_scrV->setRange(0, 0);
+    m_scrV->hide();
 
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(u"mnuPopUp"_s);
-    m_actOriginal = m_popup->addAction(u"Originalgröße"_s, this, &PictureViewer::showOriginal);
-    m_actFitHeight = m_popup->addAction(u"Bild vertikal trimmen"_s, this, &PictureViewer::fitToHeight);
-    m_actFitWidth = m_popup->addAction(u"Bild horizontal trimmen"_s, this, &PictureViewer::fitToWidth);
-    m_popup->addSeparator();
-    m_popup->addAction(u"mit ext. Programm öffnen"_s, this, &PictureViewer::openWithAssociatedProgram);
-    m_popup->addAction(u"Bild bearbeiten"_s, this, &PictureViewer::editPicture);
-    m_popup->addSeparator();
-    m_popup->addAction(u"s&chließen"_s, this, &QWidget::close);
+    m_mnuPopUp = new QMenu(this);
+    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
+    m_actOriginal = m_mnuPopUp->addAction(u"Originalgröße"_s, this, &PictureViewer::showOriginal);
+    m_actFitHeight = m_mnuPopUp->addAction(u"Bild vertikal trimmen"_s, this, &PictureViewer::fitToHeight);
+    m_actFitWidth = m_mnuPopUp->addAction(u"Bild horizontal trimmen"_s, this, &PictureViewer::fitToWidth);
+    m_mnuPopUp->addSeparator();
+    m_mnuPopUp->addAction(u"mit ext. Programm öffnen"_s, this, &PictureViewer::openWithAssociatedProgram);
+    m_mnuPopUp->addAction(u"Bild bearbeiten"_s, this, &PictureViewer::editPicture);
+    m_mnuPopUp->addSeparator();
+    m_mnuPopUp->addAction(u"s&chließen"_s, this, &QWidget::close);
 
-    m_box->installEventFilter(this);
-    m_image->installEventFilter(this);
-    connect(m_hBar, &QScrollBar::valueChanged, this, [this](int value) {
+    m_picAbbildung->installEventFilter(this);
+    m_imgAbbildung->installEventFilter(this);
+    connect(m_scrH, &QScrollBar::valueChanged, this, [this](int value) {
         if (m_layout) {
             m_layout->scrollHorizontally(value);
             apply();
         }
     });
-    connect(m_vBar, &QScrollBar::valueChanged, this, [this](int value) {
+    connect(m_scrV, &QScrollBar::valueChanged, this, [this](int value) {
         if (m_layout) {
             m_layout->scrollVertically(value);
             apply();
         }
     });
 
-    setClientSizeTwips(this, 4800, 3600);
-    load();
+    Form_Load();
 }
 
-void PictureViewer::load()
+void PictureViewer::Form_Load()
 {
     m_path = Uebergabe[1].toString();
     const QString caption = std::exchange(g_nextCaption, QString());
-    try {
+    const bool loaded = runGuarded([this] {
         QImageReader reader(m_path);
         const QImage image = reader.read();
         if (image.isNull()) {
@@ -102,23 +103,17 @@ void PictureViewer::load()
             throw AppError(ErrorNumber::InvalidPicture, u"Ungültiges Bild: "_s + m_path);
         }
         m_picture = QPixmap::fromImage(image);
-    } catch (const AppError &error) {
-        zentraleFehlerbehandlung(error);
+    });
+    if (!loaded)
         return;
-    }
-    m_original->setPixmap(m_picture);
+    m_imgOrg->setPixmap(m_picture);
 
     move(0, 0);
     setWindowTitle(u"XL-Bild   "_s + m_path);
-    setWindowIcon(QApplication::windowIcon());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colourFromText(konfiguration().FarbeFenster));
-    setPalette(palette);
 
     m_layout.emplace(pixelsToTwips(m_picture.width()), pixelsToTwips(m_picture.height()));
     const QStringList warnings = m_layout->load();
-    m_image->setPixmap(m_picture);
+    m_imgAbbildung->setPixmap(m_picture);
     showWarnings(warnings);
     apply();
     if (!caption.isEmpty())
@@ -135,21 +130,21 @@ void PictureViewer::showWarnings(const QStringList &warnings)
 void PictureViewer::apply()
 {
     const PictureViewState &s = m_layout->state();
-    setFixedSize(twipsToPixels(s.windowWidth), twipsToPixels(s.windowHeight));
-    m_box->setGeometry(twipRect(60, 90, s.boxWidth, s.boxHeight));
-    m_image->setScaledContents(s.stretch);
-    m_image->setGeometry(pixels(s.pictureLeft), pixels(s.pictureTop), pixels(s.pictureWidth), pixels(s.pictureHeight));
+    setOuterSize(this, twipRect(0, 0, s.windowWidth, s.windowHeight).size());
+    m_picAbbildung->setGeometry(twipRect(60, 90, s.boxWidth, s.boxHeight));
+    m_imgAbbildung->setScaledContents(s.stretch);
+    m_imgAbbildung->setGeometry(pixels(s.pictureLeft), pixels(s.pictureTop), pixels(s.pictureWidth), pixels(s.pictureHeight));
 
-    const QSignalBlocker blockH(m_hBar);
-    const QSignalBlocker blockV(m_vBar);
-    m_hBar->setRange(0, s.hRange);
-    m_hBar->setValue(s.hValue);
-    m_hBar->setGeometry(twipRect(60, s.hBarTop, s.hBarWidth, 255));
-    m_hBar->setVisible(s.hBarVisible);
-    m_vBar->setRange(0, s.vRange);
-    m_vBar->setValue(s.vValue);
-    m_vBar->setGeometry(twipRect(s.vBarLeft, 90, 255, s.vBarHeight));
-    m_vBar->setVisible(s.vBarVisible);
+    const QSignalBlocker blockH(m_scrH);
+    const QSignalBlocker blockV(m_scrV);
+    m_scrH->setRange(0, s.hRange);
+    m_scrH->setValue(s.hValue);
+    m_scrH->setGeometry(twipRect(60, s.hBarTop, s.hBarWidth, 255));
+    m_scrH->setVisible(s.hBarVisible);
+    m_scrV->setRange(0, s.vRange);
+    m_scrV->setValue(s.vValue);
+    m_scrV->setGeometry(twipRect(s.vBarLeft, 90, 255, s.vBarHeight));
+    m_scrV->setVisible(s.vBarVisible);
 
     m_actOriginal->setEnabled(s.originalEnabled);
     m_actFitHeight->setEnabled(s.fitHeightEnabled);
@@ -212,9 +207,9 @@ void PictureViewer::editPicture()
 
 bool PictureViewer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box || watched == m_image) {
+    if (watched == m_picAbbildung || watched == m_imgAbbildung) {
         if (event->type() == QEvent::ContextMenu) {
-            m_popup->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+            m_mnuPopUp->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
         }
         if (event->type() == QEvent::MouseButtonDblClick) {

@@ -28,14 +28,14 @@ public:
     void openWithAssociatedProgram();
     void editPicture();
 
-    QMenu *popupMenu() const { return m_popup; }
+    QMenu *popupMenu() const { return m_mnuPopUp; }
     const PictureViewLayout *layoutModel() const { return m_layout ? &*m_layout : nullptr; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void load();
+    void Form_Load();
     void apply();
     void showWarnings(const QStringList &warnings);
 
@@ -43,12 +43,12 @@ private:
     QPixmap m_picture;
     std::optional<PictureViewLayout> m_layout;
 
-    QWidget *m_box = nullptr;      // picAbbildung
-    QLabel *m_original = nullptr;  // imgOrg
-    QLabel *m_image = nullptr;     // imgAbbildung
-    QScrollBar *m_hBar = nullptr;  // scrH
-    QScrollBar *m_vBar = nullptr;  // scrV
-    QMenu *m_popup = nullptr;      // mnuPopUp
+    QWidget *m_picAbbildung = nullptr;
+    QLabel *m_imgOrg = nullptr;
+    QLabel *m_imgAbbildung = nullptr;
+    QScrollBar *m_scrH = nullptr;
+    QScrollBar *m_scrV = nullptr;
+    QMenu *m_mnuPopUp = nullptr;
     QAction *m_actOriginal = nullptr;
     QAction *m_actFitHeight = nullptr;
     QAction *m_actFitWidth = nullptr;

@@ -27,10 +27,7 @@ class PrintDialog final : public QDialog, public ActivatableWindow
 {
     Q_OBJECT
 public:
-    // `windowColour` gives the configured window colour each time the dialog becomes active (none:
-    // the palette stays).
-    PrintDialog(Printer &printer, PrinterSystem &system, std::function<QColor()> windowColour,
-                QWidget *parent = nullptr);
+    PrintDialog(Printer &printer, PrinterSystem &system, QWidget *parent = nullptr);
 
     void activate() override;
     // The settings as the controls hold them now.
@@ -58,7 +55,6 @@ private:
 
     Printer &m_printer;
     PrinterSystem &m_system;
-    std::function<QColor()> m_windowColour;
     int m_orientation = 1;
     qint32 m_schriftfarbe = 0;
     bool m_finished = false;
@@ -66,34 +62,35 @@ private:
     QString m_sampleFontName = QStringLiteral("Arial");
     double m_sampleSize = 10;
 
-    QTabWidget *m_tab = nullptr;
-    QListWidget *m_printers = nullptr;
-    QLineEdit *m_kopien = nullptr;
+    QTabWidget *m_tstTab = nullptr;
+    QListWidget *m_lstPrinters = nullptr;
+    QLineEdit *m_txtKopien = nullptr;
     QScrollBar *m_scrKopien = nullptr;
-    QRadioButton *m_orientierung[3] = {};
-    QLabel *m_vorschau = nullptr;
-    QRadioButton *m_zoomOptions[8] = {};
-    QLineEdit *m_zoom = nullptr;
+    QRadioButton *m_optOrientierung[3] = {};
+    QLabel *m_imgVorschau = nullptr;
+    QRadioButton *m_optZoom[8] = {};
+    QLineEdit *m_txtZoom = nullptr;
     QScrollBar *m_scrZoom = nullptr;
-    QListWidget *m_fonts = nullptr;
-    QLineEdit *m_size = nullptr;
+    QListWidget *m_lstFonts = nullptr;
+    QLineEdit *m_txtSize = nullptr;
     QScrollBar *m_scrSize = nullptr;
-    QCheckBox *m_fett = nullptr;
-    QCheckBox *m_kursiv = nullptr;
-    QCheckBox *m_unterstrichen = nullptr;
-    QCheckBox *m_durchstrichen = nullptr;
-    QLabel *m_show = nullptr;
-    QRadioButton *m_farbOptionen[5] = {};
-    QLabel *m_farbProben[5] = {};
-    QLabel *m_hinweis = nullptr;
+    QCheckBox *m_chkFett = nullptr;
+    QCheckBox *m_chkKursiv = nullptr;
+    QCheckBox *m_chkUnterstrichen = nullptr;
+    QCheckBox *m_chkDurchstrichen = nullptr;
+    QLabel *m_lblShow = nullptr;
+    QRadioButton *m_optSchriftfarbe[5] = {};
+    QLabel *m_lblSchriftfarbe[5] = {};
+    QLabel *m_lblHinweis = nullptr;
+    QPushButton *m_cmdDrucken = nullptr;
+    QPushButton *m_cmdAbbrechen = nullptr;
 };
 
 // The nine lines of the note on the "Hinweis" page.
 QStringList druckHinweisZeilen();
 
-// Registers frmPrinters with the window registry. `farbeFenster` gives the configured window colour
-// as its configuration text ("&H00FF8080&").
-void registerPrintWindows(std::function<QString()> farbeFenster = {});
+// Registers frmPrinters with the window registry.
+void registerPrintWindows();
 
 // The print protocol every print command follows, up to drawing: preset the orientation, show
 // frmPrinters modally and wait. Returns false when the user cancelled (DruckAbgebrochen); the document

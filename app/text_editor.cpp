@@ -38,7 +38,10 @@ constexpr int kButtonSize = 375;
 
 TextEditorWindow::TextEditorWindow(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(u"frmText"_s);
+    // Loading: top left corner, the main window's icon, the configured background; the catalogue is
+    // wider by its list.
+    m_catalogue = Uebergabe[2].toString() == kCatalogue;
+    initForm(*this, u"frmText"_s, {}, twipsRect(0, 0, m_catalogue ? 15360 : 9600, 11100));
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *layout = new QVBoxLayout(this);
@@ -51,69 +54,61 @@ TextEditorWindow::TextEditorWindow(QWidget *parent) : QDialog(parent)
     m_client->setObjectName(u"client"_s);
     layout->addWidget(m_client);
 
-    m_data = std::make_unique<DataBinding>();
-    m_data->setObjectName(u"Data"_s);
-    m_grid = place<Grid>(m_client, u"DBTabelle"_s, 120, 465, 5595, 9840);
-    m_text = place<QTextEdit>(m_client, u"txtText"_s, 90, kTextTop, kTextWidth, kTextHeight);
-    m_text->setAcceptRichText(true);
-    m_fonts = place<QComboBox>(m_client, u"cmbFonts"_s, 105, 60, 2655, 315);
-    m_fontSize = place<QComboBox>(m_client, u"cmbFontsize"_s, 105 + 2730, 60, 855, 315);
-    m_fontSize->setEditable(true);
-    m_fontSize->setInsertPolicy(QComboBox::NoInsert);
+    m_Data = std::make_unique<DataBinding>();
+    m_Data->setObjectName(u"Data"_s);
+    m_DBTabelle = place<Grid>(m_client, u"DBTabelle"_s, 120, 465, 5595, 9840);
+    m_txtText = place<QTextEdit>(m_client, u"txtText"_s, 90, kTextTop, kTextWidth, kTextHeight);
+    m_txtText->setAcceptRichText(true);
+    m_cmbFonts = place<QComboBox>(m_client, u"cmbFonts"_s, 105, 60, 2655, 315);
+    m_cmbFontsize = place<QComboBox>(m_client, u"cmbFontsize"_s, 105 + 2730, 60, 855, 315);
+    m_cmbFontsize->setEditable(true);
+    m_cmbFontsize->setInsertPolicy(QComboBox::NoInsert);
     buildToolbar(m_client);
     buildMenus();
 
-    // Loading: top left corner, the main window's icon, the configured background.
-    move(0, 0);
-    setWindowIcon(QApplication::windowIcon());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colourFromText(konfiguration().FarbeFenster));
-    setPalette(palette);
     MenueRechtsbuendig(this, 2);
 
-    m_catalogue = Uebergabe[2].toString() == kCatalogue;
     if (m_catalogue)
         loadCatalogue();
     else
         loadDescription();
 
     const int left = m_catalogue ? 5850 : 90;
-    m_text->setGeometry(twipRect(left, kTextTop, kTextWidth, kTextHeight));
-    m_fonts->move(twipsToPixels(left + 15), m_fonts->y());
-    m_fontSize->move(twipsToPixels(left + 15 + 2730), m_fontSize->y());
-    m_toolbar->move(twipsToPixels(left + 3750), m_toolbar->y());
+    m_txtText->setGeometry(twipRect(left, kTextTop, kTextWidth, kTextHeight));
+    m_cmbFonts->move(twipsToPixels(left + 15), m_cmbFonts->y());
+    m_cmbFontsize->move(twipsToPixels(left + 15 + 2730), m_cmbFontsize->y());
+    m_pnlToolbar->move(twipsToPixels(left + 3750), m_pnlToolbar->y());
 
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
-    m_fonts->addItems(families);
-    m_fonts->setCurrentIndex(0);
-    m_fontSize->addItems({u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"14"_s, u"16"_s, u"18"_s, u"20"_s});
-    m_fontSize->setCurrentText(u"10"_s);
+    m_cmbFonts->addItems(families);
+    m_cmbFonts->setCurrentIndex(0);
+    m_cmbFontsize->addItems({u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"14"_s, u"16"_s, u"18"_s, u"20"_s});
+    m_cmbFontsize->setCurrentText(u"10"_s);
 
-    connect(m_fonts, &QComboBox::activated, this, [this](int index) {
+    connect(m_cmbFonts, &QComboBox::activated, this, [this](int index) {
         QTextCharFormat format;
-        format.setFontFamilies({m_fonts->itemText(index)});
-        m_text->mergeCurrentCharFormat(format);
+        format.setFontFamilies({m_cmbFonts->itemText(index)});
+        m_txtText->mergeCurrentCharFormat(format);
     });
     // Only a size chosen from the list applies; typing into the box does nothing.
-    connect(m_fontSize, &QComboBox::activated, this, [this](int index) {
+    connect(m_cmbFontsize, &QComboBox::activated, this, [this](int index) {
         if (index < 0)
             return;
         QTextCharFormat format;
-        format.setFontPointSize(m_fontSize->itemText(index).toDouble());
-        m_text->mergeCurrentCharFormat(format);
+        format.setFontPointSize(m_cmbFontsize->itemText(index).toDouble());
+        m_txtText->mergeCurrentCharFormat(format);
     });
-    m_text->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_text, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_popup->popup(m_text->mapToGlobal(pos)); });
+    m_txtText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_txtText, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_mnuPopUp->popup(m_txtText->mapToGlobal(pos)); });
 }
 
 TextEditorWindow::~TextEditorWindow() = default;
 
 void TextEditorWindow::buildToolbar(QWidget *client)
 {
-    m_toolbar = place<QWidget>(client, u"pnlToolbar"_s, 3840, 30, 7 * kButtonSize + 60, kButtonSize + 30);
+    m_pnlToolbar = place<QWidget>(client, u"pnlToolbar"_s, 3840, 30, 7 * kButtonSize + 60, kButtonSize + 30);
     struct Button
     {
         const char16_t *name;
@@ -132,7 +127,7 @@ void TextEditorWindow::buildToolbar(QWidget *client)
     };
     const QList<QColor> swatches{Qt::black, Qt::blue, Qt::red};
     for (int i = 0; i < buttons.size(); ++i) {
-        auto *button = place<QToolButton>(m_toolbar, QString::fromUtf16(buttons[i].name), 30 + i * kButtonSize, 15,
+        auto *button = place<QToolButton>(m_pnlToolbar, QString::fromUtf16(buttons[i].name), 30 + i * kButtonSize, 15,
                                           kButtonSize, kButtonSize);
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(buttons[i].tip);
@@ -155,20 +150,20 @@ void TextEditorWindow::buildToolbar(QWidget *client)
 
 void TextEditorWindow::buildMenus()
 {
-    m_fileMenu = m_menuBar->addMenu(u"&Datei"_s);
-    m_fileMenu->setObjectName(u"mnuDatei"_s);
-    m_actNew = m_fileMenu->addAction(u"neue Information eintragen"_s, this, &TextEditorWindow::addInformation);
-    m_actNew->setObjectName(u"mnuNeu"_s);
-    m_fileSeparators << m_fileMenu->addSeparator();
-    m_actOpen = m_fileMenu->addAction(u"Datei &öffnen"_s, this, &TextEditorWindow::openFile);
-    m_actOpen->setObjectName(u"mnuDateiOeffnen"_s);
-    m_fileSeparators << m_fileMenu->addSeparator();
-    m_actMark[0] = m_fileMenu->addAction(u"Information zum Löschen markieren"_s, this, [this] { setMark(0); });
-    m_actMark[0]->setObjectName(arrayName(u"mnuMarkieren"_s, 0));
-    m_actMark[1] = m_fileMenu->addAction(u"Löschmarkierung entfernen"_s, this, [this] { setMark(1); });
-    m_actMark[1]->setObjectName(arrayName(u"mnuMarkieren"_s, 1));
-    m_fileSeparators << m_fileMenu->addSeparator();
-    m_fileMenu->addAction(u"s&chließen"_s, this, &QWidget::close)->setObjectName(u"mnuDateiSchliessen"_s);
+    m_mnuDatei = m_menuBar->addMenu(u"&Datei"_s);
+    m_mnuDatei->setObjectName(u"mnuDatei"_s);
+    m_mnuNeu = m_mnuDatei->addAction(u"neue Information eintragen"_s, this, &TextEditorWindow::addInformation);
+    m_mnuNeu->setObjectName(u"mnuNeu"_s);
+    m_fileSeparators << m_mnuDatei->addSeparator();
+    m_mnuDateiOeffnen = m_mnuDatei->addAction(u"Datei &öffnen"_s, this, &TextEditorWindow::openFile);
+    m_mnuDateiOeffnen->setObjectName(u"mnuDateiOeffnen"_s);
+    m_fileSeparators << m_mnuDatei->addSeparator();
+    m_mnuMarkieren[0] = m_mnuDatei->addAction(u"Information zum Löschen markieren"_s, this, [this] { setMark(0); });
+    m_mnuMarkieren[0]->setObjectName(arrayName(u"mnuMarkieren"_s, 0));
+    m_mnuMarkieren[1] = m_mnuDatei->addAction(u"Löschmarkierung entfernen"_s, this, [this] { setMark(1); });
+    m_mnuMarkieren[1]->setObjectName(arrayName(u"mnuMarkieren"_s, 1));
+    m_fileSeparators << m_mnuDatei->addSeparator();
+    m_mnuDatei->addAction(u"s&chließen"_s, this, &QWidget::close)->setObjectName(u"mnuDateiSchliessen"_s);
 
     QAction *help = m_menuBar->addAction(u"&?"_s);
     help->setObjectName(u"mnuHilfe"_s);
@@ -177,74 +172,67 @@ void TextEditorWindow::buildMenus()
     close->setObjectName(u"mnuSchliessen"_s);
     connect(close, &QAction::triggered, this, &QWidget::close);
 
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(u"mnuPopUp"_s);
-    m_popup->addAction(u"&fett"_s, this, &TextEditorWindow::toggleBold);
-    m_popup->addAction(u"&kursiv"_s, this, &TextEditorWindow::toggleItalic);
-    m_popup->addAction(u"&unterstrichen"_s, this, &TextEditorWindow::toggleUnderline);
-    m_popup->addAction(u"&durchstrichen"_s, this, &TextEditorWindow::toggleStrikeOut);
-    m_popup->addSeparator();
-    m_popup->addAction(u"sch&warz"_s, this, [this] { setColour(0, 0, 0); });
-    m_popup->addAction(u"&blau"_s, this, [this] { setColour(0, 0, 255); });
-    m_popup->addAction(u"r&ot"_s, this, [this] { setColour(255, 0, 0); });
-    m_popup->addSeparator();
-    m_popup->addAction(u"als Internetseite öffnen"_s, this, &TextEditorWindow::openSelectionAsWebAddress);
+    m_mnuPopUp = new QMenu(this);
+    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
+    m_mnuPopUp->addAction(u"&fett"_s, this, &TextEditorWindow::toggleBold);
+    m_mnuPopUp->addAction(u"&kursiv"_s, this, &TextEditorWindow::toggleItalic);
+    m_mnuPopUp->addAction(u"&unterstrichen"_s, this, &TextEditorWindow::toggleUnderline);
+    m_mnuPopUp->addAction(u"&durchstrichen"_s, this, &TextEditorWindow::toggleStrikeOut);
+    m_mnuPopUp->addSeparator();
+    m_mnuPopUp->addAction(u"sch&warz"_s, this, [this] { setColour(0, 0, 0); });
+    m_mnuPopUp->addAction(u"&blau"_s, this, [this] { setColour(0, 0, 255); });
+    m_mnuPopUp->addAction(u"r&ot"_s, this, [this] { setColour(255, 0, 0); });
+    m_mnuPopUp->addSeparator();
+    m_mnuPopUp->addAction(u"als Internetseite öffnen"_s, this, &TextEditorWindow::openSelectionAsWebAddress);
 }
 
 void TextEditorWindow::loadCatalogue()
 {
-    setClientSizeTwips(this, 15360, 11100);
     setWindowTitle(u" Informationen"_s);
-    m_data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
-    m_data->setRecordSource(kCatalogue);
-    m_grid->setColumns({makeGridColumn(u"Thema"_s, u"Thema"_s, 3300), makeGridColumn(u"Datei"_s, u"Datei"_s, 1900)});
-    m_grid->setAllowUpdate(true);
-    m_grid->setBinding(m_data.get());
-    m_data->bind(m_text, u"Text"_s);
-    m_data->watchWindow(this);
-    try {
-        m_data->refresh();
-    } catch (const std::exception &error) {
-        zentraleFehlerbehandlung(error);
-    }
+    m_Data->setRecordSource(kCatalogue);
+    m_DBTabelle->setColumns({makeGridColumn(u"Thema"_s, u"Thema"_s, 3300), makeGridColumn(u"Datei"_s, u"Datei"_s, 1900)});
+    m_DBTabelle->setAllowUpdate(true);
+    m_DBTabelle->setBinding(m_Data.get());
+    m_Data->bind(m_txtText, u"Text"_s);
+    m_Data->watchWindow(this);
+    runGuarded([this] { m_Data->refresh(); });
     // Rows marked for deletion stay in the list, white on red.
-    m_grid->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
+    m_DBTabelle->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
         const QVariant mark = row.value(u"DelMark"_s);
         if (mark.isValid() && !mark.isNull() && mark.toInt() != 0) {
             style.foreground = Qt::white;
             style.background = Qt::red;
         }
     });
-    connect(m_data.get(), &DataBinding::reposition, this, &TextEditorWindow::updateOpenFile);
-    connect(m_grid, &Grid::rowColChange, this, &TextEditorWindow::updateOpenFile);
-    connect(m_grid, &Grid::doubleClicked, this, &TextEditorWindow::openFile);
-    connect(m_grid, &Grid::rightButton, this, [this](const QPoint &pos) { m_fileMenu->popup(pos); });
+    connect(m_Data.get(), &DataBinding::reposition, this, &TextEditorWindow::updateOpenFile);
+    connect(m_DBTabelle, &Grid::rowColChange, this, &TextEditorWindow::updateOpenFile);
+    connect(m_DBTabelle, &Grid::doubleClicked, this, &TextEditorWindow::openFile);
+    connect(m_DBTabelle, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuDatei->popup(pos); });
     updateOpenFile();
 }
 
 void TextEditorWindow::loadDescription()
 {
-    setClientSizeTwips(this, 9600, 11100);
     setWindowTitle(u" Modell der Baureihe "_s + Uebergabe[1].toString());
-    m_grid->hide();
-    m_actNew->setVisible(false);
-    m_actOpen->setVisible(false);
-    m_actMark[0]->setVisible(false);
-    m_actMark[1]->setVisible(false);
+    m_DBTabelle->hide();
+    m_mnuNeu->setVisible(false);
+    m_mnuDateiOeffnen->setVisible(false);
+    m_mnuMarkieren[0]->setVisible(false);
+    m_mnuMarkieren[1]->setVisible(false);
     for (QAction *separator : m_fileSeparators)
         separator->setVisible(false);
     m_handedIn = Uebergabe[2].toString();
     // Texts are kept as Qt's HTML; a plain text (an old note) is shown as it is.
     if (Qt::mightBeRichText(m_handedIn))
-        m_text->setHtml(m_handedIn);
+        m_txtText->setHtml(m_handedIn);
     else
-        m_text->setPlainText(m_handedIn);
-    m_text->document()->setModified(false);
+        m_txtText->setPlainText(m_handedIn);
+    m_txtText->document()->setModified(false);
 }
 
 QString TextEditorWindow::currentFileName() const
 {
-    const std::shared_ptr<Recordset> records = m_data->recordset();
+    const std::shared_ptr<Recordset> records = m_Data->recordset();
     if (!records || !records->isOpen() || !records->hasCurrent())
         return {};
     const QVariant value = records->value(u"Datei"_s);
@@ -254,42 +242,38 @@ QString TextEditorWindow::currentFileName() const
 void TextEditorWindow::updateOpenFile()
 {
     if (m_catalogue)
-        runGuarded([this] { m_actOpen->setEnabled(!currentFileName().isEmpty()); });
+        runGuarded([this] { m_mnuDateiOeffnen->setEnabled(!currentFileName().isEmpty()); });
 }
 
 void TextEditorWindow::addInformation()
 {
-    try {
-        m_data->updateRecord();
-        const std::shared_ptr<Recordset> records = m_data->recordset();
+    runGuarded([this] {
+        m_Data->updateRecord();
+        const std::shared_ptr<Recordset> records = m_Data->recordset();
         if (!records)
             return;
         records->addNew();
         records->update();
-        m_data->moveLast();
-        m_grid->setFocus();
-        if (GridView *view = m_grid->view())
-            view->setCurrentIndex(view->model()->index(m_grid->currentRow(), 0));
-        m_grid->editCurrentCell();
-    } catch (const std::exception &error) {
-        zentraleFehlerbehandlung(error);
-    }
+        m_Data->moveLast();
+        m_DBTabelle->setFocus();
+        if (GridView *view = m_DBTabelle->view())
+            view->setCurrentIndex(view->model()->index(m_DBTabelle->currentRow(), 0));
+        m_DBTabelle->editCurrentCell();
+    });
 }
 
 void TextEditorWindow::setMark(int item)
 {
-    try {
-        const std::shared_ptr<Recordset> records = m_data->recordset();
+    runGuarded([this, item] {
+        const std::shared_ptr<Recordset> records = m_Data->recordset();
         if (records && records->hasCurrent()) {
-            m_data->updateRecord();
+            m_Data->updateRecord();
             records->edit();
             records->setValue(u"DelMark"_s, item == 0);
             records->update();
         }
-    } catch (const std::exception &error) {
-        zentraleFehlerbehandlung(error);
-    }
-    m_grid->refreshRowStyles();
+    });
+    m_DBTabelle->refreshRowStyles();
 }
 
 // Only an existing document inside the information folder is handed to the desktop; a row without a
@@ -309,47 +293,47 @@ void TextEditorWindow::openFile()
 void TextEditorWindow::toggleBold()
 {
     QTextCharFormat format;
-    format.setFontWeight(m_text->fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
-    m_text->mergeCurrentCharFormat(format);
+    format.setFontWeight(m_txtText->fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
+    m_txtText->mergeCurrentCharFormat(format);
 }
 
 void TextEditorWindow::toggleItalic()
 {
     QTextCharFormat format;
-    format.setFontItalic(!m_text->fontItalic());
-    m_text->mergeCurrentCharFormat(format);
+    format.setFontItalic(!m_txtText->fontItalic());
+    m_txtText->mergeCurrentCharFormat(format);
 }
 
 void TextEditorWindow::toggleUnderline()
 {
     QTextCharFormat format;
-    format.setFontUnderline(!m_text->fontUnderline());
-    m_text->mergeCurrentCharFormat(format);
+    format.setFontUnderline(!m_txtText->fontUnderline());
+    m_txtText->mergeCurrentCharFormat(format);
 }
 
 void TextEditorWindow::toggleStrikeOut()
 {
     QTextCharFormat format;
-    format.setFontStrikeOut(!m_text->currentCharFormat().fontStrikeOut());
-    m_text->mergeCurrentCharFormat(format);
+    format.setFontStrikeOut(!m_txtText->currentCharFormat().fontStrikeOut());
+    m_txtText->mergeCurrentCharFormat(format);
 }
 
 void TextEditorWindow::setColour(int red, int green, int blue)
 {
-    m_text->setTextColor(QColor(red, green, blue));
+    m_txtText->setTextColor(QColor(red, green, blue));
 }
 
 void TextEditorWindow::openSelectionAsWebAddress()
 {
-    const QString text = m_text->textCursor().selectedText().trimmed();
+    const QString text = m_txtText->textCursor().selectedText().trimmed();
     runGuarded([&text] { shell::openWebAddress(text); });
 }
 
 void TextEditorWindow::handBack()
 {
     // An unchanged description goes back as it came, so the caller need not store it again.
-    if (m_catalogue || m_text->document()->isModified())
-        Uebergabe[2] = m_text->toHtml();
+    if (m_catalogue || m_txtText->document()->isModified())
+        Uebergabe[2] = m_txtText->toHtml();
     else
         Uebergabe[2] = m_handedIn;
 }

@@ -29,11 +29,11 @@ public:
     ~TextEditorWindow() override;
 
     bool catalogueMode() const { return m_catalogue; }
-    QTextEdit *editor() const { return m_text; }
-    QMenu *popupMenu() const { return m_popup; }
-    QMenu *fileMenu() const { return m_fileMenu; }
-    Grid *grid() const { return m_grid; }
-    DataBinding *binding() const { return m_data.get(); }
+    QTextEdit *editor() const { return m_txtText; }
+    QMenu *popupMenu() const { return m_mnuPopUp; }
+    QMenu *fileMenu() const { return m_mnuDatei; }
+    Grid *grid() const { return m_DBTabelle; }
+    DataBinding *binding() const { return m_Data.get(); }
 
     // The catalogue commands.
     void addInformation();
@@ -66,20 +66,20 @@ private:
     QString m_handedIn;
     bool m_closing = false;
 
-    std::unique_ptr<DataBinding> m_data; // Data
+    std::unique_ptr<DataBinding> m_Data;
     QMenuBar *m_menuBar = nullptr;
-    QMenu *m_fileMenu = nullptr;
-    QMenu *m_popup = nullptr;
-    QAction *m_actNew = nullptr;
-    QAction *m_actOpen = nullptr;
-    QAction *m_actMark[2] = {nullptr, nullptr};
+    QMenu *m_mnuDatei = nullptr;
+    QMenu *m_mnuPopUp = nullptr;
+    QAction *m_mnuNeu = nullptr;
+    QAction *m_mnuDateiOeffnen = nullptr;
+    QAction *m_mnuMarkieren[2] = {nullptr, nullptr};
     QList<QAction *> m_fileSeparators;
     QWidget *m_client = nullptr;
-    Grid *m_grid = nullptr;            // DBTabelle
-    QTextEdit *m_text = nullptr;       // txtText
-    QComboBox *m_fonts = nullptr;      // cmbFonts
-    QComboBox *m_fontSize = nullptr;   // cmbFontsize
-    QWidget *m_toolbar = nullptr;      // pnlToolbar
+    Grid *m_DBTabelle = nullptr;
+    QTextEdit *m_txtText = nullptr;
+    QComboBox *m_cmbFonts = nullptr;
+    QComboBox *m_cmbFontsize = nullptr;
+    QWidget *m_pnlToolbar = nullptr;
 };
 
 // Opens frmText on one formatted text (description mode) and returns the edited text, or nothing

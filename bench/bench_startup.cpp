@@ -52,7 +52,7 @@ int runApplication(int argc, char *argv[])
     QTranslator translator;
     installGermanLocale(application, translator);
     ShellEnvironment &environment = applicationEnvironment();
-    registerShellWindows(WindowRegistry::instance(), environment);
+    registerShellWindows(WindowRegistry::instance());
     installCentralErrorSink();
     Launch launch(environment);
     if (!launch.start())

@@ -20,8 +20,8 @@ using namespace Qt::StringLiterals;
 
 FrmStatusIB::FrmStatusIB(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(u"frmStatus_IB"_s);
-    setWindowTitle(u" IB-Status abfragen"_s);
+    // Top left, 9360 by 5700 twips, in the configured window colour.
+    initForm(*this, u"frmStatus_IB"_s, u" IB-Status abfragen"_s, twipsRect(0, 0, 9360, 5700));
     const ZentralenRahmen rahmen = baueRahmen(this, u"&Datei"_s);
     QWidget *client = rahmen.client;
     // The window has no help topic: "&?" does nothing.
@@ -55,12 +55,6 @@ FrmStatusIB::FrmStatusIB(QWidget *parent) : QDialog(parent)
     connect(m_btnReset, &QPushButton::clicked, this, [this] { zentralenBefehl([this] { btnReset_Click(); }); });
 
     // Loading.
-    setClientSizeTwips(this, 9360, 5700);
-    move(0, 0);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colourFromText(konfiguration().FarbeFenster));
-    setPalette(palette);
     MenueRechtsbuendig(this, 2);
     m_xaStatus = std::make_shared<GridArray>();
     m_xaStatus->resize(IbStatus::kZeilen, 2);

@@ -63,8 +63,8 @@ void colourBackground(QWidget *widget, const QColor &colour)
 
 FrmZentraleIB::FrmZentraleIB(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(u"frmZentrale_IB"_s);
-    setWindowTitle(u" DCC - CVs & IntelliBox"_s);
+    // Top left, 15360 by 11100 twips, in the configured window colour.
+    initForm(*this, u"frmZentrale_IB"_s, u" DCC - CVs & IntelliBox"_s, twipsRect(0, 0, 15360, 11100));
     const ZentralenRahmen rahmen = baueRahmen(this, u"Datei"_s);
     QWidget *client = rahmen.client;
     connect(rahmen.hilfe, &QAction::triggered, this,
@@ -158,11 +158,8 @@ FrmZentraleIB::FrmZentraleIB(QWidget *parent) : QDialog(parent)
     connect(m_btnAbbrechen, &QPushButton::clicked, this, [this] { btnAbbrechen_Click(); });
 
     // Loading.
-    setClientSizeTwips(this, 15360, 11100);
-    move(0, 0);
     const Konfiguration &k = konfiguration();
-    colourBackground(this, colourFromText(k.FarbeFenster));
-    const QColor arbeitsflaeche = colourFromText(k.FarbeArbeitsflaeche);
+    const QColor arbeitsflaeche = farbeArbeitsflaeche();
     colourBackground(m_pnlEinzeln, arbeitsflaeche);
     colourBackground(m_pnlFahrpult, arbeitsflaeche);
     for (QWidget *box : m_pnlFahrpult->findChildren<QCheckBox *>())

@@ -60,8 +60,9 @@ private:
 
 FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(u"frmZentrale_MM"_s);
-    setWindowTitle(u" fx- und mfx-Decoder programmieren"_s);
+    // Top left, 15360 by 11100 twips; the window keeps its designed colours.
+    initForm(*this, u"frmZentrale_MM"_s, u" fx- und mfx-Decoder programmieren"_s, twipsRect(0, 0, 15360, 11100),
+             {.fensterFarbe = false});
     const ZentralenRahmen rahmen = baueRahmen(this, u"Datei"_s);
     QWidget *client = rahmen.client;
     connect(rahmen.hilfe, &QAction::triggered, this,
@@ -135,9 +136,7 @@ FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
     m_pnlFahrpult = new Fahrpult(Fahrpult::Variante::Motorola, client);
     m_pnlFahrpult->setGeometry(twipRect(10455, 120, 4680, 10080));
 
-    // Loading: the window keeps its designed colours.
-    setClientSizeTwips(this, 15360, 11100);
-    move(0, 0);
+    // Loading.
     MenueRechtsbuendig(this, 2);
     m_pnlFahrpult->vorbereiten();
     m_strZentrale.clear();

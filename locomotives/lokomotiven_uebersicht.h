@@ -28,6 +28,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The window closes through its menu items and the close box only, so its closing steps always run;
+    // the Escape key of a dialog does nothing here.
+    void reject() override {}
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

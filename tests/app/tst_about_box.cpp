@@ -1,14 +1,16 @@
 #include "app/about_box.h"
 #include "app/config.h"
 #include "app/main_window.h"
+#include "app/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "support/file_bytes.h"
 #include "support/recording_environment.h"
+#include "support/window_fixture.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,8 +31,7 @@ private Q_SLOTS:
     void opensBelowMainWindowTopCentredOnScreen();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<RecordingEnvironment> m_env;
+    std::unique_ptr<WindowFixture> m_fixture;
     ManualClock m_clock{QDateTime(QDate(2026, 12, 12), QTime(12, 0))};
 };
 
@@ -38,16 +39,14 @@ void TestAboutBox::initTestCase() { QLocale::setDefault(QLocale(QLocale::German,
 
 void TestAboutBox::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    setProgramFolder(m_dir->path());
-    m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
+    m_fixture = std::make_unique<WindowFixture>();
     setAppClock(&m_clock);
 }
 
 void TestAboutBox::cleanup()
 {
     setAppClock(nullptr);
-    setProgramFolder({});
+    m_fixture.reset();
 }
 
 void TestAboutBox::backupColour_data()
@@ -76,10 +75,9 @@ void TestAboutBox::backupColour()
     QFETCH(QColor, colour);
     QFETCH(bool, bold);
     m_clock.setNow(QDateTime(today, QTime(8, 0)));
-    m_env->values[u"LetzteDatensicherung"_s] = lastBackup;
-    AboutBox box(*m_env);
-    auto *label = box.findChild<QLabel *>(u"lblLastDatensicherung"_s);
-    QVERIFY(label);
+    konfiguration().LetzteDatensicherung = lastBackup;
+    AboutBox box;
+    auto *label = control<QLabel>(&box, u"lblLastDatensicherung"_s);
     QCOMPARE(label->text(), lastBackup);
     QCOMPARE(label->palette().color(QPalette::WindowText), colour);
     QCOMPARE(label->font().bold(), bold);
@@ -106,23 +104,18 @@ void TestAboutBox::kilobytes()
 
 void TestAboutBox::texts()
 {
-    QFile db(m_dir->filePath(u"Trassenhof.mdb"_s));
-    QVERIFY(db.open(QIODevice::WriteOnly));
-    db.write(QByteArray(1234567, 'x'));
-    db.close();
-    QFile cfg(m_dir->filePath(u"Trassenhof.cfg"_s));
-    QVERIFY(cfg.open(QIODevice::WriteOnly));
-    cfg.write(QByteArray(4200, 'y'));
-    cfg.close();
-    AboutBox box(*m_env);
+    Datenbank.reset();
+    writeFile(datenbankDatei(), QByteArray(1234567, 'x'));
+    writeFile(joinPath(m_fixture->programFolder(), u"Trassenhof.cfg"_s), QByteArray(4200, 'y'));
+    AboutBox box;
     QCOMPARE(box.windowTitle(), u" Info zu TrassenhofVerwaltung"_s);
-    QCOMPARE(box.findChild<QLabel *>(u"lblVersion"_s)->text(), u"1.6.33"_s);
-    QCOMPARE(box.findChild<QLabel *>(u"lblDbSize"_s)->text(), u"1.234,567 KB"_s);
-    QCOMPARE(box.findChild<QLabel *>(u"lblKonfigSize"_s)->text(), u"4,200 KB"_s);
+    QCOMPARE(control<QLabel>(&box, u"lblVersion"_s)->text(), u"1.6.33"_s);
+    QCOMPARE(control<QLabel>(&box, u"lblDbSize"_s)->text(), u"1.234,567 KB"_s);
+    QCOMPARE(control<QLabel>(&box, u"lblKonfigSize"_s)->text(), u"4,200 KB"_s);
     QStringList captions;
     for (const QString &name : {u"lblVersionTitel"_s, u"lblDbSizeTitel"_s, u"lblKonfigSizeTitel"_s,
                                 u"lblLastDatensicherungTitel"_s}) {
-        auto *label = box.findChild<QLabel *>(name);
+        auto *label = control<QLabel>(&box, name);
         QVERIFY(label->font().bold());
         captions << label->text();
     }
@@ -132,19 +125,22 @@ void TestAboutBox::texts()
 
 void TestAboutBox::missingFilesKeepInitialTexts()
 {
-    AboutBox box(*m_env);
-    const QString initial = box.findChild<QLabel *>(u"lblDbSize"_s)->text();
+    Datenbank.reset();
+    QVERIFY(QFile::remove(datenbankDatei()));
+    AboutBox box;
+    const QString initial = control<QLabel>(&box, u"lblDbSize"_s)->text();
     QVERIFY(!initial.contains(u"KB"_s));
-    QCOMPARE(box.findChild<QLabel *>(u"lblKonfigSize"_s)->text(), initial);
+    QCOMPARE(control<QLabel>(&box, u"lblKonfigSize"_s)->text(), initial);
 }
 
 void TestAboutBox::opensBelowMainWindowTopCentredOnScreen()
 {
-    MainWindow main(*m_env);
+    RecordingEnvironment env(m_fixture->programFolder());
+    MainWindow main(env);
     main.move(40, 120);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    AboutBox box(*m_env);
+    AboutBox box;
     const int screenWidth = box.screen()->geometry().width();
     QCOMPARE(box.pos().x(), (screenWidth - box.frameGeometry().width()) / 2);
     QCOMPARE(box.pos().y(), main.frameGeometry().top() + 900 / 15);

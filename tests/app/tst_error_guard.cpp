@@ -316,8 +316,7 @@ void TestErrorGuard::backupThatCannotWrite()
 void TestErrorGuard::failingDesktopCalls()
 {
     ThrowingShell desktop;
-    RecordingEnvironment env(m_dir->path());
-    AboutBox about(env);
+    AboutBox about;
     about.show();
     auto *link = about.findChild<QLabel *>(u"lblLink"_s);
     QVERIFY(link);

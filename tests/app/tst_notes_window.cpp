@@ -8,31 +8,15 @@
 #include "platform/files.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Types text as the keyboard would, umlauts included.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-} // namespace
 
 class TestNotesWindow : public QObject
 {
@@ -47,39 +31,29 @@ private Q_SLOTS:
     void mainWindowShutDownWritesPendingNote();
 
 private:
-    void copyNotesFile();
     QStringList storedNotes();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<WindowFixture> m_fixture;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
 };
 
 void TestNotesWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    setProgramFolder(m_dir->path());
+    m_fixture = std::make_unique<WindowFixture>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
 }
 
 void TestNotesWindow::cleanup()
 {
-    WindowRegistry::instance().clear();
-    setProgramFolder({});
     m_dialogs.reset();
+    m_fixture.reset();
     resetPointer();
-}
-
-void TestNotesWindow::copyNotesFile()
-{
-    const QString built = joinPath(qEnvironmentVariable("TRASSENHOF_BIN_DIR"), u"maerklin.mdb"_s);
-    QVERIFY2(QFile::exists(built), "the build makes maerklin.mdb");
-    QVERIFY(QFile::copy(built, m_dir->filePath(u"maerklin.mdb"_s)));
 }
 
 QStringList TestNotesWindow::storedNotes()
 {
     QStringList notes;
-    auto db = Database::open(m_dir->filePath(u"maerklin.mdb"_s));
+    auto db = Database::open(NotesWindow::notesFile());
     auto rs = db->openRecordset(u"SELECT Notizen FROM Notizen"_s);
     for (rs->moveFirst(); !rs->eof(); rs->moveNext())
         notes << rs->value(u"Notizen"_s).toString();
@@ -88,7 +62,6 @@ QStringList TestNotesWindow::storedNotes()
 
 void TestNotesWindow::layout()
 {
-    copyNotesFile();
     NotesWindow window;
     QCOMPARE(window.objectName(), u"frmNotizen"_s);
     QCOMPARE(window.windowTitle(), u" Notizen "_s);
@@ -100,19 +73,17 @@ void TestNotesWindow::layout()
     QCoreApplication::processEvents();
     const int screenHeight = window.screen()->geometry().height();
     QCOMPARE(window.frameGeometry(), twipRect(6, 6, 12000, screenHeight * 15 - 420));
-    auto *text = window.findChild<QPlainTextEdit *>(u"Textfeld"_s);
-    QVERIFY(text);
+    auto *text = control<QPlainTextEdit>(&window, u"Textfeld"_s);
     QCOMPARE(text->geometry(), twipRect(300, 330, 11265, 7395));
     QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 192));
     QCOMPARE(text->palette().color(QPalette::Text), QColor(0, 0, 255));
-    QVERIFY(window.findChild<QWidget *>(u"Data"_s));
+    QVERIFY(control<QWidget>(&window, u"Data"_s));
 }
 
 void TestNotesWindow::openedFromHiddenMenuResetsPointer()
 {
-    copyNotesFile();
-    RecordingEnvironment env(m_dir->path());
-    registerShellWindows(WindowRegistry::instance(), env);
+    RecordingEnvironment env(m_fixture->programFolder());
+    registerShellWindows(WindowRegistry::instance());
     MainWindow main(env);
     main.menuAction(u"Menu_Sonstiges_Notizen"_s)->trigger();
     QWidget *notes = WindowRegistry::instance().openWindow(u"frmNotizen"_s);
@@ -124,22 +95,23 @@ void TestNotesWindow::openedFromHiddenMenuResetsPointer()
 
 void TestNotesWindow::missingFileIsSaidAndWindowStaysEmpty()
 {
+    QVERIFY(QFile::remove(NotesWindow::notesFile()));
     NotesWindow window;
-    auto *text = window.findChild<QPlainTextEdit *>(u"Textfeld"_s);
+    auto *text = control<QPlainTextEdit>(&window, u"Textfeld"_s);
     QVERIFY(text->isReadOnly());
     QVERIFY(text->toPlainText().isEmpty());
     QVERIFY(text->placeholderText().contains(u"maerklin.mdb"_s));
     QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->errors().isEmpty());
 }
 
 void TestNotesWindow::editsAreWrittenWhenTheWindowCloses()
 {
-    copyNotesFile();
     {
         auto *window = new NotesWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
-        auto *text = window->findChild<QPlainTextEdit *>(u"Textfeld"_s);
+        auto *text = control<QPlainTextEdit>(window, u"Textfeld"_s);
         QVERIFY(!text->isReadOnly());
         typeText(text, u"Weiche 7 prüfen"_s);
         window->close();
@@ -152,9 +124,8 @@ void TestNotesWindow::editsAreWrittenWhenTheWindowCloses()
 
 void TestNotesWindow::mainWindowShutDownWritesPendingNote()
 {
-    copyNotesFile();
-    RecordingEnvironment env(m_dir->path());
-    registerShellWindows(WindowRegistry::instance(), env);
+    RecordingEnvironment env(m_fixture->programFolder());
+    registerShellWindows(WindowRegistry::instance());
     MainWindow main(env);
     main.show();
     main.menuAction(u"Menu_Sonstiges_Notizen"_s)->trigger();

@@ -237,7 +237,11 @@ private slots:
         QCOMPARE(viewer.objectName(), u"frmAbbildung"_s);
         QCOMPARE(viewer.windowTitle(), u"XL-Bild   "_s + path);
         QVERIFY(viewer.windowFlags().testFlag(Qt::Tool));
-        QCOMPARE(viewer.size(), QSize(twipsToPixels(15360), twipsToPixels(8580)));
+        // The layout's window size is the outer size, frame included.
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QTRY_COMPARE(viewer.frameGeometry().size(), QSize(twipsToPixels(15360), twipsToPixels(8580)));
+        QVERIFY(viewer.size() != viewer.frameGeometry().size());
         auto *hBar = viewer.findChild<QScrollBar *>(u"scrH"_s);
         auto *vBar = viewer.findChild<QScrollBar *>(u"scrV"_s);
         QVERIFY(hBar && vBar);

@@ -1,3 +1,4 @@
+#include "app/config.h"
 #include "app/print_dialog.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -5,6 +6,7 @@
 #include "platform/printer.h"
 #include "support/recording_printers.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,15 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T>
-T *control(QWidget *window, const QString &name)
-{
-    auto *found = window->findChild<T *>(name);
-    if (!found)
-        qFatal("control %s not found", qPrintable(name));
-    return found;
-}
 
 // Brings the control's tab page to the front, as the user would before using it.
 void showPageOf(QWidget *window, QWidget *widget)
@@ -136,12 +129,14 @@ private Q_SLOTS:
 private:
     std::unique_ptr<PrintDialog> openDialog(int orientation = Orientation::Hochformat);
 
+    std::unique_ptr<WindowFixture> m_fixture;
     std::unique_ptr<RecordingPrinterSystem> m_system;
     std::unique_ptr<ManualClock> m_clock;
 };
 
 void TestPrintDialog::init()
 {
+    m_fixture = std::make_unique<WindowFixture>();
     m_system = std::make_unique<RecordingPrinterSystem>();
     m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 12), QTime(14, 0)));
     setAppClock(m_clock.get());
@@ -150,15 +145,15 @@ void TestPrintDialog::init()
 
 void TestPrintDialog::cleanup()
 {
-    WindowRegistry::instance().clear();
     setAppClock(nullptr);
     m_system.reset();
+    m_fixture.reset();
 }
 
 std::unique_ptr<PrintDialog> TestPrintDialog::openDialog(int orientation)
 {
     appPrinter().setOrientation(orientation);
-    auto dialog = std::make_unique<PrintDialog>(appPrinter(), *m_system, [] { return QColor(0x80, 0x80, 0xFF); });
+    auto dialog = std::make_unique<PrintDialog>(appPrinter(), *m_system);
     dialog->show();
     return dialog;
 }
@@ -173,7 +168,10 @@ void TestPrintDialog::loadsWithItsControlsAndTexts()
 
     QCOMPARE(w->objectName(), u"frmPrinters"_s);
     QCOMPARE(w->windowTitle(), u" Drucken"_s);
-    QCOMPARE(w->size(), QSize(586, 380));
+    // 8790 x 5700 twips from edge to edge of the frame, and the configured window colour.
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_COMPARE(w->frameGeometry().size(), QSize(586, 380));
+    QVERIFY(w->size() != w->frameGeometry().size());
     QCOMPARE(w->palette().color(QPalette::Window), QColor(0x80, 0x80, 0xFF));
     auto *tab = control<QTabWidget>(w, u"tstTab"_s);
     QCOMPARE(tab->count(), 5);
@@ -501,7 +499,8 @@ void TestPrintDialog::printProtocolThroughTheRegistry_data()
 void TestPrintDialog::printProtocolThroughTheRegistry()
 {
     QFETCH(bool, print);
-    registerPrintWindows([] { return u"&H000000FF&"_s; });
+    konfiguration().FarbeFenster = u"&H000000FF&"_s;
+    registerPrintWindows();
     QWidget opener;
     opener.setObjectName(u"frmLokomotiven_Uebersicht"_s);
     appPrinter().setZoom(60);

@@ -5,11 +5,10 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/serial_port.h"
-#include "support/simulated_station.h"
+#include "support/pty_station.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -24,47 +23,6 @@ using Type = CommandStationModel::Type;
 Q_DECLARE_METATYPE(Type)
 
 namespace {
-
-// The master side of a pseudo-terminal with a station model answering on it.
-class PtyStation final
-{
-public:
-    explicit PtyStation(Type type) : m_model(type)
-    {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-            return;
-        m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
-        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        m_model.setReplySink([this](const QByteArray &piece) {
-            (void)::write(m_master, piece.constData(), size_t(piece.size()));
-        });
-        m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
-            char buffer[256];
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            if (n > 0)
-                m_model.receive(QByteArray(buffer, qsizetype(n)));
-        });
-    }
-    ~PtyStation()
-    {
-        m_notifier.reset();
-        m_model.cancelPendingReplies();
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    bool ok() const { return !m_slavePath.isEmpty(); }
-    QString slavePath() const { return m_slavePath; }
-    int master() const { return m_master; }
-    CommandStationModel &model() { return m_model; }
-
-private:
-    int m_master = -1;
-    QString m_slavePath;
-    CommandStationModel m_model;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-};
 
 QString messageOf(const std::function<void()> &action)
 {

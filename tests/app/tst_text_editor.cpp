@@ -6,18 +6,19 @@
 #include "app/text_editor.h"
 #include "platform/binding.h"
 #include "platform/database.h"
+#include "platform/files.h"
 #include "platform/grid.h"
 
 #include "support/help_recorder.h"
 #include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_fixture.h"
 #include "support/shell_recorder.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -62,24 +63,23 @@ class TestTextEditor final : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<WindowFixture> m_fixture;
+
+    QString inProgramFolder(const QString &name) const { return joinPath(m_fixture->programFolder(), name); }
 
     void openCatalogue()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        Datenbank = Database::createNew(m_dir->filePath(u"Trassenhof.mdb"_s));
-        Datenbank->execute(u"CREATE TABLE Informationen (Thema TEXT(255), Datei TEXT(255), Text LONGTEXT, DelMark YESNO)"_s);
         Datenbank->execute(u"INSERT INTO Informationen (Thema, Datei, Text) VALUES (?, ?, ?)"_s,
                            {u"Digitalumbau"_s, u"Anleitung.pdf"_s, u"<b>Schritt 1</b>"_s});
         Datenbank->execute(u"INSERT INTO Informationen (Thema, Datei) VALUES (?, ?)"_s, {u"Ohne Datei"_s, u"   "_s});
         Datenbank->execute(u"INSERT INTO Informationen (Thema, Datei) VALUES (?, ?)"_s, {u"Außerhalb"_s, u"../geheim.pdf"_s});
         Datenbank->execute(u"INSERT INTO Informationen (Thema) VALUES (?)"_s, {u"Leer"_s});
-        QDir(m_dir->path()).mkdir(u"Info"_s);
-        konfiguration().PfadInformationen = m_dir->filePath(u"Info"_s);
-        QFile pdf(m_dir->filePath(u"Info/Anleitung.pdf"_s));
+        QDir(m_fixture->programFolder()).mkdir(u"Info"_s);
+        konfiguration().PfadInformationen = inProgramFolder(u"Info"_s);
+        QFile pdf(inProgramFolder(u"Info/Anleitung.pdf"_s));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-        QFile outside(m_dir->filePath(u"geheim.pdf"_s));
+        QFile outside(inProgramFolder(u"geheim.pdf"_s));
         QVERIFY(outside.open(QIODevice::WriteOnly));
         outside.write("%PDF-1.4\n");
         Uebergabe[2] = u"Informationen"_s;
@@ -88,16 +88,10 @@ private:
 private slots:
     void init()
     {
-        resetProcessState();
-        konfiguration() = Konfiguration();
-        WindowRegistry::instance().clear();
+        m_fixture = std::make_unique<WindowFixture>();
         registerTextEditor();
     }
-    void cleanup()
-    {
-        WindowRegistry::instance().clear();
-        Datenbank.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void registersSharedDialogs()
     {
@@ -118,6 +112,11 @@ private slots:
         QVERIFY(window.grid()->isHidden());
         QCOMPARE(window.editor()->objectName(), u"txtText"_s);
         QCOMPARE(window.editor()->geometry(), twipRect(90, 450, 9315, 9855));
+        // 9600 x 11100 twips from edge to edge of the frame.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(640, 740));
+        QVERIFY(window.size() != window.frameGeometry().size());
         QCOMPARE(window.findChild<QComboBox *>(u"cmbFonts"_s)->x(), twipsToPixels(105));
         QCOMPARE(window.findChild<QComboBox *>(u"cmbFontsize"_s)->x(), twipsToPixels(105 + 2730));
         QCOMPARE(window.findChild<QWidget *>(u"pnlToolbar"_s)->x(), twipsToPixels(90 + 3750));
@@ -252,6 +251,9 @@ private slots:
         QVERIFY(!window.grid()->isHidden());
         QCOMPARE(window.grid()->objectName(), u"DBTabelle"_s);
         QCOMPARE(window.grid()->geometry(), twipRect(120, 465, 5595, 9840));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(1024, 740));
         QCOMPARE(window.grid()->columnCount(), 2);
         QCOMPARE(window.grid()->column(0).caption, u"Thema"_s);
         QCOMPARE(window.grid()->column(1).caption, u"Datei"_s);
@@ -347,7 +349,7 @@ private slots:
         emit window.grid()->doubleClicked(row);
         QStringList expected;
         for (const QString &name : opened)
-            expected << QFileInfo(m_dir->filePath(name)).canonicalFilePath();
+            expected << QFileInfo(inProgramFolder(name)).canonicalFilePath();
         QStringList got;
         for (const QString &file : shell.openedFiles())
             got << QFileInfo(file).canonicalFilePath();

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void decoding_data();
     void decoding();
+    void serialNumber();
     void queryTimelineAndRows();
     void silentStation();
     void closingEndsTheQuery();
@@ -56,6 +57,14 @@ void TestIbStatus::decoding()
     QFETCH(QByteArray, reply);
     QFETCH(QString, text);
     QCOMPARE(IbStatus::sonderoptionText(row, sonderoptionAuswerten(reply)), text);
+}
+
+void TestIbStatus::serialNumber()
+{
+    QCOMPARE(IbStatus::seriennummer(u"IntelliBox 1.5\rSN 12345"_s), u"SN 12345"_s);
+    QCOMPARE(IbStatus::seriennummer(u"A\rB\rC"_s), u"B\rC"_s);
+    // Without a carriage return both rows show the same text.
+    QCOMPARE(IbStatus::seriennummer(u"IntelliBox 1.5"_s), u"IntelliBox 1.5"_s);
 }
 
 void TestIbStatus::queryTimelineAndRows()

@@ -2,15 +2,19 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/forms.h"
+#include "app/main_window.h"
+#include "app/registry.h"
 #include "app/state.h"
 #include "app/station_commands.h"
 #include "command_stations/ib_status.h"
+#include "command_stations/register.h"
 #include "command_stations/status_ib.h"
 #include "command_stations/zentrale_ib.h"
 #include "command_stations/zentrale_mm.h"
 #include "platform/grid.h"
 #include "support/help_recorder.h"
 #include "support/menu_actions.h"
+#include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/station_fixture.h"
 
@@ -25,6 +29,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -138,6 +143,8 @@ private Q_SLOTS:
     void portFailureAtLoad();
     void closingMidWork_data();
     void closingMidWork();
+    void mainMenuOpensTheWindows_data();
+    void mainMenuOpensTheWindows();
 };
 
 void TestZentraleWindows::controls_data()
@@ -236,8 +243,7 @@ void TestZentraleWindows::menusAndHelp()
                     {std::make_unique<FrmStatusIB>(), u" IB-Status abfragen"_s, {9360, 5700}, u"&Datei"_s}};
     for (Case &c : cases) {
         QCOMPARE(c.window->windowTitle(), c.title);
-        QCOMPARE(c.window->size(), QSize(c.twips.width() / 15, c.twips.height() / 15));
-        QCOMPARE(c.window->pos(), QPoint(0, 0));
+        QCOMPARE(c.window->frameGeometry(), QRect(QPoint(0, 0), c.twips / 15));
         auto *bar = ctl<QMenuBar>(c.window.get(), u"menuBar"_s);
         QStringList menus = texts(bar);
         menus.removeAll(u"-"_s); // the divider that puts "&?" at the right end
@@ -964,6 +970,43 @@ void TestZentraleWindows::closingMidWork()
     QVERIFY(bench.dialogs.messages().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
+}
+
+void TestZentraleWindows::mainMenuOpensTheWindows_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("DCC-Format") << u"mnuExtras_CV_DCC"_s << u"frmZentrale_IB"_s << u"DCC-Format"_s;
+    QTest::newRow("Motorola-Format") << u"mnuExtras_CV_MM"_s << u"frmZentrale_MM"_s << u"Motorola-Format         "_s;
+    QTest::newRow("IntelliBox status") << u"mnuExtras_Status_IB"_s << u"frmStatus_IB"_s << u"IntelliBox          "_s;
+}
+
+void TestZentraleWindows::mainMenuOpensTheWindows()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    Bench bench;
+    RecordingEnvironment environment(bench.folder.path());
+    MainWindow main(environment);
+    WindowRegistry &registry = WindowRegistry::instance();
+    registerCommandStationWindows(registry);
+    QAction *menuItem = main.menuAction(item);
+    QVERIFY(menuItem);
+    QCOMPARE(menuItem->text(), caption);
+    bool wasOpenModal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *opened = registry.openWindow(window);
+        wasOpenModal = opened && opened->isVisible() && opened->windowModality() == Qt::ApplicationModal;
+        if (opened)
+            opened->close();
+    });
+    menuItem->trigger();
+    QVERIFY(wasOpenModal);
+    QVERIFY(!registry.openWindow(window));
+    QVERIFY(!bench.station.station.portOpen());
+    registry.clear();
 }
 
 QTEST_MAIN(TestZentraleWindows)

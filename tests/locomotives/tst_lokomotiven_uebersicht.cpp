@@ -386,6 +386,8 @@ private slots:
         g->view()->setFocus();
         g->selectRow(1, false);
         QTest::keyClick(g->view(), Qt::Key_Delete);
+        QTest::keyClick(g->view(), Qt::Key_Escape);
+        QVERIFY(m_window->isVisible());
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 5);
         QCOMPARE(g->rowCount(), 5);
 
