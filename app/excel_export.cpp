@@ -1,5 +1,6 @@
 #include "app/excel_export.h"
 
+
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/registry.h"
@@ -7,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_sink.h"
 #include "platform/files.h"
 #include "platform/spreadsheet.h"
 
@@ -88,6 +90,12 @@ QVariantList exportRowValues(const Recordset &records)
     return values;
 }
 
+void subExcelExport(std::shared_ptr<Recordset> records, const QString &sheetName)
+{
+    ExportRecordset = std::move(records);
+    subExcelExport(sheetName);
+}
+
 void subExcelExport(const QString &sheetName)
 {
     QWidget *caller = WindowRegistry::instance().openWindow(callerOf(sheetName));
@@ -129,6 +137,6 @@ void subExcelExport(const QString &sheetName)
         if (records)
             records->close();
     } catch (const std::exception &error) {
-        zentraleFehlerbehandlung(error);
+        reportError(asAppError(error));
     }
 }

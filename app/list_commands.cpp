@@ -223,8 +223,7 @@ void ListCommands::exportList()
     if (!rows)
         return;
     m_binding->updateRecord();
-    ExportRecordset = rows->clone();
-    subExcelExport(m_config.exportSheet);
+    subExcelExport(rows->clone(), m_config.exportSheet);
 }
 
 // --- Delete marks

@@ -1,11 +1,13 @@
 #include "app/text_files.h"
 
+
 #include "app/errors.h"
 #include "app/state.h"
 #include "platform/common_dialog.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_sink.h"
 #include "platform/save_file.h"
 
 #include <QCoreApplication>
@@ -106,7 +108,7 @@ QVector<QStringList> importTable(const QString &text)
     return table;
 }
 
-bool subTextdateiEinlesen()
+std::optional<QVector<QStringList>> subTextdateiEinlesen()
 {
     ImportDaten = QVector<QStringList>{QStringList{QString()}};
     try {
@@ -120,11 +122,11 @@ bool subTextdateiEinlesen()
         const QByteArray bytes = importBytes(path);
         ImportDaten = importTable(cp1252::decode(bytes));
         QCoreApplication::processEvents();
-        return true;
+        return ImportDaten;
     } catch (const std::exception &error) {
-        zentraleFehlerbehandlung(error);
+        reportError(asAppError(error));
     }
-    return false;
+    return std::nullopt;
 }
 
 QByteArray textFileBytes(const QString &text)
@@ -164,7 +166,7 @@ bool subTextdateiSpeichern(const QString &text, QString &fileName)
         fileName = path;
         return true;
     } catch (const std::exception &error) {
-        zentraleFehlerbehandlung(error);
+        reportError(asAppError(error));
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // The CV tables travel to and from plain text files: one record per line, fields separated by ";",
 // Windows-1252 with CR LF line ends.
@@ -21,16 +22,17 @@ QVector<QStringList> importTable(const QString &text);
 // The largest file the import reads: far above any CV table, far below what would stall the program.
 inline constexpr qint64 kImportLimit = 50 * 1024 * 1024;
 
-// Lets the user choose a text file with the shared dialog and fills ImportDaten from it. Only a regular
-// file of at most kImportLimit bytes without NUL bytes is read; anything else is refused with a message. ImportDaten is
-// emptied first, so a cancelled dialog or a failed read leaves no stale rows for the caller to store.
-// Errors are shown with the central error message. Returns whether a file was read.
-bool subTextdateiEinlesen();
+// Lets the user choose a text file with the shared dialog and returns its import table (importTable),
+// which ImportDaten holds as well. Only a regular file of at most kImportLimit bytes without NUL bytes
+// is read; anything else is refused with a message. ImportDaten is emptied first, so a cancelled dialog
+// or a failed read leaves no stale rows for the caller to store. Errors go to the error sink. Nothing
+// is returned when no file was read.
+std::optional<QVector<QStringList>> subTextdateiEinlesen();
 
 // Lets the user choose a file name (proposed: `fileName` + ".txt"), asks before replacing an existing
 // file and writes `text` and one line end into it. On success `fileName` holds the full path written.
 // A cancelled dialog or question writes nothing and leaves `fileName` as it was; errors are shown with
-// the central error message. Returns whether the file was written.
+// the error sink. Returns whether the file was written.
 bool subTextdateiSpeichern(const QString &text, QString &fileName);
 
 // The bytes written for `text`: every line end made CR LF, one more CR LF at the end, Windows-1252.

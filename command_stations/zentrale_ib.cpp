@@ -277,9 +277,10 @@ void FrmZentraleIB::btnEinzelnSchreiben_Click()
 
 void FrmZentraleIB::btnMehrereLesen_Click()
 {
+    // A CV still in its cell editor counts as typed.
+    m_grdCVs->commitEdit();
     if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvZelle(m_grdCVs->currentRow())) <= 0)
         return;
-    m_grdCVs->commitEdit();
     m_grdCVs->setCurrentRow(0);
     int row = 0;
     while (row < kListenZeilen && leadingWholeNumber(cvZelle(row)) > 0) {
@@ -302,9 +303,10 @@ void FrmZentraleIB::btnMehrereLesen_Click()
 
 void FrmZentraleIB::btnMehrereSchreiben_Click()
 {
+    // A CV still in its cell editor counts as typed.
+    m_grdCVs->commitEdit();
     if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvZelle(m_grdCVs->currentRow())) <= 0)
         return;
-    m_grdCVs->commitEdit();
     m_grdCVs->setCurrentRow(0);
     int row = 0;
     while (row < kListenZeilen && leadingWholeNumber(cvZelle(row)) > 0) {

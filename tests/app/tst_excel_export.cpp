@@ -52,8 +52,7 @@ private:
 
     void exportQuery(const QString &sql, const QString &sheet = u"Lokomotiven"_s)
     {
-        ExportRecordset = m_db->openRecordset(sql)->clone();
-        subExcelExport(sheet);
+        subExcelExport(m_db->openRecordset(sql)->clone(), sheet);
     }
 
 private slots:
@@ -223,8 +222,7 @@ private slots:
     {
         ScriptedDialogs boxes;
         const QByteArray before = fileBytes(templatePath());
-        ExportRecordset = m_db->openRecordset(u"SELECT * FROM Lokomotiven"_s)->clone();
-        subExcelExport(u"Zubehör"_s);
+        subExcelExport(m_db->openRecordset(u"SELECT * FROM Lokomotiven"_s)->clone(), u"Zubehör"_s);
         QCOMPARE(boxes.messages().size(), 1);
         QCOMPARE(boxes.messages().at(0).text, u"Die Tabelle <Zubehör> wurde nicht gefunden !         "_s);
         QCOMPARE(boxes.messages().at(0).flags, Mb::Critical);

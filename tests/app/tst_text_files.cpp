@@ -107,7 +107,9 @@ private slots:
         QCOMPARE(fileDialog.requests().at(0).filter, u"Textdatei (*.txt)|*.txt"_s);
 
         fileDialog.acceptFile(path);
-        QVERIFY(subTextdateiEinlesen());
+        const std::optional<QVector<QStringList>> lines = subTextdateiEinlesen();
+        QVERIFY(lines);
+        QCOMPARE(*lines, ImportDaten);
         QCOMPARE(fileDialog.requests().at(1).kind, CommonDialog::Kind::Open);
         QCOMPARE(fileDialog.requests().at(1).filter, u"Textdateien (*.txt)|*.txt"_s);
         QCOMPARE(ImportDaten.size(), 6);
