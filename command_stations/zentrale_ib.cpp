@@ -250,10 +250,10 @@ void FrmZentraleIB::btnEinzelnLesen_Click()
     if (antwort.abgebrochen)
         return;
     m_gleis.beenden();
-    const int wert = Programmiergleis::wert(antwort.text);
+    // A reply that is no value is refused before anything shows it.
+    Programmiergleis::wert(antwort.text);
     m_lblEmpfangstext->setText(antwort.text);
     m_lblEinzelnWert->setText(Programmiergleis::wertText(antwort.text));
-    Q_UNUSED(wert)
     protokolliere(u"L"_s, cvText, m_lblEinzelnWert->text(), antwort.text);
 }
 
@@ -287,6 +287,7 @@ void FrmZentraleIB::btnMehrereLesen_Click()
         const Programmiergleis::Antwort antwort = m_gleis.lesen(qint64(leadingWholeNumber(cvZelle(row))), true);
         if (antwort.abgebrochen)
             return;
+        // A reply without a blank, or one that is no value, ends the list on this row.
         const QString wertText = Programmiergleis::wertText(antwort.text);
         Programmiergleis::wert(antwort.text);
         m_xaCVs->setValue(row, 2, antwort.text);
