@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -80,7 +81,12 @@ void copyReplacing(const QString &source, const QString &target)
     // Copy beside the target first, so that a failed copy never leaves a half-written backup under the
     // final name.
     const QString temporary = target + u".tmp"_s;
-    QFile::remove(temporary);
+    // Copies that an earlier backup left when it was killed are of no use to anyone.
+    static const QRegularExpression leftover(u"^TrHo\\d{14}\\.(mdb|cfg)\\.tmp$"_s);
+    QDir folder = QFileInfo(target).absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (leftover.match(name).hasMatch())
+            folder.remove(name);
     copyInto(source, temporary, target);
     QFile::remove(target);
     if (!QFile::rename(temporary, target)) {

@@ -397,14 +397,16 @@ void TestPrintDialog::zoomOptionsAndBarsFillTheBoxes()
 
 void TestPrintDialog::cancellingChangesNothing_data()
 {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("&abbrechen") << false;
-    QTest::newRow("Esc") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("&abbrechen") << u"button"_s;
+    QTest::newRow("Esc") << u"escape"_s;
+    // The frame's close button or the window manager: a close event, no button at all.
+    QTest::newRow("closed by the window manager") << u"close"_s;
 }
 
 void TestPrintDialog::cancellingChangesNothing()
 {
-    QFETCH(bool, escape);
+    QFETCH(QString, how);
     Printer &printer = appPrinter();
     printer.setCopies(4);
     printer.setFontName(u"Courier New"_s);
@@ -417,8 +419,10 @@ void TestPrintDialog::cancellingChangesNothing()
     control<QRadioButton>(w, u"optZoom_0"_s)->click();
     control<QCheckBox>(w, u"chkFett"_s)->click();
     control<QRadioButton>(w, u"optSchriftfarbe_3"_s)->click();
-    if (escape)
+    if (how == u"escape")
         QTest::keyClick(w, Qt::Key_Escape);
+    else if (how == u"close")
+        QVERIFY(w->close());
     else
         control<QPushButton>(w, u"cmdAbbrechen"_s)->click();
 
