@@ -1,8 +1,9 @@
 #include "app/detail_search.h"
 
 #include "platform/database.h"
+#include "platform/sql_text.h"
+#include "platform/value_text.h"
 
-#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -28,21 +29,10 @@ bool DetailSearch::isMemo(const Recordset &rs, const QString &field)
 
 std::optional<QString> DetailSearch::checkedField(Database &db, const QString &field) const
 {
-    const TableDef def = db.tableDef(m_table);
-    if (const FieldDef *f = def.field(field))
-        return f->name;
-    return std::nullopt;
-}
-
-QString DetailSearch::priceText(double value)
-{
-    QString text = QLocale(QLocale::German, QLocale::Germany).toString(value, 'f', 2);
-    // "###,###.00" has no digit it must show before the decimal comma.
-    if (text.startsWith(u"0,"_s))
-        text.remove(0, 1);
-    else if (text.startsWith(u"-0,"_s))
-        text.remove(1, 1);
-    return text;
+    const QString quoted = checkedFieldName(db.tableDef(m_table), field);
+    if (quoted.isEmpty())
+        return std::nullopt;
+    return quoted;
 }
 
 QVector<SearchValue> DetailSearch::values(Database &db, const QString &field, const std::function<void()> &yield) const
@@ -51,15 +41,14 @@ QVector<SearchValue> DetailSearch::values(Database &db, const QString &field, co
     const auto name = checkedField(db, field);
     if (!name)
         return list;
-    const QString quoted = u'"' + *name + u'"';
-    auto rs = db.openRecordset(u"SELECT DISTINCT "_s + quoted + u" FROM "_s + m_table + u" ORDER BY "_s + quoted);
-    const bool price = m_priceFields.contains(*name);
+    auto rs = db.openRecordset(u"SELECT DISTINCT "_s + *name + u" FROM "_s + m_table + u" ORDER BY "_s + *name);
+    const bool price = m_priceFields.contains(rs->fieldName(0));
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant value = rs->value(0);
         if (value.isValid() && !value.isNull()) {
             QString text;
             if (price)
-                text = priceText(value.toDouble());
+                text = valueText(value, u"###,###.00"_s);
             else if (value.typeId() == QMetaType::QDate)
                 text = value.toDate().toString(u"dd.MM.yyyy"_s);
             else if (value.typeId() == QMetaType::Double)
@@ -80,7 +69,7 @@ std::optional<DetailSearch::Statement> DetailSearch::statement(Database &db, con
     const auto name = checkedField(db, field);
     if (!name)
         return std::nullopt;
-    return Statement{u"SELECT * FROM "_s + m_table + u" WHERE \""_s + *name + u"\" = ?"_s, {value.value}};
+    return Statement{u"SELECT * FROM "_s + m_table + u" WHERE "_s + *name + u" = ?"_s, {value.value}};
 }
 
 QString DetailSearch::allRecords() const { return u"SELECT * FROM "_s + m_table + u" ORDER BY LfdNr"_s; }

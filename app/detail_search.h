@@ -55,11 +55,8 @@ public:
     // Makes the record with that key current; false (the current record stays) when it is gone.
     static bool returnTo(Recordset &rs, const QVariant &key);
 
-    // A money value as the value list shows it: grouped, two decimals, no leading zero (",99").
-    static QString priceText(double value);
-
 private:
-    // The field's name as the table spells it, when the table has it.
+    // The field's name as the table spells it, quoted, when the table has it.
     std::optional<QString> checkedField(Database &db, const QString &field) const;
 
     QString m_table;

@@ -250,10 +250,10 @@ void FrmZentraleIB::btnEinzelnLesen_Click()
     if (antwort.abgebrochen)
         return;
     m_gleis.beenden();
-    const int wert = Programmiergleis::wert(antwort.text);
+    // A reply that is no value is refused before anything shows it.
+    Programmiergleis::wert(antwort.text);
     m_lblEmpfangstext->setText(antwort.text);
     m_lblEinzelnWert->setText(Programmiergleis::wertText(antwort.text));
-    Q_UNUSED(wert)
     protokolliere(u"L"_s, cvText, m_lblEinzelnWert->text(), antwort.text);
 }
 
@@ -277,15 +277,17 @@ void FrmZentraleIB::btnEinzelnSchreiben_Click()
 
 void FrmZentraleIB::btnMehrereLesen_Click()
 {
+    // A CV still in its cell editor counts as typed.
+    m_grdCVs->commitEdit();
     if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvZelle(m_grdCVs->currentRow())) <= 0)
         return;
-    m_grdCVs->commitEdit();
     m_grdCVs->setCurrentRow(0);
     int row = 0;
     while (row < kListenZeilen && leadingWholeNumber(cvZelle(row)) > 0) {
         const Programmiergleis::Antwort antwort = m_gleis.lesen(qint64(leadingWholeNumber(cvZelle(row))), true);
         if (antwort.abgebrochen)
             return;
+        // A reply without a blank, or one that is no value, ends the list on this row.
         const QString wertText = Programmiergleis::wertText(antwort.text);
         Programmiergleis::wert(antwort.text);
         m_xaCVs->setValue(row, 2, antwort.text);
@@ -302,9 +304,10 @@ void FrmZentraleIB::btnMehrereLesen_Click()
 
 void FrmZentraleIB::btnMehrereSchreiben_Click()
 {
+    // A CV still in its cell editor counts as typed.
+    m_grdCVs->commitEdit();
     if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvZelle(m_grdCVs->currentRow())) <= 0)
         return;
-    m_grdCVs->commitEdit();
     m_grdCVs->setCurrentRow(0);
     int row = 0;
     while (row < kListenZeilen && leadingWholeNumber(cvZelle(row)) > 0) {

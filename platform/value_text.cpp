@@ -78,7 +78,15 @@ QString formatNumber(double d, const QString &pattern)
     QLocale locale(QLocale::German, QLocale::Germany);
     if (!digits.left(point < 0 ? digits.size() : point).contains(u','))
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return pattern.left(first) + locale.toString(d, 'f', decimals) + pattern.mid(last + 1);
+    QString text = locale.toString(d, 'f', decimals);
+    // Without a 0 place before the point a whole part of zero shows no digit: ",99" for "###,###.00".
+    if (!digits.left(point < 0 ? digits.size() : point).contains(u'0')) {
+        if (text == u"0"_s || text.startsWith(u"0,"_s))
+            text.remove(0, 1);
+        else if (text.startsWith(u"-0,"_s))
+            text.remove(1, 1);
+    }
+    return pattern.left(first) + text + pattern.mid(last + 1);
 }
 
 QString namedPattern(const QString &format)

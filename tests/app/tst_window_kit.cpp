@@ -141,6 +141,8 @@ void TestWindowKit::valueText_data()
     QTest::newRow("decimal comma") << QVariant(1234.5) << QString() << u"1234,5"_s;
     QTest::newRow("money") << QVariant(1234567.891) << u"###,##0.00"_s << u"1.234.567,89"_s;
     QTest::newRow("money negative") << QVariant(-0.5) << u"###,##0.00"_s << u"-0,50"_s;
+    QTest::newRow("money without a zero place") << QVariant(0.99) << u"###,###.00"_s << u",99"_s;
+    QTest::newRow("money without a zero place, grouped") << QVariant(1234.5) << u"###,###.00"_s << u"1.234,50"_s;
     QTest::newRow("fixed") << QVariant(12) << u"0.00"_s << u"12,00"_s;
     QTest::newRow("unit after the digits") << QVariant(22.25) << u"##0.0 cm"_s << u"22,3 cm"_s;
     QTest::newRow("unit, whole") << QVariant(u"30"_s) << u"##0.0 cm"_s << u"30,0 cm"_s;

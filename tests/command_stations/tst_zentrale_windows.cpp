@@ -120,6 +120,7 @@ private Q_SLOTS:
     void singleWrite();
     void listRead();
     void listNeedsACvOnTheCurrentRow();
+    void listTakesTheCellBeingEdited();
     void listAbortKeepsRowsDone();
     void listWriteStopsOnRefusedValue();
     void refusedCvAndReplyStoreNothing_data();
@@ -435,6 +436,22 @@ void TestZentraleWindows::listNeedsACvOnTheCurrentRow()
     ctl<QPushButton>(&ib, u"btnMehrereSchreiben_1"_s)->click();
     QVERIFY(bench.station.takeWrites().isEmpty());
     QCOMPARE(cell(grid, 0, 1), u"3"_s);
+}
+
+void TestZentraleWindows::listTakesTheCellBeingEdited()
+{
+    Bench bench;
+    FrmZentraleIB ib;
+    ib.show();
+    auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
+    grid->setCurrentRow(0);
+    grid->editCurrentCell();
+    auto *editor = grid->view()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->setText(u"29"_s);
+    ctl<QPushButton>(&ib, u"btnMehrereLesen"_s)->click();
+    QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{"XPTRD 29\r", "XPT0\r"}));
+    QCOMPARE(cell(grid, 0, 1), u"6"_s);
 }
 
 void TestZentraleWindows::listAbortKeepsRowsDone()

@@ -1,0 +1,605 @@
+#include "locomotives/lokomotiven_details.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/hourglass.h"
+#include "app/panel.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "app/status_colour.h"
+#include "locomotives/head_light_palette.h"
+#include "locomotives/last_lok_list.h"
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/grid.h"
+#include "platform/numbering.h"
+#include "platform/numeric.h"
+#include "platform/value_text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ScreenFontList &fontListSource()
+{
+    static ScreenFontList source;
+    return source;
+}
+
+const QString kBannerFont = u"DIN 1451 Mittelschrift DB"_s;
+const QString kAlleLokomotiven = u"SELECT * FROM Lokomotiven ORDER BY LfdNr"_s;
+const QString kEineLokomotive = u"SELECT * FROM Lokomotiven WHERE ID = ?"_s;
+
+Database &datenbank()
+{
+    if (!Datenbank || !Datenbank->isOpen())
+        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
+    return *Datenbank;
+}
+
+bool holdsMoreThanBlanks(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c != u' '; });
+}
+
+// A picture from a folder, found by name without regard to case; empty when there is none.
+QPixmap pictureIn(const QString &folder, const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const auto file = findFileNoCase(folder, name);
+    return file ? QPixmap(*file) : QPixmap();
+}
+
+bool fileIn(const QString &folder, const QString &name)
+{
+    return !name.isEmpty() && findFileNoCase(folder, name).has_value();
+}
+
+} // namespace
+
+void setScreenFontList(ScreenFontList list) { fontListSource() = std::move(list); }
+
+QStringList screenFonts()
+{
+    if (fontListSource())
+        return fontListSource()();
+    return QFontDatabase::families();
+}
+
+LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
+{
+    m_Data = new DataBinding(this);
+    m_Data2 = new DataBinding(this);
+    buildForm();
+    buildMenus();
+
+    m_aufbau = std::make_unique<PictogramStepper>(lokAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau);
+    m_licht = std::make_unique<PictogramStepper>(lokLichtStrip(), m_imgLicht, nullptr, m_lblLIcht);
+    m_kupplung = std::make_unique<PictogramStepper>(lokKupplungStrip(), m_imgKupplung, m_scrKupplung, m_lblKupplung);
+
+    // Bound controls
+    DataBinding &d = *m_Data;
+    d.bind(m_txtLfdNr, u"lfdNr"_s);
+    d.bind(m_txtBaureihe, u"Baureihe"_s);
+    d.bind(m_cmbAntrieb, u"Antrieb"_s);
+    d.bind(m_txtBezeichnung, u"Bezeichnung"_s);
+    d.bind(m_txtLoknummer, u"Loknummer"_s);
+    d.bind(m_txtEpoche, u"Epoche"_s);
+    d.bind(m_cmbHersteller_Lok, u"Hersteller_Lok"_s);
+    d.bind(m_txtBestellNr, u"BestellNr"_s);
+    d.bind(m_txtBauzeit, u"Bauzeit"_s);
+    d.bind(m_txtFertigungsNr, u"FertigungsNr"_s);
+    d.bind(m_txtKaufdatum, u"Kaufdatum"_s);
+    d.bind(m_txtPreis, u"Preis"_s, u"###,##0.00"_s);
+    d.bind(m_txtAbbildung, u"Abbildung"_s);
+    d.bind(m_txtExplosionszeichnung, u"Explosionszeichnung"_s);
+    d.bind(m_cmbSpurweiten, u"Spurweite"_s);
+    d.bind(m_txtAchsfolge, u"Achsfolge"_s);
+    d.bind(m_txtLueP, u"LueP"_s);
+    d.bind(m_lblAufbau, u"Aufbau"_s);
+    d.bind(m_lblLIcht, u"Licht"_s);
+    d.bind(m_lblKupplung, u"Kupplung"_s);
+    d.bind(m_txtSchleifer, u"Schleifer"_s);
+    d.bind(m_txtHaftreifen, u"Haftreifen"_s);
+    d.bind(m_txtKohlebuersten, u"Kohlebuersten"_s);
+    d.bind(m_txtPantograph, u"Pantograph"_s);
+    d.bind(m_txtAnmerkung, u"Anmerkung"_s);
+    d.bind(m_cmbTyp_Motor, u"Typ_Motor"_s);
+    d.bind(m_cmbSteuerung, u"Steuerung"_s);
+    d.bind(m_txtDecoder, u"Decoder"_s);
+    d.bind(m_txtDigAdr, u"digAdr"_s);
+    d.bind(m_txtProtokoll, u"Protokoll"_s);
+    d.bind(m_cmbHersteller_Decoder, u"Hersteller_Decoder"_s);
+    d.bind(m_cmbTyp_Decoder, u"Typ_Decoder"_s);
+    for (int i = 0; i <= 16; ++i)
+        d.bind(m_txtF[i], u"F"_s + QString::number(i));
+    d.bind(m_cmbStatus, u"Status"_s);
+    d.watchWindow(this);
+
+    // Reactions
+    auto guarded = [](auto f) { return [f] { runGuarded(f); }; };
+    connect(m_Data, &DataBinding::reposition, this, [this] { runGuarded([this] { display(); }); });
+    connect(m_scrAufbau, &QScrollBar::valueChanged, this, [this](int v) { m_aufbau->stepped(v); });
+    connect(m_scrKupplung, &QScrollBar::valueChanged, this, [this](int v) { m_kupplung->stepped(v); });
+    connect(m_scrLicht, &QScrollBar::valueChanged, this, [this](int v) { scrLicht_Change(v); });
+    for (PaletteImage *image : m_imlLicht) {
+        connect(image, &PaletteImage::hovered, this, [this](int code) { m_lblLicht_Hilfe->setText(lichtHilfeText(code)); });
+        connect(image, &PaletteImage::doubleClicked, this, [this](int code) { imlLicht_DoubleClick(code); });
+    }
+    connect(m_imgLicht, &LightDropTarget::dropped, this, [this](int code) { imgLicht_DragDrop(code); });
+    connect(m_txtBaureihe, &QLineEdit::textChanged, this, [this] { txtBaureihe_Change(); });
+    connect(m_cmbStatus, &QComboBox::currentTextChanged, this,
+            [this](const QString &text) { runGuarded([this, text] { subCheckStatus(text); }); });
+    connect(m_cmbSuchenNach, &QComboBox::activated, this, guarded([this] { cmbSuchenNach_Click(); }));
+    connect(m_lstSuchenNach, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { runGuarded([this, item] { lstSuchenNach_Click(item); }); });
+    m_imgData->installEventFilter(this);
+    m_pnlEingabe->installEventFilter(this);
+
+    auto onMenu = [this](const QString &name, std::function<void()> f) {
+        if (auto *a = findChild<QAction *>(name))
+            connect(a, &QAction::triggered, this, [f] { runGuarded(f); });
+    };
+    onMenu(u"mnuDatei_neu"_s, [this] { mnuDatei_neu_Click(); });
+    for (int i = 1; i <= 8; ++i)
+        connect(m_mnuDatei_LastLok[i], &QAction::triggered, this,
+                [this, i] { runGuarded([this, i] { mnuDatei_LastLok_Click(i); }); });
+    onMenu(u"mnuDatei_schliessen"_s, [this] { close(); });
+    onMenu(u"mnuSchliessen"_s, [this] { close(); });
+    onMenu(u"mnuHilfe"_s, [] { HilfeAnzeigen(HilfeDatei, 0, u"Lokomotiven.htm#Details"_s); });
+    connect(m_btnDigAdr, &QToolButton::clicked, this,
+            guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
+    // "Datensatz duplizieren" stays without a command: nothing calls the copy of a record.
+
+    load();
+}
+
+LokomotivenDetails::~LokomotivenDetails() = default;
+
+// ---- load ------------------------------------------------------------------------------------------
+
+void LokomotivenDetails::load()
+{
+    Konfiguration &k = konfiguration();
+    initForm(*this, u"frmLokomotiven_Details"_s, u" Lokomotiven Details"_s, twipsRect(0, 0, 15360, 11100));
+    QFont face(u"Arial"_s);
+    face.setPointSizeF(9.75);
+    setFont(face);
+
+    const QColor work = colourFromText(k.FarbeArbeitsflaeche);
+    const int bevel = static_cast<int>(numericValue(k.ArbeitsflaecheRandTyp));
+    const int bevelWidth = static_cast<int>(numericValue(k.ArbeitsflaecheRandBreite));
+    for (Panel *panel : {m_pnlEingabe, m_pnlAuswahl}) {
+        panel->setBackground(work);
+        panel->setBevel(bevel, bevelWidth);
+    }
+    m_pnlFunktionen->setBackground(work);
+    m_pnlFunktionen->setBevel(Panel::None, 0);
+
+    LokDetailsLaden = true;
+    const QRect nav = m_navigator->geometry();
+    m_imgData->move(nav.left(), nav.top() + twipsToPixels(15));
+
+    MenueRechtsbuendig(this, 3);
+    m_mnuPopUp->menuAction()->setVisible(false);
+    subLastLokMenu();
+
+    // One record when the overview chose one, all records otherwise; a record that is gone meanwhile
+    // opens the window on all records.
+    m_Shape1->setVisible(false);
+    if (LokID != 0) {
+        m_Data->setRecordSource(kEineLokomotive, {LokID});
+        m_Data->refresh();
+        if (m_Data->recordset()->recordCount() > 0) {
+            m_pnlAuswahl->setVisible(false);
+            m_Shape1->setVisible(true);
+        }
+    }
+    if (m_pnlAuswahl->isVisible() || LokID == 0 || m_Data->recordset()->recordCount() == 0) {
+        if (LokID == 0 || !m_Data->recordset() || m_Data->recordset()->recordCount() == 0) {
+            m_Data->setRecordSource(kAlleLokomotiven);
+            m_Data->refresh();
+        }
+    }
+
+    if (screenFonts().contains(kBannerFont)) {
+        QFont din(kBannerFont);
+        din.setPointSize(36);
+        din.setBold(true);
+        m_lblLoknummer->setFont(din);
+        m_lblLoknummer->resize(twipsToPixels(6150), m_lblLoknummer->height());
+    }
+
+    fillLists();
+    m_Data->refresh();
+
+    const bool doppelklick = lichtZuweisung(k.SpitzenlichtZuweisung) == LichtZuweisung::Doppelklick;
+    for (PaletteImage *image : m_imlLicht)
+        image->setDraggable(!doppelklick);
+
+    // An empty table gets its first record.
+    if (m_Data->recordset()->recordCount() == 0) {
+        const qint32 number = naechsteLfdNr(datenbank(), u"Lokomotiven"_s);
+        Recordset &rs = *m_Data->recordset();
+        rs.addNew();
+        rs.setValue(u"lfdNr"_s, number);
+        rs.update();
+        m_Data->refresh();
+    }
+
+    resetPointer();
+    QCoreApplication::processEvents();
+    resetPointer();
+    LokDetailsLaden = false;
+    activate();
+    resetPointer();
+}
+
+void LokomotivenDetails::fillList(QComboBox *box, const QString &sql, bool sorted)
+{
+    QStringList names;
+    auto rs = datenbank().openRecordset(sql);
+    for (; !rs->eof(); rs->moveNext()) {
+        names << rs->value(0).toString();
+        QCoreApplication::processEvents();
+    }
+    if (sorted)
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString &a, const QString &b) { return jet::compareText(a, b) < 0; });
+    // Filling the list must not change what the box shows for the record.
+    const QString shown = box->currentText();
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(names);
+    if (box->isEditable())
+        box->setEditText(shown);
+    else
+        box->setCurrentIndex(box->findText(shown));
+}
+
+void LokomotivenDetails::fillLists()
+{
+    fillList(m_cmbHersteller_Lok, u"SELECT Name FROM Hersteller_Lok ORDER BY Name"_s, true);
+    fillList(m_cmbTyp_Motor, u"SELECT Name FROM Typ_Motor ORDER BY Name"_s, false);
+    fillList(m_cmbHersteller_Decoder, u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s, true);
+    fillList(m_cmbSpurweiten, u"SELECT Name FROM Spurweiten"_s, true);
+    fillList(m_cmbAntrieb, u"SELECT Name FROM Antrieb"_s, true);
+
+    m_cmbSuchenNach->clear();
+    if (m_Data->recordset())
+        m_cmbSuchenNach->addItems(DetailSearch::searchFields(*m_Data->recordset()));
+    m_cmbSuchenNach->setCurrentIndex(std::max(0, m_cmbSuchenNach->findText(u"lfdNr"_s)));
+
+    // The description column of the function list offers the known descriptions and takes others too.
+    GridColumn beschreibung = makeGridColumn(u"Beschreibung"_s, u"Beschreibung"_s, 4050);
+    beschreibung.valueListStyle = GridValueListStyle::DropDownCombo;
+    beschreibung.dataWidth = 50;
+    auto rs = datenbank().openRecordset(u"SELECT Name FROM Beschreibung_Funktionen ORDER BY Name"_s);
+    for (; !rs->eof(); rs->moveNext()) {
+        beschreibung.valueItems.append({rs->value(0), rs->value(0).toString(), {}});
+        QCoreApplication::processEvents();
+    }
+    GridColumn id = makeGridColumn(u"ID"_s, u"ID"_s, 0);
+    id.visible = false;
+    GridColumn delMark = makeGridColumn(u"DelMark"_s, u"DelMark"_s, 0);
+    delMark.visible = false;
+    m_grdFunktionen->setColumns({id, makeGridColumn(u"Nr"_s, u"Nr."_s, 450), beschreibung, delMark});
+
+    fillList(m_cmbStatus, u"SELECT Name FROM Lokstatus"_s, false);
+}
+
+// ---- display ---------------------------------------------------------------------------------------
+
+QVariant LokomotivenDetails::field(const QString &name) const
+{
+    const auto &rs = m_Data->recordset();
+    if (!rs || !rs->isOpen() || !rs->hasCurrent() || rs->fieldIndex(name) < 0)
+        return {};
+    return rs->value(name);
+}
+
+void LokomotivenDetails::display()
+{
+    showBanner();
+    showPictures();
+    m_btnVorbild->setEnabled(holdsMoreThanBlanks(m_txtBaureihe->text()));
+    m_aufbau->showCode(field(u"Aufbau"_s));
+    m_licht->showCode(field(u"Licht"_s));
+    m_kupplung->showCode(field(u"Kupplung"_s));
+    if (!LokDetailsLaden)
+        takeIn();
+    subLastLokMenu();
+    showDecoderState();
+    showProtocol(numericValue(field(u"Decoder"_s).toString()), true);
+    subReadFunctions();
+    subCheckStatus(m_cmbStatus->currentText());
+}
+
+void LokomotivenDetails::showBanner()
+{
+    const QString nummer = field(u"Loknummer"_s).toString();
+    if (!nummer.isEmpty()) {
+        m_lblLoknummer->setText(u' ' + nummer + u' ');
+        m_lblLoknummer->resize(m_lblLoknummer->sizeHint().width(), m_pnlLoknummer->height());
+        m_lblLoknummer->setVisible(true);
+        m_pnlLoknummer->resize(m_lblLoknummer->width(), m_pnlLoknummer->height());
+        m_pnlLoknummer->setBackground(Qt::black);
+        m_pnlLoknummer->setBevel(Panel::Raised, 1);
+        m_pnlLoknummer->setCaption(QString());
+    } else {
+        m_lblLoknummer->setVisible(false);
+        m_pnlLoknummer->resize(twipsToPixels(4890), m_pnlLoknummer->height());
+        m_pnlLoknummer->setBackground(QApplication::palette("QMenuBar").color(QPalette::Window));
+        m_pnlLoknummer->setBevel(Panel::Inset, 1);
+        m_pnlLoknummer->setCaption(u"Loknummer"_s);
+    }
+}
+
+void LokomotivenDetails::showPictures()
+{
+    const Konfiguration &k = konfiguration();
+    const QString abbildung = field(u"Abbildung"_s).toString();
+    const QString explosion = field(u"Explosionszeichnung"_s).toString();
+    m_imgAbbildung->setPixmap(pictureIn(k.PfadAbbildungen, abbildung));
+    m_imgAbbildung_F->setPixmap(pictureIn(k.PfadAbbildungenFront, abbildung));
+
+    const bool xl = fileIn(k.PfadAbbildungenXL, abbildung);
+    const bool ex = fileIn(k.PfadExplosionszeichnungen, explosion);
+    const bool wartung = fileIn(k.PfadWartungszeichnungen, abbildung);
+    m_btnXL->setEnabled(xl);
+    m_mnuPopUp_XL->setEnabled(xl);
+    m_btnExplosionszeichnung->setEnabled(ex);
+    m_mnuPopUp_Explosionszeichnung->setEnabled(ex);
+    m_btnWartung->setEnabled(wartung);
+    m_mnuPopUp_Wartung->setEnabled(wartung);
+}
+
+void LokomotivenDetails::showDecoderState()
+{
+    const bool linked = numericValue(m_txtDecoder->text()) != 0;
+    m_btnShowDecoder->setEnabled(linked);
+    m_mnuDecoder_Del->setEnabled(linked);
+    m_mnuDecoder_manuell->setEnabled(!linked);
+    m_mnuDecoder_Stammdaten->setEnabled(!linked);
+    m_mnuDecoder_Frei->setEnabled(!linked);
+}
+
+// The protocol follows the protocol row of the record's decoder; the binding stores it when it differs.
+void LokomotivenDetails::showProtocol(double decoder, bool emptyWhenMissing)
+{
+    auto rs = datenbank().openRecordset(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {decoder});
+    if (!rs->eof())
+        m_txtProtokoll->setText(rs->value(0).toString());
+    else if (emptyWhenMissing)
+        m_txtProtokoll->clear();
+}
+
+// The function list of the linked decoder: until a decoder brings its own list, the record's boxes
+// F0 to F16 are shown.
+void LokomotivenDetails::subReadFunctions()
+{
+    m_grdFunktionen->setVisible(false);
+    m_pnlFunktionen->setVisible(true);
+}
+
+void LokomotivenDetails::subCheckStatus(const QString &status)
+{
+    if (!Datenbank || !Datenbank->isOpen())
+        return;
+    if (const auto colours = statusColours(*Datenbank, status))
+        applyStatusColours(m_cmbStatus, *colours);
+}
+
+// ---- activation and closing ------------------------------------------------------------------------
+
+void LokomotivenDetails::activate()
+{
+    const QString price = m_txtPreis->text();
+    if (parseLocaleNumber(price))
+        m_txtPreis->setText(valueText(price, u"###,##0.00"_s));
+    showProtocol(numericValue(m_txtDecoder->text()), false);
+}
+
+void LokomotivenDetails::closeEvent(QCloseEvent *event)
+{
+    // The binding has written the record's edits before this runs (or kept the window open).
+    try {
+        takeIn();
+    } catch (...) {
+    }
+    event->accept();
+}
+
+// ---- last-viewed locomotives ----------------------------------------------------------------------
+
+void LokomotivenDetails::takeIn()
+{
+    const QVariant id = field(u"ID"_s);
+    if (id.isValid() && !id.isNull())
+        takeInLastLok(konfiguration().LastLokIDs, id.toLongLong());
+}
+
+void LokomotivenDetails::subLastLokMenu()
+{
+    const QVector<LastLokItem> items = lastLokItems(datenbank(), konfiguration().LastLokIDs);
+    bool any = false;
+    for (int i = 1; i <= 8; ++i) {
+        m_mnuDatei_LastLok[i]->setVisible(items[i].visible);
+        if (items[i].visible)
+            m_mnuDatei_LastLok[i]->setText(items[i].caption);
+        any = any || items[i].visible;
+    }
+    m_mnuDatei_L3->setVisible(any);
+}
+
+void LokomotivenDetails::mnuDatei_LastLok_Click(int index)
+{
+    const QVector<LastLokItem> items = lastLokItems(datenbank(), konfiguration().LastLokIDs);
+    if (!items[index].visible)
+        return;
+    m_Data->updateRecord();
+    m_vntLesezeichen = DetailSearch::currentKey(*m_Data->recordset());
+    m_Data->setRecordSource(kEineLokomotive, {items[index].id});
+    m_Data->refresh();
+    m_navigator->setVisible(false);
+}
+
+// ---- new record --------------------------------------------------------------------------------------
+
+void LokomotivenDetails::mnuDatei_neu_Click()
+{
+    m_Data->updateRecord();
+    const qint32 number = naechsteLfdNr(datenbank(), u"Lokomotiven"_s);
+    Recordset &rs = *m_Data->recordset();
+    rs.addNew();
+    rs.setValue(u"lfdNr"_s, number);
+    rs.update();
+    rs.moveLast();
+    const Konfiguration &k = konfiguration();
+    m_cmbSpurweiten->setEditText(k.VorgabeSpurweite);
+    m_cmbHersteller_Lok->setEditText(k.VorgabeHersteller);
+    m_txtEpoche->setText(k.VorgabeEpoche);
+    m_txtBaureihe->setFocus();
+}
+
+// ---- search ------------------------------------------------------------------------------------------
+
+void LokomotivenDetails::cmbSuchenNach_Click()
+{
+    const QString fieldName = m_cmbSuchenNach->currentText();
+    m_lstSuchenNach->clear();
+    if (m_Data->recordset() && DetailSearch::isMemo(*m_Data->recordset(), fieldName)) {
+        messageBox(u"sorry, aber nach Memofeldern kann nicht gesucht werden !         "_s, Mb::Critical,
+                   u" aufgerufene Funktion nicht ausführbar..."_s);
+        return;
+    }
+    const auto values = m_suche.values(datenbank(), fieldName, [] { QCoreApplication::processEvents(); });
+    for (const SearchValue &v : values) {
+        auto *item = new QListWidgetItem(v.text, m_lstSuchenNach);
+        item->setData(Qt::UserRole, v.value);
+    }
+    m_lstSuchenNach->setFocus();
+}
+
+void LokomotivenDetails::lstSuchenNach_Click(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    // What the user typed is stored before the source changes; a refused value stops the search here.
+    m_Data->updateRecord();
+    // From here on every step runs with errors ignored.
+    auto step = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const std::exception &) {
+        }
+    };
+    step([this] { m_vntLesezeichen = DetailSearch::currentKey(*m_Data->recordset()); });
+    const SearchValue value{item->text(), item->data(Qt::UserRole)};
+    std::optional<DetailSearch::Statement> statement;
+    step([&] { statement = m_suche.statement(datenbank(), m_cmbSuchenNach->currentText(), value); });
+    if (!statement)
+        return;
+    step([&] {
+        m_Data->setRecordSource(statement->sql, statement->params);
+        m_Data->refresh();
+    });
+    step([&] {
+        auto hits = datenbank().openRecordset(statement->sql, statement->params);
+        const int count = hits->recordCount();
+        if (count == 0) {
+            m_pnlLoknummer->setVisible(false);
+            return;
+        }
+        m_lblGefunden->setText(QString::number(count));
+        m_pnlLoknummer->setVisible(true);
+        m_navigator->setVisible(count > 1);
+    });
+}
+
+void LokomotivenDetails::imgData_Click()
+{
+    auto step = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const std::exception &) {
+        }
+    };
+    step([this] {
+        m_Data->setRecordSource(kAlleLokomotiven);
+        m_Data->refresh();
+    });
+    m_navigator->setVisible(true);
+    QCoreApplication::processEvents();
+    step([this] {
+        if (m_Data->recordset())
+            DetailSearch::returnTo(*m_Data->recordset(), m_vntLesezeichen);
+    });
+}
+
+// ---- pictograms and palette ---------------------------------------------------------------------------
+
+void LokomotivenDetails::scrLicht_Change(int value)
+{
+    for (int i = 0; i < 20; ++i)
+        m_imlLicht[i]->setPixmap(lokLichtStrip().cell(i, m_imlLicht[i]->contentsRect().size()));
+    m_pnlLicht->setVisible(value != 0);
+    m_lblErsatzteile->setVisible(value == 0);
+}
+
+void LokomotivenDetails::imlLicht_DoubleClick(int code)
+{
+    if (lichtZuweisung(konfiguration().SpitzenlichtZuweisung) == LichtZuweisung::Doppelklick)
+        m_licht->assign(code, PictogramStepper::displayTip(code));
+}
+
+void LokomotivenDetails::imgLicht_DragDrop(int code)
+{
+    if (lichtZuweisung(konfiguration().SpitzenlichtZuweisung) == LichtZuweisung::Ziehen)
+        m_licht->assign(code, PictogramStepper::displayTip(code));
+}
+
+void LokomotivenDetails::txtBaureihe_Change()
+{
+    m_btnVorbild->setEnabled(holdsMoreThanBlanks(m_txtBaureihe->text()));
+}
+
+// ---- mouse ---------------------------------------------------------------------------------------------
+
+void LokomotivenDetails::openPopup(const QPoint &globalPos) { m_mnuPopUp->popup(globalPos); }
+
+bool LokomotivenDetails::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == m_pnlEingabe && mouse->button() == Qt::RightButton) {
+            openPopup(mouse->globalPosition().toPoint());
+            return true;
+        }
+        if (watched == m_imgData && mouse->button() == Qt::LeftButton) {
+            runGuarded([this] { imgData_Click(); });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,894 @@
+// The locomotive detail window on a copy of the reference database: its form, the load in both modes,
+// the display of a record, what is written back and when, the pictograms and the palette, the status
+// colour, the last-viewed list, new records and the search panel.
+
+#include "app/config.h"
+#include "app/hourglass.h"
+#include "app/panel.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "locomotives/head_light_palette.h"
+#include "locomotives/lokomotiven_details.h"
+#include "locomotives/register.h"
+#include "platform/database.h"
+#include "platform/files.h"
+#include "support/menu_actions.h"
+#include "support/scripted_dialogs.h"
+#include "support/window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+void trigger(QWidget *window, const QString &action) { control<QAction>(window, action)->trigger(); }
+
+} // namespace
+
+class TestLokomotivenDetails : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void form();
+    void popupMenu();
+    void loadModes();
+    void lists();
+    void bannerFont();
+    void display();
+    void protocolAndPrice();
+    void viewingWritesNothing();
+    void editsAreStoredOnLeavingAndClosing();
+    void refusedPriceKeepsWindowAndEdit();
+    void digitsOnly();
+    void statusBox();
+    void codes();
+    void headLightAssignment_data();
+    void headLightAssignment();
+    void lastViewed();
+    void lastViewedItems();
+    void newRecord();
+    void search();
+    void searchReturn();
+    void registeredAndOpenedModally();
+
+private:
+    LokomotivenDetails *open(qint32 lokId = 0);
+    qint64 totalChanges() { return m_db->scalar(u"SELECT total_changes()"_s).toLongLong(); }
+    QVariant value(const QString &sql) { return m_db->scalar(sql); }
+    QString folder(const QString &name, const QStringList &files = {});
+
+    std::unique_ptr<WindowFixture> m_fixture;
+    std::shared_ptr<Database> m_db;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::vector<std::unique_ptr<LokomotivenDetails>> m_windows;
+};
+
+void TestLokomotivenDetails::init()
+{
+    m_fixture = std::make_unique<WindowFixture>();
+    m_db = Datenbank;
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setScreenFontList([] { return QStringList{u"Arial"_s}; });
+
+    m_db->execute(u"DELETE FROM Lokomotiven"_s);
+    m_db->execute(
+        u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Bezeichnung, Loknummer, Preis, Abbildung, Explosionszeichnung, "
+        "Decoder, Protokoll, Status, Aufbau, Licht, Kupplung, Epoche) VALUES "
+        "(1, 2, 'BR 01', 'Schnellzuglok', '01 118', 1234.5, 'Foo.JPG', 'ex.pdf', '7', 'DCC 28', 'vorhanden', 3, 12, 1, 'III'), "
+        "(2, 1, '   ', 'V 200', NULL, 12.345, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'III'), "
+        "(3, 3, 'E 18', 'O''Neil', 'V 200', NULL, 'bar.png', NULL, '0', NULL, 'defekt', 2, 0, 0, 'III')"_s);
+    m_db->execute(u"DELETE FROM Protokolle; INSERT INTO Protokolle (ID, Name) VALUES (7, 'DCC 28')"_s);
+}
+
+void TestLokomotivenDetails::cleanup()
+{
+    m_windows.clear();
+    m_dialogs.reset();
+    setScreenFontList({});
+    m_db.reset();
+    LokDetailsLaden = false;
+    m_fixture.reset();
+}
+
+LokomotivenDetails *TestLokomotivenDetails::open(qint32 lokId)
+{
+    LokID = lokId;
+    m_windows.push_back(std::make_unique<LokomotivenDetails>());
+    LokomotivenDetails *w = m_windows.back().get();
+    w->show();
+    return w;
+}
+
+QString TestLokomotivenDetails::folder(const QString &name, const QStringList &files)
+{
+    const QString path = joinPath(m_fixture->programFolder(), name);
+    QDir().mkpath(path);
+    for (const QString &file : files) {
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(path + u'/' + file, "PNG");
+    }
+    return path;
+}
+
+// ---- form ------------------------------------------------------------------------------------------
+
+void TestLokomotivenDetails::form()
+{
+    konfiguration().FarbeArbeitsflaeche = u"&H00C0E0FF&"_s;
+    konfiguration().ArbeitsflaecheRandTyp = u"1"_s;
+    konfiguration().ArbeitsflaecheRandBreite = u"3"_s;
+    konfiguration().FarbeFenster = u"&H00FFC0C0&"_s;
+    LokomotivenDetails *w = open();
+    QCOMPARE(w->objectName(), u"frmLokomotiven_Details"_s);
+    QCOMPARE(w->windowTitle(), u" Lokomotiven Details"_s);
+    QCOMPARE(w->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xFF));
+    for (const char *name : {"pnlEingabe", "pnlAuswahl"}) {
+        auto *panel = control<Panel>(w, QString::fromLatin1(name));
+        QCOMPARE(panel->background(), QColor(0xFF, 0xE0, 0xC0));
+        QCOMPARE(panel->bevelType(), 1);
+        QCOMPARE(panel->bevelWidth(), 3);
+    }
+    QCOMPARE(control<Panel>(w, u"pnlFunktionen"_s)->bevelType(), 0);
+
+    // Text boxes: bound field, maximum length, read-only, alignment, tool tip. Each text field of the
+    // record holds its own name, so the box shows the field it is bound to.
+    m_db->execute(u"UPDATE Lokomotiven SET Bezeichnung = 'Bezeichnung', Loknummer = 'Loknummer', BestellNr = 'BestellNr', "
+                  "Bauzeit = 'Bauzeit', FertigungsNr = 'FertigungsNr', Kaufdatum = 'Kaufdatum', Abbildung = 'Abbildung', "
+                  "Explosionszeichnung = 'Explosionszeichnung', Achsfolge = 'Achsfolge', LueP = 'LueP', Schleifer = 'Schleifer', "
+                  "Haftreifen = 'Haftreifen', Kohlebuersten = 'Kohlebuersten', Pantograph = 'Pantograph', "
+                  "Anmerkung = 'Anmerkung', Decoder = 'Decoder', digAdr = 'digAdr', Baureihe = 'Baureihe', Epoche = 'Ep', "
+                  "Antrieb = 'Antrieb', Hersteller_Lok = 'Hersteller_Lok', Spurweite = 'Spurweite', Typ_Motor = 'Typ_Motor', "
+                  "Steuerung = 'Steuerung', Hersteller_Decoder = 'Hersteller_Decoder', Typ_Decoder = 'Typ_Decoder', "
+                  "F0 = 'F0', F9 = 'F9', F16 = 'F16' WHERE ID = 2"_s);
+    w->close();
+    konfiguration().LastLokIDs = {};
+    w = open();
+    struct Box
+    {
+        const char *name;
+        const char *shows;
+        int maxLength;
+        bool readOnly;
+        Qt::Alignment alignment;
+        const char *tip;
+    };
+    const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    const Box boxes[] = {
+        {"txtLfdNr", "1", 5, false, centre, " lfd. Nummer "},
+        {"txtBaureihe", "Baureihe", 25, false, left, ""},
+        {"txtBezeichnung", "Bezeichnung", 25, false, left, ""},
+        {"txtLoknummer", "Loknummer", 25, false, left, ""},
+        {"txtEpoche", "Ep", 4, false, centre, ""},
+        {"txtBestellNr", "BestellNr", 25, false, left, ""},
+        {"txtBauzeit", "Bauzeit", 25, false, left, ""},
+        {"txtFertigungsNr", "FertigungsNr", 25, false, left, ""},
+        {"txtKaufdatum", "Kaufdatum", 25, false, left, ""},
+        {"txtPreis", "12,35", 25, false, right, ""},
+        {"txtAbbildung", "Abbildung", 25, false, left, ""},
+        {"txtExplosionszeichnung", "Explosionszeichnung", 25, false, left, ""},
+        {"txtAchsfolge", "Achsfolge", 25, false, left, ""},
+        {"txtLueP", "LueP", 25, false, right, ""},
+        {"txtSchleifer", "Schleifer", 10, false, left, ""},
+        {"txtHaftreifen", "Haftreifen", 10, false, left, ""},
+        {"txtKohlebuersten", "Kohlebuersten", 15, false, left, ""},
+        {"txtPantograph", "Pantograph", 15, false, left, ""},
+        {"txtDecoder", "Decoder", 25, true, centre, ""},
+        {"txtDigAdr", "digAdr", 25, false, centre, ""},
+        {"txtProtokoll", "", 25, true, left, ""},
+        {"txtF_0", "F0", 35, false, left, ""},
+        {"txtF_9", "F9", 35, false, left, ""},
+        {"txtF_16", "F16", 35, false, left, ""},
+    };
+    for (const Box &b : boxes) {
+        auto *e = control<QLineEdit>(w, QString::fromLatin1(b.name));
+        QCOMPARE(e->text(), QString::fromUtf8(b.shows));
+        QCOMPARE(e->maxLength(), b.maxLength);
+        QCOMPARE(e->isReadOnly(), b.readOnly);
+        QCOMPARE(e->alignment() & Qt::AlignHorizontal_Mask, b.alignment);
+        QCOMPARE(e->toolTip(), QString::fromLatin1(b.tip));
+    }
+    QCOMPARE(control<QPlainTextEdit>(w, u"txtAnmerkung"_s)->toPlainText(), u"Anmerkung"_s);
+    QCOMPARE(control<QPlainTextEdit>(w, u"txtAnmerkung"_s)->toolTip(), u" Bemerkungen "_s);
+    QCOMPARE(control<QLineEdit>(w, u"txtEpoche"_s)->font().pointSize(), 12);
+    QVERIFY(control<QLineEdit>(w, u"txtEpoche"_s)->font().bold());
+    for (const char *name : {"cmbAntrieb", "cmbHersteller_Lok", "cmbSpurweiten", "cmbTyp_Motor", "cmbSteuerung",
+                             "cmbHersteller_Decoder", "cmbTyp_Decoder"}) {
+        const QString field = QString::fromLatin1(name).mid(3).replace(u"Spurweiten"_s, u"Spurweite"_s);
+        QCOMPARE(control<QComboBox>(w, QString::fromLatin1(name))->currentText(), field);
+    }
+    // Images, scroll bars, hidden code labels, banner, pictures.
+    for (const char *name : {"imgAufbau", "imgLicht", "imgKupplung"})
+        QCOMPARE(control<QLabel>(w, QString::fromLatin1(name))->size(), QSize(44, 33));
+    QCOMPARE(control<QScrollBar>(w, u"scrAufbau"_s)->maximum(), 3);
+    QCOMPARE(control<QScrollBar>(w, u"scrKupplung"_s)->maximum(), 3);
+    QCOMPARE(control<QScrollBar>(w, u"scrLicht"_s)->maximum(), 1);
+    for (const char *name : {"lblAufbau", "lblLIcht", "lblKupplung"})
+        QVERIFY(control<QLabel>(w, QString::fromLatin1(name))->isHidden());
+    QCOMPARE(control<QLabel>(w, u"imgAbbildung"_s)->size(), QSize(300, 100));
+    QCOMPARE(control<QLabel>(w, u"imgAbbildung_F"_s)->size(), QSize(100, 100));
+    QCOMPARE(control<QLabel>(w, u"lblLoknummer"_s)->toolTip(), u" Loknummer "_s);
+    QCOMPARE(control<QLabel>(w, u"imgData"_s)->toolTip(), u" zeigt das Positionierwerkzeug an "_s);
+    QCOMPARE(control<QLabel>(w, u"imgData"_s)->y(), control<QWidget>(w, u"Data"_s)->y() + 1);
+    QCOMPARE(control<QLabel>(w, u"lblGefunden"_s)->text(), u"0"_s);
+    QCOMPARE(control<QComboBox>(w, u"cmbSuchenNach"_s)->currentText(), u"lfdNr"_s);
+    QVERIFY(control<Panel>(w, u"pnlLicht"_s)->isHidden());
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(control<PaletteImage>(w, u"imlLicht_"_s + QString::number(i))->size(), QSize(44, 33));
+    const QStringList tips = {u"btnXL| großes Bild (XL) anzeigen "_s, u"btnExplosionszeichnung| Explosionszeichnung anzeigen "_s,
+                              u"btnVorbild| Vorbild anzeigen "_s, u"btnWartung| Wartungszeichnung anzeigen "_s,
+                              u"btnReparatur| Reparatur ansehen / eintragen "_s,
+                              u"btnBeschreibung| Beschreibung ansehen / eintragen "_s,
+                              u"btnHistory| Historie ansehen / eintragen "_s, u"btnShowDecoder| CV-Tabelle anzeigen "_s,
+                              u"btnDigAdr| freie digitale Adressen ermitteln "_s,
+                              u"btnDecoder| Decoder-Hersteller und -Typen anzeigen "_s,
+                              u"btnShowErsatzteil_1| Ersatzteil anzeigen "_s, u"btnShowErsatzteil_4| Ersatzteil anzeigen "_s};
+    for (const QString &t : tips)
+        QCOMPARE(control<QToolButton>(w, t.section(u'|', 0, 0))->toolTip(), t.section(u'|', 1));
+
+    // Menus: captions and shortcuts, "&?" and "s&chließen" at the right end, the popup menu hidden.
+    QMenuBar *bar = w->menuBar();
+    QCOMPARE(texts(bar, true), (QStringList{u"&Datei"_s, u"De&coder"_s, u"-"_s, u"&?"_s, u"s&chließen"_s}));
+    QCOMPARE(texts(control<QMenu>(w, u"mnuDatei"_s)),
+             (QStringList{u"&neue Lokomotive eintragen        "_s, u"-"_s, u"Lok-Details &drucken"_s, u"-"_s,
+                          u"LastLok 1"_s, u"LastLok 2"_s, u"LastLok 3"_s, u"LastLok 4"_s, u"Lastlok 5"_s,
+                          u"Lastlok 6"_s, u"Lastlok 7"_s, u"Lastlok 8"_s, u"-"_s, u"s&chließen"_s}));
+    QCOMPARE(control<QAction>(w, u"mnuDatei_neu"_s)->shortcut(), QKeySequence(u"Ctrl+N"_s));
+    QCOMPARE(control<QAction>(w, u"mnuDatei_drucken"_s)->shortcut(), QKeySequence(u"Ctrl+D"_s));
+    QCOMPARE(texts(control<QMenu>(w, u"mnuDecoder"_s)),
+             (QStringList{u"Decoder &manuell einrichten"_s, u"Decoder mit &Stammdaten einrichten"_s,
+                          u"&freien Decoder wählen"_s, u"-"_s, u"Verbindung zum Decoder &löschen"_s}));
+    auto *popup = control<QMenu>(w, u"mnuPopUp"_s);
+    QVERIFY(!popup->menuAction()->isVisible());
+    QCOMPARE(texts(popup, true),
+             (QStringList{u"XL-Abbildung"_s, u"E&xplosionszeichnung"_s, u"Vorbild"_s, u"&Wartungszeichnung"_s, u"-"_s,
+                          u"&Reparaturen"_s, u"&Beschreibung"_s, u"&History"_s, u"-"_s,
+                          u"Abbildung (seitl.) bearbeiten"_s, u"Abbildung (Front) bearbeiten          "_s, u"-"_s,
+                          u"Parameter zur MC übertragen"_s, u"-"_s, u"Datensatz duplizieren"_s}));
+    QVERIFY(!control<QAction>(w, u"mnuPopUp_CVTabelle"_s)->isVisible());
+    QVERIFY(!control<QAction>(w, u"mnuPopUp_L2"_s)->isVisible());
+    QCOMPARE(control<QAction>(w, u"mnuPopUp_CVTabelle"_s)->text(), u"CV - Tabelle anlegen"_s);
+}
+
+void TestLokomotivenDetails::popupMenu()
+{
+    LokomotivenDetails *w = open();
+    auto *panel = control<QWidget>(w, u"pnlEingabe"_s);
+    auto *popup = control<QMenu>(w, u"mnuPopUp"_s);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!popup->isVisible());
+    QTest::mousePress(panel, Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(popup->isVisible());
+    popup->hide();
+    // "Datensatz duplizieren" changes nothing.
+    const qint64 before = totalChanges();
+    trigger(w, u"mnuPopUp_Duplizieren"_s);
+    QCOMPARE(totalChanges(), before);
+}
+
+// ---- load ------------------------------------------------------------------------------------------
+
+void TestLokomotivenDetails::loadModes()
+{
+    setHourglass();
+    LokomotivenDetails *all = open(0);
+    QVERIFY(!hourglassShown());
+    QCOMPARE(control<QLineEdit>(all, u"txtBezeichnung"_s)->text(), u"V 200"_s); // lfdNr 1 first
+    QVERIFY(control<QWidget>(all, u"pnlAuswahl"_s)->isVisible());
+    QVERIFY(!control<QWidget>(all, u"Shape1"_s)->isVisible());
+    all->close();
+
+    LokomotivenDetails *one = open(3);
+    QCOMPARE(control<QLineEdit>(one, u"txtBezeichnung"_s)->text(), u"O'Neil"_s);
+    QVERIFY(!control<QWidget>(one, u"pnlAuswahl"_s)->isVisible());
+    QVERIFY(control<QWidget>(one, u"Shape1"_s)->isVisible());
+    one->close();
+
+    // A record that is gone meanwhile: the window opens on all records and adds none.
+    LokomotivenDetails *gone = open(99);
+    QCOMPARE(control<QLineEdit>(gone, u"txtBezeichnung"_s)->text(), u"V 200"_s);
+    QVERIFY(control<QWidget>(gone, u"pnlAuswahl"_s)->isVisible());
+    QCOMPARE(value(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 3);
+    gone->close();
+
+    // An empty table gets its first record, numbered 1.
+    m_db->execute(u"DELETE FROM Lokomotiven"_s);
+    LokomotivenDetails *empty = open(0);
+    QCOMPARE(value(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 1);
+    QCOMPARE(value(u"SELECT lfdNr FROM Lokomotiven"_s).toInt(), 1);
+    QCOMPARE(control<QLineEdit>(empty, u"txtLfdNr"_s)->text(), u"1"_s);
+    QVERIFY(m_dialogs->messages().isEmpty());
+}
+
+void TestLokomotivenDetails::lists()
+{
+    m_db->execute(u"DELETE FROM Spurweiten; INSERT INTO Spurweiten (Name, DelMark) VALUES ('N', 0), ('H0', -1), (NULL, 0), ('Z', 0)"_s);
+    m_db->execute(u"DELETE FROM Typ_Motor; INSERT INTO Typ_Motor (Name) VALUES ('Zweiter'), ('Erster')"_s);
+    m_db->execute(u"DELETE FROM Lokstatus; INSERT INTO Lokstatus (Name, Farbe) VALUES ('zuletzt', 'W'), ('bestellt', 'B')"_s);
+    LokomotivenDetails *w = open();
+    auto items = [&](const QString &name) {
+        QStringList list;
+        auto *box = control<QComboBox>(w, name);
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    };
+    QCOMPARE(items(u"cmbSpurweiten"_s), (QStringList{QString(), u"H0"_s, u"N"_s, u"Z"_s}));
+    QCOMPARE(items(u"cmbTyp_Motor"_s), (QStringList{u"Erster"_s, u"Zweiter"_s})); // as queried: ORDER BY Name
+    QCOMPARE(items(u"cmbStatus"_s), (QStringList{u"zuletzt"_s, u"bestellt"_s}));   // table order
+    QCOMPARE(items(u"cmbAntrieb"_s), (QStringList{u"Akku"_s, u"Dampf"_s, u"Diesel"_s, u"Elektro"_s, u"Triebzug"_s}));
+    QCOMPARE(items(u"cmbSteuerung"_s),
+             (QStringList{u"mechanisch (FRU)"_s, u"Umschaltelektronik"_s, u"Delta"_s, u"digital"_s}));
+    const QStringList fields = items(u"cmbSuchenNach"_s);
+    QCOMPARE(fields.first(), u"lfdNr"_s);
+    QVERIFY(!fields.contains(u"ID"_s) && !fields.contains(u"DelMark"_s));
+    QCOMPARE(fields.last(), u"History"_s);
+    const QStringList makers = items(u"cmbHersteller_Lok"_s);
+    QVERIFY(makers.indexOf(u"Gützold"_s) < makers.indexOf(u"Hag"_s));
+    QVERIFY(makers.indexOf(u"Arnold"_s) == 0);
+    // Filling the lists changes nothing the record shows.
+    QCOMPARE(control<QComboBox>(w, u"cmbSpurweiten"_s)->currentText(), QString());
+}
+
+void TestLokomotivenDetails::bannerFont()
+{
+    LokomotivenDetails *arial = open();
+    QCOMPARE(control<QLabel>(arial, u"lblLoknummer"_s)->font().pointSize(), 24);
+    QCOMPARE(control<QLabel>(arial, u"lblLoknummer"_s)->font().family(), u"Arial"_s);
+    arial->close();
+    setScreenFontList([] { return QStringList{u"Arial"_s, u"DIN 1451 Mittelschrift DB"_s}; });
+    LokomotivenDetails *din = open();
+    const QFont f = control<QLabel>(din, u"lblLoknummer"_s)->font();
+    QCOMPARE(f.family(), u"DIN 1451 Mittelschrift DB"_s);
+    QCOMPARE(f.pointSize(), 36);
+    QVERIFY(f.bold());
+}
+
+// ---- display ---------------------------------------------------------------------------------------
+
+void TestLokomotivenDetails::display()
+{
+    Konfiguration &k = konfiguration();
+    k.PfadAbbildungen = folder(u"Abbildungen"_s, {u"foo.jpg"_s, u"BAR.PNG"_s});
+    k.PfadAbbildungenFront = folder(u"Front"_s, {u"FOO.jpg"_s});
+    k.PfadAbbildungenXL = folder(u"XL"_s, {u"foo.JPG"_s});
+    k.PfadExplosionszeichnungen = folder(u"Explosion"_s, {u"EX.pdf"_s});
+    k.PfadWartungszeichnungen = folder(u"Wartung"_s, {u"bar.png"_s});
+    LokomotivenDetails *w = open();
+    auto *next = control<QToolButton>(w, u"btnNaechster"_s);
+    auto on = [&](const char *name) { return control<QWidget>(w, QString::fromLatin1(name))->isEnabled(); };
+    auto actionOn = [&](const char *name) { return control<QAction>(w, QString::fromLatin1(name))->isEnabled(); };
+    auto *banner = control<QLabel>(w, u"lblLoknummer"_s);
+    auto *bannerPanel = control<Panel>(w, u"pnlLoknummer"_s);
+
+    // lfdNr 1: no number, no picture, blanks for a class, no decoder, 12.345 as money.
+    QCOMPARE(control<QLineEdit>(w, u"txtPreis"_s)->text(), u"12,35"_s);
+    QVERIFY(banner->isHidden());
+    QCOMPARE(bannerPanel->width(), 4890 / 15);
+    QCOMPARE(bannerPanel->caption(), u"Loknummer"_s);
+    QCOMPARE(bannerPanel->bevelType(), 1);
+    QVERIFY(control<QLabel>(w, u"imgAbbildung"_s)->pixmap().isNull());
+    QVERIFY(!on("btnXL") && !on("btnWartung") && !on("btnExplosionszeichnung") && !on("btnVorbild"));
+    QVERIFY(!actionOn("mnuPopUp_XL") && !actionOn("mnuPopUp_Wartung"));
+    QVERIFY(!on("btnShowDecoder") && !actionOn("mnuDecoder_Del"));
+    QVERIFY(actionOn("mnuDecoder_manuell") && actionOn("mnuDecoder_Stammdaten") && actionOn("mnuDecoder_Frei"));
+    QCOMPARE(control<QLineEdit>(w, u"txtProtokoll"_s)->text(), QString());
+
+    // lfdNr 2: banner, pictures found whatever the case of their names, drawings, decoder 7.
+    next->click();
+    QCOMPARE(control<QLineEdit>(w, u"txtPreis"_s)->text(), u"1.234,50"_s);
+    QVERIFY(banner->isVisible());
+    QCOMPARE(banner->text(), u" 01 118 "_s);
+    QCOMPARE(bannerPanel->width(), banner->width());
+    QCOMPARE(bannerPanel->background(), QColor(Qt::black));
+    QCOMPARE(bannerPanel->bevelType(), 2);
+    QCOMPARE(bannerPanel->caption(), QString());
+    QCOMPARE(banner->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QVERIFY(!control<QLabel>(w, u"imgAbbildung"_s)->pixmap().isNull());
+    QVERIFY(!control<QLabel>(w, u"imgAbbildung_F"_s)->pixmap().isNull());
+    QVERIFY(on("btnXL") && actionOn("mnuPopUp_XL"));
+    QVERIFY(on("btnExplosionszeichnung") && actionOn("mnuPopUp_Explosionszeichnung"));
+    QVERIFY(!on("btnWartung") && !actionOn("mnuPopUp_Wartung"));
+    QVERIFY(on("btnVorbild"));
+    QVERIFY(on("btnShowDecoder") && actionOn("mnuDecoder_Del") && !actionOn("mnuDecoder_Frei"));
+    QCOMPARE(control<QLineEdit>(w, u"txtProtokoll"_s)->text(), u"DCC 28"_s);
+
+    // lfdNr 3: the other banner text, a side picture without front picture, decoder "0".
+    next->click();
+    QCOMPARE(banner->text(), u" V 200 "_s);
+    QVERIFY(!control<QLabel>(w, u"imgAbbildung"_s)->pixmap().isNull());
+    QVERIFY(control<QLabel>(w, u"imgAbbildung_F"_s)->pixmap().isNull());
+    QVERIFY(!on("btnXL") && on("btnWartung") && actionOn("mnuPopUp_Wartung"));
+    QVERIFY(!on("btnShowDecoder") && actionOn("mnuDecoder_manuell"));
+    QCOMPARE(control<QLineEdit>(w, u"txtPreis"_s)->text(), QString());
+
+    // The prototype button follows the class while it is typed.
+    typeInto(control<QLineEdit>(w, u"txtBaureihe"_s), u"  "_s);
+    QVERIFY(!on("btnVorbild"));
+    QTest::keyClicks(control<QLineEdit>(w, u"txtBaureihe"_s), u"x"_s);
+    QVERIFY(on("btnVorbild"));
+}
+
+void TestLokomotivenDetails::protocolAndPrice()
+{
+    m_db->execute(u"UPDATE Lokomotiven SET Protokoll = 'alt' WHERE ID = 3"_s);
+    LokomotivenDetails *w = open(3);
+    auto *protocol = control<QLineEdit>(w, u"txtProtokoll"_s);
+    QCOMPARE(protocol->text(), QString()); // no protocol row for decoder 0: emptied on display
+    // Activation keeps the protocol when the decoder has no row and re-formats a typed price.
+    protocol->setText(u"kept"_s);
+    typeInto(control<QLineEdit>(w, u"txtPreis"_s), u"1234,5"_s);
+    w->activate();
+    QCOMPARE(protocol->text(), u"kept"_s);
+    QCOMPARE(control<QLineEdit>(w, u"txtPreis"_s)->text(), u"1.234,50"_s);
+    m_db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (0, 'MM 14')"_s);
+    w->activate();
+    QCOMPARE(protocol->text(), u"MM 14"_s);
+    QVERIFY(w->close());
+    QCOMPARE(value(u"SELECT Protokoll FROM Lokomotiven WHERE ID = 3"_s).toString(), u"MM 14"_s);
+    QCOMPARE(value(u"SELECT Preis FROM Lokomotiven WHERE ID = 3"_s).toDouble(), 1234.5);
+}
+
+// ---- write-back ------------------------------------------------------------------------------------
+
+void TestLokomotivenDetails::viewingWritesNothing()
+{
+    LokomotivenDetails *w = open();
+    const qint64 before = totalChanges();
+    auto *next = control<QToolButton>(w, u"btnNaechster"_s);
+    next->click();
+    next->click();
+    control<QToolButton>(w, u"btnErster"_s)->click();
+    w->activate();
+    QVERIFY(w->close());
+    QCOMPARE(totalChanges(), before);
+    QCOMPARE(value(u"SELECT Preis FROM Lokomotiven WHERE ID = 2"_s).toDouble(), 12.345);
+    QVERIFY(value(u"SELECT Aufbau FROM Lokomotiven WHERE ID = 2"_s).isNull());
+    QVERIFY(value(u"SELECT Licht FROM Lokomotiven WHERE ID = 2"_s).isNull());
+}
+
+void TestLokomotivenDetails::editsAreStoredOnLeavingAndClosing()
+{
+    LokomotivenDetails *w = open();
+    typeInto(control<QLineEdit>(w, u"txtBezeichnung"_s), u"Navigation"_s);
+    control<QToolButton>(w, u"btnNaechster"_s)->click();
+    QCOMPARE(value(u"SELECT Bezeichnung FROM Lokomotiven WHERE ID = 2"_s).toString(), u"Navigation"_s);
+
+    const QStringList ways = {u"mnuDatei_schliessen"_s, u"mnuSchliessen"_s, u"box"_s};
+    for (const QString &way : ways) {
+        LokomotivenDetails *v = open(1);
+        typeInto(control<QLineEdit>(v, u"txtBezeichnung"_s), way);
+        if (way == u"box"_s)
+            QVERIFY(v->close());
+        else
+            trigger(v, way);
+        QVERIFY(!v->isVisible());
+        QCOMPARE(value(u"SELECT Bezeichnung FROM Lokomotiven WHERE ID = 1"_s).toString(), way);
+    }
+
+    // Before a search and before a last-viewed item replace the record source.
+    LokomotivenDetails *s = open();
+    typeInto(control<QLineEdit>(s, u"txtBezeichnung"_s), u"vor der Suche"_s);
+    auto *field = control<QComboBox>(s, u"cmbSuchenNach"_s);
+    field->setCurrentText(u"Baureihe"_s);
+    emit field->activated(field->currentIndex());
+    auto *list = control<QListWidget>(s, u"lstSuchenNach"_s);
+    emit list->itemClicked(list->item(0));
+    QCOMPARE(value(u"SELECT Bezeichnung FROM Lokomotiven WHERE ID = 2"_s).toString(), u"vor der Suche"_s);
+    konfiguration().LastLokIDs[1] = u"3"_s;
+    typeInto(control<QLineEdit>(s, u"txtLoknummer"_s), u"vor dem Wechsel"_s);
+    const QString shownBefore = control<QLineEdit>(s, u"txtLfdNr"_s)->text();
+    trigger(s, u"mnuDatei_LastLok_1"_s);
+    QCOMPARE(value(u"SELECT Loknummer FROM Lokomotiven WHERE lfdNr = "_s + shownBefore).toString(), u"vor dem Wechsel"_s);
+}
+
+void TestLokomotivenDetails::refusedPriceKeepsWindowAndEdit()
+{
+    LokomotivenDetails *w = open();
+    auto *price = control<QLineEdit>(w, u"txtPreis"_s);
+    typeInto(price, u"abc"_s);
+    control<QToolButton>(w, u"btnNaechster"_s)->click();
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"1"_s);
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(price->text(), u"abc"_s);
+    QCOMPARE(m_fixture->errors(), QStringList(2, u"13: Datentypen unverträglich"_s));
+    QCOMPARE(m_dialogs->messages().size(), 2);
+    QCOMPARE(m_dialogs->messages().first().title, u" zentrale Fehlerbehandlung..."_s);
+    QCOMPARE(value(u"SELECT Preis FROM Lokomotiven WHERE ID = 2"_s).toDouble(), 12.345);
+    typeInto(price, u"5"_s);
+    QVERIFY(w->close());
+}
+
+void TestLokomotivenDetails::digitsOnly()
+{
+    LokomotivenDetails *w = open();
+    for (const char *name : {"txtDigAdr", "txtLfdNr"}) {
+        auto *box = control<QLineEdit>(w, QString::fromLatin1(name));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        for (const char *key : {"1", "2", "a", "4"})
+            QTest::keyClicks(box, QString::fromLatin1(key));
+        QCOMPARE(box->text(), u"124"_s);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), u"12"_s);
+        QApplication::clipboard()->setText(u"9x8"_s);
+        box->paste();
+        QCOMPARE(box->text(), u"1298"_s);
+    }
+}
+
+// ---- status, codes, palette --------------------------------------------------------------------------
+
+void TestLokomotivenDetails::statusBox()
+{
+    LokomotivenDetails *w = open(1);
+    auto *status = control<QComboBox>(w, u"cmbStatus"_s);
+    auto colours = [&] { return std::pair(status->palette().color(QPalette::Base), status->palette().color(QPalette::Text)); };
+    QCOMPARE(status->currentText(), u"vorhanden"_s);
+    QCOMPARE(colours(), std::pair(QColor(255, 255, 255), QColor(0, 0, 0)));
+    status->setFocus();
+    QTest::keyClicks(status, u"xy"_s);
+    QTest::keyClick(status, Qt::Key_Backspace);
+    QTest::keyClicks(status->lineEdit(), u"z"_s);
+    QTest::keyClick(status->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(status->currentText(), u"vorhanden"_s);
+    const int repair = status->findText(u"in Reparatur"_s);
+    status->setCurrentIndex(repair);
+    emit status->activated(repair);
+    QCOMPARE(colours(), std::pair(QColor(255, 0, 0), QColor(255, 255, 255)));
+    QVERIFY(w->close());
+    QCOMPARE(value(u"SELECT Status FROM Lokomotiven WHERE ID = 1"_s).toString(), u"in Reparatur"_s);
+}
+
+void TestLokomotivenDetails::codes()
+{
+    LokomotivenDetails *w = open(1);
+    auto *aufbau = control<QLabel>(w, u"imgAufbau"_s);
+    auto *licht = control<QLabel>(w, u"imgLicht"_s);
+    auto *scrAufbau = control<QScrollBar>(w, u"scrAufbau"_s);
+    QCOMPARE(aufbau->toolTip(), u" Kennzeichen 3 "_s);
+    QCOMPARE(scrAufbau->value(), 3);
+    QCOMPARE(licht->toolTip(), u" Kennzeichen 12 "_s);
+    QCOMPARE(control<QLabel>(w, u"imgKupplung"_s)->toolTip(), u" Kennzeichen 1 "_s);
+    QCOMPARE(control<QScrollBar>(w, u"scrLicht"_s)->value(), 0);
+    QVERIFY(aufbau->pixmap().toImage() == lokAufbauStrip().cell(3, aufbau->contentsRect().size()).toImage());
+
+    scrAufbau->setValue(2);
+    QCOMPARE(aufbau->toolTip(), u" Kennzeichen: 2 "_s);
+    QCOMPARE(value(u"SELECT Aufbau FROM Lokomotiven WHERE ID = 1"_s).toInt(), 3);
+    QVERIFY(w->close());
+    QCOMPARE(value(u"SELECT Aufbau FROM Lokomotiven WHERE ID = 1"_s).toInt(), 2);
+
+    // The palette opens over the spare-part heading and shows the text of the image under the pointer.
+    LokomotivenDetails *v = open(1);
+    auto *scrLicht = control<QScrollBar>(v, u"scrLicht"_s);
+    QLabel *heading = nullptr;
+    for (QLabel *label : v->findChildren<QLabel *>())
+        if (label->text() == u"Ersatzteile"_s)
+            heading = label;
+    QVERIFY(heading && heading->objectName().startsWith(u"Label_"_s));
+    QVERIFY(heading->isVisible());
+    scrLicht->setValue(1);
+    QVERIFY(control<QWidget>(v, u"pnlLicht"_s)->isVisible());
+    QVERIFY(!heading->isVisible());
+    const QList<std::pair<int, QString>> hover = {{0, u" nicht bekannt"_s},
+                                                  {12, u" Zweilicht-Spitzensignal und zwei rote Schlusslichter, mit der Fahrtrichtung wechselnd "_s},
+                                                  {17, u" frei"_s},
+                                                  {19, u" kein Licht"_s}};
+    for (const auto &[code, text] : hover) {
+        auto *image = control<PaletteImage>(v, u"imlLicht_"_s + QString::number(code));
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(image, &enter);
+        QCOMPARE(control<QLabel>(v, u"lblLicht_Hilfe"_s)->text(), text);
+        QVERIFY(!image->pixmap().isNull());
+    }
+    scrLicht->setValue(0);
+    QVERIFY(!control<QWidget>(v, u"pnlLicht"_s)->isVisible());
+    QVERIFY(heading->isVisible());
+}
+
+void TestLokomotivenDetails::headLightAssignment_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("draggable");
+    QTest::addColumn<int>("afterDoubleClick");
+    QTest::addColumn<int>("afterDrop");
+    QTest::newRow("ziehen") << u"ziehen"_s << true << 12 << 5;
+    QTest::newRow("Doppelklick") << u"Doppelklick"_s << false << 7 << 7;
+    QTest::newRow("other") << u"irgendwie"_s << true << 12 << 12;
+}
+
+void TestLokomotivenDetails::headLightAssignment()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, draggable);
+    QFETCH(int, afterDoubleClick);
+    QFETCH(int, afterDrop);
+    konfiguration().SpitzenlichtZuweisung = mode;
+    LokomotivenDetails *w = open(1);
+    control<QScrollBar>(w, u"scrLicht"_s)->setValue(1);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(control<PaletteImage>(w, u"imlLicht_"_s + QString::number(i))->draggable(), draggable);
+    QTest::mouseDClick(control<PaletteImage>(w, u"imlLicht_7"_s), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(w, u"lblLIcht"_s)->text(), QString::number(afterDoubleClick));
+    auto *target = control<QLabel>(w, u"imgLicht"_s);
+    std::unique_ptr<QMimeData> data(lichtMimeData(5));
+    QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(3, 3), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QCOMPARE(control<QLabel>(w, u"lblLIcht"_s)->text(), QString::number(afterDrop));
+    if (afterDrop != 12)
+        QCOMPARE(target->toolTip(), u" Kennzeichen "_s + QString::number(afterDrop) + u' ');
+    QVERIFY(w->close());
+    QCOMPARE(value(u"SELECT Licht FROM Lokomotiven WHERE ID = 1"_s).toInt(), afterDrop);
+}
+
+// ---- last viewed -------------------------------------------------------------------------------------
+
+void TestLokomotivenDetails::lastViewed()
+{
+    auto entries = [] {
+        const auto &e = konfiguration().LastLokIDs;
+        return QStringList(e.begin() + 1, e.end());
+    };
+    // Nine locomotives shown one after the other: newest first, the first dropped. The load takes in
+    // none of the records it shows.
+    for (int id = 10; id <= 16; ++id)
+        m_db->execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe) VALUES (?, ?, 'BR 50')"_s, {id, id});
+    LokomotivenDetails *w = open();
+    QCOMPARE(entries(), QStringList(8));
+    QVERIFY(!control<QAction>(w, u"mnuDatei_L3"_s)->isVisible());
+    for (int i = 1; i <= 8; ++i)
+        QVERIFY(!control<QAction>(w, u"mnuDatei_LastLok_"_s + QString::number(i))->isVisible());
+    auto *next = control<QToolButton>(w, u"btnNaechster"_s);
+    for (int i = 0; i < 9; ++i)
+        next->click();
+    QCOMPARE(entries(), (QStringList{u"16"_s, u"15"_s, u"14"_s, u"13"_s, u"12"_s, u"11"_s, u"10"_s, u"3"_s}));
+    QVERIFY(control<QAction>(w, u"mnuDatei_L3"_s)->isVisible());
+    QCOMPARE(control<QAction>(w, u"mnuDatei_LastLok_8"_s)->text(), u"E 18\tO'Neil"_s);
+    // A listed one keeps its place.
+    control<QToolButton>(w, u"btnVoriger"_s)->click();
+    QCOMPARE(entries().first(), u"16"_s);
+    w->close();
+    QCOMPARE(entries().first(), u"16"_s);
+
+    // Opened on one record and closed at once: it is taken in at closing.
+    konfiguration().LastLokIDs = {};
+    LokomotivenDetails *one = open(2);
+    QCOMPARE(entries().first(), QString());
+    one->close();
+    QCOMPARE(entries().first(), u"2"_s);
+
+    // The configuration file written at shut-down holds the eight lines.
+    subKonfigurationSchreiben(KonfigurationsPlatzierung{});
+    QFile file(joinPath(programFolder(), u"Trassenhof.cfg"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.at(28).trimmed(), QByteArray("2"));
+    for (int i = 29; i < 36; ++i)
+        QCOMPARE(lines.at(i).trimmed(), QByteArray());
+}
+
+void TestLokomotivenDetails::lastViewedItems()
+{
+    m_db->execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Bezeichnung) VALUES (40000, 9, 'Ae 8/14', 'Landilok')"_s);
+    auto &e = konfiguration().LastLokIDs;
+    e = {};
+    e[1] = u"40000"_s;
+    e[2] = u"77"_s; // deleted meanwhile
+    e[3] = u"3"_s;
+    LokomotivenDetails *w = open();
+    auto *item1 = control<QAction>(w, u"mnuDatei_LastLok_1"_s);
+    QVERIFY(item1->isVisible());
+    QCOMPARE(item1->text(), u"Ae 8/14\tLandilok"_s);
+    QVERIFY(!control<QAction>(w, u"mnuDatei_LastLok_2"_s)->isVisible());
+    QVERIFY(control<QAction>(w, u"mnuDatei_LastLok_3"_s)->isVisible());
+    QCOMPARE(e[2], u"77"_s);
+
+    // An item shows its record alone; the navigator gives way to the image that brings all back.
+    control<QToolButton>(w, u"btnNaechster"_s)->click(); // lfdNr 2, ID 1
+    QCOMPARE(e[1], u"1"_s); // the record shown is taken in at the top
+    trigger(w, u"mnuDatei_LastLok_2"_s);
+    QCOMPARE(control<QLineEdit>(w, u"txtBezeichnung"_s)->text(), u"Landilok"_s);
+    QVERIFY(!control<QWidget>(w, u"Data"_s)->isVisible());
+    QVERIFY(control<QWidget>(w, u"imgData"_s)->isVisible());
+    QCOMPARE(e[2], u"40000"_s); // listed already: the list keeps its order
+    QTest::mouseClick(control<QWidget>(w, u"imgData"_s), Qt::LeftButton);
+    QVERIFY(control<QWidget>(w, u"Data"_s)->isVisible());
+    QCOMPARE(control<QLineEdit>(w, u"txtBezeichnung"_s)->text(), u"Schnellzuglok"_s);
+    control<QToolButton>(w, u"btnLetzter"_s)->click();
+    QCOMPARE(control<QLineEdit>(w, u"txtBezeichnung"_s)->text(), u"Landilok"_s);
+}
+
+// ---- new record ------------------------------------------------------------------------------------
+
+void TestLokomotivenDetails::newRecord()
+{
+    m_db->execute(u"INSERT INTO Lokomotiven (lfdNr, DelMark) VALUES (9999, -1)"_s);
+    Konfiguration &k = konfiguration();
+    k.VorgabeSpurweite = u"Spur 7"_s;
+    k.VorgabeHersteller = u"Märklin"_s;
+    k.VorgabeEpoche = u"IV"_s;
+    LokomotivenDetails *w = open(1);
+    trigger(w, u"mnuDatei_neu"_s);
+    QCOMPARE(value(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 5); // stored at once
+    const QVariant id = value(u"SELECT ID FROM Lokomotiven WHERE lfdNr = 10000"_s);
+    QVERIFY(id.isValid() && !id.isNull());
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"10000"_s);
+    QCOMPARE(k.LastLokIDs[1], id.toString());
+    QCOMPARE(control<QComboBox>(w, u"cmbSpurweiten"_s)->currentText(), u"Spur 7"_s);
+    QCOMPARE(w->focusWidget(), control<QWidget>(w, u"txtBaureihe"_s));
+    // The window opened for one record now holds two.
+    auto *first = control<QToolButton>(w, u"btnErster"_s);
+    first->click();
+    QCOMPARE(control<QLineEdit>(w, u"txtBezeichnung"_s)->text(), u"Schnellzuglok"_s);
+    auto rs = m_db->openRecordset(u"SELECT Spurweite, Hersteller_Lok, Epoche FROM Lokomotiven WHERE lfdNr = 10000"_s);
+    QCOMPARE(rs->value(0).toString(), u"Spur 7"_s);
+    QCOMPARE(rs->value(1).toString(), u"Märklin"_s);
+    QCOMPARE(rs->value(2).toString(), u"IV"_s);
+    control<QToolButton>(w, u"btnLetzter"_s)->click();
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"10000"_s);
+    w->close();
+
+    // Empty defaults leave the boxes empty and store nothing.
+    k.VorgabeSpurweite.clear();
+    k.VorgabeHersteller.clear();
+    k.VorgabeEpoche.clear();
+    LokomotivenDetails *v = open();
+    trigger(v, u"mnuDatei_neu"_s);
+    QCOMPARE(control<QComboBox>(v, u"cmbSpurweiten"_s)->currentText(), QString());
+    QCOMPARE(control<QLineEdit>(v, u"txtEpoche"_s)->text(), QString());
+    v->close();
+    auto fresh = m_db->openRecordset(u"SELECT Spurweite, Hersteller_Lok, Epoche FROM Lokomotiven WHERE lfdNr = 10001"_s);
+    QVERIFY(!fresh->eof());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(fresh->value(i).isNull());
+}
+
+// ---- search ------------------------------------------------------------------------------------------
+
+void TestLokomotivenDetails::search()
+{
+    m_db->execute(u"UPDATE Lokomotiven SET Preis = 0.99 WHERE ID = 3"_s);
+    LokomotivenDetails *w = open();
+    auto *field = control<QComboBox>(w, u"cmbSuchenNach"_s);
+    auto *list = control<QListWidget>(w, u"lstSuchenNach"_s);
+    auto choose = [&](const QString &name) {
+        field->setCurrentIndex(field->findText(name));
+        emit field->activated(field->currentIndex());
+    };
+    auto entries = [&] {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    };
+    auto pick = [&](const QString &text) { emit list->itemClicked(list->findItems(text, Qt::MatchExactly).value(0)); };
+
+    choose(u"Beschreibung"_s);
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages().first().text, u"sorry, aber nach Memofeldern kann nicht gesucht werden !         "_s);
+    QCOMPARE(m_dialogs->messages().first().title, u" aufgerufene Funktion nicht ausführbar..."_s);
+    QCOMPARE(m_dialogs->messages().first().flags & 0x70, 16);
+    QCOMPARE(list->count(), 0);
+
+    choose(u"Preis"_s);
+    QCOMPARE(entries(), (QStringList{u",99"_s, u"12,35"_s, u"1.234,50"_s}));
+    pick(u"12,35"_s);
+    QCOMPARE(control<QLineEdit>(w, u"txtBezeichnung"_s)->text(), u"V 200"_s);
+    QCOMPARE(control<QLabel>(w, u"lblGefunden"_s)->text(), u"1"_s);
+    QVERIFY(!control<QWidget>(w, u"Data"_s)->isVisible());
+    QVERIFY(control<QWidget>(w, u"imgData"_s)->isVisible());
+    QVERIFY(control<QWidget>(w, u"pnlLoknummer"_s)->isVisible());
+    pick(u",99"_s);
+    QCOMPARE(control<QLineEdit>(w, u"txtBezeichnung"_s)->text(), u"O'Neil"_s);
+
+    choose(u"Bezeichnung"_s);
+    QCOMPARE(entries(), (QStringList{u"O'Neil"_s, u"Schnellzuglok"_s, u"V 200"_s}));
+    pick(u"O'Neil"_s);
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"3"_s);
+
+    choose(u"lfdNr"_s);
+    pick(u"2"_s);
+    QCOMPARE(control<QLineEdit>(w, u"txtBezeichnung"_s)->text(), u"Schnellzuglok"_s);
+
+    // Three hits: the navigator walks through those three.
+    choose(u"Epoche"_s);
+    QCOMPARE(entries(), QStringList{u"III"_s});
+    pick(u"III"_s);
+    QCOMPARE(control<QLabel>(w, u"lblGefunden"_s)->text(), u"3"_s);
+    QVERIFY(control<QWidget>(w, u"Data"_s)->isVisible());
+    control<QToolButton>(w, u"btnLetzter"_s)->click();
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"3"_s);
+
+    // A value whose records are gone: the banner is hidden, the count stays.
+    choose(u"Bezeichnung"_s);
+    m_db->execute(u"UPDATE Lokomotiven SET Bezeichnung = 'anders' WHERE ID = 1"_s);
+    pick(u"Schnellzuglok"_s);
+    QVERIFY(!control<QWidget>(w, u"pnlLoknummer"_s)->isVisible());
+    QCOMPARE(control<QLabel>(w, u"lblGefunden"_s)->text(), u"3"_s);
+}
+
+void TestLokomotivenDetails::searchReturn()
+{
+    LokomotivenDetails *w = open();
+    auto *field = control<QComboBox>(w, u"cmbSuchenNach"_s);
+    auto *list = control<QListWidget>(w, u"lstSuchenNach"_s);
+    auto search = [&](const QString &name, const QString &text) {
+        field->setCurrentIndex(field->findText(name));
+        emit field->activated(field->currentIndex());
+        emit list->itemClicked(list->findItems(text, Qt::MatchExactly).value(0));
+    };
+    control<QToolButton>(w, u"btnNaechster"_s)->click(); // lfdNr 2
+    search(u"Bezeichnung"_s, u"O'Neil"_s);
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"3"_s);
+    // A second search starts from the hit: the return goes to the record current then.
+    search(u"Bezeichnung"_s, u"V 200"_s);
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"1"_s);
+    QTest::mouseClick(control<QWidget>(w, u"imgData"_s), Qt::LeftButton);
+    QVERIFY(control<QWidget>(w, u"Data"_s)->isVisible());
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"3"_s);
+    control<QToolButton>(w, u"btnErster"_s)->click();
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"1"_s); // all records again
+}
+
+// ---- opening ---------------------------------------------------------------------------------------
+
+void TestLokomotivenDetails::registeredAndOpenedModally()
+{
+    registerLocomotiveWindows(WindowRegistry::instance());
+    QVERIFY(WindowRegistry::instance().has(u"frmLokomotiven_Details"_s));
+    bool modal = false;
+    QString bezeichnung;
+    // The window lets the event loop run while it loads; it is looked at once it is shown.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *w = qobject_cast<LokomotivenDetails *>(WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s));
+        if (!w || !w->isVisible())
+            return;
+        poll.stop();
+        modal = w->isModal();
+        bezeichnung = control<QLineEdit>(w, u"txtBezeichnung"_s)->text();
+        w->close();
+    });
+    poll.start(10);
+    LokID = 3;
+    setHourglass();
+    QVERIFY(WindowRegistry::instance().open(u"frmLokomotiven_Details"_s, true));
+    QVERIFY(modal);
+    QCOMPARE(bezeichnung, u"O'Neil"_s);
+    QVERIFY(!hourglassShown());
+}
+
+QTEST_MAIN(TestLokomotivenDetails)
+#include "tst_lokomotiven_details.moc"
