@@ -8,6 +8,7 @@
 #include "app/services.h"
 #include "app/state.h"
 #include "platform/common_dialog.h"
+#include "platform/error.h"
 #include "platform/numeric.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +59,22 @@ int wagenDetailsPictogram()
             return i;
     }
     return 0;
+}
+
+// The colour chosen in the shared colour dialog; none when the user cancelled, which leaves the
+// colour as it was.
+std::optional<qint64> chosenColour()
+{
+    CommonDialog &dialog = CommonDialog::shared();
+    try {
+        if (!dialog.showColor())
+            return std::nullopt;
+    } catch (const AppError &error) {
+        if (error.number() == ErrorNumber::DialogCancelled)
+            return std::nullopt;
+        throw;
+    }
+    return dialog.color();
 }
 
 } // namespace
@@ -283,11 +301,10 @@ void AppearanceSettings::applyWorkspaceColour()
 void AppearanceSettings::btnColorScreen_Click(int index)
 {
     if (index == 0) {
-        CommonDialog &dialog = CommonDialog::shared();
-        // A cancelled dialog leaves the colour as it was.
-        if (!dialog.showColor())
+        const std::optional<qint64> colour = chosenColour();
+        if (!colour)
             return;
-        konfiguration().FarbeFenster = QString::number(dialog.color());
+        konfiguration().FarbeFenster = QString::number(*colour);
     } else {
         konfiguration().FarbeFenster = kScreenProposals[index - 1];
     }
@@ -297,10 +314,10 @@ void AppearanceSettings::btnColorScreen_Click(int index)
 void AppearanceSettings::btnWorkspace_Click(int index)
 {
     if (index == 0) {
-        CommonDialog &dialog = CommonDialog::shared();
-        if (!dialog.showColor())
+        const std::optional<qint64> colour = chosenColour();
+        if (!colour)
             return;
-        konfiguration().FarbeArbeitsflaeche = QString::number(dialog.color());
+        konfiguration().FarbeArbeitsflaeche = QString::number(*colour);
     } else {
         konfiguration().FarbeArbeitsflaeche = kWorkspaceProposals[index - 1];
     }

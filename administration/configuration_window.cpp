@@ -151,7 +151,6 @@ void ConfigurationWindow::subLeseTabellenEin()
     if (!databaseOpen())
         return;
     m_lists->load();
-    QApplication::processEvents();
     m_print->setLokFields(m_lokLayout->load(*Datenbank));
     m_print->setWagenFields(m_wagenLayout->load(*Datenbank));
 }

@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/error.h"
 
+#include <QDir>
 #include <QMenuBar>
 #include <cstdlib>
 #include <map>
@@ -68,6 +69,15 @@ public:
     void openDatabase(const QString &file) override
     {
         std::shared_ptr<Database> opened = Database::open(file);
+        // Any SQLite file opens; one without the collection's tables is no collection, and every window
+        // would fail on it one by one.
+        for (const QString &table : {u"Lokomotiven"_s, u"Wagen"_s}) {
+            if (!opened->hasTable(table))
+                throw AppError(DbErrorNumber::TableNotFound,
+                               u"Die Datei "_s + QDir::toNativeSeparators(file)
+                                   + u" ist keine Datenbank dieses Programms (die Tabelle '"_s + table
+                                   + u"' fehlt)."_s);
+        }
         // A file from an older release may hold Nulls in Yes/No fields, which "DelMark = False" misses.
         opened->clearYesNoNulls();
         // The connection it replaces is closed, so that only one is ever open on the file.

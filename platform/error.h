@@ -32,6 +32,7 @@ inline constexpr int PortInUse = 8005;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int FileNotFound = 53;
 inline constexpr int PathNotFound = 76;
+inline constexpr int DiskFull = 61;            // "Datenträger voll"
 inline constexpr int PermissionDenied = 70;
 // "Pfad-/Dateizugriffsfehler": a file that cannot be written or an archive that cannot be read.
 inline constexpr int FileAccess = 75;

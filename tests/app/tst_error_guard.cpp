@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/shell.h"
+#include "support/child_process.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 
@@ -249,66 +250,84 @@ void TestErrorGuard::boundWindowOverClosedDatabase()
 
 void TestErrorGuard::backupThatCannotWrite_data()
 {
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("folder without write permission") << true;
-    QTest::newRow("backup name taken by a folder") << false;
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder without write permission")
+        << u"read-only folder"_s << u"Fehler 70:  <Zugriff verweigert> aufgetreten      "_s;
+    QTest::newRow("backup name taken by a folder")
+        << u"name taken"_s << u"Fehler 70:  <Zugriff verweigert> aufgetreten      "_s;
+    QTest::newRow("disk full") << u"disk full"_s
+                               << u"Fehler 61:  <Datenträger voll: %1> aufgetreten      "_s;
 }
 
-// The menu's backup into a folder it cannot write: the message comes once, the connection is open
-// again, the date of the last backup stays, and the menu can be used again.
+// The menu's backup into a folder it cannot write: the message comes once and says why, the connection
+// is open again, the date of the last backup stays, and the menu can be used again. Permissions and a
+// full disk are met where they happen: in a child process that runs as an unprivileged user, or whose
+// files may not grow beyond a few kilobytes.
 void TestErrorGuard::backupThatCannotWrite()
 {
-    QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, obstacle);
+    QFETCH(QString, message);
     ManualClock clock(QDateTime(QDate(2005, 1, 1), QTime(9, 5, 3)));
     setAppClock(&clock);
     const QString dbFolder = m_dir->filePath(u"daten"_s);
     const QString backupFolder = m_dir->filePath(u"sicherung"_s);
+    const QString backup = joinPath(backupFolder, u"TrHo01012005090503.mdb"_s);
     QVERIFY(QDir().mkpath(dbFolder));
     QVERIFY(QDir().mkpath(backupFolder));
     {
         QFile db(joinPath(dbFolder, u"Trassenhof.mdb"_s));
         QVERIFY(db.open(QIODevice::WriteOnly));
         db.write("SQLite format 3");
+        db.write(QByteArray(64 * 1024, '\0'));
         QFile cfg(m_dir->filePath(u"Trassenhof.cfg"_s));
         QVERIFY(cfg.open(QIODevice::WriteOnly));
         cfg.write("[Datenbank-Pfad]\r\n");
     }
-    if (readOnlyFolder) {
+    ChildLimits limits;
+    if (obstacle == u"read-only folder") {
+        handToUnprivilegedUser(m_dir->path());
         QVERIFY(QFile::setPermissions(backupFolder, QFile::ReadOwner | QFile::ExeOwner));
-        QFile probe(joinPath(backupFolder, u"probe"_s));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-            QSKIP("this user may write into a read-only folder");
-        }
-    } else {
+        limits.unprivileged = true;
+    } else if (obstacle == u"name taken") {
         QVERIFY(QDir(backupFolder).mkdir(u"TrHo01012005090503.mdb"_s));
+    } else {
+        limits.fileSizeLimit = 4096;
+        message = message.arg(QDir::toNativeSeparators(backup));
     }
 
-    RecordingEnvironment env(m_dir->path());
-    env.values[u"DatenbankPfad"_s] = dbFolder;
-    env.values[u"DatensicherungsPfad"_s] = backupFolder;
-    env.openDatabaseFile = joinPath(dbFolder, u"Trassenhof.mdb"_s);
-    MainWindow main(env);
-    main.setDatabaseMenuEnabled(true);
-    main.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
+    const auto exercise = [&] {
+        RecordingEnvironment env(m_dir->path());
+        env.values[u"DatenbankPfad"_s] = dbFolder;
+        env.values[u"DatensicherungsPfad"_s] = backupFolder;
+        env.openDatabaseFile = joinPath(dbFolder, u"Trassenhof.mdb"_s);
+        MainWindow main(env);
+        main.setDatabaseMenuEnabled(true);
+        main.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
 
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(centralMessages(*m_dialogs).size(), 1);
-    QCOMPARE(centralMessages(*m_dialogs)[0].text, u"Fehler 70:  <Zugriff verweigert> aufgetreten      "_s);
-    QVERIFY(env.databaseOpen());
-    QCOMPARE(env.values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
-    QVERIFY(!QFile::exists(joinPath(backupFolder, u"TrHo01012005090503.mdb.tmp"_s)));
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(centralMessages(*m_dialogs).size(), 1);
+        QCOMPARE(centralMessages(*m_dialogs)[0].text, message);
+        QVERIFY(env.databaseOpen());
+        QCOMPARE(env.values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
+        QVERIFY(!QFile::exists(backup + u".tmp"_s));
+        if (obstacle == u"disk full")
+            return;
 
-    // Once the folder can be written, the same menu item succeeds.
-    if (readOnlyFolder)
-        QVERIFY(QFile::setPermissions(backupFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // Once the folder can be written, the same menu item succeeds.
+        if (obstacle == u"read-only folder")
+            QVERIFY(QFile::setPermissions(backupFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        else
+            QVERIFY(QDir(backupFolder).rmdir(u"TrHo01012005090503.mdb"_s));
+        m_dialogs->clear();
+        main.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
+        QCOMPARE(centralMessages(*m_dialogs).size(), 0);
+        QCOMPARE(env.values[u"LetzteDatensicherung"_s], u"01. Jan 2005"_s);
+    };
+    if (obstacle == u"name taken")
+        exercise();
     else
-        QVERIFY(QDir(backupFolder).rmdir(u"TrHo01012005090503.mdb"_s));
-    m_dialogs->clear();
-    main.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
-    QCOMPARE(centralMessages(*m_dialogs).size(), 0);
-    QCOMPARE(env.values[u"LetzteDatensicherung"_s], u"01. Jan 2005"_s);
+        QCOMPARE(runInChild(exercise, limits), 0);
 }
 
 // A desktop call that fails with an exception, from a link and from a list's double-click: shown once,

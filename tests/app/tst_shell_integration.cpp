@@ -30,6 +30,7 @@ private Q_SLOTS:
     void olderDatabaseAsksForTheGenerator();
     void yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened();
     void backupCopiesTheRealFilesAndKeepsTheConnection();
+    void fileThatIsNoDatabase_data();
     void fileThatIsNoDatabase();
 
 private:
@@ -172,18 +173,35 @@ void TestShellIntegration::backupCopiesTheRealFilesAndKeepsTheConnection()
     QCOMPARE(konfiguration().LetzteDatensicherung, u"05. Mrz 2026"_s);
 }
 
+void TestShellIntegration::fileThatIsNoDatabase_data()
+{
+    QTest::addColumn<bool>("sqlite");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("text") << false << u"Fehler 3343:"_s;
+    QTest::newRow("a database of another program") << true << u"die Tabelle 'Lokomotiven' fehlt"_s;
+}
+
+// Both are reported and the program runs as without a database.
 void TestShellIntegration::fileThatIsNoDatabase()
 {
-    QFile file(m_dir->filePath(u"Trassenhof.mdb"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("Dies ist keine Datenbank, nur Text.\n");
-    file.close();
+    QFETCH(bool, sqlite);
+    QFETCH(QString, says);
+    const QString path = m_dir->filePath(u"Trassenhof.mdb"_s);
+    QVERIFY(QFile::remove(path));
+    if (sqlite) {
+        Database::createNew(path)->execute(u"CREATE TABLE Adressen (Name TEXT(50))"_s);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Dies ist keine Datenbank, nur Text.\n");
+    }
     ShellEnvironment &env = applicationEnvironment();
     MainWindow window(env);
     Startup startup(window, env);
     QVERIFY(startup.run());
     QCOMPARE(m_dialogs->messages().size(), 1);
     QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
+    QVERIFY2(m_dialogs->messages()[0].text.contains(says), qPrintable(m_dialogs->messages()[0].text));
     QVERIFY(DatenbankFehlt);
     QVERIFY(!window.databaseMenuEnabled());
     QVERIFY(!Datenbank || !Datenbank->isOpen());
