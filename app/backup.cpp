@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -80,7 +81,12 @@ void copyReplacing(const QString &source, const QString &target)
     // Copy beside the target first, so that a failed copy never leaves a half-written backup under the
     // final name.
     const QString temporary = target + u".tmp"_s;
-    QFile::remove(temporary);
+    // Copies that an earlier backup left when it was killed are of no use to anyone.
+    static const QRegularExpression leftover(u"^TrHo\\d{14}\\.(mdb|cfg)\\.tmp$"_s);
+    QDir folder = QFileInfo(target).absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (leftover.match(name).hasMatch())
+            folder.remove(name);
     copyInto(source, temporary, target);
     QFile::remove(target);
     if (!QFile::rename(temporary, target)) {
@@ -113,7 +119,7 @@ bool subDatensicherung(ShellEnvironment &environment)
     try {
         const QString id = backupIdentifier(moment);
         const QString folder = environment.value(u"DatensicherungsPfad"_s);
-        copyReplacing(joinPath(environment.value(u"DatenbankPfad"_s), kDatenbankDatei),
+        copyReplacing(datenbankDatei(environment.value(u"DatenbankPfad"_s)),
                       joinPath(folder, id + u".mdb"_s));
         copyReplacing(joinPath(programFolder(), kKonfigurationsDatei), joinPath(folder, id + u".cfg"_s));
         messageBox(u"Datenbank  <Trassenhof.mdb>              \r"
@@ -131,7 +137,7 @@ bool subDatensicherung(ShellEnvironment &environment)
     // that fails is reported once and counts as a failed backup.
     if (copied || wasOpen) {
         try {
-            environment.openDatabase(joinPath(environment.value(u"DatenbankPfad"_s), kDatenbankDatei));
+            environment.openDatabase(datenbankDatei(environment.value(u"DatenbankPfad"_s)));
         } catch (const std::exception &error) {
             zentraleFehlerbehandlung(error);
             return false;

@@ -1,6 +1,7 @@
 #include "app/pictogram_layout.h"
 
 #include "app/config.h"
+#include "platform/twips.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,20 @@ QRect parseMainWindowParameter(const QString &line)
 {
     const std::array<double, 4> f = hauptmenuFelder(line);
     return {qRound(f[0]), qRound(f[1]), qRound(f[2]), qRound(f[3])};
+}
+
+QRect usableMainWindowPlacement(const QRect &twips, const QList<QRect> &screens)
+{
+    const QRect designed = parseMainWindowParameter(kDefaultHauptmenuParameter);
+    if (twips.width() <= 0 || twips.height() <= 0)
+        return designed;
+    const QRect pixels = twipRect(twips.x(), twips.y(), twips.width(), twips.height());
+    for (const QRect &screen : screens) {
+        const QRect seen = pixels.intersected(screen);
+        if (seen.width() >= 50 && seen.height() >= 20)
+            return twips;
+    }
+    return screens.isEmpty() ? twips : designed;
 }
 
 QPoint centredCaption(const QRect &picture, const QSize &caption)

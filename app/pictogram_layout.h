@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -33,6 +34,10 @@ std::array<StoredPlace, kPictogramCount> parsePictogramParameter(const QString &
 // Line 81: left, top, width and height from characters 1-6, 8-13, 15-20 and 22-27, each by the
 // lenient conversion (a missing field gives 0).
 QRect parseMainWindowParameter(const QString &line);
+// The stored main-window placement (twips) when a window can be used there: a width and height of its
+// own and enough of it on one of the screens (available areas in pixels) to take hold of; otherwise the
+// designed placement, so a damaged or foreign configuration never hides the window.
+QRect usableMainWindowPlacement(const QRect &twips, const QList<QRect> &screens);
 
 // The caption under its picture: centred, 90 twips below it.
 QPoint centredCaption(const QRect &picture, const QSize &caption);

@@ -186,7 +186,7 @@ void PictureViewer::openWithAssociatedProgram()
     runGuarded([this] {
         const Konfiguration &config = konfiguration();
         for (const QString &folder : {config.PfadAbbildungenXL, config.PfadWartungszeichnungen}) {
-            if (shell::isOpenableDocument(m_path, folder)) {
+            if (shell::isOpenablePicture(m_path, folder)) {
                 shell::openDocument(m_path, folder);
                 return;
             }

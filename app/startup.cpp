@@ -11,6 +11,7 @@
 #include "platform/files.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -236,7 +237,11 @@ void Startup::loadPictures()
 
 void Startup::placeWindow()
 {
-    m_window.setPlacementTwips(parseMainWindowParameter(m_env.value(u"HauptmenuParameter"_s)));
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    m_window.setPlacementTwips(
+        usableMainWindowPlacement(parseMainWindowParameter(m_env.value(u"HauptmenuParameter"_s)), screens));
 }
 
 void Startup::checkSingleInstance()

@@ -51,6 +51,18 @@ bool isProgramType(const QMimeType &type)
     return false;
 }
 
+bool isPictureType(const QMimeType &type)
+{
+    if (!type.isValid())
+        return false;
+    if (type.name().startsWith(u"image/"_s))
+        return true;
+    for (const char *name : {"application/pdf", "application/postscript", "image/vnd.dxf", "image/vnd.dwg"})
+        if (type.inherits(QString::fromLatin1(name)))
+            return true;
+    return false;
+}
+
 // `path` lies inside `folder` once both are resolved (links followed, ".." removed).
 bool insideFolder(const QFileInfo &file, const QString &folder)
 {
@@ -94,6 +106,16 @@ bool isOpenableDocument(const QString &path, const QString &folder)
     if (isProgramType(types.mimeTypeForFile(resolved, QMimeDatabase::MatchExtension)))
         return false;
     return true;
+}
+
+bool isOpenablePicture(const QString &path, const QString &folder)
+{
+    if (!isOpenableDocument(path, folder))
+        return false;
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    const QMimeDatabase types;
+    return isPictureType(types.mimeTypeForFile(resolved, QMimeDatabase::MatchContent))
+           && isPictureType(types.mimeTypeForFile(QFileInfo(path).fileName(), QMimeDatabase::MatchExtension));
 }
 
 bool openDocument(const QString &path, const QString &folder)

@@ -27,6 +27,11 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
 // type is not a program (executables, libraries, scripts, desktop entries), judged by its name and by
 // its content, never by mode bits.
 bool isOpenableDocument(const QString &path, const QString &folder);
+// A picture or drawing that may be handed to the desktop: an openable document (above) whose content
+// type, judged by its content and by its name alike, is a picture, PDF, PostScript or CAD drawing. A
+// file that is anything else by either judgement (a launcher named ".png", a picture named ".sh") is not
+// handed over, whatever its mode bits.
+bool isOpenablePicture(const QString &path, const QString &folder);
 // The address that openWebAddress would open, or nothing.
 std::optional<QUrl> webAddress(const QString &text);
 

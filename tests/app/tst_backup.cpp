@@ -83,6 +83,10 @@ void TestBackup::identifier()
 
 void TestBackup::copiesBothFilesUnderOneIdentifier()
 {
+    // A killed earlier backup left its copies; they go, the user's own files stay.
+    for (const QString &name : {u"TrHo24122004181500.mdb.tmp"_s, u"TrHo24122004181500.cfg.tmp"_s})
+        writeFile(joinPath(m_backupFolder, name), "halb");
+    writeFile(joinPath(m_backupFolder, u"Notizen.tmp"_s), "eigen");
     MainWindow window(*m_env);
     m_env->log.clear();
     window.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
@@ -90,7 +94,8 @@ void TestBackup::copiesBothFilesUnderOneIdentifier()
     const QString base = joinPath(m_backupFolder, u"TrHo01012005090503"_s);
     QCOMPARE(fileBytes(base + u".mdb"_s), fileBytes(joinPath(m_dbFolder, u"Trassenhof.mdb"_s)));
     QCOMPARE(fileBytes(base + u".cfg"_s), fileBytes(m_dir->filePath(u"Trassenhof.cfg"_s)));
-    QCOMPARE(QDir(m_backupFolder).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(m_backupFolder).entryList(QDir::Files),
+             (QStringList{u"Notizen.tmp"_s, u"TrHo01012005090503.cfg"_s, u"TrHo01012005090503.mdb"_s}));
 
     QCOMPARE(m_dialogs->messages().size(), 1);
     const MessageBoxRequest &m = m_dialogs->messages()[0];

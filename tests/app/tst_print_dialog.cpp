@@ -117,6 +117,8 @@ private Q_SLOTS:
     void eachOptionReachesThePrinter_data();
     void eachOptionReachesThePrinter();
     void zoomOptionsAndBarsFillTheBoxes();
+    void upperArrowCountsUp_data();
+    void upperArrowCountsUp();
     void cancellingChangesNothing_data();
     void cancellingChangesNothing();
     void chosenPrinterStaysAfterCancel();
@@ -395,16 +397,55 @@ void TestPrintDialog::zoomOptionsAndBarsFillTheBoxes()
     QVERIFY(control<QLabel>(w, u"lblShow"_s)->font().italic());
 }
 
+void TestPrintDialog::upperArrowCountsUp_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("start");
+    QTest::newRow("copies") << "scrKopien" << "txtKopien" << 5;
+    QTest::newRow("size") << "scrSize" << "txtSize" << 12;
+}
+
+void TestPrintDialog::upperArrowCountsUp()
+{
+    QFETCH(QString, bar);
+    QFETCH(QString, box);
+    QFETCH(int, start);
+    auto dialog = openDialog();
+    QWidget *w = dialog.get();
+    auto *scroll = control<QScrollBar>(w, bar);
+    showPageOf(w, scroll);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    scroll->setValue(start);
+    const QPoint top(scroll->width() / 2, 2);
+    const QPoint bottom(scroll->width() / 2, scroll->height() - 3);
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, top);
+    QCOMPARE(scroll->value(), start + 1);
+    QCOMPARE(control<QLineEdit>(w, box)->text(), QString::number(start + 1));
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, bottom);
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, bottom);
+    QCOMPARE(scroll->value(), start - 1);
+    QTest::keyClick(scroll, Qt::Key_Up);
+    QCOMPARE(scroll->value(), start);
+    // At the upper end the top arrow stays there.
+    scroll->setValue(scroll->maximum());
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, top);
+    QCOMPARE(scroll->value(), scroll->maximum());
+}
+
 void TestPrintDialog::cancellingChangesNothing_data()
 {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("&abbrechen") << false;
-    QTest::newRow("Esc") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("&abbrechen") << u"button"_s;
+    QTest::newRow("Esc") << u"escape"_s;
+    // The frame's close button or the window manager: a close event, no button at all.
+    QTest::newRow("closed by the window manager") << u"close"_s;
 }
 
 void TestPrintDialog::cancellingChangesNothing()
 {
-    QFETCH(bool, escape);
+    QFETCH(QString, how);
     Printer &printer = appPrinter();
     printer.setCopies(4);
     printer.setFontName(u"Courier New"_s);
@@ -417,8 +458,10 @@ void TestPrintDialog::cancellingChangesNothing()
     control<QRadioButton>(w, u"optZoom_0"_s)->click();
     control<QCheckBox>(w, u"chkFett"_s)->click();
     control<QRadioButton>(w, u"optSchriftfarbe_3"_s)->click();
-    if (escape)
+    if (how == u"escape")
         QTest::keyClick(w, Qt::Key_Escape);
+    else if (how == u"close")
+        QVERIFY(w->close());
     else
         control<QPushButton>(w, u"cmdAbbrechen"_s)->click();
 

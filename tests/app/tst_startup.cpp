@@ -62,6 +62,7 @@ private Q_SLOTS:
     void releaseCheckCancelLeavesNoLockFile();
     void pictureFileReplacesOnlyItsPictogram();
     void unreadablePictureIsReportedOnce();
+    void placementFromLine81_data();
     void placementFromLine81();
     void shownWindowKeepsItsStoredPlacement();
     void releaseLabel();
@@ -366,16 +367,28 @@ void TestStartup::unreadablePictureIsReportedOnce()
     QCOMPARE(m_window->findChild<QLabel *>(u"lblRelease"_s)->text(), u"Rel. 1.6.33"_s);
 }
 
+void TestStartup::placementFromLine81_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QRect>("window");
+    const QRect designed(3540, 1500, 10830, 7680);
+    QTest::newRow("as stored") << u"001500|000750|009000|006000"_s << QRect(1500, 750, 9000, 6000);
+    QTest::newRow("partly off the screen") << u"009990|000750|009000|006000"_s << QRect(9990, 750, 9000, 6000);
+    // A field that is no number counts as 0: a window without height cannot be used.
+    QTest::newRow("no height") << u"001500|000750|009000|xx6000"_s << designed;
+    QTest::newRow("no width") << u"001500|000750|000000|006000"_s << designed;
+    QTest::newRow("off every screen") << u"999999|000750|009000|006000"_s << designed;
+    QTest::newRow("below every screen") << u"001500|500000|009000|006000"_s << designed;
+}
+
 void TestStartup::placementFromLine81()
 {
-    m_env->values[u"HauptmenuParameter"_s] = u"001500|000750|009000|xx6000"_s;
+    QFETCH(QString, line);
+    QFETCH(QRect, window);
+    m_env->values[u"HauptmenuParameter"_s] = line;
     Startup startup(*m_window, *m_env);
     QVERIFY(startup.run());
-    const WindowPlacement placement = m_window->placement();
-    QCOMPARE(placement.window.topLeft(), QPoint(1500, 750));
-    QCOMPARE(placement.window.width(), 9000);
-    // A field that is no number counts as 0; the window takes the smallest height it can.
-    QVERIFY(placement.window.height() < 6000);
+    QCOMPARE(m_window->placement().window, window);
 }
 
 void TestStartup::shownWindowKeepsItsStoredPlacement()

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void widthsWithoutDrift();
     void numberFormatAndAlignment();
     void markedRowWhiteOnRed();
+    void refreshAsksEveryRowAgain();
     void headClickEmitsWithoutSorting();
     void headingPictureAndCaptionBar();
     void selectedRowsInChosenOrder();
@@ -225,6 +226,28 @@ void TestGrid::markedRowWhiteOnRed()
     array->rows[1][3] = -1;
     grid.rebind();
     QCOMPARE(grid.rowStyle(1).background, QColor(255, 0, 0));
+}
+
+// A style that depends on something outside the row (the window's own choice) follows it once the
+// window asks for a refresh: no row keeps the style it had before.
+void TestGrid::refreshAsksEveryRowAgain()
+{
+    Grid grid;
+    grid.setColumns(locoColumns());
+    grid.setArray(locoArray(4));
+    int highlighted = 1;
+    grid.setRowStyleCallback([&](const GridRowRef &row, GridRowStyle &style) {
+        if (row.row() == highlighted)
+            style.background = QColor(255, 0, 0);
+    });
+    showGrid(grid);
+    QCOMPARE(grid.rowStyle(1).background, QColor(255, 0, 0));
+    highlighted = 3;
+    grid.refreshRowStyles();
+    QVERIFY(!grid.rowStyle(1).background.isValid());
+    QCOMPARE(grid.rowStyle(3).background, QColor(255, 0, 0));
+    QCOMPARE(grid.model()->index(3, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    QVERIFY(!grid.model()->index(1, 1).data(Qt::BackgroundRole).isValid());
 }
 
 void TestGrid::headClickEmitsWithoutSorting()

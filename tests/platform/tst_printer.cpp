@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +21,8 @@ class TestPrinter : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void coloursArePrintedAsStored_data();
+    void coloursArePrintedAsStored();
     void textAdvancesLikeThePrintStatement();
     void lineBreaksInTextStartNewLines_data();
     void lineBreaksInTextStartNewLines();
@@ -376,6 +381,41 @@ void TestPrinter::applicationPrinterStartsOnTheDefaultPrinter()
     QCOMPARE(appPrinter().zoom(), 75);
     QCOMPARE(appPrinter().currentX(), 720.0);
     QCOMPARE(appPrinter().toDots(720), 150.0);
+}
+
+void TestPrinter::coloursArePrintedAsStored_data()
+{
+    QTest::addColumn<qint32>("stored");
+    QTest::addColumn<QColor>("printed");
+    // Stored as 0x00BBGGRR: the lowest byte is red.
+    QTest::newRow("red") << qint32(0x0000FF) << QColor(255, 0, 0);
+    QTest::newRow("blue") << qint32(0xFF0000) << QColor(0, 0, 255);
+    QTest::newRow("orange") << qint32(0x0080FF) << QColor(255, 128, 0);
+}
+
+// What reaches the paper, read back from the rendered page of a real document.
+void TestPrinter::coloursArePrintedAsStored()
+{
+    QFETCH(qint32, stored);
+    QFETCH(QColor, printed);
+    if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
+        QSKIP("pdftoppm is not installed");
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"farbe.pdf"_s);
+    {
+        Printer printer(QtPrinterDevice::pdfFile(file, 300));
+        printer.box(0, 0, 2880, 2880, stored, true);
+        printer.endDoc();
+    }
+    QProcess render;
+    render.start(u"pdftoppm"_s, {u"-r"_s, u"20"_s, u"-png"_s, u"-singlefile"_s, file, folder.filePath(u"seite"_s)});
+    QVERIFY(render.waitForFinished(60000));
+    const QImage page(folder.filePath(u"seite.png"_s));
+    QVERIFY(!page.isNull());
+    const QColor seen = page.pixelColor(30, 30);
+    QVERIFY2(qAbs(seen.red() - printed.red()) < 8 && qAbs(seen.green() - printed.green()) < 8
+                 && qAbs(seen.blue() - printed.blue()) < 8,
+             qPrintable(seen.name()));
 }
 
 QTEST_MAIN(TestPrinter)

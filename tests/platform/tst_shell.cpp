@@ -22,6 +22,8 @@ private Q_SLOTS:
     void documents_data();
     void documents();
     void refusedDocumentsNeverReachTheDesktop();
+    void pictures_data();
+    void pictures();
     void webAddresses_data();
     void webAddresses();
     void programsStartWithArgumentList();
@@ -89,6 +91,39 @@ void TestShell::refusedDocumentsNeverReachTheDesktop()
     QVERIFY(!shell::openDocument(m_folder + u"/skript.txt"_s, m_folder));
     QVERIFY(!shell::openDocument(m_root.filePath(u"draussen.pdf"_s), m_folder));
     QCOMPARE(recorder.openedFiles(), QStringList{QFileInfo(m_folder + u"/BR 01.pdf"_s).canonicalFilePath()});
+}
+
+void TestShell::pictures_data()
+{
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
+    const QByteArray png("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("openable");
+    QTest::newRow("picture") << u"lok.jpg"_s << jpeg << true;
+    QTest::newRow("picture with the wrong picture extension") << u"lok.png"_s << jpeg << true;
+    QTest::newRow("drawing") << u"plan.pdf"_s << QByteArray("%PDF-1.4\n") << true;
+    QTest::newRow("text") << u"plan.txt"_s << QByteArray("Ein Plan\n") << false;
+    QTest::newRow("launcher named as a picture") << u"start.png"_s
+                                                 << QByteArray("[Desktop Entry]\nType=Application\nExec=xterm\n") << false;
+    QTest::newRow("picture named as a launcher") << u"lok.desktop"_s << jpeg << false;
+    QTest::newRow("picture named as a script") << u"lok.sh"_s << png << false;
+    QTest::newRow("web page named as a picture") << u"seite.jpg"_s << QByteArray("<html><script>x()</script></html>") << false;
+}
+
+// Mode bits make no difference: every file here may be executed.
+void TestShell::pictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, openable);
+    const QString path = m_folder + u"/Bilder/"_s + name;
+    QVERIFY(QDir().mkpath(m_folder + u"/Bilder"_s));
+    writeFile(path, content);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                            | QFile::ExeOther));
+    QCOMPARE(shell::isOpenablePicture(path, m_folder), openable);
+    QFile::remove(path);
 }
 
 void TestShell::webAddresses_data()
