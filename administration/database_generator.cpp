@@ -107,7 +107,7 @@ bool generatorUpdate(ShellEnvironment &environment, const QString &referenzPfad,
                      GeneratorErgebnis &ergebnis)
 {
     ergebnis = {};
-    const QString konfiguriert = joinPath(environment.value(u"DatenbankPfad"_s), kDatenbankDatei);
+    const QString konfiguriert = datenbankDatei(environment.value(u"DatenbankPfad"_s));
     if (!subDatensicherung(environment))
         return false;
     // A file other than the configured database gets its own copy beside it.

@@ -176,7 +176,7 @@ void loescheMarkierte(Database &db)
 void reorganisiereDatenbank(ShellEnvironment &environment)
 {
     const QString ordner = environment.value(u"DatenbankPfad"_s);
-    const QString datei = joinPath(ordner, kDatenbankDatei);
+    const QString datei = datenbankDatei(ordner);
     environment.closeDatabase();
     try {
         // The safety copy holds the database as it was, marked records included.

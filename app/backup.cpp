@@ -119,7 +119,7 @@ bool subDatensicherung(ShellEnvironment &environment)
     try {
         const QString id = backupIdentifier(moment);
         const QString folder = environment.value(u"DatensicherungsPfad"_s);
-        copyReplacing(joinPath(environment.value(u"DatenbankPfad"_s), kDatenbankDatei),
+        copyReplacing(datenbankDatei(environment.value(u"DatenbankPfad"_s)),
                       joinPath(folder, id + u".mdb"_s));
         copyReplacing(joinPath(programFolder(), kKonfigurationsDatei), joinPath(folder, id + u".cfg"_s));
         messageBox(u"Datenbank  <Trassenhof.mdb>              \r"
@@ -137,7 +137,7 @@ bool subDatensicherung(ShellEnvironment &environment)
     // that fails is reported once and counts as a failed backup.
     if (copied || wasOpen) {
         try {
-            environment.openDatabase(joinPath(environment.value(u"DatenbankPfad"_s), kDatenbankDatei));
+            environment.openDatabase(datenbankDatei(environment.value(u"DatenbankPfad"_s)));
         } catch (const std::exception &error) {
             zentraleFehlerbehandlung(error);
             return false;

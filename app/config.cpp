@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -267,7 +268,7 @@ QString comPort() { return configured(&Konfiguration::ComPort); }
 QString comSettings() { return configured(&Konfiguration::ComSettings); }
 int comHandshake() { return int(numericValue(configured(&Konfiguration::ComHandshake))); }
 QString datenbankPfad() { return configured(&Konfiguration::DatenbankPfad); }
-QString datenbankDatei() { return joinPath(datenbankPfad(), kDatenbankDatei); }
+QString datenbankDatei() { return datenbankDatei(datenbankPfad()); }
 
 void applyDefaults(Konfiguration &values, const QString &programFolder)
 {
@@ -399,6 +400,12 @@ QString formatBackupDate(const QDate &date)
 
 std::optional<QDate> parseBackupDate(const QString &text)
 {
+    // The numeric form "dd.mm.yyyy", which a German system's date parser reads as well as the one below.
+    static const QRegularExpression numeric(u"^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"_s);
+    if (const QRegularExpressionMatch m = numeric.match(text.trimmed()); m.hasMatch()) {
+        const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    }
     // "dd. mmm yyyy": day, a dot, the month's name in any of its German spellings, the year.
     const QStringList parts = text.simplified().split(u' ');
     if (parts.size() != 3)
@@ -436,4 +443,9 @@ std::optional<QDate> parseBackupDate(const QString &text)
     if (month == 0 || !date.isValid())
         return std::nullopt;
     return date;
+}
+
+QString datenbankDatei(const QString &folder)
+{
+    return findFileNoCase(folder, kDatenbankDatei).value_or(joinPath(folder, kDatenbankDatei));
 }

@@ -81,7 +81,7 @@ QString comPort();
 QString comSettings();
 int comHandshake(); // 0 none, 1 xOn/xOff, 2 RTS, 3 RTS and xOn/xOff
 QString datenbankPfad();
-// <database folder>/Trassenhof.mdb
+// The database file in the configured database folder (see datenbankDatei(folder) below).
 QString datenbankDatei();
 
 // A yes/no value means yes only when it is exactly "ja".
@@ -103,6 +103,9 @@ inline constexpr int kKonfigurationZeilen = 120;
 inline const QString kKonfigurationsDatei = QStringLiteral("Trassenhof.cfg");
 // The collection's database file in the database folder.
 inline const QString kDatenbankDatei = QStringLiteral("Trassenhof.mdb");
+// The database file in a folder, its name matched without regard to case (a file "trassenhof.mdb"
+// counts); the name as written above when the folder holds no such file. Every opener uses it.
+QString datenbankDatei(const QString &folder);
 inline const QString kDefaultHauptmenuParameter = QStringLiteral("003540|001500|010830|007680");
 inline const QString kDefaultPiktogrammParameter = QStringLiteral(
     "000240|000330|006300|000330|000510|001740|004230|001590|002160|002760|006180|002730|000240|004050|008910|000360");
@@ -141,6 +144,6 @@ std::optional<int> piktogrammOben(const QString &line, int index);
 // The date of the last backup as stored: "dd. mmm yyyy" with the month abbreviations
 // Jan Feb Mrz Apr Mai Jun Jul Aug Sep Okt Nov Dez, whatever the locale.
 QString formatBackupDate(const QDate &date);
-// Reads that form and the German forms Qt writes ("05. März 2026", "5. Sept. 2026"); no date for
-// anything else ("nicht bekannt" included).
+// Reads that form, the German forms Qt writes ("05. März 2026", "5. Sept. 2026") and "dd.mm.yyyy";
+// no date for anything else ("nicht bekannt" included).
 std::optional<QDate> parseBackupDate(const QString &text);

@@ -3,6 +3,7 @@
 #include "app/backup.h"
 #include "app/config.h"
 #include "app/errors.h"
+#include "app/help_key.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
 #include "app/main_menu.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -91,12 +91,11 @@ MainWindow::MainWindow(ShellEnvironment &environment, QWidget *parent)
     buildWorkArea();
     setGeometry(twipRect(1560, 1950, 10380, 6990));
 
-    // F1 opens the application's help file, as the platform's own help key does.
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] {
+    // F1 in any of the application's windows opens the help file, as the platform's own help key does.
+    new HelpKey([this] {
         if (!m_helpFile.isEmpty())
-            runGuarded([this] { m_env.showHelp(m_helpFile, 1, QString()); });
-    });
+            m_env.showHelp(m_helpFile, 1, QString());
+    }, this);
 }
 
 MainWindow::~MainWindow()
@@ -322,7 +321,7 @@ bool MainWindow::databaseMenuEnabled() const { return m_actions.value(u"mnuDaten
 bool MainWindow::assignDatabaseFolder(const QString &folder)
 {
     m_env.setValue(u"DatenbankPfad"_s, folder);
-    const QString file = joinPath(folder, kDatenbankDatei);
+    const QString file = datenbankDatei(folder);
     if (folderExists(folder) && QFileInfo(file).isFile()) {
         try {
             m_env.openDatabase(file);

@@ -4,6 +4,7 @@
 #include "app/errors.h"
 #include "app/forms.h"
 #include "app/state.h"
+#include "app/up_down_bar.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/numeric.h"
@@ -91,15 +92,11 @@ void prepareListView(QListWidget *list)
 QScrollBar *placeUpDown(QWidget *parent, const QString &name, int left, int top, int width, int height,
                         int min, int max, int value)
 {
-    auto *bar = place<QScrollBar>(parent, name, left, top, width, height);
-    bar->setOrientation(Qt::Vertical);
+    auto *bar = place<UpDownBar>(parent, name, left, top, width, height);
     bar->setRange(min, max);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setValue(value);
-    // The upper end of the range is at the top, as on an up-down control.
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(true);
     return bar;
 }
 

@@ -65,9 +65,10 @@ bool WindowRegistry::open(const QString &name, bool modal, QWidget *opener)
     m_open[name] = window;
     m_modal[name] = modal;
 
+    // A modeless window leaves the opener's activation to the moment the opener becomes active again:
+    // run now, the opener's questions would show over the window just opened.
     if (!modal) {
         window->show();
-        activateWindow(opener);
         return true;
     }
 

@@ -33,7 +33,8 @@ public:
     bool has(const QString &name) const;
 
     // Opens the window `name`. Modal: returns when it has closed, then runs the opener's activation.
-    // Not modal: shows it (or raises the one already open) and returns at once. Returns false when no
+    // Not modal: shows it (or raises the one already open) and returns at once; the opener's activation
+    // runs only when the opener becomes active again. Returns false when no
     // such window is registered or when it failed while loading (the central error message said why).
     bool open(const QString &name, bool modal, QWidget *opener = nullptr);
 

@@ -18,6 +18,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
@@ -33,6 +35,23 @@ constexpr int kTextTop = 450;
 constexpr int kTextWidth = 9315;
 constexpr int kTextHeight = 9855;
 constexpr int kButtonSize = 375;
+
+// Takes Enter away from an editable combo box, which would otherwise apply a typed entry that matches
+// one of its list's (the list open takes its own keys and still chooses with Enter).
+class SwallowEnter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+};
 
 } // namespace
 
@@ -91,7 +110,10 @@ TextEditorWindow::TextEditorWindow(QWidget *parent) : QDialog(parent)
         format.setFontFamilies({m_cmbFonts->itemText(index)});
         m_txtText->mergeCurrentCharFormat(format);
     });
-    // Only a size chosen from the list applies; typing into the box does nothing.
+    // Only a size chosen from the list applies; typing into the box does nothing, Enter included.
+    auto *swallowEnter = new SwallowEnter(m_cmbFontsize);
+    m_cmbFontsize->installEventFilter(swallowEnter);
+    m_cmbFontsize->lineEdit()->installEventFilter(swallowEnter);
     connect(m_cmbFontsize, &QComboBox::activated, this, [this](int index) {
         if (index < 0)
             return;

@@ -166,6 +166,9 @@ void TestActivation::ownMessageBoxesDoNotActivate()
 
 void TestActivation::returningFromModelessWindowActivates()
 {
+    // An older database: the activation asks its question, but not over the window just opened.
+    m_env->wagenFields = {u"ID"_s, u"lfdNr"_s};
+    m_dialogs->answerMessages({Mb::Ok});
     WindowRegistry::instance().add(u"Waggons_Insider"_s, [](QWidget *) { return new QWidget; });
     m_window->subWaggonsInsiderZeigen();
     QWidget *modeless = WindowRegistry::instance().openWindow(u"Waggons_Insider"_s);
@@ -173,11 +176,14 @@ void TestActivation::returningFromModelessWindowActivates()
     QVERIFY(QTest::qWaitForWindowExposed(modeless));
     modeless->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(modeless));
+    QVERIFY(m_dialogs->messages().isEmpty());
     m_env->values[u"FarbeFenster"_s] = u"&H00FF0000&"_s;
     // The user clicks the main window.
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QCOMPARE(m_window->workArea()->palette().color(QPalette::Window), QColor(0, 0, 255));
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages()[0].text, kQuestion);
     modeless->close();
 }
 

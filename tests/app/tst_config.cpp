@@ -528,6 +528,10 @@ void TestConfig::backupDate_data()
     QTest::newRow("Qt short with dot") << u"5. Sept. 2026"_s << QDate(2026, 9, 5);
     QTest::newRow("Qt short") << u"01. Okt. 2025"_s << QDate(2025, 10, 1);
     QTest::newRow("case") << u"01. MAI 2025"_s << QDate(2025, 5, 1);
+    QTest::newRow("numeric") << u"05.03.2026"_s << QDate(2026, 3, 5);
+    QTest::newRow("numeric without zeros") << u" 5.3.2026 "_s << QDate(2026, 3, 5);
+    QTest::newRow("numeric, no such day") << u"30.02.2026"_s << QDate();
+    QTest::newRow("numeric, two-digit year") << u"05.03.26"_s << QDate();
     QTest::newRow("never") << kNichtBekannt << QDate();
     QTest::newRow("English") << u"05. Mar 2026"_s << QDate();
     QTest::newRow("no such day") << u"31. Feb 2026"_s << QDate();

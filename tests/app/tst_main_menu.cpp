@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void tamsIsShownDisabled();
     void helpItems_data();
     void helpItems();
+    void f1OpensHelpFromEveryWindow();
     void withoutDatabase();
     void shortcuts_data();
     void shortcuts();
@@ -323,6 +326,28 @@ void TestMainMenu::helpItems()
     QCOMPARE(m_env->helpCalls[0].command, command);
     QCOMPARE(m_env->helpCalls[0].topic, topic);
     QVERIFY(m_opened.isEmpty());
+}
+
+void TestMainMenu::f1OpensHelpFromEveryWindow()
+{
+    m_window->setHelpFile(u"/programm/Trassenhof.chm"_s);
+    m_window->show();
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QCOMPARE(m_env->helpCalls.size(), 1);
+    // Another window of the application, with the focus in one of its boxes.
+    QDialog other;
+    auto *box = new QLineEdit(&other);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F1);
+    QCOMPARE(m_env->helpCalls.size(), 2);
+    QCOMPARE(m_env->helpCalls[1].file, u"/programm/Trassenhof.chm"_s);
+    QCOMPARE(m_env->helpCalls[1].command, 1);
+    QCOMPARE(box->text(), QString());
+    // Shift+F1 is no help key.
+    QTest::keyClick(box, Qt::Key_F1, Qt::ShiftModifier);
+    QCOMPARE(m_env->helpCalls.size(), 2);
 }
 
 void TestMainMenu::withoutDatabase()

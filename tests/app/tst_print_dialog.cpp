@@ -117,6 +117,8 @@ private Q_SLOTS:
     void eachOptionReachesThePrinter_data();
     void eachOptionReachesThePrinter();
     void zoomOptionsAndBarsFillTheBoxes();
+    void upperArrowCountsUp_data();
+    void upperArrowCountsUp();
     void cancellingChangesNothing_data();
     void cancellingChangesNothing();
     void chosenPrinterStaysAfterCancel();
@@ -393,6 +395,43 @@ void TestPrintDialog::zoomOptionsAndBarsFillTheBoxes()
     QCOMPARE(control<QLabel>(w, u"lblShow"_s)->font().pointSizeF(), 20.0);
     control<QCheckBox>(w, u"chkKursiv"_s)->click();
     QVERIFY(control<QLabel>(w, u"lblShow"_s)->font().italic());
+}
+
+void TestPrintDialog::upperArrowCountsUp_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("start");
+    QTest::newRow("copies") << "scrKopien" << "txtKopien" << 5;
+    QTest::newRow("size") << "scrSize" << "txtSize" << 12;
+}
+
+void TestPrintDialog::upperArrowCountsUp()
+{
+    QFETCH(QString, bar);
+    QFETCH(QString, box);
+    QFETCH(int, start);
+    auto dialog = openDialog();
+    QWidget *w = dialog.get();
+    auto *scroll = control<QScrollBar>(w, bar);
+    showPageOf(w, scroll);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    scroll->setValue(start);
+    const QPoint top(scroll->width() / 2, 2);
+    const QPoint bottom(scroll->width() / 2, scroll->height() - 3);
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, top);
+    QCOMPARE(scroll->value(), start + 1);
+    QCOMPARE(control<QLineEdit>(w, box)->text(), QString::number(start + 1));
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, bottom);
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, bottom);
+    QCOMPARE(scroll->value(), start - 1);
+    QTest::keyClick(scroll, Qt::Key_Up);
+    QCOMPARE(scroll->value(), start);
+    // At the upper end the top arrow stays there.
+    scroll->setValue(scroll->maximum());
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, top);
+    QCOMPARE(scroll->value(), scroll->maximum());
 }
 
 void TestPrintDialog::cancellingChangesNothing_data()

@@ -97,7 +97,7 @@ void TestRegistry::modelessReturnsAtOnceAndIsRaisedAgain()
     QCOMPARE(m_last->windowModality(), Qt::NonModal);
     QCOMPARE(WindowRegistry::instance().openWindow(u"frmKind"_s), m_last.data());
     QCOMPARE(WindowRegistry::instance().openModelessWindows(), QList<QWidget *>{m_last.data()});
-    QCOMPARE(opener.openWhenActivated, QList<bool>{true});
+    QCOMPARE(opener.activations, 0); // not until the opener becomes active again
 
     // Asking again shows the same window.
     QVERIFY(WindowRegistry::instance().open(u"frmKind"_s, false, &opener));

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void olderDatabaseAsksForTheGenerator();
     void yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened();
     void backupCopiesTheRealFilesAndKeepsTheConnection();
+    void databaseFileFoundWithoutRegardToCase();
     void fileThatIsNoDatabase_data();
     void fileThatIsNoDatabase();
 
@@ -171,6 +173,29 @@ void TestShellIntegration::backupCopiesTheRealFilesAndKeepsTheConnection()
     QVERIFY(Datenbank && Datenbank->isOpen());
     QVERIFY(Datenbank->openRecordset(u"Wagen"_s));
     QCOMPARE(konfiguration().LetzteDatensicherung, u"05. Mrz 2026"_s);
+}
+
+void TestShellIntegration::databaseFileFoundWithoutRegardToCase()
+{
+    const QString lower = m_dir->filePath(u"trassenhof.mdb"_s);
+    QVERIFY(QFile::rename(m_dir->filePath(u"Trassenhof.mdb"_s), lower));
+    ShellEnvironment &env = applicationEnvironment();
+    MainWindow window(env);
+    Startup startup(window, env);
+    QVERIFY(startup.run());
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(Datenbank && Datenbank->isOpen());
+    QCOMPARE(QFileInfo(Datenbank->path()).fileName(), u"trassenhof.mdb"_s);
+    QVERIFY(!DatenbankFehlt);
+
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"sicherung"_s)));
+    konfiguration().DatensicherungsPfad = m_dir->filePath(u"sicherung"_s);
+    window.writeConfiguration();
+    window.runBackup();
+    QCOMPARE(fileBytes(m_dir->filePath(u"sicherung/TrHo05032026183007.mdb"_s)), fileBytes(lower));
+    QVERIFY(Datenbank && Datenbank->isOpen());
+    QCOMPARE(QFileInfo(Datenbank->path()).fileName(), u"trassenhof.mdb"_s);
+    QVERIFY(!QFile::exists(m_dir->filePath(u"Trassenhof.mdb"_s))); // nothing made under the other name
 }
 
 void TestShellIntegration::fileThatIsNoDatabase_data()

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -99,6 +100,30 @@ private slots:
         registerSharedDialogs();
         QVERIFY(WindowRegistry::instance().has(u"frmText"_s));
         QVERIFY(WindowRegistry::instance().has(u"frmAbbildung"_s));
+    }
+
+    void sizeTypedAndEnteredAppliesNothing()
+    {
+        // Only a size chosen from the list applies; Enter after a typed one leaves the text as it was,
+        // also when the typed size is one of the list's.
+        double typed = 0;
+        double chosen = 0;
+        whenOpen([&typed, &chosen](TextEditorWindow *window) {
+            QTextEdit *edit = window->editor();
+            edit->setPlainText(u"Schrift"_s);
+            select(edit, 0, 7);
+            auto *sizes = window->findChild<QComboBox *>(u"cmbFontsize"_s);
+            sizes->setFocus();
+            sizes->lineEdit()->selectAll();
+            QTest::keyClicks(sizes, u"14"_s);
+            QTest::keyClick(sizes, Qt::Key_Return);
+            typed = formatAt(edit, 0).fontPointSize();
+            emit sizes->activated(sizes->findText(u"18"_s));
+            chosen = formatAt(edit, 0).fontPointSize();
+        });
+        editFormattedText(u"E 94"_s, QString());
+        QVERIFY(typed != 14.0);
+        QCOMPARE(chosen, 18.0);
     }
 
     void descriptionMode()
