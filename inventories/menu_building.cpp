@@ -2,36 +2,17 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QMenu>
 #include <QMenuBar>
 
-QMenu *topMenu(QMenuBar *bar, const QString &name, const QString &text)
+QAction *barCommand(QMenuBar *bar, const QString &name, const QString &caption)
 {
-    QMenu *menu = bar->addMenu(text);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    return menu;
-}
-
-QAction *menuItem(QMenu *menu, const QString &name, const QString &text, const QString &shortcut)
-{
-    QAction *action = menu->addAction(text);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty())
-        action->setShortcut(QKeySequence(shortcut));
-    return action;
-}
-
-QAction *menuSeparator(QMenu *menu, const QString &name)
-{
-    QAction *action = menu->addSeparator();
+    QAction *action = bar->addAction(caption);
     action->setObjectName(name);
     return action;
 }
 
-QAction *barItem(QMenuBar *bar, const QString &name, const QString &text)
+QAction *withShortcut(QAction *action, const QString &shortcut)
 {
-    QAction *action = bar->addAction(text);
-    action->setObjectName(name);
+    action->setShortcut(QKeySequence(shortcut));
     return action;
 }

@@ -4,6 +4,7 @@
 #include "app/errors.h"
 #include "app/forms.h"
 #include "app/list_commands.h"
+#include "app/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "inventories/menu_building.h"
@@ -168,7 +169,7 @@ void Reparaturen::buildMenus()
         connect(action, &QAction::triggered, this, [this, handler] { runGuarded(handler); });
     };
 
-    QMenu *datei = topMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
+    QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     m_mnuDatei_neuenDatensatz = menuItem(datei, u"mnuDatei_neuenDatensatz"_s, u"&neuen Datensatz anlegen"_s);
     on(m_mnuDatei_neuenDatensatz, [this] { mnuDatei_neuenDatensatz_Click(); });
     const QStringList marks{u"Reparatur zum &Löschen markieren"_s, u"Löschmarkierung entfernen"_s};
@@ -182,19 +183,19 @@ void Reparaturen::buildMenus()
     menuSeparator(datei, u"mnuDatei_L2"_s);
     connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
-    QMenu *suchen = topMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
-    on(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen         "_s, u"Ctrl+A"_s),
+    QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
+    on(withShortcut(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen         "_s), u"Ctrl+A"_s),
        [this] { m_list->searchRemarks(); });
-    m_mnuSuchen_inSpalten = menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s, u"Ctrl+S"_s);
+    m_mnuSuchen_inSpalten = withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s);
     m_mnuSuchen_inSpalten->setCheckable(true);
     on(m_mnuSuchen_inSpalten, [this] { mnuSuchen_inSpalten_Click(); });
     menuSeparator(suchen, u"mnuSuchen_L1"_s);
-    on(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"alle Reparaturen anzeigen     "_s, u"Ctrl+Z"_s),
+    on(withShortcut(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"alle Reparaturen anzeigen     "_s), u"Ctrl+Z"_s),
        [this] { m_list->showAll(); });
 
-    on(barItem(m_menuBar, u"mnuHilfe"_s, u"&?"_s),
+    on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s),
        [] { HilfeAnzeigen(HilfeDatei, 0, u"Trassenhof.htm#Reparaturen"_s); });
-    connect(barItem(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
     // The popup is a menu of the window that never shows in its bar.
     m_mnuPopUp = new QMenu(u"mnuPopUp"_s, this);
