@@ -5,6 +5,8 @@
 #include "app/outer_geometry.h"
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QVBoxLayout>
 #include <QFont>
 #include <QPalette>
 
@@ -41,9 +43,19 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         setOuterSize(&window, outer.size());
 }
 
-void setClientSizeTwips(QWidget *window, int width, int height)
+MenuFrame addMenuFrame(QWidget &window)
 {
-    window->resize(twipsToPixels(width), twipsToPixels(height));
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MenuFrame frame;
+    frame.menuBar = new QMenuBar(&window);
+    frame.menuBar->setObjectName(u"menuBar"_s);
+    layout->setMenuBar(frame.menuBar);
+    frame.client = new QWidget(&window);
+    frame.client->setObjectName(u"client"_s);
+    layout->addWidget(frame.client);
+    return frame;
 }
 
 QString arrayName(const QString &name, int index) { return name + u'_' + QString::number(index); }

@@ -36,9 +36,16 @@ T *place(QWidget *parent, const QString &name, int left, int top, int width, int
     return w;
 }
 
-// Sizes a window's client area from a twip size. Designed form sizes are outer sizes: windows use
-// initForm; this stays for windows that still size their client area.
-void setClientSizeTwips(QWidget *window, int width, int height);
+class QMenuBar;
+
+// A designed window with a menu bar: the bar stands above a client area that holds the controls at
+// their designed twip positions, so the positions stay those of the design whatever height the bar takes.
+struct MenuFrame
+{
+    QMenuBar *menuBar = nullptr; // named "menuBar"
+    QWidget *client = nullptr;   // named "client"
+};
+MenuFrame addMenuFrame(QWidget &window);
 
 // A control of an array (`Label(3)`) is named "Label_3".
 QString arrayName(const QString &name, int index);

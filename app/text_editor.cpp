@@ -63,15 +63,9 @@ TextEditorWindow::TextEditorWindow(QWidget *parent) : QDialog(parent)
     initForm(*this, u"frmText"_s, {}, twipsRect(0, 0, m_catalogue ? 15360 : 9600, 11100));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(u"menuBar"_s);
-    layout->setMenuBar(m_menuBar);
-    m_client = new QWidget(this);
-    m_client->setObjectName(u"client"_s);
-    layout->addWidget(m_client);
+    const MenuFrame frame = addMenuFrame(*this);
+    m_menuBar = frame.menuBar;
+    m_client = frame.client;
 
     m_Data = std::make_unique<DataBinding>();
     m_Data->setObjectName(u"Data"_s);

@@ -1,6 +1,7 @@
 #include "command_stations/zentrale_common.h"
 
 #include "app/errors.h"
+#include "app/forms.h"
 #include "app/station_commands.h"
 
 #include <QAction>
@@ -104,12 +105,9 @@ BusyPointer::~BusyPointer()
 ZentralenRahmen baueRahmen(QDialog *window, const QString &datei)
 {
     ZentralenRahmen rahmen;
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    rahmen.menuBar = new QMenuBar(window);
-    rahmen.menuBar->setObjectName(u"menuBar"_s);
-    layout->setMenuBar(rahmen.menuBar);
+    const MenuFrame frame = addMenuFrame(*window);
+    rahmen.menuBar = frame.menuBar;
+    rahmen.client = frame.client;
     rahmen.datei = rahmen.menuBar->addMenu(datei);
     rahmen.datei->setObjectName(u"mnuDatei"_s);
     rahmen.dateiSchliessen = rahmen.datei->addAction(u"s&chließen"_s);
@@ -120,8 +118,5 @@ ZentralenRahmen baueRahmen(QDialog *window, const QString &datei)
     rahmen.schliessen->setObjectName(u"mnuSchliessen"_s);
     QObject::connect(rahmen.dateiSchliessen, &QAction::triggered, window, &QWidget::close);
     QObject::connect(rahmen.schliessen, &QAction::triggered, window, &QWidget::close);
-    rahmen.client = new QWidget(window);
-    rahmen.client->setObjectName(u"client"_s);
-    layout->addWidget(rahmen.client);
     return rahmen;
 }

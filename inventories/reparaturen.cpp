@@ -70,15 +70,9 @@ Reparaturen::Reparaturen(QWidget *parent) : QDialog(parent), m_lokId(LokID)
 {
     initForm(*this, kReparaturen, u" Reparaturen"_s, twipsRect(0, 0, 15240, 11100));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(u"menuBar"_s);
-    layout->setMenuBar(m_menuBar);
-    auto *client = new QWidget(this);
-    client->setObjectName(u"client"_s);
-    layout->addWidget(client);
+    const MenuFrame frame = addMenuFrame(*this);
+    m_menuBar = frame.menuBar;
+    QWidget *client = frame.client;
 
     buildControls(client);
     m_list = new ListCommands(repairListConfig(m_lokId), m_DBTabelle, m_Data, nullptr, nullptr, this);
