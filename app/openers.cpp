@@ -1,5 +1,6 @@
 #include "app/openers.h"
 
+#include "app/config.h"
 #include "app/picture_viewer.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -17,6 +18,26 @@ bool openReparaturen(qint32 lokId, QWidget *opener)
 {
     LokID = lokId;
     return WindowRegistry::instance().open(u"frmReparaturen"_s, true, opener);
+}
+
+bool openErsatzteile(const QString &bestellNr, QWidget *opener)
+{
+    Uebergabe[1] = QString(u"ET"_s + bestellNr);
+    const bool opened = WindowRegistry::instance().open(u"frmErsatzteile"_s, true, opener);
+    Uebergabe[1] = QString();
+    return opened;
+}
+
+bool openVorbildDetails(const QString &baureihe, const QString &antrieb, QWidget *opener)
+{
+    Uebergabe[1] = baureihe;
+    Uebergabe[2] = QString(konfiguration().PfadVorbildzeichnung + u"\\"_s);
+    Uebergabe[3] = u"Baureihe"_s;
+    Uebergabe[4] = antrieb;
+    const bool opened = WindowRegistry::instance().open(u"frmVorbild_Details"_s, true, opener);
+    for (int slot = 1; slot <= 4; ++slot)
+        Uebergabe[slot] = QString();
+    return opened;
 }
 
 bool openWagenDetails(qint32 wagenId, QWidget *opener)
