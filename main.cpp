@@ -6,6 +6,7 @@
 #include "app/shell_windows.h"
 #include "command_stations/register.h"
 #include "locomotives/register.h"
+#include "wagons/register.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     WindowRegistry &registry = WindowRegistry::instance();
     registerShellWindows(registry);
     registerLocomotiveWindows(registry);
+    registerWagonWindows(registry);
     registerAdministrationWindows(registry);
     registerCommandStationWindows(registry);
 

@@ -289,7 +289,10 @@ void FolderTab::placeLink(QLabel *link, QLabel *help, int line, const QString &w
     const QString text = lines.value(line);
     const QFontMetrics plain(help->font());
     const int x = plain.horizontalAdvance(text.left(text.indexOf(word)));
-    const int y = line * plain.lineSpacing();
+    // The lines above, laid out as the label lays them out, give the word's line its top.
+    const int y = line == 0 ? 0
+                            : plain.boundingRect(QRect(0, 0, 100000, 100000), int(Qt::AlignLeft | Qt::AlignTop),
+                                                 lines.mid(0, line).join(u'\n')).height();
     link->setText(word);
     link->setGeometry(help->x() + x, help->y() + y, QFontMetrics(link->font()).horizontalAdvance(word) + 1,
                       plain.lineSpacing());
