@@ -14,7 +14,10 @@
 #include "support/recording_printers.h"
 #include "support/window_fixture.h"
 
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -118,6 +121,7 @@ private slots:
     void commandThroughTheDialog_data();
     void commandThroughTheDialog();
     void failingPrinterAbortsTheDocument();
+    void pdfReadsBack();
 };
 
 void TestListPrint::pageHeadAndRows()
@@ -349,6 +353,29 @@ void TestListPrint::failingPrinterAbortsTheDocument()
     QVERIFY(fixture.errors().first().startsWith(u"%1"_s.arg(kPrinterErrorNumber)));
     QCOMPARE(log->back().kind, PrintOp::AbortDocument);
     QVERIFY(!printer.documentOpen());
+}
+
+// The real PDF device: what a reader of the file finds in it.
+void TestListPrint::pdfReadsBack()
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"liste.pdf"_s);
+    Grid grid;
+    layColumns(grid);
+    grid.setArray(rows(30));
+    grid.setCaption(u"Filter: Hersteller = Märklin"_s);
+    Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
+    printer.setOrientation(Orientation::Querformat);
+    printGridList(printer, grid, {u"Übersicht"_s, true});
+    QProcess reader;
+    reader.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    QVERIFY(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    for (const QString &expected : {u"Übersicht"_s, u"Filter: Hersteller = Märklin"_s, u"Bezeichnung"_s,
+                                    u"Hersteller"_s, u"Lok 30"_s, u"1234,5"_s, u"Seite 1"_s, u"Seite 2"_s})
+        QVERIFY2(text.contains(expected), qPrintable(expected));
 }
 
 QTEST_MAIN(TestListPrint)

@@ -16,7 +16,10 @@
 #include "support/window_fixture.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -125,6 +128,7 @@ private slots:
     void rulesOnlyWithJa();
     void printCommand_data();
     void printCommand();
+    void pdfReadsBack();
 };
 
 void TestLokDetailSheet::rowsAndFonts()
@@ -387,6 +391,26 @@ void TestLokDetailSheet::printCommand()
         QVERIFY(texts.contains(u"Funktion"_s));
     }
     QVERIFY(fixture.errors().isEmpty());
+}
+
+void TestLokDetailSheet::pdfReadsBack()
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"lok.pdf"_s);
+    Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
+    LokSheetData d = data(record());
+    d.datenfeld = u"Bezeichnung"_s;
+    d.ruled = true;
+    printLokDetailSheet(printer, d);
+    QProcess reader;
+    reader.start(u"pdftotext"_s, {pdf, u"-"_s});
+    QVERIFY(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    for (const QString &expected : {u"Lok: Schnellzuglok"_s, u"Kohlebürsten | Pantograph"_s, u"Märklin"_s,
+                                    u"1.234,50"_s, u"Funktion 16"_s})
+        QVERIFY2(text.contains(expected), qPrintable(expected));
 }
 
 QTEST_MAIN(TestLokDetailSheet)
