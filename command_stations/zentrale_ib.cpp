@@ -298,6 +298,10 @@ void FrmZentraleIB::btnMehrereLesen_Click()
         if (row < kListenZeilen)
             m_grdCVs->setCurrentRow(row);
         QCoreApplication::processEvents();
+        // A close asked for in that turn of the event loop found no wait to end: the next row's wait
+        // would clear its flag and run on after the window was closed.
+        if (m_schliessenVerlangt)
+            return;
     }
     m_gleis.beenden();
 }
