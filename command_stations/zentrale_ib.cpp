@@ -215,6 +215,8 @@ void FrmZentraleIB::uebertragung(const std::function<void()> &transfer)
     }
     for (qsizetype i = 0; i < starts.size(); ++i)
         starts.at(i)->setEnabled(enabled.at(i));
+    // The value box may have been emptied while the transfer ran.
+    m_btnEinzelnSchreiben->setEnabled(!m_txtEinzelnSchreiben->text().trimmed().isEmpty());
     m_laeuft = false;
     if (m_schliessenVerlangt)
         close();

@@ -562,6 +562,8 @@ void TestZentraleWindows::transferDisablesItsStartCommands()
         abortEnabled = ctl<QPushButton>(&ib, u"btnAbbrechen"_s)->isEnabled();
         // A STOP in the middle of the wait: its drain loses no reply.
         ctl<QPushButton>(&ib, u"btnStop"_s)->click();
+        // The value emptied meanwhile: its write button must not come back when the transfer ends.
+        ctl<QLineEdit>(&ib, u"txtEinzelnSchreiben"_s)->clear();
     });
     ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->click();
     QCOMPARE(enabledDuring, (QList<bool>{false, false, false, false}));
@@ -569,6 +571,8 @@ void TestZentraleWindows::transferDisablesItsStartCommands()
     QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{"XPTRD1\r", b({0, 1}), "XPT0\r"}));
     QCOMPARE(ctl<QLabel>(&ib, u"lblEinzelnWert"_s)->text(), u"3"_s);
     QVERIFY(ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->isEnabled());
+    QVERIFY(!ctl<QPushButton>(&ib, u"btnEinzelnSchreiben"_s)->isEnabled());
+    QVERIFY(ctl<QPushButton>(&ib, u"btnMehrereSchreiben_1"_s)->isEnabled());
 }
 
 // Driving panel actions: "slider:n", "anfahren:text", "stop", "wechsel", "funktion", "F1", ...
