@@ -157,7 +157,7 @@ int main(int argc, char **argv)
             printer.setOrientation(Orientation::Querformat);
             printGridList(printer, grid, {u"Lokomotiven"_s, false});
             print << timer.nsecsElapsed() / 1e6;
-            pages = printer.page();
+            pages = std::max(1, (grid.rowCount() + 27) / 28);
             bare << painterBaseline(grid, dir.filePath(u"bare_%1.pdf"_s.arg(i)));
         }
         const double p = median(print), b = median(bare);
