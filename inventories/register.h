@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The inventory windows (repairs, spare parts, accessories).
+void registerInventoryWindows(WindowRegistry &registry);
