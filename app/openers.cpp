@@ -19,6 +19,14 @@ bool openReparaturen(qint32 lokId, QWidget *opener)
     return WindowRegistry::instance().open(u"frmReparaturen"_s, true, opener);
 }
 
+bool openErsatzteile(const QString &bestNr, QWidget *opener)
+{
+    Uebergabe[1] = u"ET"_s + bestNr;
+    const bool opened = WindowRegistry::instance().open(u"frmErsatzteile"_s, true, opener);
+    Uebergabe[1] = QString();
+    return opened;
+}
+
 bool openWagenDetails(qint32 wagenId, QWidget *opener)
 {
     WagenID = wagenId;
@@ -39,4 +47,17 @@ bool openInformationen(QWidget *opener)
 {
     Uebergabe[2] = u"Informationen"_s;
     return WindowRegistry::instance().open(u"frmText"_s, true, opener);
+}
+
+bool openVorbildDetails(const QString &key, const QString &folder, const QString &keyName, const QString &kind,
+                        QWidget *opener)
+{
+    Uebergabe[1] = key;
+    Uebergabe[2] = folder;
+    Uebergabe[3] = keyName;
+    Uebergabe[4] = kind;
+    const bool opened = WindowRegistry::instance().open(u"frmVorbild_Details"_s, true, opener);
+    for (int slot = 1; slot <= 4; ++slot)
+        Uebergabe[slot] = QString();
+    return opened;
 }
