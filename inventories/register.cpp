@@ -3,11 +3,13 @@
 #include "app/registry.h"
 #include "inventories/ersatzteile.h"
 #include "inventories/reparaturen.h"
+#include "inventories/zubehoer.h"
 
 using namespace Qt::StringLiterals;
 
 void registerInventoryWindows(WindowRegistry &registry)
 {
     registry.add(kReparaturen, [](QWidget *parent) { return new Reparaturen(parent); });
+    registry.add(kZubehoer, [](QWidget *parent) { return new Zubehoer(parent); });
     registry.add(kErsatzteile, [](QWidget *parent) { return new Ersatzteile(parent); });
 }
