@@ -5,6 +5,7 @@
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
 #include "command_stations/register.h"
+#include "inventories/register.h"
 #include "locomotives/register.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     registerLocomotiveWindows(registry);
     registerAdministrationWindows(registry);
     registerCommandStationWindows(registry);
+    registerInventoryWindows(registry);
 
     Launch launch(applicationEnvironment());
     if (!launch.start())
