@@ -3,7 +3,6 @@
 // written back, the opener and the road from the main menu.
 
 #include "app/config.h"
-#include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/openers.h"
 #include "app/panel.h"
@@ -144,7 +143,8 @@ void TestVorbildDetails::form()
     QCOMPARE(name->x(), label->geometry().right() + 1 + 4);
     QCOMPARE(control<QToolButton>(w, u"btnAbbildungRefresh"_s)->x(), name->geometry().right() + 1 + 8);
     QCOMPARE(control<DottedFrame>(w, u"shpBildvorschlag"_s)->size(), QSize(450, 300));
-    QCOMPARE(texts(w->menuBar()), (QStringList{u"&Datei"_s, u"&?"_s, u"s&chließen"_s}));
+    // Help and close stand at the right end, after the split.
+    QCOMPARE(texts(w->menuBar()), (QStringList{u"&Datei"_s, u"-"_s, u"&?"_s, u"s&chließen"_s}));
     QCOMPARE(texts(w->menuBar()->actions()[0]->menu()),
              (QStringList{u"alle Vorbilder chronologisch"_s, u"alle Vorbilder nach Baureihe / Gattung        "_s,
                           u"-"_s, u"s&chließen"_s}));
