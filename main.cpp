@@ -7,6 +7,7 @@
 #include "command_stations/register.h"
 #include "inventories/register.h"
 #include "locomotives/register.h"
+#include "wagons/register.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     WindowRegistry &registry = WindowRegistry::instance();
     registerShellWindows(registry);
     registerLocomotiveWindows(registry);
+    registerWagonWindows(registry);
     registerAdministrationWindows(registry);
     registerCommandStationWindows(registry);
     registerInventoryWindows(registry);

@@ -83,8 +83,12 @@ void applyColumnLayout(QVector<GridColumn> &columns, const QVector<ColumnLayoutR
         c.visible = true;
         for (const auto &[field, format] : fieldFormats) {
             if (c.field == field) {
-                c.numberFormat = format.numberFormat;
-                c.alignment = format.alignment;
+                if (format.numberFormat)
+                    c.numberFormat = *format.numberFormat;
+                if (format.alignment)
+                    c.alignment = *format.alignment;
+                if (format.headingAlignment)
+                    c.headingAlignment = *format.headingAlignment;
             }
         }
     }

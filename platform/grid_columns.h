@@ -50,6 +50,8 @@ struct GridColumn
     bool visible = true;
     bool resizable = true;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // The heading's alignment; none given leaves the heading row's own.
+    Qt::Alignment headingAlignment{};
     QString numberFormat;      // "###,##0.00", "Standard", "Fixed", "0.00", "dd.mm.yyyy" or empty
     int dataWidth = 0;         // maximum input length; 0 = no limit
     bool locked = false;       // no editing in this column even when the grid allows updates
@@ -94,11 +96,14 @@ struct ColumnLayoutRow
     QVariant x;      // `X`: the grid column that shows the field
 };
 
-// Display settings that go with a field wherever the layout puts it (the price column's format).
+// Display settings that go with a field wherever the layout puts it (the price column's format). A
+// setting left empty leaves what the column had, so a field that sets only its alignment keeps the
+// number format an earlier field of the same column gave it.
 struct GridFieldFormat
 {
-    QString numberFormat;
-    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
+    std::optional<QString> numberFormat;
+    std::optional<Qt::Alignment> alignment = Qt::AlignRight | Qt::AlignVCenter;
+    std::optional<Qt::Alignment> headingAlignment{};
 };
 
 // The column a layout row names: its `X` read as a number and rounded to the nearest whole number

@@ -253,6 +253,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             return {};
         if (role == Qt::DisplayRole)
             return m_columns[section].caption;
+        if (role == Qt::TextAlignmentRole && m_columns[section].headingAlignment.toInt() != 0)
+            return int(m_columns[section].headingAlignment);
         return {};
     }
     if (role == Qt::DisplayRole && section >= 0 && section < rowCount())

@@ -122,6 +122,24 @@ void TestGridColumns::layoutKeepsFormatAndWidth()
     QCOMPARE(columns[2].numberFormat, u"Standard"_s);
     QCOMPARE(columns[4].widthTwips, 777.0);
     QVERIFY(columns[4].visible);
+
+    // A field that gives only alignments keeps the number format the column had; one that gives a
+    // heading alignment sets it, the others leave it.
+    columns = designedColumns(10);
+    const QList<QPair<QString, GridFieldFormat>> formats{
+        {u"Preis"_s, {u"Standard"_s, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter}},
+        {u"lfdNr"_s, {std::nullopt, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter}},
+        {u"Epoche"_s, {std::nullopt, Qt::AlignCenter, std::nullopt}},
+    };
+    applyColumnLayout(columns,
+                      {layoutRow(u"Preis"_s, u"Preis"_s, 1000, 2), layoutRow(u"lfdNr"_s, u"Nr"_s, 900, 2),
+                       layoutRow(u"Epoche"_s, u"Ep"_s, 900, 3)},
+                      formats);
+    QCOMPARE(columns[2].numberFormat, u"Standard"_s);
+    QCOMPARE(columns[2].headingAlignment, Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(columns[3].alignment, Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(columns[3].headingAlignment, Qt::Alignment());
+    QVERIFY(columns[3].numberFormat.isEmpty());
 }
 
 void TestGridColumns::writeBack()

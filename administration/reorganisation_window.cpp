@@ -1,0 +1,91 @@
+#include "administration/reorganisation_window.h"
+
+#include "administration/reorganisation.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/services.h"
+#include "app/shell_environment.h"
+#include "app/state.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/grid.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QStringList kHinweis{
+    u"Die Reorganisation wird :"_s,
+    u"- die nebenstehenden Datensätze löschen          "_s,
+    u"- betr. Relationen zu anderen Tabellen löschen "_s,
+    u"- betr. Indizes neu erstellen und "_s,
+    u"- die Datenbank komprimieren !"_s,
+    QString(),
+    u" Eine Rücknahme dieser Aktion ist nicht möglich !              "_s,
+};
+}
+
+Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
+{
+    setFixedSize(size()); // a fixed border: the placement keeps the size fixed
+    initForm(*this, u"frmReorganisation"_s, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425));
+
+    QMenu *datei = menuBar()->addMenu(u"&Datei"_s);
+    datei->setObjectName(u"mnuDatei"_s);
+    QAction *dateiSchliessen = datei->addAction(u"s&chließen"_s);
+    dateiSchliessen->setObjectName(u"mnuDatei_schliessen"_s);
+    QAction *hilfe = menuBar()->addAction(u"&?"_s);
+    hilfe->setObjectName(u"mnuHilfe"_s);
+    QAction *schliessen = menuBar()->addAction(u"s&chließen"_s);
+    schliessen->setObjectName(u"mnuSchliessen"_s);
+    connect(dateiSchliessen, &QAction::triggered, this, &QWidget::close);
+    connect(schliessen, &QAction::triggered, this, &QWidget::close);
+    connect(hilfe, &QAction::triggered, this,
+            [] { HilfeAnzeigen(HilfeDatei, 0, u"Reorganisation.htm"_s); });
+    MenueRechtsbuendig(this, 2);
+
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+    m_grdReo = place<Grid>(client, u"grdReo"_s, 120, 120, 8655, 9015);
+    m_lblHinweis = place<QLabel>(client, u"lblHinweis"_s, 9000, 240, 4215, 2535);
+    m_btnReo = place<QPushButton>(client, u"btnReo"_s, 9000, 8520, 4215, 615);
+    m_btnReo->setText(u" Datenbank reorganisieren"_s);
+    connect(m_btnReo, &QPushButton::clicked, this, [this] { runGuarded([this] { btnReo_Click(); }); });
+
+    GridColumn bereich = makeGridColumn({}, u"Tabelle / Bereich"_s, 2900);
+    GridColumn eintrag = makeGridColumn({}, u"Eintrag"_s, 5300);
+    m_grdReo->setColumns({bereich, eintrag});
+    m_grdReo->setCaption(u" die folgenden Einträge stehen zum Löschen an:"_s);
+    m_grdReo->setAllowUpdate(false);
+    m_grdReo->setAllowAddNew(false);
+
+    // Load: every marked record, listed while the window stays responsive.
+    m_arrReo = std::make_shared<GridArray>();
+    if (!Datenbank || !Datenbank->isOpen())
+        throw AppError(91, u"Objektvariable oder With-Blockvariable nicht festgelegt"_s);
+    for (const ReoEintrag &e : markierteDatensaetze(*Datenbank, [] { QCoreApplication::processEvents(); }))
+        m_arrReo->rows.append({e.bereich, e.eintrag});
+    m_grdReo->setArray(m_arrReo);
+    m_lblHinweis->setText(kHinweis.join(u'\n'));
+}
+
+void Reorganisation::btnReo_Click()
+{
+    reorganisiereDatenbank(applicationEnvironment());
+    m_grdReo->setCaption(u"die folgenden Datensätze wurden gelöscht:"_s);
+    messageBox(u"Information: \r"
+               u"- Sicherheitskopie <TrassenhofOrg.mdb> angelegt          \r"
+               u"- Datenbank reorganisiert \r"
+               u"- 2. Kopie <TrassenhofTemp.mdb> angelegt."_s,
+               Mb::OkOnly | Mb::Information, u" Datenbank reorganisiert..."_s);
+    // The purged rows stay listed, greyed.
+    QPalette palette = m_grdReo->palette();
+    palette.setColor(QPalette::Text, QColor(0xC0, 0xC0, 0xC0));
+    palette.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    m_grdReo->setPalette(palette);
+}

@@ -1,0 +1,186 @@
+#include "administration/statistik_window.h"
+
+#include "administration/statistics.h"
+#include "administration/statistics_pictures.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/hourglass.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/grid.h"
+
+#include <QCoreApplication>
+#include <QMenuBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The figure columns of the four groupings and their share columns.
+constexpr int kStueck[] = {4, 7, 10};
+constexpr int kProzent[] = {5, 8, 11};
+constexpr int kStueck4 = 13;
+constexpr int kProzent4 = 14;
+
+QVector<GridColumn> statistikSpalten()
+{
+    QVector<GridColumn> columns;
+    const auto add = [&columns](const QString &caption, double width, Qt::Alignment alignment) {
+        GridColumn c = makeGridColumn({}, caption, width);
+        c.alignment = alignment;
+        c.resizable = true;
+        columns.append(c);
+    };
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    add(u"Gegenstand"_s, 2520, left);
+    add(u"Stck"_s, 705, right);
+    add(u"Betrag"_s, 1350, right);
+    for (int g = 0; g < 4; ++g) {
+        add(u"Details"_s, 1650, left);
+        add(u"Stck"_s, 600, right);
+        add(u"%"_s, 705, right);
+    }
+    return columns;
+}
+
+} // namespace
+
+bool Statistik::kannOeffnen()
+{
+    // The menu entry stands outside the database menu, so the window can be asked for without one.
+    if (Datenbank && Datenbank->isOpen())
+        return true;
+    resetPointer();
+    messageBox(u"Es ist keine Datenbank geöffnet; die Statistik kann nicht erstellt werden."_s,
+               Mb::OkOnly | Mb::Exclamation, u" Trassenhof Statistik"_s);
+    return false;
+}
+
+Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
+{
+    setFixedSize(size()); // a fixed border: the placement keeps the size fixed
+    initForm(*this, u"frmStatistik"_s, u" Trassenhof Statistik"_s, twipsRect(0, 0, 15360, 11100));
+
+    QMenu *datei = menuBar()->addMenu(u"&Datei"_s);
+    datei->setObjectName(u"mnuDatei"_s);
+    datei->addSeparator();
+    QAction *dateiSchliessen = datei->addAction(u"s&chließen"_s);
+    dateiSchliessen->setObjectName(u"mnuDatei_schliessen"_s);
+    m_mnuExtras = menuBar()->addMenu(u"E&xtras"_s);
+    m_mnuExtras->setObjectName(u"mnuExtras"_s);
+    QAction *stueck = m_mnuExtras->addAction(u"Anzeige in &Stück"_s);
+    stueck->setObjectName(u"mnuExtras_Stueck"_s);
+    QAction *prozent = m_mnuExtras->addAction(u"Anzeige in &Prozent"_s);
+    prozent->setObjectName(u"mnExtras_Prozent"_s);
+    QAction *beides = m_mnuExtras->addAction(u"Anzeige Stück und Prozent"_s);
+    beides->setObjectName(u"mnuExtras_StPr"_s);
+    QAction *hilfe = menuBar()->addAction(u"&?"_s);
+    hilfe->setObjectName(u"mnuHilfe"_s);
+    QAction *schliessen = menuBar()->addAction(u"s&chließen"_s);
+    schliessen->setObjectName(u"mnuSchliessen"_s);
+    connect(dateiSchliessen, &QAction::triggered, this, &QWidget::close);
+    connect(schliessen, &QAction::triggered, this, &QWidget::close);
+    connect(hilfe, &QAction::triggered, this, [] { HilfeAnzeigen(HilfeDatei, 0, u"Statistik.htm"_s); });
+    connect(stueck, &QAction::triggered, this, [this] { runGuarded([this] { anzeigen(Anzeige::Stueck); }); });
+    connect(prozent, &QAction::triggered, this, [this] { runGuarded([this] { anzeigen(Anzeige::Prozent); }); });
+    connect(beides, &QAction::triggered, this,
+            [this] { runGuarded([this] { anzeigen(Anzeige::StueckUndProzent); }); });
+    MenueRechtsbuendig(this, 3);
+
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+    m_grdStatistik = place<Grid>(client, u"grdStatistik"_s, 60, 90, 15060, 10060);
+    m_grdStatistik->setColumns(statistikSpalten());
+    m_grdStatistik->setColumnFooters(true);
+    connect(m_grdStatistik, &Grid::rightButton, this, &Statistik::grdStatistik_MouseDown);
+    // Separator rows stand out in a colour of the grid's own.
+    Grid *grid = m_grdStatistik;
+    m_grdStatistik->setRowStyleCallback([grid](const GridRowRef &row, GridRowStyle &style) {
+        if (row.value(0).toString().isEmpty())
+            style.background = grid->palette().color(QPalette::Midlight);
+    });
+
+    m_xaStatistik = std::make_shared<GridArray>();
+    m_xaStatistik->rows.append(QVector<QVariant>(StatistikTabelle::kSpalten));
+    m_grdStatistik->setArray(m_xaStatistik);
+    anzeigen(Anzeige::Stueck);
+
+    // The figures: what could be computed is shown even when a statement fails (an older database).
+    StatistikTabelle tabelle(*Datenbank, [] { QCoreApplication::processEvents(); });
+    try {
+        tabelle.berechne();
+    } catch (const std::exception &error) {
+        zentraleFehlerbehandlung(error);
+    }
+    if (!tabelle.tabelle().isEmpty())
+        m_xaStatistik->rows = tabelle.tabelle();
+    m_grdStatistik->rebind();
+    m_grdStatistik->setFooterText(0, u"Summe"_s);
+    m_grdStatistik->setFooterText(2, tabelle.gesamtsummeText());
+
+    GridColumn gegenstand = m_grdStatistik->column(0);
+    gegenstand.translateValues = true;
+    gegenstand.valueItems = {{u"Lokomotiven"_s, u"Lokomotiven"_s, lokomotivenBild()},
+                             {u"Wagen"_s, u"Wagen"_s, wagenBild()},
+                             {u"Zubehör"_s, u"Zubehör"_s, zubehoerBild()}};
+    gegenstand.mergeCells = true;
+    gegenstand.alignment = Qt::AlignCenter;
+    m_grdStatistik->setColumn(0, gegenstand);
+
+    resetPointer();
+    QCoreApplication::processEvents();
+    resetPointer();
+}
+
+void Statistik::anzeigen(Anzeige anzeige)
+{
+    const auto set = [this](int column, bool visible, std::optional<GridDividerStyle> divider) {
+        GridColumn c = m_grdStatistik->column(column);
+        c.visible = visible;
+        if (divider)
+            c.divider = *divider;
+        m_grdStatistik->setColumn(column, c);
+    };
+    using D = GridDividerStyle;
+    if (anzeige != Anzeige::StueckUndProzent && m_grdStatistik->splitCount() > 1) {
+        for (int c = 0; c < StatistikTabelle::kSpalten; ++c)
+            m_grdStatistik->setColumnVisible(c, true);
+        m_grdStatistik->setSplit(0);
+    }
+    m_anzeige = anzeige;
+    switch (anzeige) {
+    case Anzeige::Stueck:
+        for (int c : kStueck)
+            set(c, true, D::GroupEnd);
+        set(kStueck4, true, std::nullopt);
+        for (int c : kProzent)
+            set(c, false, D::Plain);
+        set(kProzent4, false, D::Plain);
+        break;
+    case Anzeige::Prozent:
+        for (int c : kStueck)
+            set(c, false, D::Plain);
+        set(kStueck4, false, D::Plain);
+        for (int c : kProzent)
+            set(c, true, D::GroupEnd);
+        set(kProzent4, true, std::nullopt);
+        break;
+    case Anzeige::StueckUndProzent:
+        for (int c : kStueck)
+            set(c, true, D::Plain);
+        set(kStueck4, true, D::Plain);
+        for (int c : kProzent)
+            set(c, true, D::GroupEnd);
+        set(kProzent4, true, std::nullopt);
+        // The section's name, pieces and value stay in place while the groupings scroll beside them.
+        if (m_grdStatistik->splitCount() == 1)
+            m_grdStatistik->setSplit(3);
+        break;
+    }
+}
+
+void Statistik::grdStatistik_MouseDown(const QPoint &globalPos) { m_mnuExtras->popup(globalPos); }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+class Grid;
+class QMenu;
+struct GridArray;
+
+// frmStatistik: the collection summarised by section and group (the figures come from statistics.h),
+// shown in pieces, in percent, or both with the section columns kept in a left pane.
+class Statistik final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum class Anzeige { Stueck, Prozent, StueckUndProzent };
+
+    explicit Statistik(QWidget *parent = nullptr);
+    // Without an open database the window says so and is not opened.
+    static bool kannOeffnen();
+
+    void anzeigen(Anzeige anzeige);
+    Anzeige anzeige() const { return m_anzeige; }
+
+private:
+    void grdStatistik_MouseDown(const QPoint &globalPos);
+
+    Grid *m_grdStatistik = nullptr;
+    QMenu *m_mnuExtras = nullptr;
+    std::shared_ptr<GridArray> m_xaStatistik;
+    Anzeige m_anzeige = Anzeige::Stueck;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// Menus of the designed forms: every item carries its control name, so tests and the windows' own
+// code find items by the names the forms gave them.
+QMenu *barMenu(QMenuBar *bar, const QString &name, const QString &caption);
+QAction *menuItem(QMenu *menu, const QString &name, const QString &caption);
+QAction *menuSeparator(QMenu *menu, const QString &name = {});

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/filter_menus.h"
+#include "app/list_commands.h"
+#include "platform/grid_columns.h"
+
+#include <QVector>
+
+// What makes the shared list logic the wagon overview: table, record sources, the value of a row
+// (price times pieces), the layout table Feldnamen_Wagen with its field formats, the spreadsheet
+// sheet, the six filter submenus and the 32 designed grid slots.
+ListConfig wagonListConfig();
+QVector<FilterMenuSpec> wagonFilterMenus();
+QVector<GridColumn> wagonOverviewColumns();
