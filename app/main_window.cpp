@@ -145,23 +145,23 @@ void MainWindow::buildMenus()
 
 void MainWindow::buildWorkArea()
 {
-    m_workArea = new QWidget(this);
-    m_workArea->setObjectName(u"Arbeitsflaeche"_s);
-    m_workArea->setAutoFillBackground(true);
-    m_workArea->setMouseTracking(true);
-    m_workArea->installEventFilter(this);
-    setCentralWidget(m_workArea);
-    QPalette palette = m_workArea->palette();
+    m_Arbeitsflaeche = new QWidget(this);
+    m_Arbeitsflaeche->setObjectName(u"Arbeitsflaeche"_s);
+    m_Arbeitsflaeche->setAutoFillBackground(true);
+    m_Arbeitsflaeche->setMouseTracking(true);
+    m_Arbeitsflaeche->installEventFilter(this);
+    setCentralWidget(m_Arbeitsflaeche);
+    QPalette palette = m_Arbeitsflaeche->palette();
     palette.setColor(QPalette::Window, colourFromText(u"&H00FF8080&"_s));
-    m_workArea->setPalette(palette);
+    m_Arbeitsflaeche->setPalette(palette);
 
-    QPalette white = m_workArea->palette();
+    QPalette white = m_Arbeitsflaeche->palette();
     white.setColor(QPalette::WindowText, Qt::white);
 
     const auto &designs = pictogramDesigns();
     for (int i = 0; i < kPictogramCount; ++i) {
         const PictogramDesign &d = designs[static_cast<size_t>(i)];
-        auto *picture = new PictogramImage(i, m_workArea);
+        auto *picture = new PictogramImage(i, m_Arbeitsflaeche);
         picture->setObjectName(arrayName(u"imgPiktogramm"_s, i));
         picture->setGeometry(twipRect(d.picture.x(), d.picture.y(), d.picture.width(), d.picture.height()));
         picture->setPixmap(pictogramPicture(i, picture->size()));
@@ -170,9 +170,9 @@ void MainWindow::buildWorkArea()
         connect(picture, &PictogramImage::pressed, this, &MainWindow::pictogramPressed);
         connect(picture, &PictogramImage::released, this, &MainWindow::pictogramReleased);
         connect(picture, &PictogramImage::doubleClicked, this, &MainWindow::pictogramDoubleClicked);
-        m_pictures[static_cast<size_t>(i)] = picture;
+        m_imgPiktogramm[static_cast<size_t>(i)] = picture;
 
-        auto *caption = new QLabel(d.caption, m_workArea);
+        auto *caption = new QLabel(d.caption, m_Arbeitsflaeche);
         caption->setObjectName(arrayName(u"lblPiktogramm"_s, i));
         caption->setPalette(white);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -180,38 +180,38 @@ void MainWindow::buildWorkArea()
         caption->resize(twipsToPixels(d.captionSize.width()), twipsToPixels(d.captionSize.height()));
         if (i == 4) // its width follows its text
             caption->resize(std::max(caption->sizeHint().width(), caption->width()), caption->height());
-        m_captions[static_cast<size_t>(i)] = caption;
+        m_lblPiktogramm[static_cast<size_t>(i)] = caption;
         centreCaption(i);
     }
 
-    m_frame = new QFrame(m_workArea);
-    m_frame->setObjectName(u"shpPiktogramm"_s);
-    m_frame->setFrameShape(QFrame::Box);
-    m_frame->setStyleSheet(u"QFrame#shpPiktogramm { border: 1px solid #404040; background: transparent; }"_s);
-    m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_frame->hide();
+    m_shpPiktogramm = new QFrame(m_Arbeitsflaeche);
+    m_shpPiktogramm->setObjectName(u"shpPiktogramm"_s);
+    m_shpPiktogramm->setFrameShape(QFrame::Box);
+    m_shpPiktogramm->setStyleSheet(u"QFrame#shpPiktogramm { border: 1px solid #404040; background: transparent; }"_s);
+    m_shpPiktogramm->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_shpPiktogramm->hide();
 
-    m_release = place<QLabel>(m_workArea, u"lblRelease"_s, 120, 6300, 1335, 315);
-    m_release->setPalette(white);
+    m_lblRelease = place<QLabel>(m_Arbeitsflaeche, u"lblRelease"_s, 120, 6300, 1335, 315);
+    m_lblRelease->setPalette(white);
 
-    m_credit = place<QLabel>(m_workArea, u"lblCredits"_s, 5790, 6450, 3615, 255);
-    m_credit->setPalette(white);
-    m_credit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblCredits = place<QLabel>(m_Arbeitsflaeche, u"lblCredits"_s, 5790, 6450, 3615, 255);
+    m_lblCredits->setPalette(white);
+    m_lblCredits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont creditFont(u"Microsoft Sans Serif"_s);
     creditFont.setPointSize(9);
-    m_credit->setFont(creditFont);
-    m_credit->setText(u"gebaut für die eigene Sammlung"_s);
+    m_lblCredits->setFont(creditFont);
+    m_lblCredits->setText(u"gebaut für die eigene Sammlung"_s);
 
-    m_creditPicture = place<QLabel>(m_workArea, u"imgCredits"_s, 9540, 6210, 765, 495);
-    m_creditPicture->setScaledContents(true);
-    m_creditPicture->setPixmap(creditPicture(m_creditPicture->size()));
+    m_imgCredits = place<QLabel>(m_Arbeitsflaeche, u"imgCredits"_s, 9540, 6210, 765, 495);
+    m_imgCredits->setScaledContents(true);
+    m_imgCredits->setPixmap(creditPicture(m_imgCredits->size()));
 
-    m_forward = place<QLabel>(m_workArea, u"imgVorwaerts"_s, 120, 4170, 495, 225);
-    m_forward->setPixmap(directionArrow(true, m_forward->size()));
-    m_forward->hide();
-    m_backward = place<QLabel>(m_workArea, u"imgRueckwaerts"_s, 120, 4440, 495, 225);
-    m_backward->setPixmap(directionArrow(false, m_backward->size()));
-    m_backward->hide();
+    m_imgVorwaerts = place<QLabel>(m_Arbeitsflaeche, u"imgVorwaerts"_s, 120, 4170, 495, 225);
+    m_imgVorwaerts->setPixmap(directionArrow(true, m_imgVorwaerts->size()));
+    m_imgVorwaerts->hide();
+    m_imgRueckwaerts = place<QLabel>(m_Arbeitsflaeche, u"imgRueckwaerts"_s, 120, 4440, 495, 225);
+    m_imgRueckwaerts->setPixmap(directionArrow(false, m_imgRueckwaerts->size()));
+    m_imgRueckwaerts->hide();
 }
 
 QAction *MainWindow::menuAction(const QString &control) const { return m_actions.value(control); }
@@ -219,12 +219,12 @@ QMenu *MainWindow::menu(const QString &control) const { return m_menus.value(con
 
 void MainWindow::setPictogramPicture(int index, const QPixmap &pixmap)
 {
-    m_pictures[static_cast<size_t>(index)]->setPixmap(pixmap);
+    m_imgPiktogramm[static_cast<size_t>(index)]->setPixmap(pixmap);
 }
 
-void MainWindow::setReleaseCaption(const QString &text) { m_release->setText(text); }
-QPixmap MainWindow::forwardPicture() const { return m_forward->pixmap(); }
-QPixmap MainWindow::backwardPicture() const { return m_backward->pixmap(); }
+void MainWindow::setReleaseCaption(const QString &text) { m_lblRelease->setText(text); }
+QPixmap MainWindow::forwardPicture() const { return m_imgVorwaerts->pixmap(); }
+QPixmap MainWindow::backwardPicture() const { return m_imgRueckwaerts->pixmap(); }
 
 // ---------------------------------------------------------------------------------------------------
 // Menus
@@ -352,9 +352,9 @@ void MainWindow::runBackup() { subDatensicherung(m_env); }
 
 void MainWindow::activate()
 {
-    QPalette palette = m_workArea->palette();
+    QPalette palette = m_Arbeitsflaeche->palette();
     palette.setColor(QPalette::Window, colourFromText(m_env.value(u"FarbeFenster"_s)));
-    m_workArea->setPalette(palette);
+    m_Arbeitsflaeche->setPalette(palette);
     applyPictogramOptions();
     releaseCheck();
 }
@@ -409,8 +409,8 @@ bool MainWindow::event(QEvent *event)
 
 void MainWindow::centreCaption(int index)
 {
-    const QWidget *picture = m_pictures[static_cast<size_t>(index)];
-    QLabel *caption = m_captions[static_cast<size_t>(index)];
+    const QWidget *picture = m_imgPiktogramm[static_cast<size_t>(index)];
+    QLabel *caption = m_lblPiktogramm[static_cast<size_t>(index)];
     const QRect pictureTwips(toTwips(picture->pos()), picture->size() * kTwipsPerPixel);
     const QPoint at = centredCaption(pictureTwips, caption->size() * kTwipsPerPixel);
     caption->move(toPixels(at));
@@ -420,7 +420,7 @@ void MainWindow::positionPictograms()
 {
     const auto places = parsePictogramParameter(m_env.value(u"PiktogrammParameter"_s));
     for (int i = 0; i < kPictogramCount; ++i) {
-        PictogramImage *picture = m_pictures[static_cast<size_t>(i)];
+        PictogramImage *picture = m_imgPiktogramm[static_cast<size_t>(i)];
         const StoredPlace &place = places[static_cast<size_t>(i)];
         QPoint pos = picture->pos();
         if (place.left)
@@ -437,28 +437,28 @@ void MainWindow::applyPictogramOptions()
 {
     const bool captions = m_env.value(u"PiktogrammtexteAnzeigen"_s) == u"ja"_s;
     const bool pictures = m_env.value(u"PiktogrammeAnzeigen"_s) == u"ja"_s;
-    for (QLabel *caption : m_captions)
+    for (QLabel *caption : m_lblPiktogramm)
         caption->setVisible(captions && pictures);
-    for (PictogramImage *picture : m_pictures) {
+    for (PictogramImage *picture : m_imgPiktogramm) {
         picture->setVisible(pictures);
         picture->setCursor(PiktogrammDragMode == 1 ? Qt::SizeAllCursor : Qt::ArrowCursor);
     }
     if (!pictures)
-        m_frame->hide();
+        m_shpPiktogramm->hide();
 }
 
 void MainWindow::pictogramMoved(int index, QPoint pos)
 {
     if (m_dragging >= 0)
         return;
-    PictogramImage *picture = m_pictures[static_cast<size_t>(index)];
+    PictogramImage *picture = m_imgPiktogramm[static_cast<size_t>(index)];
     m_grab = toTwips(pos);
     m_lastPicture = toTwips(picture->pos());
-    if (m_frame->isVisible() || m_env.value(u"PiktogrammrahmenAnzeigen"_s) != u"ja"_s)
+    if (m_shpPiktogramm->isVisible() || m_env.value(u"PiktogrammrahmenAnzeigen"_s) != u"ja"_s)
         return;
-    m_frame->setGeometry(picture->geometry());
-    m_frame->raise();
-    m_frame->show();
+    m_shpPiktogramm->setGeometry(picture->geometry());
+    m_shpPiktogramm->raise();
+    m_shpPiktogramm->show();
 }
 
 void MainWindow::pictogramPressed(int index, QPoint pos)
@@ -475,16 +475,16 @@ void MainWindow::pictogramReleased(int index, QPoint globalPos)
     if (m_dragging != index)
         return;
     m_dragging = -1;
-    PictogramImage *dragged = m_pictures[static_cast<size_t>(index)];
-    const QPoint inArea = m_workArea->mapFromGlobal(globalPos);
-    if (!m_workArea->rect().contains(inArea))
+    PictogramImage *dragged = m_imgPiktogramm[static_cast<size_t>(index)];
+    const QPoint inArea = m_Arbeitsflaeche->mapFromGlobal(globalPos);
+    if (!m_Arbeitsflaeche->rect().contains(inArea))
         return;
-    QWidget *target = m_workArea->childAt(inArea);
+    QWidget *target = m_Arbeitsflaeche->childAt(inArea);
     QPoint newPlace;
     if (!target) {
         newPlace = dropOnBackground(toTwips(inArea), m_grab);
     } else if (auto *picture = qobject_cast<PictogramImage *>(target)) {
-        newPlace = dropOnPicture(m_lastPicture, toTwips(picture->mapFrom(m_workArea, inArea)), m_grab);
+        newPlace = dropOnPicture(m_lastPicture, toTwips(picture->mapFrom(m_Arbeitsflaeche, inArea)), m_grab);
     } else {
         return; // a caption, the release label or the credits: the picture stays
     }
@@ -500,8 +500,8 @@ void MainWindow::pictogramDoubleClicked(int index)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_workArea && event->type() == QEvent::MouseMove && m_dragging < 0)
-        m_frame->hide();
+    if (watched == m_Arbeitsflaeche && event->type() == QEvent::MouseMove && m_dragging < 0)
+        m_shpPiktogramm->hide();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -520,7 +520,7 @@ WindowPlacement MainWindow::placement() const
     p.window = QRect(clampPlacement(frame.x() * kTwipsPerPixel), clampPlacement(frame.y() * kTwipsPerPixel),
                      clampPlacement(frame.width() * kTwipsPerPixel), clampPlacement(frame.height() * kTwipsPerPixel));
     for (int i = 0; i < kPictogramCount; ++i) {
-        const QPoint pos = toTwips(m_pictures[static_cast<size_t>(i)]->pos());
+        const QPoint pos = toTwips(m_imgPiktogramm[static_cast<size_t>(i)]->pos());
         p.pictograms[static_cast<size_t>(i)] = QPoint(clampPlacement(pos.x()), clampPlacement(pos.y()));
     }
     return p;
@@ -541,9 +541,9 @@ void MainWindow::applyResizeRule()
     const int w = frameGeometry().width() * kTwipsPerPixel;
     // Places count from the top of the work area below the menu bar, heights from the outer edge.
     auto put = [](QWidget *widget, int left, int top) { widget->move(twipsToPixels(left), twipsToPixels(top)); };
-    put(m_credit, w - 4710, h - 1200);
-    put(m_creditPicture, w - 1050, h - 1410);
-    put(m_release, 300, h - 1200);
+    put(m_lblCredits, w - 4710, h - 1200);
+    put(m_imgCredits, w - 1050, h - 1410);
+    put(m_lblRelease, 300, h - 1200);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

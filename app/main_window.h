@@ -88,10 +88,10 @@ public:
 
     QAction *menuAction(const QString &control) const;
     QMenu *menu(const QString &control) const;
-    PictogramImage *pictogram(int index) const { return m_pictures[static_cast<size_t>(index)]; }
-    QLabel *pictogramCaption(int index) const { return m_captions[static_cast<size_t>(index)]; }
-    QFrame *pictogramFrame() const { return m_frame; }
-    QWidget *workArea() const { return m_workArea; }
+    PictogramImage *pictogram(int index) const { return m_imgPiktogramm[static_cast<size_t>(index)]; }
+    QLabel *pictogramCaption(int index) const { return m_lblPiktogramm[static_cast<size_t>(index)]; }
+    QFrame *pictogramFrame() const { return m_shpPiktogramm; }
+    QWidget *workArea() const { return m_Arbeitsflaeche; }
     void setPictogramPicture(int index, const QPixmap &pixmap);
     void setReleaseCaption(const QString &text);
     // The file the F1 key opens.
@@ -125,15 +125,15 @@ private:
     std::unique_ptr<V24Installation> m_v24;
     QMap<QString, QAction *> m_actions;
     QMap<QString, QMenu *> m_menus;
-    QWidget *m_workArea = nullptr;
-    std::array<PictogramImage *, kPictogramCount> m_pictures{};
-    std::array<QLabel *, kPictogramCount> m_captions{};
-    QFrame *m_frame = nullptr;
-    QLabel *m_release = nullptr;
-    QLabel *m_credit = nullptr;
-    QLabel *m_creditPicture = nullptr;
-    QLabel *m_forward = nullptr;
-    QLabel *m_backward = nullptr;
+    QWidget *m_Arbeitsflaeche = nullptr;
+    std::array<PictogramImage *, kPictogramCount> m_imgPiktogramm{};
+    std::array<QLabel *, kPictogramCount> m_lblPiktogramm{};
+    QFrame *m_shpPiktogramm = nullptr;
+    QLabel *m_lblRelease = nullptr;
+    QLabel *m_lblCredits = nullptr;
+    QLabel *m_imgCredits = nullptr;
+    QLabel *m_imgVorwaerts = nullptr;
+    QLabel *m_imgRueckwaerts = nullptr;
     // Mouse position within the pictogram last moved over and that pictogram's place, in twips.
     QPoint m_grab;
     QPoint m_lastPicture;

@@ -96,6 +96,7 @@ void LokomotivenDetails::buildForm()
     m_imgData->setAlignment(Qt::AlignCenter);
     m_imgData->setText(u"◀  alle  ▶"_s);
     m_imgData->setCursor(Qt::PointingHandCursor);
+    m_navigator->setAutoFillBackground(true);
     m_navigator->raise(); // the navigator covers the image while it is shown
     m_lstSuchenNach = place<QListWidget>(m_pnlAuswahl, u"lstSuchenNach"_s, 120, 1260, 2400, 6540);
     caption(m_pnlAuswahl, u"gefunden"_s, 120, 7920, 1000);
@@ -111,58 +112,62 @@ void LokomotivenDetails::buildForm()
 
     // ---- input panel --------------------------------------------------------------------------------
     QWidget *p = m_pnlEingabe = place<Panel>(central, u"pnlEingabe"_s, 2775, 60, 12405, 10020);
-    const int L = 120, F = 1860, F2 = 3870, W = 1950, WW = 3960;
+    const int L = 120, LW = 2010, F = 2160, W = 1800, F2 = F + W + 60, WW = 2 * W + 60;
     auto y = [](int row) { return 120 + row * 390; };
 
-    caption(p, u"Lokomotive"_s, L, y(0), 1700, true);
+    caption(p, u"Lokomotive"_s, L, y(0), LW, true);
     line(p, m_txtLfdNr, u"txtLfdNr"_s, F, y(0) - 30, 900, 5)->setAlignment(Qt::AlignCenter);
     m_txtLfdNr->setToolTip(u" lfd. Nummer "_s);
     keepDigitsOnly(m_txtLfdNr);
-    m_btnXL = button(p, u"btnXL"_s, 2880, y(0) - 30, u"XL"_s, u" großes Bild (XL) anzeigen "_s);
-    m_btnExplosionszeichnung = button(p, u"btnExplosionszeichnung"_s, 3240, y(0) - 30, u"Ex"_s,
+    const int bar = F + 960, step = 375;
+    m_btnXL = button(p, u"btnXL"_s, bar, y(0) - 30, u"XL"_s, u" großes Bild (XL) anzeigen "_s);
+    m_btnExplosionszeichnung = button(p, u"btnExplosionszeichnung"_s, bar + step, y(0) - 30, u"Ex"_s,
                                       u" Explosionszeichnung anzeigen "_s);
-    m_btnVorbild = button(p, u"btnVorbild"_s, 3600, y(0) - 30, u"V"_s, u" Vorbild anzeigen "_s);
-    m_btnWartung = button(p, u"btnWartung"_s, 3960, y(0) - 30, u"W"_s, u" Wartungszeichnung anzeigen "_s);
-    m_btnReparatur = button(p, u"btnReparatur"_s, 4320, y(0) - 30, u"R"_s, u" Reparatur ansehen / eintragen "_s);
-    m_btnBeschreibung = button(p, u"btnBeschreibung"_s, 4680, y(0) - 30, u"B"_s, u" Beschreibung ansehen / eintragen "_s);
-    m_btnHistory = button(p, u"btnHistory"_s, 5040, y(0) - 30, u"H"_s, u" Historie ansehen / eintragen "_s);
+    m_btnVorbild = button(p, u"btnVorbild"_s, bar + 2 * step, y(0) - 30, u"V"_s, u" Vorbild anzeigen "_s);
+    m_btnWartung = button(p, u"btnWartung"_s, bar + 3 * step, y(0) - 30, u"W"_s, u" Wartungszeichnung anzeigen "_s);
+    m_btnReparatur = button(p, u"btnReparatur"_s, bar + 4 * step, y(0) - 30, u"R"_s, u" Reparatur ansehen / eintragen "_s);
+    m_btnBeschreibung = button(p, u"btnBeschreibung"_s, bar + 5 * step, y(0) - 30, u"B"_s,
+                               u" Beschreibung ansehen / eintragen "_s);
+    m_btnHistory = button(p, u"btnHistory"_s, bar + 6 * step, y(0) - 30, u"H"_s, u" Historie ansehen / eintragen "_s);
 
-    caption(p, u"Baureihe | Traktion"_s, L, y(1), 1700);
+    caption(p, u"Baureihe | Traktion"_s, L, y(1), LW);
     line(p, m_txtBaureihe, u"txtBaureihe"_s, F, y(1) - 30, W, 25);
     combo(p, m_cmbAntrieb, u"cmbAntrieb"_s, F2, y(1) - 30, W);
-    caption(p, u"Bezeichnung / Name"_s, L, y(2), 1700);
+    caption(p, u"Bezeichnung / Name"_s, L, y(2), LW);
     line(p, m_txtBezeichnung, u"txtBezeichnung"_s, F, y(2) - 30, WW, 25);
-    caption(p, u"Loknummer | Epoche"_s, L, y(3), 1700);
+    caption(p, u"Loknummer | Epoche"_s, L, y(3), LW);
     line(p, m_txtLoknummer, u"txtLoknummer"_s, F, y(3) - 30, W, 25);
     line(p, m_txtEpoche, u"txtEpoche"_s, F2, y(3) - 30, W, 4)->setAlignment(Qt::AlignCenter);
     QFont epoche(u"MS Serif"_s);
     epoche.setPointSize(12);
     epoche.setBold(true);
     m_txtEpoche->setFont(epoche);
-    caption(p, u"Hersteller | Best.Nr."_s, L, y(4), 1700);
+    caption(p, u"Hersteller | Best.Nr."_s, L, y(4), LW);
     combo(p, m_cmbHersteller_Lok, u"cmbHersteller_Lok"_s, F, y(4) - 30, W);
     QPalette white = m_cmbHersteller_Lok->palette();
     white.setColor(QPalette::Base, Qt::white);
     m_cmbHersteller_Lok->setPalette(white);
     line(p, m_txtBestellNr, u"txtBestellNr"_s, F2, y(4) - 30, W, 25);
-    caption(p, u"Bauzeit | Fertigungs-Nr."_s, L, y(5), 1700);
+    caption(p, u"Bauzeit | Fertigungs-Nr."_s, L, y(5), LW);
     line(p, m_txtBauzeit, u"txtBauzeit"_s, F, y(5) - 30, W, 25);
     line(p, m_txtFertigungsNr, u"txtFertigungsNr"_s, F2, y(5) - 30, W, 25);
-    caption(p, u"Datum / Preis"_s, L, y(6), 1700);
+    caption(p, u"Datum / Preis"_s, L, y(6), LW);
     line(p, m_txtKaufdatum, u"txtKaufdatum"_s, F, y(6) - 30, W, 25);
-    line(p, m_txtPreis, u"txtPreis"_s, F2, y(6) - 30, 1650, 25)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(p, u"€"_s, 5580, y(6), 300);
-    caption(p, u"Abb.| Expl. Zeichnung"_s, L, y(7), 1700);
+    line(p, m_txtPreis, u"txtPreis"_s, F2, y(6) - 30, W - 300, 25)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(p, u"€"_s, F2 + W - 255, y(6), 240);
+    caption(p, u"Abb.| Expl. Zeichnung"_s, L, y(7), LW);
     line(p, m_txtAbbildung, u"txtAbbildung"_s, F, y(7) - 30, W, 25);
     line(p, m_txtExplosionszeichnung, u"txtExplosionszeichnung"_s, F2, y(7) - 30, W, 25);
-    caption(p, u"Spurweite | Achsfolge"_s, L, y(8), 1700);
+    caption(p, u"Spurweite | Achsfolge"_s, L, y(8), LW);
     combo(p, m_cmbSpurweiten, u"cmbSpurweiten"_s, F, y(8) - 30, W);
     line(p, m_txtAchsfolge, u"txtAchsfolge"_s, F2, y(8) - 30, W, 25);
-    caption(p, u"LüP"_s, L, y(9), 1700);
+    caption(p, u"LüP"_s, L, y(9), LW);
     line(p, m_txtLueP, u"txtLueP"_s, F, y(9) - 30, 1200, 25)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(p, u"cm"_s, 3120, y(9), 400);
+    caption(p, u"cm"_s, F + 1260, y(9), 400);
 
-    caption(p, u"Aufbau | Licht | Kupplung"_s, L, y(10), 1700);
+    QLabel *codes = caption(p, u"Aufbau | Licht | Kupplung"_s, L, y(10) - 30, LW);
+    codes->setWordWrap(true); // the caption takes two lines beside the pictograms
+    codes->resize(codes->width(), twipsToPixels(495));
     auto pictogram = [&](QLabel *image) {
         image->setFrameShape(QFrame::Box);
         image->setScaledContents(true);
@@ -170,56 +175,56 @@ void LokomotivenDetails::buildForm()
     const int py = y(10) - 30;
     pictogram(m_imgAufbau = place<QLabel>(p, u"imgAufbau"_s, F, py, 660, 495));
     m_scrAufbau = place<QScrollBar>(p, u"scrAufbau"_s, F + 675, py, 240, 495);
-    pictogram(m_imgLicht = place<LightDropTarget>(p, u"imgLicht"_s, 3000, py, 660, 495));
-    m_scrLicht = place<QScrollBar>(p, u"scrLicht"_s, 3000 + 675, py, 240, 495);
-    pictogram(m_imgKupplung = place<QLabel>(p, u"imgKupplung"_s, 4140, py, 660, 495));
-    m_scrKupplung = place<QScrollBar>(p, u"scrKupplung"_s, 4140 + 675, py, 240, 495);
+    pictogram(m_imgLicht = place<LightDropTarget>(p, u"imgLicht"_s, F + 1140, py, 660, 495));
+    m_scrLicht = place<QScrollBar>(p, u"scrLicht"_s, F + 1140 + 675, py, 240, 495);
+    pictogram(m_imgKupplung = place<QLabel>(p, u"imgKupplung"_s, F + 2280, py, 660, 495));
+    m_scrKupplung = place<QScrollBar>(p, u"scrKupplung"_s, F + 2280 + 675, py, 240, 495);
     m_scrAufbau->setRange(0, 3);
     m_scrKupplung->setRange(0, 3);
     m_scrLicht->setRange(0, 1);
     for (QScrollBar *s : {m_scrAufbau, m_scrLicht, m_scrKupplung})
         s->setOrientation(Qt::Vertical);
-    m_lblAufbau = place<QLabel>(p, u"lblAufbau"_s, 5160, y(10), 300, 255);
-    m_lblLIcht = place<QLabel>(p, u"lblLIcht"_s, 5160, y(10), 300, 255);
-    m_lblKupplung = place<QLabel>(p, u"lblKupplung"_s, 5160, y(10), 300, 255);
+    m_lblAufbau = place<QLabel>(p, u"lblAufbau"_s, F + 3300, y(10), 300, 255);
+    m_lblLIcht = place<QLabel>(p, u"lblLIcht"_s, F + 3300, y(10), 300, 255);
+    m_lblKupplung = place<QLabel>(p, u"lblKupplung"_s, F + 3300, y(10), 300, 255);
     for (QLabel *hidden : {m_lblAufbau, m_lblLIcht, m_lblKupplung})
         hidden->setVisible(false);
 
-    m_lblErsatzteile = caption(p, u"Ersatzteile"_s, L, y(11) + 150, 1700, true);
-    caption(p, u"Schleifer | Haftreifen"_s, L, y(12) + 150, 1700);
-    line(p, m_txtSchleifer, u"txtSchleifer"_s, F, y(12) + 120, 1590, 10);
-    line(p, m_txtHaftreifen, u"txtHaftreifen"_s, F2, y(12) + 120, 1590, 10);
-    caption(p, u"Kohlebürsten | Pantogr."_s, L, y(13) + 150, 1700);
-    line(p, m_txtKohlebuersten, u"txtKohlebuersten"_s, F, y(13) + 120, 1590, 15);
-    line(p, m_txtPantograph, u"txtPantograph"_s, F2, y(13) + 120, 1590, 15);
+    m_lblErsatzteile = caption(p, u"Ersatzteile"_s, L, y(11) + 150, LW, true);
+    caption(p, u"Schleifer | Haftreifen"_s, L, y(12) + 150, LW);
+    line(p, m_txtSchleifer, u"txtSchleifer"_s, F, y(12) + 120, W - 390, 10);
+    line(p, m_txtHaftreifen, u"txtHaftreifen"_s, F2, y(12) + 120, W - 390, 10);
+    caption(p, u"Kohlebürsten | Pantogr."_s, L, y(13) + 150, LW);
+    line(p, m_txtKohlebuersten, u"txtKohlebuersten"_s, F, y(13) + 120, W - 390, 15);
+    line(p, m_txtPantograph, u"txtPantograph"_s, F2, y(13) + 120, W - 390, 15);
     for (int i = 1; i <= 4; ++i)
-        m_btnShowErsatzteil[i] = button(p, arrayName(u"btnShowErsatzteil"_s, i), (i % 2 ? F : F2) + 1605,
+        m_btnShowErsatzteil[i] = button(p, arrayName(u"btnShowErsatzteil"_s, i), (i % 2 ? F : F2) + W - 360,
                                         y(12 + (i - 1) / 2) + 120, u"ET"_s, u" Ersatzteil anzeigen "_s);
 
-    caption(p, u"Motor"_s, L, y(14) + 300, 1700, true);
-    caption(p, u"Typ"_s, L, y(15) + 300, 1700);
+    caption(p, u"Motor"_s, L, y(14) + 300, LW, true);
+    caption(p, u"Typ"_s, L, y(15) + 300, LW);
     combo(p, m_cmbTyp_Motor, u"cmbTyp_Motor"_s, F, y(15) + 270, WW);
-    caption(p, u"Steuerung"_s, L, y(16) + 300, 1700);
+    caption(p, u"Steuerung"_s, L, y(16) + 300, LW);
     combo(p, m_cmbSteuerung, u"cmbSteuerung"_s, F, y(16) + 270, WW);
     m_cmbSteuerung->addItems({u"mechanisch (FRU)"_s, u"Umschaltelektronik"_s, u"Delta"_s, u"digital"_s});
 
-    caption(p, u"Decoder"_s, L, y(17) + 450, 1700, true);
+    caption(p, u"Decoder"_s, L, y(17) + 450, LW, true);
     line(p, m_txtDecoder, u"txtDecoder"_s, F, y(17) + 420, W, 25)->setAlignment(Qt::AlignCenter);
     m_txtDecoder->setReadOnly(true);
     m_btnShowDecoder = button(p, u"btnShowDecoder"_s, F2, y(17) + 420, u"CV"_s, u" CV-Tabelle anzeigen "_s);
-    caption(p, u"dig. Adr."_s, L, y(18) + 450, 1700);
+    caption(p, u"dig. Adr."_s, L, y(18) + 450, LW);
     line(p, m_txtDigAdr, u"txtDigAdr"_s, F, y(18) + 420, W, 25)->setAlignment(Qt::AlignCenter);
     keepDigitsOnly(m_txtDigAdr);
     m_btnDigAdr = button(p, u"btnDigAdr"_s, F2, y(18) + 420, u"?"_s, u" freie digitale Adressen ermitteln "_s);
-    caption(p, u"Protokoll"_s, L, y(19) + 450, 1700);
+    caption(p, u"Protokoll"_s, L, y(19) + 450, LW);
     line(p, m_txtProtokoll, u"txtProtokoll"_s, F, y(19) + 420, WW, 25)->setReadOnly(true);
     QPalette border = m_txtProtokoll->palette();
     border.setColor(QPalette::Base, border.color(QPalette::Active, QPalette::Highlight).lighter(170));
     m_txtProtokoll->setPalette(border);
-    caption(p, u"Hersteller | Typ"_s, L, y(20) + 450, 1700);
-    combo(p, m_cmbHersteller_Decoder, u"cmbHersteller_Decoder"_s, F, y(20) + 420, 1800);
-    combo(p, m_cmbTyp_Decoder, u"cmbTyp_Decoder"_s, F + 1860, y(20) + 420, 1740);
-    m_btnDecoder = button(p, u"btnDecoder"_s, F + 3660, y(20) + 420, u"D"_s, u" Decoder-Hersteller und -Typen anzeigen "_s);
+    caption(p, u"Hersteller | Typ"_s, L, y(20) + 450, LW);
+    combo(p, m_cmbHersteller_Decoder, u"cmbHersteller_Decoder"_s, F, y(20) + 420, W - 180);
+    combo(p, m_cmbTyp_Decoder, u"cmbTyp_Decoder"_s, F + W - 120, y(20) + 420, W - 240);
+    m_btnDecoder = button(p, u"btnDecoder"_s, F + 2 * W - 300, y(20) + 420, u"D"_s, u" Decoder-Hersteller und -Typen anzeigen "_s);
 
     // Right-hand column: banner, pictures, remarks, functions.
     const int R = 6060;

@@ -4,15 +4,18 @@
 
 #include "app/config.h"
 #include "app/hourglass.h"
+#include "app/main_window.h"
 #include "app/panel.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "locomotives/head_light_palette.h"
 #include "locomotives/lokomotiven_details.h"
+#include "locomotives/lokomotiven_uebersicht.h"
 #include "locomotives/register.h"
 #include "platform/database.h"
 #include "platform/files.h"
 #include "support/menu_actions.h"
+#include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 
@@ -31,6 +34,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -76,7 +80,7 @@ private slots:
     void newRecord();
     void search();
     void searchReturn();
-    void registeredAndOpenedModally();
+    void userRoad();
 
 private:
     LokomotivenDetails *open(qint32 lokId = 0);
@@ -864,30 +868,70 @@ void TestLokomotivenDetails::searchReturn()
 
 // ---- opening ---------------------------------------------------------------------------------------
 
-void TestLokomotivenDetails::registeredAndOpenedModally()
+// The user's road: the real registration; the main window's "&Details" and its second pictogram open
+// the window modally on all records, and its load has reset the hourglass; the overview's details
+// command opens it on the overview's current record.
+void TestLokomotivenDetails::userRoad()
 {
     registerLocomotiveWindows(WindowRegistry::instance());
-    QVERIFY(WindowRegistry::instance().has(u"frmLokomotiven_Details"_s));
-    bool modal = false;
-    QString bezeichnung;
-    // The window lets the event loop run while it loads; it is looked at once it is shown.
+    RecordingEnvironment environment(m_fixture->programFolder());
+    environment.openDatabaseFile = m_db->path();
+    MainWindow main(environment);
+    main.show();
+    LokID = 3;
+    for (const bool pictogram : {false, true}) {
+        bool seen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *w = WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s);
+            if (!w || !w->isVisible())
+                return;
+            poll.stop();
+            seen = w->isModal() && !hourglassShown() && control<QWidget>(w, u"pnlAuswahl"_s)->isVisible()
+                   && control<QLineEdit>(w, u"txtLfdNr"_s)->text() == u"1"_s;
+            w->close();
+        });
+        poll.start(10);
+        if (pictogram)
+            QTest::mouseDClick(main.pictogram(1), Qt::LeftButton);
+        else
+            main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Details"_s);
+        QVERIFY(seen);
+        QVERIFY(!WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s));
+    }
+    QCOMPARE(control<QAction>(&main, u"mnuDatenbank_Lokomotiven_Details"_s)->shortcut(), QKeySequence(u"Ctrl+L"_s));
+
+    // From the overview: its current row's record alone.
+    QString shown;
+    bool panelHidden = false;
+    bool triggered = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        auto *w = qobject_cast<LokomotivenDetails *>(WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s));
-        if (!w || !w->isVisible())
+        if (QWidget *details = WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s)) {
+            if (!details->isVisible())
+                return;
+            shown = control<QLineEdit>(details, u"txtBezeichnung"_s)->text();
+            panelHidden = !control<QWidget>(details, u"pnlAuswahl"_s)->isVisible();
+            details->close();
             return;
-        poll.stop();
-        modal = w->isModal();
-        bezeichnung = control<QLineEdit>(w, u"txtBezeichnung"_s)->text();
-        w->close();
+        }
+        QWidget *overview = WindowRegistry::instance().openWindow(kLokomotivenUebersicht);
+        if (!overview || !overview->isVisible())
+            return;
+        if (!shown.isEmpty()) {
+            poll.stop();
+            overview->close();
+            return;
+        }
+        // Triggered from the event loop, so this poll goes on while the details window is open.
+        if (!triggered)
+            QTimer::singleShot(0, control<QAction>(overview, u"mnuExtras_Details"_s), &QAction::trigger);
+        triggered = true;
     });
     poll.start(10);
-    LokID = 3;
-    setHourglass();
-    QVERIFY(WindowRegistry::instance().open(u"frmLokomotiven_Details"_s, true));
-    QVERIFY(modal);
-    QCOMPARE(bezeichnung, u"O'Neil"_s);
-    QVERIFY(!hourglassShown());
+    main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Uebersicht"_s);
+    QCOMPARE(shown, u"V 200"_s); // the overview's first row, lfdNr 1
+    QVERIFY(panelHidden);
 }
 
 QTEST_MAIN(TestLokomotivenDetails)
