@@ -1,0 +1,221 @@
+#include "command_stations/adressen.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/outer_geometry.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "command_stations/zentrale_common.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/grid_model.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFreiTitel = u" freie digitale Adressen suchen ..."_s;
+
+void faerben(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+QLabel *beschriftung(QWidget *parent, const QString &name, const QString &text, int l, int t, int w, int h)
+{
+    auto *label = place<QLabel>(parent, name, l, t, w, h);
+    label->setText(text);
+    return label;
+}
+
+QLineEdit *zahlenfeld(QWidget *parent, const QString &name, int l, int t, int w, int h, int laenge)
+{
+    auto *box = place<QLineEdit>(parent, name, l, t, w, h);
+    box->setAlignment(Qt::AlignCenter);
+    box->setMaxLength(laenge);
+    box->setToolTip(u" zu prüfende Adresse "_s);
+    // The key filter takes digits and Backspace only; a paste still gets through, which is why the
+    // address reaches the database only as a parameter.
+    ZiffernFilter::installOn(box);
+    return box;
+}
+
+void leseGrid(Grid *grid)
+{
+    grid->setAllowUpdate(false);
+    grid->setAllowAddNew(false);
+    grid->setRecordSelectors(false);
+    grid->setAlternatingRows(true);
+}
+
+} // namespace
+
+FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
+{
+    initForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760));
+    setFixedSize(size());
+    const ZentralenRahmen rahmen = baueRahmen(this, u"&Datei"_s);
+    rahmen.dateiSchliessen->setObjectName(u"mnuDatei_beenden"_s);
+    rahmen.schliessen->setObjectName(u"mnuBeenden"_s);
+    QWidget *client = rahmen.client;
+    connect(rahmen.hilfe, &QAction::triggered, this,
+            [] { runGuarded([] { HilfeAnzeigen(HilfeDatei, 0, u"digitaleAdressen.htm"_s); }); });
+    const QColor arbeitsflaeche = farbeArbeitsflaeche();
+
+    m_pnlVerwendet = place<QFrame>(client, u"pnlVerwendet"_s, 60, 60, 6210, 7860);
+    faerben(m_pnlVerwendet, arbeitsflaeche);
+    beschriftung(m_pnlVerwendet, u"lblVerwendet"_s, u"verwendete digitale Adressen"_s, 120, 60, 3600, 255);
+    m_grdAdressen = place<Grid>(m_pnlVerwendet, u"grdAdressen"_s, 120, 360, 3600, 7380);
+    m_arrVerwendet = std::make_shared<GridArray>();
+    m_grdAdressen->setArray(m_arrVerwendet);
+    GridColumn art = makeGridColumn({}, QString(), 0);
+    art.visible = false;
+    m_grdAdressen->setColumns(
+        {makeGridColumn({}, u"Adresse"_s, 900), makeGridColumn({}, u"Baureihe / Gattung"_s, 2300), art});
+    leseGrid(m_grdAdressen);
+    m_grdAdressen->setRowStyleCallback([this](const GridRowRef &row, GridRowStyle &style) {
+        const QString kind = row.value(2).toString();
+        if ((kind == u"L"_s && m_chkMark.at(0)->isChecked()) || (kind == u"W"_s && m_chkMark.at(1)->isChecked()))
+            style.background = QColor(255, 128, 128);
+    });
+
+    m_btnOK = place<QPushButton>(m_pnlVerwendet, u"btnOK"_s, 3840, 360, 2250, 405);
+    m_btnOK->setText(u"OK"_s);
+    m_btnOK->setToolTip(u" ermittelt alle verwendeten digitalen Adressen "_s);
+    connect(m_btnOK, &QPushButton::clicked, this, [this] { runGuarded([this] { btnOK_Click(); }); });
+    const QStringList marken{u"Lokomotiven"_s, u"Wagen"_s};
+    for (int i = 1; i <= 2; ++i) {
+        auto *mark = place<QCheckBox>(m_pnlVerwendet, arrayName(u"chkMark"_s, i), 3840, 870 + (i - 1) * 315, 2250, 255);
+        mark->setText(marken.at(i - 1));
+        faerben(mark, arbeitsflaeche);
+        connect(mark, &QCheckBox::clicked, this, [this] { m_grdAdressen->refreshRowStyles(); });
+        m_chkMark.append(mark);
+    }
+
+    m_fraEinzeln = place<QGroupBox>(m_pnlVerwendet, u"fraEinzeln"_s, 3840, 1620, 2250, 1800);
+    m_fraEinzeln->setTitle(u" Adresse prüfen "_s);
+    faerben(m_fraEinzeln, arbeitsflaeche);
+    m_txtDigAdr = zahlenfeld(m_fraEinzeln, u"txtDigAdr"_s, 120, 300, 2010, 315, 6);
+    for (int i = 0; i < 2; ++i) {
+        auto *button = place<QPushButton>(m_fraEinzeln, arrayName(u"btnPlusMinus"_s, i), i == 0 ? 120 : 1530, 720, 600, 375);
+        button->setText(i == 0 ? u"-"_s : u"+"_s);
+        button->setToolTip(i == 0 ? u" nächstniedere Adresse prüfen "_s : u" nächsthöhere Adresse prüfen "_s);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { runGuarded([this, i] { btnPlusMinus_Click(i); }); });
+        m_btnPlusMinus.append(button);
+    }
+    m_btnPruefen = place<QPushButton>(m_fraEinzeln, u"btnPruefen"_s, 120, 1230, 2010, 405);
+    m_btnPruefen->setText(u"prüfen"_s);
+    m_btnPruefen->setToolTip(u" eingegebene Adresse prüfen "_s);
+    connect(m_btnPruefen, &QPushButton::clicked, this, [this] { runGuarded([this] { btnPruefen_Click(); }); });
+    connect(m_txtDigAdr, &QLineEdit::textChanged, this, [this] { m_btnPruefen->setDefault(true); });
+
+    m_btnErweitert = place<QPushButton>(m_pnlVerwendet, u"btnErweitert"_s, 3840, 7335, 2250, 405);
+    m_btnErweitert->setText(u"erweitert ..."_s);
+    m_btnErweitert->setToolTip(u" freie Adress-Range anzeigen "_s);
+    m_btnErweitert->setAutoDefault(false);
+    m_btnErweitert->setEnabled(false);
+    connect(m_btnErweitert, &QPushButton::clicked, this, [this] { runGuarded([this] { btnErweitert_Click(); }); });
+
+    m_pnlFrei = place<QFrame>(client, u"pnlFrei"_s, 6330, 60, 4110, 7860);
+    faerben(m_pnlFrei, arbeitsflaeche);
+    beschriftung(m_pnlFrei, u"lblFrei"_s, u"freie digitale Adressen"_s, 120, 60, 3800, 255);
+    m_grdFrei = place<Grid>(m_pnlFrei, u"grdFrei"_s, 120, 360, 1920, 7380);
+    m_arrFrei = std::make_shared<GridArray>();
+    m_grdFrei->setArray(m_arrFrei);
+    m_grdFrei->setColumns({makeGridColumn({}, u"Adresse"_s, 1300)});
+    leseGrid(m_grdFrei);
+    beschriftung(m_pnlFrei, u"lblVon"_s, u"von"_s, 2160, 360, 1800, 255);
+    m_txtvon = zahlenfeld(m_pnlFrei, u"txtvon"_s, 2160, 630, 1800, 315, 5);
+    m_txtvon->setText(u"1"_s);
+    beschriftung(m_pnlFrei, u"lblBis"_s, u"bis"_s, 2160, 1050, 1800, 255);
+    m_txtBis = zahlenfeld(m_pnlFrei, u"txtBis"_s, 2160, 1320, 1800, 315, 5);
+    m_txtBis->setText(u"1000"_s);
+    m_btnFrei = place<QPushButton>(m_pnlFrei, u"btnFrei"_s, 2160, 1800, 1800, 405);
+    m_btnFrei->setText(u"OK"_s);
+    m_btnFrei->setToolTip(u" ermittelt alle verwendeten digitalen Adressen "_s);
+    connect(m_btnFrei, &QPushButton::clicked, this, [this] { runGuarded([this] { btnFrei_Click(); }); });
+    connect(m_txtvon, &QLineEdit::textChanged, this, [this] { m_btnFrei->setDefault(true); });
+    connect(m_txtBis, &QLineEdit::textChanged, this, [this] { m_btnFrei->setDefault(true); });
+
+    runGuarded([this] { MenueRechtsbuendig(this, 2); });
+}
+
+FrmAdressen::~FrmAdressen() = default;
+
+void FrmAdressen::zeigeVerwendet(const QList<AdressZeile> &zeilen)
+{
+    m_arrVerwendet->rows.clear();
+    for (const AdressZeile &zeile : zeilen)
+        m_arrVerwendet->rows.append({zeile.adresse, zeile.bezeichnung, zeile.art});
+    m_grdAdressen->rebind();
+    m_grdAdressen->refreshRowStyles();
+    if (!zeilen.isEmpty())
+        m_grdAdressen->setCurrentRow(0);
+}
+
+void FrmAdressen::btnOK_Click()
+{
+    {
+        BusyPointer busy(this);
+        m_verwendet = DigitaleAdressen::verwendete(*Datenbank, [] { QCoreApplication::processEvents(); });
+        zeigeVerwendet(m_verwendet);
+    }
+    m_btnErweitert->setEnabled(true);
+}
+
+void FrmAdressen::btnPruefen_Click()
+{
+    const QString adresse = m_txtDigAdr->text();
+    if (adresse.isEmpty())
+        return;
+    BusyPointer busy(this);
+    zeigeVerwendet(DigitaleAdressen::pruefen(*Datenbank, adresse, [] { QCoreApplication::processEvents(); }));
+}
+
+void FrmAdressen::btnPlusMinus_Click(int index)
+{
+    const qint64 wert = DigitaleAdressen::zahlwert(m_txtDigAdr->text()) + (index == 0 ? -1 : 1);
+    m_txtDigAdr->setText(QString::number(wert));
+    btnPruefen_Click();
+}
+
+void FrmAdressen::btnErweitert_Click()
+{
+    setOuterSize(this, QSize(twipsToPixels(10680), frameGeometry().height()));
+}
+
+void FrmAdressen::btnFrei_Click()
+{
+    btnOK_Click();
+    const qint64 von = DigitaleAdressen::zahlwert(m_txtvon->text());
+    const qint64 bis = DigitaleAdressen::zahlwert(m_txtBis->text());
+    if (bis < von) {
+        messageBox(u"Die Adresse \"bis\" darf nicht kleiner als die Adresse \"von\" sein."_s, Mb::Critical, kFreiTitel);
+        return;
+    }
+    BusyPointer busy(this);
+    m_arrFrei->rows.clear();
+    const QList<qint32> frei = DigitaleAdressen::frei(m_verwendet, qint32(von), qint32(bis));
+    m_arrFrei->rows.reserve(frei.size());
+    for (const qint32 nummer : frei)
+        m_arrFrei->rows.append(QVector<QVariant>{nummer});
+    m_grdFrei->rebind();
+    if (!frei.isEmpty())
+        m_grdFrei->setCurrentRow(0);
+}
