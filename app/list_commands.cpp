@@ -41,6 +41,7 @@ ListCommands::ListCommands(ListConfig config, Grid *grid, DataBinding *binding, 
     : QObject(parent), m_config(std::move(config)), m_queries(m_config.queries), m_grid(grid), m_binding(binding),
       m_records(records), m_amount(amount)
 {
+    m_queries.setScope(m_config.scope, m_config.scopeParams);
 }
 
 Database &ListCommands::db() const
@@ -145,8 +146,17 @@ void ListCommands::showAll()
     m_grid->setCaption(QString());
 }
 
+void ListCommands::dropFilter()
+{
+    m_filter = {};
+    strFilter.clear();
+    m_grid->setCaption(QString());
+}
+
 void ListCommands::sortByColumn(int column)
 {
+    if (!m_config.sortKeepsFilter)
+        dropFilter();
     ignoringErrors([&] {
         if (const std::optional<ListSource> source = m_queries.sorted(db(), m_filter, m_grid->column(column).field))
             show(*source);
@@ -158,7 +168,22 @@ void ListCommands::searchRemarks()
     const QString text = inputBox(m_config.searchPrompt, m_config.searchTitle);
     if (text.isEmpty())
         return;
+    if (!m_config.sortKeepsFilter)
+        dropFilter();
     show(m_queries.remarkSearch(text));
+}
+
+void ListCommands::filterByPrefix(int column, const QString &text)
+{
+    ignoringErrors([&] {
+        const std::optional<ListFilter> filter = m_queries.byPrefix(db(), m_grid->column(column).field, text);
+        if (!filter)
+            return;
+        dropFilter();
+        show(m_queries.filtered(*filter));
+        m_filter = *filter;
+    });
+    m_grid->focusFilter(column);
 }
 
 // --- The current row

@@ -39,6 +39,13 @@ struct ListConfig
     std::optional<MarkQuestions> markQuestions;
     QString searchPrompt = QStringLiteral("Bitte geben Sie den gesuchten Text ein:");
     QString searchTitle = QStringLiteral("  in 'Anmerkungen' suchen");
+    // The overviews sort under their filter and keep its caption. The inventories replace every filter
+    // by a sort, remark search or filter-bar entry over the whole table: the filter is dropped and with
+    // it the caption, which would no longer describe the rows.
+    bool sortKeepsFilter = true;
+    // What every record source keeps (ListQueries::setScope).
+    QString scope;
+    QVariantList scopeParams;
 };
 
 // The logic of a list window over its grid, its data binding and its status panel: the column layout
@@ -75,6 +82,9 @@ public:
     void sortByColumn(int column);
     // Asks for a text; an empty answer changes nothing.
     void searchRemarks();
+    // The filter bar: the rows whose field of grid column `column` begins with `text`; the keyboard
+    // stays in that column's filter cell. Nothing for a field the table lacks.
+    void filterByPrefix(int column, const QString &text);
     // Fills the status panel from the current filter.
     void updateTotals();
 
@@ -109,6 +119,7 @@ signals:
 
 private:
     void show(const ListSource &source);
+    void dropFilter();
     Database &db() const;
 
     ListConfig m_config;

@@ -18,38 +18,51 @@ std::optional<QString> ListQueries::column(Database &db, const QString &field) c
     return name;
 }
 
-ListSource ListQueries::opening() const
+void ListQueries::setScope(const QString &condition, const QVariantList &params)
 {
-    return {u"SELECT * FROM "_s + m_config.table + u" ORDER BY "_s + m_config.openingOrder, {}};
+    m_scope = condition;
+    m_scopeParams = params;
 }
 
-ListSource ListQueries::allRows() const
+ListSource ListQueries::select(const QString &condition, const QVariantList &params, const QString &order) const
 {
-    return {u"SELECT * FROM "_s + m_config.table + u" ORDER BY "_s + m_config.resetOrder, {}};
+    ListSource source{u"SELECT * FROM "_s + m_config.table, {}};
+    QStringList conditions;
+    if (!m_scope.isEmpty()) {
+        conditions << m_scope;
+        source.params << m_scopeParams;
+    }
+    if (!condition.isEmpty()) {
+        conditions << condition;
+        source.params << params;
+    }
+    if (conditions.size() == 1)
+        source.sql += u" WHERE "_s + conditions.first();
+    else if (conditions.size() == 2)
+        source.sql += u" WHERE ("_s + conditions.first() + u") AND ("_s + conditions.last() + u")"_s;
+    if (!order.isEmpty())
+        source.sql += u" ORDER BY "_s + order;
+    return source;
 }
 
-ListSource ListQueries::filtered(const ListFilter &filter) const
-{
-    if (filter.isEmpty())
-        return {u"SELECT * FROM "_s + m_config.table, {}};
-    return {u"SELECT * FROM "_s + m_config.table + u" WHERE "_s + filter.condition, filter.params};
-}
+ListSource ListQueries::opening() const { return select({}, {}, m_config.openingOrder); }
+
+ListSource ListQueries::allRows() const { return select({}, {}, m_config.resetOrder); }
+
+ListSource ListQueries::filtered(const ListFilter &filter) const { return select(filter.condition, filter.params, {}); }
 
 std::optional<ListSource> ListQueries::sorted(Database &db, const ListFilter &filter, const QString &field) const
 {
     const std::optional<QString> name = column(db, field);
     if (!name)
         return std::nullopt;
-    ListSource source = filtered(filter);
-    source.sql += u" ORDER BY "_s + *name;
-    return source;
+    return select(filter.condition, filter.params, *name);
 }
 
 ListSource ListQueries::remarkSearch(const QString &text) const
 {
     // InStr of the dialect compares without regard to case and knows no wildcards.
-    return {u"SELECT * FROM "_s + m_config.table + u" WHERE instr("_s + m_config.remarkField + u", ?) > 0"_s,
-            {text}};
+    return select(u"instr("_s + m_config.remarkField + u", ?) > 0"_s, {text}, {});
 }
 
 std::optional<ListFilter> ListQueries::byValue(Database &db, const QString &field, const QString &value) const
@@ -64,6 +77,15 @@ ListFilter ListQueries::marked() const
 {
     const QString condition = m_config.markField + u" = True"_s;
     return {condition, {}, u"WHERE "_s + condition};
+}
+
+std::optional<ListFilter> ListQueries::byPrefix(Database &db, const QString &field, const QString &text) const
+{
+    const std::optional<QString> name = column(db, field);
+    if (!name)
+        return std::nullopt;
+    return ListFilter{*name + u" LIKE ?"_s, {likeLiteral(text) + u"*"_s},
+                      u"WHERE "_s + field + u" LIKE "_s + sqlLiteral(text + u"*"_s)};
 }
 
 ListTotals ListQueries::totals(Database &db, const ListFilter &filter) const

@@ -56,8 +56,11 @@ public:
     explicit ListQueries(ListQueryConfig config);
 
     const ListQueryConfig &config() const { return m_config; }
+    // A restriction every record source keeps, whatever filter, sort or search replaces the rows (the
+    // repairs of one locomotive): a condition with its bound values; empty for the whole table.
+    void setScope(const QString &condition, const QVariantList &params);
 
-    // "SELECT * FROM <table> ORDER BY <opening order>"
+    // "SELECT * FROM <table> ORDER BY <opening order>" (no order when none is configured)
     ListSource opening() const;
     // "SELECT * FROM <table> ORDER BY <reset order>"
     ListSource allRows() const;
@@ -73,6 +76,9 @@ public:
     std::optional<ListFilter> byValue(Database &db, const QString &field, const QString &value) const;
     // The rows marked for deletion.
     ListFilter marked() const;
+    // The rows whose `field` begins with `text` taken literally (a filter bar's cell); an empty text
+    // gives every row where the field is not null. Nothing when the table has no such field.
+    std::optional<ListFilter> byPrefix(Database &db, const QString &field, const QString &text) const;
 
     // Count and value sum ("###,##0.00"; "0,00" when no listed row has a value) of a filter's rows.
     ListTotals totals(Database &db, const ListFilter &filter) const;
@@ -83,6 +89,10 @@ public:
 
 private:
     std::optional<QString> column(Database &db, const QString &field) const;
+    // "SELECT * FROM <table>" with the scope and `condition` (either may be empty) and `order`.
+    ListSource select(const QString &condition, const QVariantList &params, const QString &order) const;
 
     ListQueryConfig m_config;
+    QString m_scope;
+    QVariantList m_scopeParams;
 };

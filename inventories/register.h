@@ -2,5 +2,5 @@
 
 class WindowRegistry;
 
-// Adds the windows of the further inventories to the registry; main() and the tests call it.
+// The inventory windows (repairs, spare parts, accessories, prototypes).
 void registerInventoryWindows(WindowRegistry &registry);

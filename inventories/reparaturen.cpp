@@ -1,0 +1,315 @@
+#include "inventories/reparaturen.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/list_commands.h"
+#include "app/menus.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "inventories/menu_building.h"
+#include "inventories/repair_locomotive.h"
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ListConfig repairListConfig(qint32 lokId)
+{
+    ListConfig config;
+    config.queries.table = u"Reparaturen"_s;
+    // All repairs open in locomotive order; one locomotive's in the order they were recorded.
+    config.queries.openingOrder = lokId == 0 ? u"ID"_s : QString();
+    config.queries.resetOrder = u"ID"_s;
+    config.queries.sumExpression = u"0"_s;
+    config.queries.remarkField = u"Bemerkungen"_s;
+    if (lokId != 0) {
+        config.scope = u"ID = ?"_s;
+        config.scopeParams = {lokId};
+    }
+    config.sortKeepsFilter = false;
+    return config;
+}
+
+GridColumn column(const QString &field, const QString &caption, double width, int dataWidth)
+{
+    GridColumn c = makeGridColumn(field, caption, width);
+    c.dataWidth = dataWidth;
+    return c;
+}
+
+QLabel *caption(QWidget *parent, int index, const QString &text, int left, int top)
+{
+    auto *label = place<QLabel>(parent, arrayName(u"Label"_s, index), left, top, 1500, 240);
+    label->setText(text);
+    return label;
+}
+
+QLabel *valueLabel(QWidget *parent, const QString &name, int left, int top)
+{
+    auto *label = place<QLabel>(parent, name, left, top, 3735, 315);
+    label->setFrameShape(QFrame::Box);
+    return label;
+}
+
+} // namespace
+
+Reparaturen::Reparaturen(QWidget *parent) : QDialog(parent), m_lokId(LokID)
+{
+    initForm(*this, kReparaturen, u" Reparaturen"_s, twipsRect(0, 0, 15240, 11100));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(u"menuBar"_s);
+    layout->setMenuBar(m_menuBar);
+    auto *client = new QWidget(this);
+    client->setObjectName(u"client"_s);
+    layout->addWidget(client);
+
+    buildControls(client);
+    m_list = new ListCommands(repairListConfig(m_lokId), m_DBTabelle, m_Data, nullptr, nullptr, this);
+    connect(m_list, &ListCommands::sourceChanged, this, [this] {
+        m_DBTabelle->refreshRowStyles();
+        updateMarkItems();
+    });
+    buildMenus();
+    load();
+}
+
+Reparaturen::~Reparaturen() = default;
+
+void Reparaturen::buildControls(QWidget *client)
+{
+    m_DBTabelle = place<Grid>(client, u"DBTabelle"_s, 120, 120, 14880, 6600);
+    QDate today = QDate::currentDate();
+    GridColumn id = column(u"ID"_s, u"ID"_s, 600, 0);
+    id.visible = false;
+    id.defaultValue = m_lokId;
+    GridColumn datum = column(u"Datum"_s, u"Datum"_s, 1200, 19);
+    datum.numberFormat = u"dd.mm.yyyy"_s;
+    datum.defaultValue = today;
+    GridColumn mark = column(u"mark"_s, u"mark"_s, 600, 3);
+    // The table has no such field: the column stays empty and takes no input.
+    mark.locked = true;
+    m_DBTabelle->setColumns({id, datum, column(u"Fehlerbeschreibung"_s, u"Fehlerbeschreibung"_s, 4200, 40),
+                             column(u"Aktion"_s, u"Aktion"_s, 4200, 40),
+                             column(u"Et_Bezeichnung"_s, u"Ersatzteil Bezeichnung"_s, 2400, 20),
+                             column(u"Et_ArtNr"_s, u"Ersatzteil Bestellnummer"_s, 1800, 10), mark});
+    m_DBTabelle->setAllowUpdate(true);
+    m_DBTabelle->setAllowAddNew(true);
+    m_DBTabelle->setRecordSelectors(false);
+    m_DBTabelle->setAlternatingRows(true);
+    m_DBTabelle->setFilterBar(false);
+    m_DBTabelle->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
+        if (row.value(u"DelMark"_s).toInt() != 0) {
+            style.foreground = Qt::white;
+            style.background = QColor(255, 0, 0);
+        }
+    });
+
+    m_Data = new DataBinding(this);
+    m_Data->setObjectName(u"Data"_s);
+    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
+    m_DBTabelle->setBinding(m_Data);
+
+    caption(client, 0, u"Anmerkungen"_s, 120, 6840);
+    m_txtBemerkungen = place<QPlainTextEdit>(client, u"txtBemerkungen"_s, 120, 7080, 6600, 2955);
+    m_txtBemerkungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_Data->bind(m_txtBemerkungen, u"Bemerkungen"_s);
+    m_Data->watchWindow(this);
+
+    caption(client, 1, u"Abbildung"_s, 6960, 6840);
+    m_imgAbbildung = place<QLabel>(client, u"imgAbbildung"_s, 6960, 7080, 4080, 2955);
+    m_imgAbbildung->setScaledContents(true);
+    m_imgAbbildung->setFrameShape(QFrame::Box);
+
+    caption(client, 2, u"Baureihe"_s, 11280, 7080);
+    m_lblBaureihe = valueLabel(client, u"lblBaureihe"_s, 11280, 7320);
+    caption(client, 3, u"Bezeichnung"_s, 11280, 7800);
+    m_lblBezeichnung = valueLabel(client, u"lblBezeichnung"_s, 11280, 8040);
+    caption(client, 4, u"Loknummer"_s, 11280, 8520);
+    m_lblLoknummer = valueLabel(client, u"lblLoknummer"_s, 11280, 8760);
+
+    connect(m_DBTabelle, &Grid::rowColChange, this, [this] {
+        updateMarkItems();
+        // The display of the locomotive is a courtesy: what fails leaves it as it was.
+        try {
+            showLocomotive();
+        } catch (const std::exception &) {
+        }
+    });
+    connect(m_DBTabelle, &Grid::headClick, this,
+            [this](int c) { runGuarded([this, c] { m_list->sortByColumn(c); }); });
+    connect(m_DBTabelle, &Grid::filterChange, this,
+            [this](int c, const QString &text) { m_list->filterByPrefix(c, text); });
+    connect(m_DBTabelle, &Grid::afterColEdit, this, [this] { updateMarkItems(); });
+    // The popup follows a drag with the right button held down, not the press alone.
+    for (int split = 0; split < 2; ++split)
+        if (GridView *view = m_DBTabelle->view(split))
+            view->viewport()->installEventFilter(this);
+}
+
+void Reparaturen::buildMenus()
+{
+    const auto on = [this](QAction *action, auto handler) {
+        connect(action, &QAction::triggered, this, [this, handler] { runGuarded(handler); });
+    };
+
+    QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
+    m_mnuDatei_neuenDatensatz = menuItem(datei, u"mnuDatei_neuenDatensatz"_s, u"&neuen Datensatz anlegen"_s);
+    on(m_mnuDatei_neuenDatensatz, [this] { mnuDatei_neuenDatensatz_Click(); });
+    const QStringList marks{u"Reparatur zum &Löschen markieren"_s, u"Löschmarkierung entfernen"_s};
+    for (int index = 0; index < 2; ++index) {
+        m_mnuDatei_Delete[index] = menuItem(datei, arrayName(u"mnuDatei_Delete"_s, index), marks[index]);
+        on(m_mnuDatei_Delete[index], [this, index] { m_list->markCurrent(index == 0); });
+    }
+    menuSeparator(datei, u"mnuDatei_L1"_s);
+    m_mnuDatei_ID = menuItem(datei, u"mnuDatei_ID"_s, u"ID anzeigen"_s);
+    on(m_mnuDatei_ID, [this] { mnuDatei_ID_Click(); });
+    menuSeparator(datei, u"mnuDatei_L2"_s);
+    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+
+    QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
+    on(withShortcut(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen         "_s), u"Ctrl+A"_s),
+       [this] { m_list->searchRemarks(); });
+    m_mnuSuchen_inSpalten = withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s);
+    m_mnuSuchen_inSpalten->setCheckable(true);
+    on(m_mnuSuchen_inSpalten, [this] { mnuSuchen_inSpalten_Click(); });
+    menuSeparator(suchen, u"mnuSuchen_L1"_s);
+    on(withShortcut(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"alle Reparaturen anzeigen     "_s), u"Ctrl+Z"_s),
+       [this] { m_list->showAll(); });
+
+    on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s),
+       [] { HilfeAnzeigen(HilfeDatei, 0, u"Trassenhof.htm#Reparaturen"_s); });
+    connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+
+    // The popup is a menu of the window that never shows in its bar.
+    m_mnuPopUp = new QMenu(u"mnuPopUp"_s, this);
+    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
+    on(menuItem(m_mnuPopUp, u"mnuPopUp_alleAnzeigen"_s, u"alle Reparaturen anzeigen"_s), [this] { m_list->showAll(); });
+}
+
+void Reparaturen::load()
+{
+    MenueRechtsbuendig(this, 3);
+    if (m_lokId == 0)
+        m_mnuDatei_neuenDatensatz->setVisible(false);
+    runGuarded([this] { m_list->showOpening(); });
+    updateMarkItems();
+    try {
+        showLocomotive();
+    } catch (const std::exception &) {
+    }
+}
+
+void Reparaturen::updateMarkItems()
+{
+    // Marks need a stored repair to act on: enabled whenever there is one, also once an empty list got
+    // its first row.
+    const bool current = m_list->hasCurrent();
+    for (QAction *item : m_mnuDatei_Delete)
+        item->setEnabled(current);
+}
+
+void Reparaturen::showLocomotive()
+{
+    const std::shared_ptr<Recordset> rows = m_Data->recordset();
+    if (!rows || !rows->isOpen() || (!rows->hasCurrent() && rows->editMode() != Recordset::EditAdd))
+        return;
+    if (rows->editMode() == Recordset::EditAdd)
+        return;
+    const auto clear = [this] {
+        m_imgAbbildung->clear();
+        m_lblBaureihe->clear();
+        m_lblBezeichnung->clear();
+        m_lblLoknummer->clear();
+    };
+    const std::optional<RepairLocomotive> locomotive =
+        repairLocomotive(*m_Data->database(), rows->value(u"ID"_s), konfiguration().PfadAbbildungen);
+    if (!locomotive) {
+        clear();
+        return;
+    }
+    m_lblBaureihe->setText(locomotive->baureihe);
+    m_lblBezeichnung->setText(locomotive->bezeichnung);
+    m_lblLoknummer->setText(locomotive->loknummer);
+    const QPixmap picture = locomotive->picturePath.isEmpty() ? QPixmap() : QPixmap(locomotive->picturePath);
+    if (picture.isNull())
+        m_imgAbbildung->clear();
+    else
+        m_imgAbbildung->setPixmap(picture);
+}
+
+bool Reparaturen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        m_popupShown = false;
+    if (event->type() == QEvent::MouseMove) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if ((mouse->buttons() & Qt::RightButton) && !m_popupShown) {
+            m_popupShown = true;
+            m_mnuPopUp->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Commands
+
+void Reparaturen::mnuDatei_neuenDatensatz_Click()
+{
+    m_Data->updateRecord();
+    const std::shared_ptr<Recordset> rows = m_Data->recordset();
+    if (!rows)
+        return;
+    rows->addNew();
+    try {
+        rows->setValue(u"ID"_s, m_lokId);
+        rows->setValue(u"Datum"_s, QDate::currentDate());
+        rows->update();
+    } catch (...) {
+        if (rows->editMode() != Recordset::EditNone)
+            rows->cancelUpdate();
+        throw;
+    }
+    m_Data->moveLast();
+    const int last = m_DBTabelle->rowCount() - 1;
+    m_DBTabelle->setCurrentRow(last);
+    if (GridView *view = m_DBTabelle->view()) {
+        view->selectionModel()->setCurrentIndex(m_DBTabelle->model()->index(last, 2),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->setFocus();
+    }
+    m_DBTabelle->editCurrentCell();
+    updateMarkItems();
+}
+
+void Reparaturen::mnuDatei_ID_Click()
+{
+    const bool show = !m_DBTabelle->column(0).visible;
+    m_DBTabelle->setColumnVisible(0, show);
+    m_mnuDatei_ID->setText(show ? u"ID ausblenden"_s : u"ID anzeigen"_s);
+}
+
+void Reparaturen::mnuSuchen_inSpalten_Click()
+{
+    m_DBTabelle->clearFilterTexts();
+    const bool on = !m_DBTabelle->filterBar();
+    m_DBTabelle->setFilterBar(on);
+    m_mnuSuchen_inSpalten->setChecked(on);
+}
