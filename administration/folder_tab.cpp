@@ -101,7 +101,7 @@ FolderTab::FolderTab(QWidget *page, std::function<bool(const QString &)> assignD
     m_btnVerzeichnisse->setToolTip(u" Verzeichnis zuweisen "_s);
 
     caption(page, u"Laufwerk wählen"_s, 3960, 4440, 2400);
-    m_drvDrive = place<QComboBox>(page, u"drvDrive"_s, 3960, 4695, 2400, 315);
+    m_drvDrive = place<QComboBox>(page, arrayName(u"drvDrive"_s, 0), 3960, 4695, 2400, 315);
     caption(page, u"Verzeichnis wählen"_s, 3960, 5130, 2400);
     m_dirPath = place<QListWidget>(page, u"dirPath"_s, 3960, 5385, 2400, 4200);
 

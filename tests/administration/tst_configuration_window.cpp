@@ -186,6 +186,8 @@ void TestConfigurationWindow::controls_data()
     row(u"btnVerzeichnisse"_s, QString(), u" Verzeichnis zuweisen "_s);
     row(u"btnVerzeichnisstruktur"_s, u"OK"_s, u" erzeugt die dargestelle Verzeichnisstruktur "_s);
     row(u"cmbBildbearbeitungsprogramm"_s, QString(), u" Name des Bilsbearbeitungsprogramms "_s);
+    // The drive list is a control array of one member.
+    row(u"drvDrive_0"_s, QString());
     row(u"lblBereich"_s, u"Bereich"_s);
     row(u"lblLaufwerk_0"_s, u"Laufwerk"_s);
     row(u"lblLaufwerk_1"_s, u"Laufwerk"_s);
@@ -539,7 +541,7 @@ void TestConfigurationWindow::folderTree()
     QCOMPARE(konfiguration().PfadZubehoer, u"/anders"_s);
 
     // The drive list opens its drive in the folder list.
-    auto *drives = control<QComboBox>(window.get(), u"drvDrive"_s);
+    auto *drives = control<QComboBox>(window.get(), u"drvDrive_0"_s);
     QCOMPARE(drives->itemText(0), u"/"_s);
     drives->setCurrentIndex(0);
     emit drives->activated(0);
@@ -551,7 +553,7 @@ void TestConfigurationWindow::hoverHighlights()
     WindowFixture fixture;
     auto window = openWindow();
     auto *grid = control<Grid>(window.get(), u"grdVerzeichnisse"_s);
-    auto *drives = control<QComboBox>(window.get(), u"drvDrive"_s);
+    auto *drives = control<QComboBox>(window.get(), u"drvDrive_0"_s);
     auto *folders = control<QListWidget>(window.get(), u"dirPath"_s);
     const QColor normal = grid->column(0).backColor;
     auto enter = [&](const QString &label) {
