@@ -137,6 +137,12 @@ void ListCommands::showMarked(const QString &caption)
     ignoringErrors([&] { updateTotals(); });
 }
 
+void ListCommands::showFiltered(const ListFilter &filter)
+{
+    m_filter = filter;
+    show(m_queries.filtered(m_filter));
+}
+
 void ListCommands::showAll()
 {
     m_filter = {};

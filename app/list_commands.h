@@ -76,6 +76,8 @@ public:
     // --- Filters, sort, search (each replaces the record source)
     void filterByValue(const FilterMenuSpec &spec, const QString &value);
     void showMarked(const QString &caption);
+    // The rows of a filter the window made itself (a look-up), the grid caption left as it is.
+    void showFiltered(const ListFilter &filter);
     void showAll();
     // Ascending by the field of grid column `column`, under the current filter; nothing for a field the
     // table lacks.

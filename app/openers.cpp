@@ -20,6 +20,14 @@ bool openReparaturen(qint32 lokId, QWidget *opener)
     return WindowRegistry::instance().open(u"frmReparaturen"_s, true, opener);
 }
 
+bool openErsatzteile(const QString &bestNr, QWidget *opener)
+{
+    Uebergabe[1] = u"ET"_s + bestNr;
+    const bool opened = WindowRegistry::instance().open(u"frmErsatzteile"_s, true, opener);
+    Uebergabe[1] = QString();
+    return opened;
+}
+
 bool openWagenDetails(qint32 wagenId, QWidget *opener)
 {
     WagenID = wagenId;

@@ -15,6 +15,8 @@ class QWidget;
 bool openLokomotivenDetails(qint32 lokId, QWidget *opener);
 // frmReparaturen on the repairs of one locomotive (0: all), modal; LokID keeps the value afterwards.
 bool openReparaturen(qint32 lokId, QWidget *opener);
+// frmErsatzteile as the look-up of one order number, modal; the hand-over slot is emptied afterwards.
+bool openErsatzteile(const QString &bestNr, QWidget *opener);
 // frmWagen_Details on one wagon (0: all), modal.
 bool openWagenDetails(qint32 wagenId, QWidget *opener);
 // frmAbbildung on the picture at `path`, modal. A caption given here replaces "XL-Bild   <path>".

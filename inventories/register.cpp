@@ -1,6 +1,7 @@
 #include "inventories/register.h"
 
 #include "app/registry.h"
+#include "inventories/ersatzteile.h"
 #include "inventories/reparaturen.h"
 #include "inventories/vorbild_details.h"
 
@@ -9,5 +10,6 @@ using namespace Qt::StringLiterals;
 void registerInventoryWindows(WindowRegistry &registry)
 {
     registry.add(kReparaturen, [](QWidget *parent) { return new Reparaturen(parent); });
+    registry.add(kErsatzteile, [](QWidget *parent) { return new Ersatzteile(parent); });
     registry.add(u"frmVorbild_Details"_s, [](QWidget *parent) { return new VorbildDetails(parent); });
 }

@@ -1,0 +1,268 @@
+#include "inventories/ersatzteile.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/filter_menus.h"
+#include "app/forms.h"
+#include "app/list_commands.h"
+#include "app/menus.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "inventories/menu_building.h"
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/grid.h"
+#include "platform/shell.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLookupPrefix = u"ET"_s;
+
+ListConfig sparePartListConfig()
+{
+    ListConfig config;
+    config.queries.table = u"Ersatzteile"_s;
+    config.queries.sumExpression = u"0"_s;
+    config.queries.remarkField = u"Bemerkung"_s;
+    config.sortKeepsFilter = false;
+    return config;
+}
+
+FilterMenuSpec makerMenu()
+{
+    return {u"mnuFilter_Hersteller"_s, u"&Hersteller"_s, u"Hersteller"_s, u"Hersteller_0"_s,
+            u"Filter: Hersteller = "_s};
+}
+
+QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
+
+} // namespace
+
+Ersatzteile::Ersatzteile(QWidget *parent) : QDialog(parent)
+{
+    initForm(*this, kErsatzteile, u" Ersatzteile"_s, twipsRect(0, 0, 15360, 11100));
+    QFont face(u"Arial"_s);
+    face.setPointSizeF(9.75);
+    setFont(face);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(u"menuBar"_s);
+    layout->setMenuBar(m_menuBar);
+    auto *client = new QWidget(this);
+    client->setObjectName(u"client"_s);
+    layout->addWidget(client);
+
+    buildControls(client);
+    m_list = new ListCommands(sparePartListConfig(), m_DBTabelle, m_Data, nullptr, nullptr, this);
+    connect(m_list, &ListCommands::sourceChanged, this, [this] { m_DBTabelle->refreshRowStyles(); });
+    buildMenus();
+    load();
+}
+
+Ersatzteile::~Ersatzteile() = default;
+
+void Ersatzteile::buildControls(QWidget *client)
+{
+    m_DBTabelle = place<Grid>(client, u"DBTabelle"_s, 120, 180, 10095, 5175);
+    GridColumn maker = makeGridColumn(u"Hersteller"_s, u"Hersteller"_s, 2400);
+    maker.valueListStyle = GridValueListStyle::DropDownCombo;
+    m_DBTabelle->setColumns({maker, makeGridColumn(u"Bezeichnung"_s, u"Bezeichnung"_s, 3600),
+                             makeGridColumn(u"BestNr"_s, u"BestNr"_s, 1800),
+                             makeGridColumn(u"Abbildung"_s, u"Abbildung"_s, 1900)});
+    m_DBTabelle->setAllowUpdate(true);
+    m_DBTabelle->setAllowAddNew(true);
+    m_DBTabelle->setRecordSelectors(false);
+    m_DBTabelle->setFilterBar(false);
+    m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::HighlightRowRaiseCell);
+    m_DBTabelle->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
+        if (row.value(u"DelMark"_s).toInt() != 0) {
+            style.foreground = Qt::white;
+            style.background = QColor(255, 0, 0);
+        }
+    });
+
+    m_Data = new DataBinding(this);
+    m_Data->setObjectName(u"Data"_s);
+    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
+    m_DBTabelle->setBinding(m_Data);
+
+    auto *shape = place<QFrame>(client, u"Shape1"_s, 10080, 180, 4995, 5175);
+    shape->setFrameShape(QFrame::Box);
+    auto *future = place<QLabel>(client, u"Label1"_s, 10710, 810, 4245, 4035);
+    future->setText(u"for future used"_s);
+    future->setAlignment(Qt::AlignCenter);
+    future->setWordWrap(true);
+    QFont big(u"Arial"_s);
+    big.setPointSize(48);
+    big.setBold(true);
+    future->setFont(big);
+    QPalette palette = future->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x90, 0x90, 0xFF));
+    future->setPalette(palette);
+
+    m_picAbbildung = place<QLabel>(client, u"picAbbildung"_s, 120, 5520, 7260, 4110);
+    m_picAbbildung->setFrameShape(QFrame::Box);
+    m_picAbbildung->installEventFilter(this);
+
+    place<QLabel>(client, u"Label"_s, 8220, 5880, 1500, 240)->setText(u"Anmerkungen"_s);
+    m_txtAnmerkungen = place<QLineEdit>(client, u"txtAnmerkungen"_s, 8190, 6210, 6885, 1125);
+    m_Data->bind(m_txtAnmerkungen, u"Bemerkung"_s);
+    m_Data->watchWindow(this);
+
+    connect(m_DBTabelle, &Grid::rowColChange, this, [this] {
+        // A drawing that cannot be shown leaves the box empty; nothing to report.
+        try {
+            showDrawing();
+        } catch (const std::exception &) {
+        }
+    });
+    connect(m_DBTabelle, &Grid::headClick, this, [this](int c) { m_list->sortByColumn(c); });
+    connect(m_DBTabelle, &Grid::filterChange, this,
+            [this](int c, const QString &text) { m_list->filterByPrefix(c, text); });
+    connect(m_DBTabelle, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUpTabelle->popup(pos); });
+}
+
+void Ersatzteile::buildMenus()
+{
+    const auto on = [this](QAction *action, auto handler) {
+        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+    };
+
+    QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
+    const QStringList marks{u"Ersatzteil zum Löschen markieren"_s, u"Löschmarkierung entfernen"_s};
+    for (int index = 0; index < 2; ++index)
+        on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, index), marks[index]),
+           [this, index] { m_list->markCurrent(index == 0); });
+    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+
+    QMenu *filter = barMenu(m_menuBar, u"mnuFilter"_s, u"&Filter"_s);
+    m_filterMenus = new FilterMenus(filter, {makerMenu()});
+    connect(m_filterMenus, &FilterMenus::chosen, this,
+            [this](const FilterMenuSpec &spec, const QString &value) { m_list->filterByValue(spec, value); });
+    on(menuItem(filter, u"mnuFilter_alleAnzeigen"_s, u"alle Ersatzteile anzeigen"_s), [this] { m_list->showAll(); });
+
+    QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
+    on(withShortcut(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen"_s), u"Ctrl+A"_s),
+       [this] { m_list->searchRemarks(); });
+    m_mnuSuchen_inSpalten = withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s);
+    m_mnuSuchen_inSpalten->setCheckable(true);
+    on(m_mnuSuchen_inSpalten, [this] {
+        m_DBTabelle->clearFilterTexts();
+        const bool shown = !m_DBTabelle->filterBar();
+        m_DBTabelle->setFilterBar(shown);
+        m_mnuSuchen_inSpalten->setChecked(shown);
+    });
+    on(withShortcut(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"alle Ersatzteile anzeigen     "_s), u"Ctrl+Z"_s),
+       [this] { m_list->showAll(); });
+
+    on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s),
+       [] { HilfeAnzeigen(HilfeDatei, 0, u"Trassenhof.htm#Ersatzteile"_s); });
+    connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+
+    m_mnuPopUpTabelle = new QMenu(u"mnuPopUpTabelle"_s, this);
+    m_mnuPopUpTabelle->setObjectName(u"mnuPopUpTabelle"_s);
+    on(menuItem(m_mnuPopUpTabelle, u"mnuPopUpTabelle_alleAnzeigen"_s, u"alle Ersatzteile anzeigen"_s),
+       [this] { m_list->showAll(); });
+}
+
+void Ersatzteile::load()
+{
+    MenueRechtsbuendig(this, 4);
+    const QString slot = Uebergabe[1].toString();
+    if (slot.startsWith(kLookupPrefix)) {
+        const QString number = slot.mid(kLookupPrefix.size());
+        // The maker submenu stays unfilled in a look-up; its placeholder would filter on a maker that
+        // does not exist, so the whole submenu is out of reach.
+        m_filterMenus->submenu(0)->setEnabled(false);
+        m_filterMenus->submenu(0)->menuAction()->setEnabled(false);
+        runGuarded([&] {
+            m_list->showFiltered({u"BestNr = ?"_s, {number}, {}});
+            if (m_DBTabelle->rowCount() == 0) {
+                messageBox(u"das Ersatzteil mit der Best. Nr. <"_s + number + u"> wurde nicht gefunden !       "_s,
+                           Mb::OkOnly | Mb::Critical, u" suchen in Ersatzteil-Tabelle..."_s);
+                m_list->showAll();
+            } else {
+                m_DBTabelle->setAllowUpdate(false);
+                m_DBTabelle->setAllowAddNew(false);
+                m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::DottedRowBorder);
+            }
+        });
+    } else {
+        runGuarded([this] { m_list->showAll(); });
+        runGuarded([this] {
+            QVector<GridValueItem> makers;
+            const auto rs = m_Data->database()->openRecordset(u"SELECT Name FROM Hersteller_Lok ORDER BY Name"_s);
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+                makers.append({rs->value(0), textOf(rs->value(0))});
+            GridColumn maker = m_DBTabelle->column(0);
+            maker.valueItems = makers;
+            m_DBTabelle->setColumn(0, maker);
+        });
+        runGuarded([this] {
+            m_filterMenus->fill([this](const QString &field) {
+                return m_list->queries().distinctValues(*m_Data->database(), field);
+            });
+        });
+    }
+    try {
+        showDrawing();
+    } catch (const std::exception &) {
+    }
+}
+
+bool Ersatzteile::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        if (GridView *view = m_DBTabelle->view())
+            view->setFocus();
+    return QDialog::event(event);
+}
+
+bool Ersatzteile::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picAbbildung && event->type() == QEvent::MouseButtonPress) {
+        picAbbildung_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Ersatzteile::showDrawing()
+{
+    const QString name = textOf(m_list->currentValue(u"Abbildung"_s));
+    const std::optional<QString> path =
+        name.isEmpty() ? std::nullopt : findFileNoCase(konfiguration().PfadErsatzteilzeichnungen, name);
+    const QPixmap picture = path ? QPixmap(*path) : QPixmap();
+    if (picture.isNull())
+        m_picAbbildung->clear();
+    else
+        m_picAbbildung->setPixmap(picture);
+}
+
+void Ersatzteile::picAbbildung_Click()
+{
+    if (!m_list->hasCurrent())
+        return;
+    const Konfiguration &config = konfiguration();
+    // The drawing goes to the program as one argument; failures to start stay silent.
+    try {
+        shell::startProgram(joinPath(config.PfadBildbearbeitung, config.Bildbearbeitungsprogramm),
+                            {joinPath(config.PfadErsatzteilzeichnungen, textOf(m_list->currentValue(u"Abbildung"_s)))});
+    } catch (const std::exception &) {
+    }
+}
