@@ -1,6 +1,5 @@
 #include "app/openers.h"
 
-#include "app/config.h"
 #include "app/picture_viewer.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -50,11 +49,12 @@ bool openInformationen(QWidget *opener)
     return WindowRegistry::instance().open(u"frmText"_s, true, opener);
 }
 
-bool openVorbildDetails(const QString &key, const QString &keyCaption, const QString &kind, QWidget *opener)
+bool openVorbildDetails(const QString &key, const QString &folder, const QString &keyName, const QString &kind,
+                        QWidget *opener)
 {
     Uebergabe[1] = key;
-    Uebergabe[2] = konfiguration().PfadVorbildzeichnung + u"\\"_s;
-    Uebergabe[3] = keyCaption;
+    Uebergabe[2] = folder;
+    Uebergabe[3] = keyName;
     Uebergabe[4] = kind;
     const bool opened = WindowRegistry::instance().open(u"frmVorbild_Details"_s, true, opener);
     for (int slot = 1; slot <= 4; ++slot)

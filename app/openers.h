@@ -26,7 +26,7 @@ bool openAbbildung(const QString &path, const QString &caption, QWidget *opener)
 std::optional<QString> openTextEditor(const QString &captionValue, const QString &text, QWidget *opener);
 // frmText as the catalogue of information documents, modal.
 bool openInformationen(QWidget *opener);
-// frmVorbild_Details on the cards whose Typ holds `key`, modal; `keyCaption` says what the key is
-// ("Baureihe", "Gattung", empty from the prototype list), `kind` is the Traktion of a card created there.
-// The hand-over slots are empty again afterwards.
-bool openVorbildDetails(const QString &key, const QString &keyCaption, const QString &kind, QWidget *opener);
+// frmVorbild_Details on the prototype card of `key` (named `keyName`, a new card of kind `kind`),
+// modal; the four hand-over slots are empty afterwards.
+bool openVorbildDetails(const QString &key, const QString &folder, const QString &keyName, const QString &kind,
+                        QWidget *opener);

@@ -2,7 +2,6 @@
 // for a missing card, the two views of all cards, the kinds, the picture, the key filters, what is
 // written back, the opener and the road from the main menu.
 
-#include "app/config.h"
 #include "app/main_window.h"
 #include "app/openers.h"
 #include "app/panel.h"
@@ -373,13 +372,12 @@ void TestVorbildDetails::picture()
 
 void TestVorbildDetails::openerFillsAndEmptiesTheSlots()
 {
-    konfiguration().PfadVorbildzeichnung = u"/daten/vorbilder"_s;
     QVariantList seen;
     WindowRegistry::instance().setObserver([&](const QString &name, bool modal) {
         seen << name << modal << Uebergabe[1] << Uebergabe[2] << Uebergabe[3] << Uebergabe[4];
         return true;
     });
-    QVERIFY(openVorbildDetails(u"218"_s, u"Baureihe"_s, u"Diesel"_s, nullptr));
+    QVERIFY(openVorbildDetails(u"218"_s, u"/daten/vorbilder\\"_s, u"Baureihe"_s, u"Diesel"_s, nullptr));
     QCOMPARE(seen, (QVariantList{u"frmVorbild_Details"_s, true, u"218"_s, u"/daten/vorbilder\\"_s, u"Baureihe"_s,
                                  u"Diesel"_s}));
     for (int slot = 1; slot <= 4; ++slot)

@@ -1,0 +1,399 @@
+#include "wagons/wagen_details.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/hourglass.h"
+#include "app/openers.h"
+#include "app/panel.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "app/status_colour.h"
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/numbering.h"
+#include "platform/numeric.h"
+#include "platform/shell.h"
+#include "platform/value_text.h"
+#include "wagons/wagon_strips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAlleWagen = u"SELECT * FROM Wagen ORDER BY LfdNr"_s;
+const QString kEinWagen = u"SELECT * FROM Wagen WHERE ID = ?"_s;
+
+Database &datenbank()
+{
+    if (!Datenbank || !Datenbank->isOpen())
+        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
+    return *Datenbank;
+}
+
+// Each step of the record change and of the search runs by itself: a failing step is skipped.
+void step(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &) {
+    }
+}
+
+QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
+
+} // namespace
+
+WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
+{
+    m_Data = new DataBinding(this);
+    m_Data->setObjectName(u"Data"_s);
+    buildForm();
+    buildMenus();
+    m_aufbau = std::make_unique<PictogramStepper>(wagonAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau);
+    m_kupplung = std::make_unique<PictogramStepper>(wagonKupplungStrip(), m_imgKupplung, m_scrKupplung, m_lblKupplung);
+
+    DataBinding &d = *m_Data;
+    d.bind(m_txtLfdNr, u"lfdNr"_s);
+    d.bind(m_txtStueck, u"Stueck"_s);
+    d.bind(m_cmbGattungen, u"Gattung"_s);
+    d.bind(m_txtWagenNr, u"WagenNr"_s);
+    d.bind(m_cmbKategorien, u"Kategorie"_s);
+    d.bind(m_cmbUnterkategorien, u"Unterkategorie"_s);
+    d.bind(m_txtBeschriftung, u"Beschriftung"_s);
+    d.bind(m_txtBeladung, u"Beladung"_s);
+    d.bind(m_txtLueP, u"LueP"_s);
+    d.bind(m_cmbSpurweiten, u"Spurweite"_s);
+    d.bind(m_cmbHersteller, u"Hersteller"_s);
+    d.bind(m_txtBestellNr, u"BestellNr"_s);
+    d.bind(m_txtEpoche, u"Epoche"_s);
+    d.bind(m_cmbBahnverwaltungen, u"Bahnverwaltung"_s);
+    d.bind(m_txtKaufdatum, u"Kaufdatum"_s);
+    d.bind(m_txtPreis, u"Preis"_s, u"###,##0.00"_s);
+    d.bind(m_txtAbbildung, u"Abbildung"_s);
+    d.bind(m_lblAufbau, u"Aufbau"_s);
+    d.bind(m_lblKupplung, u"Kupplung"_s);
+    d.bind(m_txtAnmerkung, u"Anmerkungen"_s);
+    d.bind(m_txtDecoder, u"Decoder"_s);
+    d.bind(m_txtDigAdr, u"digAdr"_s);
+    d.bind(m_cmbHersteller_Decoder, u"Hersteller_Decoder"_s);
+    d.bind(m_cmbTyp_Decoder, u"Typ_Decoder"_s);
+    for (int i = 0; i <= 8; ++i)
+        d.bind(m_txtF[i], u"F"_s + QString::number(i));
+    d.bind(m_cmbStatus, u"Status"_s);
+    d.watchWindow(this);
+
+    auto guarded = [](auto f) { return [f] { runGuarded(f); }; };
+    connect(m_Data, &DataBinding::reposition, this, [this] { display(); });
+    connect(m_scrAufbau, &QScrollBar::valueChanged, this, [this](int v) { m_aufbau->stepped(v); });
+    connect(m_scrKupplung, &QScrollBar::valueChanged, this, [this](int v) { m_kupplung->stepped(v); });
+    connect(m_cmbStatus, &QComboBox::currentTextChanged, this,
+            [this](const QString &text) { runGuarded([this, text] { subCheckStatus(text); }); });
+    connect(m_cmbSuchenNach, &QComboBox::activated, this, guarded([this] { cmbSuchenNach_Click(); }));
+    connect(m_lstSuchenNach, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { runGuarded([this, item] { lstSuchenNach_Click(item); }); });
+    connect(m_btnXL, &QToolButton::clicked, this, guarded([this] { btnXL_Click(); }));
+    connect(m_btnVorbild, &QToolButton::clicked, this, guarded([this] { btnVorbild_Click(); }));
+    connect(m_btnBeschreibung, &QToolButton::clicked, this, guarded([this] { btnBeschreibung_Click(); }));
+    m_pnlEingabe->installEventFilter(this);
+    m_imgAbbildung->installEventFilter(this);
+
+    auto onMenu = [this](const QString &name, std::function<void()> f) {
+        if (auto *a = findChild<QAction *>(name))
+            connect(a, &QAction::triggered, this, [f] { runGuarded(f); });
+    };
+    onMenu(u"mnuDatei_neu"_s, [this] { mnuDatei_neu_Click(); });
+    onMenu(u"mnuDatei_schliessen"_s, [this] { close(); });
+    onMenu(u"mnuSchliessen"_s, [this] { close(); });
+    onMenu(u"mnuHilfe"_s, [] { HilfeAnzeigen(HilfeDatei, 0, u"Wagen.htm#Details"_s); });
+    onMenu(u"mnuPopUp_duplizieren"_s, [this] { mnuPopUp_duplizieren_Click(); });
+    // The decoder link, the detail-sheet print, "XL-Ansicht", "Vorbild" and the free addresses come
+    // with their own windows; their items and buttons stand without a command until then.
+
+    load();
+}
+
+WagenDetails::~WagenDetails() = default;
+
+void WagenDetails::load()
+{
+    const Konfiguration &k = konfiguration();
+    initForm(*this, kWagenDetails, u" Wagen Details"_s, twipsRect(0, 0, 15360, 11100));
+    QFont face(u"Arial"_s);
+    face.setPointSizeF(9.75);
+    setFont(face);
+    const QColor work = colourFromText(k.FarbeArbeitsflaeche);
+    for (Panel *panel : {m_pnlEingabe, m_pnlAuswahl}) {
+        panel->setBackground(work);
+        panel->setBevel(static_cast<int>(numericValue(k.ArbeitsflaecheRandTyp)),
+                        static_cast<int>(numericValue(k.ArbeitsflaecheRandBreite)));
+    }
+    MenueRechtsbuendig(this, 3);
+
+    // One wagon when the overview chose one; all wagons otherwise, and also when that one is gone.
+    bool single = false;
+    if (WagenID != 0) {
+        m_Data->setRecordSource(kEinWagen, {WagenID});
+        m_Data->refresh();
+        single = m_Data->recordset() && m_Data->recordset()->recordCount() > 0;
+    }
+    if (!single) {
+        m_Data->setRecordSource(kAlleWagen);
+        m_Data->refresh();
+    }
+    m_pnlAuswahl->setVisible(!single);
+
+    fillList(m_cmbStatus, u"SELECT Name FROM Lokstatus"_s, false);
+    fillList(m_cmbGattungen, u"SELECT Name FROM Wagengattungen ORDER BY Name"_s, true);
+    fillList(m_cmbKategorien, u"SELECT Name FROM Wagenkategorien ORDER BY Name"_s, true);
+    fillList(m_cmbHersteller, u"SELECT Name FROM Hersteller_Lok ORDER BY Name"_s, true);
+    fillList(m_cmbHersteller_Decoder, u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s, true);
+    fillList(m_cmbSpurweiten, u"SELECT Name FROM Spurweiten"_s, true);
+    fillList(m_cmbBahnverwaltungen, u"SELECT Name FROM Bahnverwaltungen"_s, true);
+    fillList(m_cmbUnterkategorien, u"SELECT Name FROM Unterkategorien"_s, true);
+    if (m_Data->recordset())
+        m_cmbSuchenNach->addItems(DetailSearch::searchFields(*m_Data->recordset()));
+    m_cmbSuchenNach->setCurrentIndex(std::max(0, m_cmbSuchenNach->findText(u"lfdNr"_s)));
+
+    // An empty table gets its first wagon.
+    if (m_Data->recordset() && m_Data->recordset()->recordCount() == 0) {
+        Recordset &rs = *m_Data->recordset();
+        rs.addNew();
+        rs.setValue(u"lfdNr"_s, 1);
+        rs.update();
+        m_Data->refresh();
+    }
+    display();
+    subCheckStatus(m_cmbStatus->currentText());
+
+    resetPointer();
+    QCoreApplication::processEvents();
+    resetPointer();
+    activate();
+}
+
+void WagenDetails::fillList(QComboBox *box, const QString &sql, bool sorted)
+{
+    QStringList names;
+    auto rs = datenbank().openRecordset(sql);
+    for (; !rs->eof(); rs->moveNext()) {
+        names << textOf(rs->value(0));
+        QCoreApplication::processEvents();
+    }
+    if (sorted)
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString &a, const QString &b) { return jet::compareText(a, b) < 0; });
+    // Filling the list must not change what the box shows for the record.
+    const QString shown = box->currentText();
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(names);
+    box->setEditText(shown);
+}
+
+QVariant WagenDetails::field(const QString &name) const
+{
+    const auto &rs = m_Data->recordset();
+    if (!rs || !rs->isOpen() || !rs->hasCurrent() || rs->fieldIndex(name) < 0)
+        return {};
+    return rs->value(name);
+}
+
+// ---- record change
+
+void WagenDetails::display()
+{
+    const Konfiguration &k = konfiguration();
+    const QString picture = textOf(field(u"Abbildung"_s));
+    step([&] {
+        const auto file = picture.isEmpty() ? std::nullopt : findFileNoCase(k.PfadAbbildungen, picture);
+        const QPixmap pixmap = file ? QPixmap(*file) : QPixmap();
+        if (pixmap.isNull())
+            m_imgAbbildung->clear();
+        else
+            m_imgAbbildung->setPixmap(pixmap);
+    });
+    step([&] {
+        const bool large = !picture.isEmpty() && findFileNoCase(k.PfadAbbildungenXL, picture).has_value();
+        m_btnXL->setEnabled(large);
+        m_mnuPopUp_XL->setEnabled(large);
+    });
+    step([&] { m_aufbau->showCode(field(u"Aufbau"_s)); });
+    step([&] { m_kupplung->showCode(field(u"Kupplung"_s)); });
+    step([&] { showDecoderState(); });
+}
+
+// Linked when the decoder number reads as a number other than 0.
+void WagenDetails::showDecoderState()
+{
+    const bool linked = numericValue(m_txtDecoder->text()) != 0;
+    m_btnShowDecoder->setEnabled(linked);
+    m_mnuDecoder_Del->setEnabled(linked);
+    m_mnuDecoder_manuell->setEnabled(!linked);
+    m_mnuDecoder_Stammdaten->setEnabled(!linked);
+    m_mnuDecoder_frei->setEnabled(!linked);
+}
+
+void WagenDetails::subCheckStatus(const QString &status)
+{
+    if (const auto colours = statusColours(datenbank(), status))
+        applyStatusColours(m_cmbStatus, *colours);
+}
+
+void WagenDetails::activate()
+{
+    const QString price = m_txtPreis->text();
+    if (parseLocaleNumber(price))
+        m_txtPreis->setText(valueText(price, u"###,##0.00"_s));
+}
+
+// ---- commands
+
+void WagenDetails::mnuDatei_neu_Click()
+{
+    m_Data->updateRecord();
+    const qint32 number = naechsteLfdNr(datenbank(), u"Wagen"_s);
+    Recordset &rs = *m_Data->recordset();
+    rs.addNew();
+    rs.setValue(u"lfdNr"_s, number);
+    rs.update();
+    rs.moveLast();
+    const Konfiguration &k = konfiguration();
+    // The binding stores what code puts into its boxes with the record.
+    m_cmbSpurweiten->setEditText(k.VorgabeSpurweite);
+    m_cmbHersteller->setEditText(k.VorgabeHersteller);
+    m_txtStueck->setFocus();
+}
+
+void WagenDetails::mnuPopUp_duplizieren_Click()
+{
+    m_Data->updateRecord();
+    Recordset &rs = *m_Data->recordset();
+    if (!rs.hasCurrent())
+        return;
+    // Everything from the third field on is copied, except the decoder link: one decoder sits in one
+    // wagon, so the copy starts without one.
+    QVariantList values;
+    for (int i = 2; i < rs.fieldCount(); ++i)
+        values << rs.value(i);
+    rs.addNew();
+    rs.setValue(1, 9999);
+    for (int i = 2; i < rs.fieldCount(); ++i)
+        rs.setValue(i, rs.fieldName(i) == u"Decoder"_s ? QVariant() : values[i - 2]);
+    rs.update();
+    rs.moveLast();
+}
+
+void WagenDetails::btnBeschreibung_Click()
+{
+    m_Data->updateRecord();
+    const QString text = textOf(field(u"Beschreibung"_s));
+    const std::optional<QString> edited = openTextEditor(m_cmbGattungen->currentText(), text, this);
+    // Stored only when the editor gave back a changed text.
+    if (!edited)
+        return;
+    Recordset &rs = *m_Data->recordset();
+    rs.edit();
+    rs.setValue(u"Beschreibung"_s, *edited);
+    rs.update();
+}
+
+void WagenDetails::btnVorbild_Click()
+{
+    openVorbildDetails(m_cmbGattungen->currentText(), konfiguration().PfadVorbildzeichnung + u"\\"_s,
+                       u"Gattung"_s, m_cmbKategorien->currentText(), this);
+}
+
+void WagenDetails::btnXL_Click()
+{
+    const QString picture = textOf(field(u"Abbildung"_s));
+    const auto file = picture.isEmpty() ? std::nullopt : findFileNoCase(konfiguration().PfadAbbildungenXL, picture);
+    if (!file)
+        return;
+    setHourglass();
+    openAbbildung(*file, QString(), this);
+}
+
+// ---- search
+
+void WagenDetails::cmbSuchenNach_Click()
+{
+    const QString fieldName = m_cmbSuchenNach->currentText();
+    m_lstSuchenNach->clear();
+    if (m_Data->recordset() && DetailSearch::isMemo(*m_Data->recordset(), fieldName)) {
+        messageBox(u"sorry, aber nach Memofeldern kann nicht gesucht werden !         "_s, Mb::Critical,
+                   u" aufgerufene Funktion nicht ausführbar..."_s);
+        return;
+    }
+    const auto values = m_suche.values(datenbank(), fieldName, [] { QCoreApplication::processEvents(); });
+    for (const SearchValue &v : values) {
+        auto *item = new QListWidgetItem(v.text, m_lstSuchenNach);
+        item->setData(Qt::UserRole, v.value);
+    }
+    m_lstSuchenNach->setFocus();
+}
+
+void WagenDetails::lstSuchenNach_Click(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    // What the user typed is stored before the source changes; a refused value stops the search here.
+    m_Data->updateRecord();
+    const SearchValue value{item->text(), item->data(Qt::UserRole)};
+    std::optional<DetailSearch::Statement> statement;
+    step([&] { statement = m_suche.statement(datenbank(), m_cmbSuchenNach->currentText(), value); });
+    if (!statement)
+        return;
+    step([&] {
+        m_Data->setRecordSource(statement->sql, statement->params);
+        m_Data->refresh();
+    });
+    step([&] {
+        auto hits = datenbank().openRecordset(statement->sql, statement->params);
+        const int count = hits->recordCount();
+        if (count == 0)
+            return;
+        m_lblGefunden->setText(QString::number(count));
+        m_navigator->setVisible(count > 1);
+    });
+}
+
+bool WagenDetails::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pnlEingabe && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            m_mnuPopUp->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    if (watched == m_imgAbbildung && event->type() == QEvent::MouseButtonDblClick) {
+        runGuarded([this] {
+            const Konfiguration &k = konfiguration();
+            const QString picture = textOf(field(u"Abbildung"_s));
+            if (picture.isEmpty() || k.Bildbearbeitungsprogramm.trimmed().isEmpty())
+                return;
+            // The picture goes to the program as one argument, whatever blanks its path holds.
+            shell::startProgram(joinPath(k.PfadBildbearbeitung, k.Bildbearbeitungsprogramm),
+                                {joinPath(k.PfadAbbildungen, picture)});
+        });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
