@@ -161,6 +161,7 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
             connect(a, &QAction::triggered, this, [f] { runGuarded(f); });
     };
     onMenu(u"mnuDatei_neu"_s, [this] { mnuDatei_neu_Click(); });
+    onMenu(u"mnuDatei_drucken"_s, [this] { mnuDatei_drucken_Click(); });
     for (int i = 1; i <= 8; ++i)
         connect(m_mnuDatei_LastLok[i], &QAction::triggered, this,
                 [this, i] { runGuarded([this, i] { mnuDatei_LastLok_Click(i); }); });

@@ -75,6 +75,7 @@ private:
     QVariant field(const QString &name) const;
 
     void mnuDatei_neu_Click();
+    void mnuDatei_drucken_Click();
     void mnuDatei_LastLok_Click(int index);
     void cmbSuchenNach_Click();
     void lstSuchenNach_Click(QListWidgetItem *item);

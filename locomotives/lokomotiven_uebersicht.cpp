@@ -6,6 +6,7 @@
 #include "app/forms.h"
 #include "app/hourglass.h"
 #include "app/list_commands.h"
+#include "app/list_print.h"
 #include "app/openers.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -174,6 +175,7 @@ void LokomotivenUebersicht::buildMenus()
     QMenu *datei = topMenu(m_menuBar, u"mnuDatei"_s, u"Datei"_s);
     QAction *drucken = item(datei, u"mnuDatei_drucken"_s, u"Tabelle &drucken"_s);
     drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
+    on(drucken, &LokomotivenUebersicht::mnuDatei_drucken_Click);
     on(item(datei, u"mnuDatei_Excel"_s, u"Tabelle nach Excel e&xportieren"_s), &LokomotivenUebersicht::mnuDatei_Excel_Click);
     on(item(datei, u"mnuDatei_suchen"_s, u"in Anmerkungen s&uchen"_s), &LokomotivenUebersicht::mnuDatei_suchen_Click);
     separator(datei, u"mnuDatei_L1"_s);
@@ -307,6 +309,11 @@ void LokomotivenUebersicht::mnuExtras_Reparaturen_Click()
 void LokomotivenUebersicht::mnuExtras_XL_Click() { m_list->showLargePicture(this); }
 
 void LokomotivenUebersicht::mnuExtras_TrHoSbS_Click() { writeHdcNamesFile(); }
+
+void LokomotivenUebersicht::mnuDatei_drucken_Click()
+{
+    druckeListe(this, *m_DBTabelle, {konfiguration().DruckLokUeTitel, isJa(konfiguration().DruckLokUeGitternetz)});
+}
 
 void LokomotivenUebersicht::mnuDatei_Excel_Click() { m_list->exportList(); }
 

@@ -45,6 +45,7 @@ private:
     void mnuExtras_Reparaturen_Click();
     void mnuExtras_XL_Click();
     void mnuExtras_TrHoSbS_Click();
+    void mnuDatei_drucken_Click();
     void mnuDatei_Excel_Click();
     void mnuDatei_suchen_Click();
     void mnuDatei_EinzelnLoeschen_Click();

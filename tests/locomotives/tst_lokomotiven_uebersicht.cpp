@@ -7,6 +7,8 @@
 #include "app/hourglass.h"
 #include "app/list_commands.h"
 #include "app/main_window.h"
+#include "app/print_dialog.h"
+#include "app/rotated_text.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "locomotives/lokomotiven_uebersicht.h"
@@ -16,6 +18,7 @@
 #include "platform/grid.h"
 
 #include "support/help_recorder.h"
+#include "support/recording_printers.h"
 #include "support/recording_environment.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
@@ -31,6 +34,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -518,6 +522,40 @@ private slots:
 
     // The user's road: the real registration, the main window's menu item and its first pictogram open
     // the overview modally, and the overview has reset the hourglass when its load ends.
+    // Ctrl+D prints the list as the grid holds it, with the configured title and the filter caption.
+    void printCommand()
+    {
+        RecordingPrinterSystem printers;
+        registerPrintWindows();
+        konfiguration().DruckLokUeTitel = u"Sammlung"_s;
+        konfiguration().DruckLokUeGitternetz = u"ja"_s;
+        open();
+        grid()->setCurrentRow(2);
+        QTimer::singleShot(0, this, [] {
+            if (QWidget *dialog = WindowRegistry::instance().openWindow(u"frmPrinters"_s))
+                control<QPushButton>(dialog, u"cmdDrucken"_s)->click();
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_D, Qt::ControlModifier);
+        const auto log = printers.lastLog();
+        QVERIFY(log);
+        QStringList texts;
+        int boxes = 0;
+        for (const PrintOp &op : *log) {
+            if (op.kind == PrintOp::Text)
+                texts << op.text;
+            boxes += op.kind == PrintOp::Box;
+        }
+        QCOMPARE(texts.first(), u"Sammlung     "_s);
+        QVERIFY(texts.contains(u"E 94"_s));
+        QVERIFY(texts.contains(u"Köf"_s));
+        QVERIFY(texts.contains(u"Seite 1"_s));
+        QVERIFY(texts.contains(kDruckvermerk));
+        QCOMPARE(boxes, 1);
+        QCOMPARE(log->back().kind, PrintOp::EndDocument);
+        QCOMPARE(grid()->currentRow(), 0);
+        QVERIFY(m_fixture->errors().isEmpty());
+    }
+
     void userRoad()
     {
         registerLocomotiveWindows(WindowRegistry::instance());

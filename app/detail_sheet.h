@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Printer;
+
+// Cuts a remark into at most `count` print lines at CR LF, LF or CR. Lines are neither cut nor wrapped
+// to the page; an empty line keeps its place; lines the text does not reach are empty, so a sheet
+// never prints lines of an earlier one.
+QStringList subSeparateLines(int count, const QString &text);
+
+// The size of a picture in millimetres as it prints at its own size: from the resolution stored in it,
+// 96 dots per inch when it has none.
+QSizeF pictureSizeMm(const QImage &picture);
+
+// The drawing steps the one-page detail sheets share, in millimetres on the printer: texts at fixed
+// places with bold switched per text, values in their stored text form, pictures at their own size,
+// boxes and ruled lines in black, the remark lines and the credit line. The font the print dialog put
+// on the printer stays the sheet's font; only bold, the name for one value and the remark size change.
+class DetailSheet final
+{
+public:
+    // Sets the millimetre scale and remembers the dialog's font name.
+    explicit DetailSheet(Printer &printer);
+
+    Printer &printer() const { return m_printer; }
+
+    // The title and, directly after it (no separator), the heading value when it has one; bold.
+    void heading(double x, double y, const QString &title, const QVariant &value);
+    // A text at (x, y); nothing for an empty text. Bold as asked, off again afterwards.
+    void text(double x, double y, const QString &text, bool bold = false);
+    // A stored value in its text form (or in `format`); nothing for Null or an empty text.
+    void value(double x, double y, const QVariant &value, const QString &format = {});
+    // A value in another font, bold; the remembered font name is set again and bold is off afterwards.
+    void valueInFont(double x, double y, const QVariant &value, const QString &fontName);
+    // A picture at its own size with its top left corner at (x, y); a missing picture is skipped and a
+    // failure while drawing it is ignored, so the sheet goes on.
+    void picture(double x, double y, const QImage &picture);
+    void box(double x1, double y1, double x2, double y2);
+    void line(double x1, double y1, double x2, double y2);
+    // The remark's lines at x from y on, `step` apart, in `points`.
+    void lines(double x, double y, double step, const QStringList &lines, double points);
+    // The credit line up the left margin, 6 points.
+    void creditLine(double x, double y);
+    // Ends the document: the one page goes to the printer.
+    void finish();
+
+private:
+    Printer &m_printer;
+    QString m_fontName;
+};
