@@ -1,0 +1,152 @@
+# Shared steps of the scripts that drive the real program under a virtual X server. A script sources this
+# file, defines `outside` (runs on the host: program folder, fixtures, the final checks) and `inside` (runs
+# within the X server and drives the windows), then ends with `smoke_main "$@"`. The script re-runs itself
+# under xvfb-run so that one file holds both halves and no scenario has to be written out to a temp file.
+
+# Checks the tools and the built program; further arguments name helper executables the script needs.
+smoke_require() {
+  local tool helper
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+  done
+  [ -x "$bin/trassenhof" ] || { echo "no $bin/trassenhof"; exit 1; }
+  [ -f "$bin/RefDB.mdb" ] || { echo "no $bin/RefDB.mdb"; exit 1; }
+  for helper in "$@"; do
+    [ -x "$helper" ] || { echo "no $helper"; exit 1; }
+  done
+}
+
+# Processes in this list are ended when the script leaves (a simulated station, for instance).
+smoke_pids=()
+smoke_cleanup() {
+  local p
+  for p in "${smoke_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$folder"
+}
+
+# A fresh program folder with the program and a copy of the reference database as its database.
+# Options: --writable (the copy may be written), --catalogue (maerklin.mdb beside it, when built).
+smoke_prepare_folder() {
+  folder=$(mktemp -d)
+  trap smoke_cleanup EXIT
+  cp "$bin/trassenhof" "$folder/"
+  cp "$bin/RefDB.mdb" "$folder/Trassenhof.mdb"
+  local option
+  for option in "$@"; do
+    case $option in
+      --writable) chmod u+w "$folder/Trassenhof.mdb" ;;
+      --catalogue) [ -f "$bin/maerklin.mdb" ] && cp "$bin/maerklin.mdb" "$folder/" ;;
+    esac
+  done
+  return 0
+}
+
+# Runs the script's `inside` under a virtual X server; its output lands in $folder/result.txt too and the
+# program's own output is shown afterwards. Returns the status of `inside`.
+smoke_in_xvfb() {
+  local status
+  set +e
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --xvfb "$folder" "$@" | tee "$folder/result.txt"
+  status=${PIPESTATUS[0]}
+  set -e
+  cat "$folder/out.log" 2>/dev/null || true
+  return "$status"
+}
+
+# The configuration file the program writes: all 120 lines, opening with its first section.
+smoke_check_cfg() {
+  local cfg=$1 lines
+  [ -f "$cfg" ] || { echo "$2"; exit 1; }
+  lines=$(wc -l < "$cfg")
+  [ "$lines" -eq 120 ] || { echo "Trassenhof.cfg has $lines lines, not 120"; exit 1; }
+  head -c 18 "$cfg" | grep -q '^\[Datenbank-Pfad\]' || { echo "Trassenhof.cfg does not start with its first section"; exit 1; }
+}
+
+smoke_main() {
+  if [ "${1:-}" = --xvfb ]; then
+    folder=$2
+    shift 2
+    # The steps inside wait and retry on their own; one failed xdotool call is no reason to stop.
+    set +e +o pipefail
+    unset QT_QPA_PLATFORM
+    inside "$@"
+    exit
+  fi
+  bin=$1
+  outside "$@"
+}
+
+# --- Steps inside the X server -----------------------------------------------------------------------
+
+smoke_fail() {
+  echo "$1"
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+# Prints the first window whose caption matches the pattern, waiting up to the given seconds (60).
+smoke_wait_window() {
+  timeout "${2:-60}" xdotool search --sync --name "$1" 2>/dev/null | head -1
+}
+
+smoke_window_open() {
+  [ -n "$(xdotool search --name "$1" 2>/dev/null)" ]
+}
+
+# Without a window manager nobody gives a window the keyboard focus; this does.
+smoke_focus() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
+# Sends keys to a window, or to whatever has the focus when the window refuses sent events.
+smoke_key() {
+  local window=$1
+  shift
+  xdotool key --window "$window" "$@" 2>/dev/null || xdotool key "$@"
+}
+
+smoke_geometry() {
+  xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'
+}
+
+# Starts the program in $folder, waits for the main window ($main) and gives it the focus; $pid is the program.
+smoke_start() {
+  "$folder/trassenhof" > "$folder/out.log" 2>&1 &
+  pid=$!
+  main=$(smoke_wait_window '^ Trassenhof Verwaltung$')
+  [ -n "$main" ] || smoke_fail "main window did not appear"
+  smoke_focus "$main"
+  sleep 1
+}
+
+# Closes a window through its menu: the first key goes to the window, the rest to the open menu; retried
+# until no window with the caption is left. Usage: smoke_close <window> <caption pattern> <message> <keys...>
+smoke_close() {
+  local window=$1 caption=$2 message=$3 attempt key
+  shift 3
+  for attempt in 1 2 3 4 5; do
+    smoke_key "$window" "$1"
+    for key in "${@:2}"; do
+      sleep 0.3
+      xdotool key "$key"
+    done
+    sleep 1
+    smoke_window_open "$caption" || return 0
+  done
+  smoke_fail "$message"
+}
+
+# Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status.
+smoke_quit() {
+  local attempt i
+  smoke_focus "$main"
+  for attempt in 1 2 3 4 5; do
+    smoke_key "$main" alt+e
+    for i in $(seq 1 20); do
+      kill -0 "$pid" 2>/dev/null || break 2
+      sleep 0.25
+    done
+  done
+  kill -0 "$pid" 2>/dev/null && smoke_fail "program did not end through b&eenden"
+  wait "$pid"
+}
