@@ -215,6 +215,8 @@ void FrmZentraleIB::uebertragung(const std::function<void()> &transfer)
     }
     for (qsizetype i = 0; i < starts.size(); ++i)
         starts.at(i)->setEnabled(enabled.at(i));
+    // The value box may have been emptied while the transfer ran.
+    m_btnEinzelnSchreiben->setEnabled(!m_txtEinzelnSchreiben->text().trimmed().isEmpty());
     m_laeuft = false;
     if (m_schliessenVerlangt)
         close();
@@ -298,6 +300,10 @@ void FrmZentraleIB::btnMehrereLesen_Click()
         if (row < kListenZeilen)
             m_grdCVs->setCurrentRow(row);
         QCoreApplication::processEvents();
+        // A close asked for in that turn of the event loop found no wait to end: the next row's wait
+        // would clear its flag and run on after the window was closed.
+        if (m_schliessenVerlangt)
+            return;
     }
     m_gleis.beenden();
 }

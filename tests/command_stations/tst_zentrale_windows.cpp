@@ -562,6 +562,8 @@ void TestZentraleWindows::transferDisablesItsStartCommands()
         abortEnabled = ctl<QPushButton>(&ib, u"btnAbbrechen"_s)->isEnabled();
         // A STOP in the middle of the wait: its drain loses no reply.
         ctl<QPushButton>(&ib, u"btnStop"_s)->click();
+        // The value emptied meanwhile: its write button must not come back when the transfer ends.
+        ctl<QLineEdit>(&ib, u"txtEinzelnSchreiben"_s)->clear();
     });
     ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->click();
     QCOMPARE(enabledDuring, (QList<bool>{false, false, false, false}));
@@ -569,6 +571,8 @@ void TestZentraleWindows::transferDisablesItsStartCommands()
     QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{"XPTRD1\r", b({0, 1}), "XPT0\r"}));
     QCOMPARE(ctl<QLabel>(&ib, u"lblEinzelnWert"_s)->text(), u"3"_s);
     QVERIFY(ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->isEnabled());
+    QVERIFY(!ctl<QPushButton>(&ib, u"btnEinzelnSchreiben"_s)->isEnabled());
+    QVERIFY(ctl<QPushButton>(&ib, u"btnMehrereSchreiben_1"_s)->isEnabled());
 }
 
 // Driving panel actions: "slider:n", "anfahren:text", "stop", "wechsel", "funktion", "F1", ...
@@ -942,6 +946,8 @@ void TestZentraleWindows::closingMidWork_data()
     QTest::addColumn<qint64>("closeAtMs");
     QTest::addColumn<int>("writesBeforeClose");
     QTest::newRow("CV window in a reply wait") << u"IB"_s << qint64(700) << 1;
+    // -1: closed from the event loop the list read runs between two rows, no wait pending.
+    QTest::newRow("CV window between list rows") << u"IBListe"_s << qint64(-1) << 1;
     QTest::newRow("Motorola window in a pause") << u"MM6021"_s << qint64(3520) << 2;
     QTest::newRow("Motorola window in the CTS wait") << u"MMIB"_s << qint64(4000) << 1;
     QTest::newRow("status window mid-query") << u"Status"_s << qint64(4500) << 4;
@@ -960,6 +966,13 @@ void TestZentraleWindows::closingMidWork()
         model.switches.silent = true;
         w = new FrmZentraleIB;
         start = ctl<QPushButton>(w, u"btnEinzelnLesen"_s);
+    } else if (window == u"IBListe"_s) {
+        w = new FrmZentraleIB;
+        auto *grid = ctl<Grid>(w, u"grdCVs"_s);
+        for (int row = 0; row < 3; ++row)
+            setCell(grid, row, 0, QString::number(row + 1));
+        grid->setCurrentRow(0);
+        start = ctl<QPushButton>(w, u"btnMehrereLesen"_s);
     } else if (window.startsWith(u"MM"_s)) {
         model.switches.ctsNeverRises = true;
         w = new FrmZentraleMM;
@@ -972,15 +985,27 @@ void TestZentraleWindows::closingMidWork()
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     bool aliveAfterClose = false;
-    bench.station.clock.scheduleAt(closeAtMs, [&] {
+    const auto closeNow = [&] {
         w->close();
         // Still inside the wait: the window must not be gone yet.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         aliveAfterClose = !w.isNull();
-    });
+    };
+    if (closeAtMs >= 0) {
+        bench.station.clock.scheduleAt(closeAtMs, closeNow);
+    } else {
+        QAbstractItemModel *log = ctl<Grid>(w, u"grdKP"_s)->model();
+        const auto onFirstLogRow = [&, log] {
+            if (log->rowCount() == 1)
+                QMetaObject::invokeMethod(w, closeNow, Qt::QueuedConnection);
+        };
+        QObject::connect(log, &QAbstractItemModel::modelReset, w, onFirstLogRow);
+        QObject::connect(log, &QAbstractItemModel::rowsInserted, w, onFirstLogRow);
+    }
     start->click();
     QVERIFY(aliveAfterClose);
-    QCOMPARE(bench.station.clock.monotonicMs(), closeAtMs);
+    if (closeAtMs >= 0)
+        QCOMPARE(bench.station.clock.monotonicMs(), closeAtMs);
     QCOMPARE(bench.station.station.writes().size(), writesBeforeClose);
     QVERIFY(!bench.station.station.portOpen());
     QCOMPARE(bench.station.clock.pendingTimers(), 0);
