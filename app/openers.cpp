@@ -1,5 +1,6 @@
 #include "app/openers.h"
 
+#include "app/config.h"
 #include "app/picture_viewer.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -24,6 +25,18 @@ bool openErsatzteile(const QString &bestNr, QWidget *opener)
     Uebergabe[1] = u"ET"_s + bestNr;
     const bool opened = WindowRegistry::instance().open(u"frmErsatzteile"_s, true, opener);
     Uebergabe[1] = QString();
+    return opened;
+}
+
+bool openVorbildDetails(const QString &baureihe, const QString &antrieb, QWidget *opener)
+{
+    Uebergabe[1] = baureihe;
+    Uebergabe[2] = QString(konfiguration().PfadVorbildzeichnung + u"\\"_s);
+    Uebergabe[3] = u"Baureihe"_s;
+    Uebergabe[4] = antrieb;
+    const bool opened = WindowRegistry::instance().open(u"frmVorbild_Details"_s, true, opener);
+    for (int slot = 1; slot <= 4; ++slot)
+        Uebergabe[slot] = QString();
     return opened;
 }
 

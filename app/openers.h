@@ -15,6 +15,9 @@ class QWidget;
 bool openLokomotivenDetails(qint32 lokId, QWidget *opener);
 // frmReparaturen on the repairs of one locomotive (0: all), modal; LokID keeps the value afterwards.
 bool openReparaturen(qint32 lokId, QWidget *opener);
+// frmVorbild_Details on the prototypes of one class, modal: slot 1 the class, slot 2 the drawings
+// folder, slot 3 "Baureihe", slot 4 the kind of traction; slots 1 to 4 are emptied afterwards.
+bool openVorbildDetails(const QString &baureihe, const QString &antrieb, QWidget *opener);
 // frmErsatzteile as the look-up of one order number, modal; the hand-over slot is emptied afterwards.
 bool openErsatzteile(const QString &bestNr, QWidget *opener);
 // frmWagen_Details on one wagon (0: all), modal.

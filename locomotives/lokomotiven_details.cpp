@@ -10,6 +10,7 @@
 #include "app/status_colour.h"
 #include "locomotives/head_light_palette.h"
 #include "locomotives/last_lok_list.h"
+#include "locomotives/lok_links.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -170,6 +171,30 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     onMenu(u"mnuHilfe"_s, [] { HilfeAnzeigen(HilfeDatei, 0, u"Lokomotiven.htm#Details"_s); });
     connect(m_btnDigAdr, &QToolButton::clicked, this,
             guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
+
+    // Texts, pictures, drawings and the windows of the record's related data; each button and its popup
+    // item run the same command.
+    m_links = std::make_unique<LokLinks>(*m_Data, *this);
+    auto linked = [&](QToolButton *button, const QString &popupItem, std::function<void()> f) {
+        if (button)
+            connect(button, &QToolButton::clicked, this, guarded(f));
+        if (!popupItem.isEmpty())
+            onMenu(popupItem, f);
+    };
+    linked(m_btnBeschreibung, u"mnuPopUp_Beschreibung"_s, [this] { m_links->editText(u"Beschreibung"_s); });
+    linked(m_btnHistory, u"mnuPopUp_History"_s, [this] { m_links->editText(u"History"_s); });
+    linked(m_btnXL, u"mnuPopUp_XL"_s, [this] { m_links->showLargePicture(); });
+    linked(m_btnWartung, u"mnuPopUp_Wartung"_s, [this] { m_links->showMaintenanceDrawing(); });
+    linked(m_btnExplosionszeichnung, u"mnuPopUp_Explosionszeichnung"_s, [this] { m_links->showExplodedDrawing(); });
+    linked(nullptr, u"mnuPopUp_Abbildung"_s, [this] { m_links->editPicture(false); });
+    linked(nullptr, u"mnuPopUp_AbbildungFront"_s, [this] { m_links->editPicture(true); });
+    linked(m_btnVorbild, u"mnuPopUp_Vorbild"_s, [this] { m_links->showPrototype(); });
+    linked(m_btnReparatur, u"mnuPopUp_Reparatur"_s, [this] { m_links->showRepairs(); });
+    const std::array<QLineEdit *, 5> orderNumbers{nullptr, m_txtSchleifer, m_txtHaftreifen, m_txtKohlebuersten, m_txtPantograph};
+    for (int i = 1; i <= 4; ++i)
+        linked(m_btnShowErsatzteil[i], {}, [this, box = orderNumbers[i]] { m_links->showSparePart(box->text()); });
+    m_imgAbbildung->installEventFilter(this);
+    m_imgAbbildung_F->installEventFilter(this);
     // "Datensatz duplizieren" stays without a command: nothing calls the copy of a record.
 
     load();
@@ -591,6 +616,11 @@ void LokomotivenDetails::openPopup(const QPoint &globalPos) { m_mnuPopUp->popup(
 
 bool LokomotivenDetails::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == m_imgAbbildung || watched == m_imgAbbildung_F)) {
+        const bool front = watched == m_imgAbbildung_F;
+        runGuarded([this, front] { m_links->editPicture(front); });
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == m_pnlEingabe && mouse->button() == Qt::RightButton) {

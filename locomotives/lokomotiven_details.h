@@ -15,6 +15,7 @@ class DataBinding;
 class DottedFrame;
 class Grid;
 class LightDropTarget;
+class LokLinks;
 class PaletteImage;
 class Panel;
 class QAction;
@@ -170,6 +171,7 @@ private:
     std::unique_ptr<PictogramStepper> m_aufbau;
     std::unique_ptr<PictogramStepper> m_licht;
     std::unique_ptr<PictogramStepper> m_kupplung;
+    std::unique_ptr<LokLinks> m_links;
 
     // Menus
     QMenu *m_mnuDatei = nullptr;
