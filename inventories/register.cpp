@@ -3,6 +3,7 @@
 #include "app/registry.h"
 #include "inventories/ersatzteile.h"
 #include "inventories/reparaturen.h"
+#include "inventories/vorbild_details.h"
 #include "inventories/zubehoer.h"
 
 using namespace Qt::StringLiterals;
@@ -12,4 +13,5 @@ void registerInventoryWindows(WindowRegistry &registry)
     registry.add(kReparaturen, [](QWidget *parent) { return new Reparaturen(parent); });
     registry.add(kZubehoer, [](QWidget *parent) { return new Zubehoer(parent); });
     registry.add(kErsatzteile, [](QWidget *parent) { return new Ersatzteile(parent); });
+    registry.add(u"frmVorbild_Details"_s, [](QWidget *parent) { return new VorbildDetails(parent); });
 }

@@ -2,5 +2,5 @@
 
 class WindowRegistry;
 
-// The inventory windows (repairs, spare parts, accessories).
+// The inventory windows (repairs, spare parts, accessories, prototypes).
 void registerInventoryWindows(WindowRegistry &registry);
