@@ -17,8 +17,10 @@ void installGermanLocale(QApplication &application, QTranslator &translator)
     if (translator.load(german, u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&translator);
     // The forms were laid out for the classic Windows faces; Liberation Sans has the same metrics.
-    QFont::insertSubstitution(u"Arial"_s, u"Liberation Sans"_s);
-    QFont::insertSubstitution(u"MS Sans Serif"_s, u"Liberation Sans"_s);
+    for (const QString &face : {u"Arial"_s, u"MS Sans Serif"_s, u"Microsoft Sans Serif"_s})
+        QFont::insertSubstitution(face, u"Liberation Sans"_s);
+    for (const QString &face : {u"MS Serif"_s, u"Roman"_s, u"Times New Roman"_s})
+        QFont::insertSubstitution(face, u"Liberation Serif"_s);
     application.setFont(QFont(u"MS Sans Serif"_s, 8));
 }
 

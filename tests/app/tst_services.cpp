@@ -1,4 +1,5 @@
 #include "app/errors.h"
+#include "app/launch.h"
 #include "app/services.h"
 #include "platform/error.h"
 #include "platform/help.h"
@@ -6,7 +7,10 @@
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFont>
+#include <QTranslator>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -70,6 +74,19 @@ class TestServices : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The forms name the classic Windows faces; each must land on the Liberation face of its metrics.
+    void classicFacesResolveToLiberation()
+    {
+        QTranslator translator;
+        installGermanLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()), translator);
+        const QStringList sans{u"Arial"_s, u"MS Sans Serif"_s, u"Microsoft Sans Serif"_s};
+        const QStringList serif{u"MS Serif"_s, u"Roman"_s, u"Times New Roman"_s};
+        for (const QString &face : sans)
+            QCOMPARE(QFont::substitute(face).toLower(), u"liberation sans"_s); // Qt keeps family names folded
+        for (const QString &face : serif)
+            QCOMPARE(QFont::substitute(face).toLower(), u"liberation serif"_s);
+    }
+
     void centralErrorMessage_data();
     void centralErrorMessage();
     void otherExceptionsAreShownToo();
