@@ -7,16 +7,16 @@
 
 using namespace Qt::StringLiterals;
 
-FilterMenus::FilterMenus(QMenu *filterMenu, QVector<FilterMenuSpec> specs)
-    : QObject(filterMenu), m_specs(std::move(specs))
+FilterMenus::FilterMenus(QMenu *filterMenu, QVector<FilterMenuDefinition> definitions)
+    : QObject(filterMenu), m_definitions(std::move(definitions))
 {
-    for (int i = 0; i < m_specs.size(); ++i) {
-        QMenu *menu = filterMenu->addMenu(m_specs[i].caption);
-        menu->setObjectName(m_specs[i].control);
-        menu->menuAction()->setObjectName(m_specs[i].control);
+    for (int i = 0; i < m_definitions.size(); ++i) {
+        QMenu *menu = filterMenu->addMenu(m_definitions[i].caption);
+        menu->setObjectName(m_definitions[i].control);
+        menu->menuAction()->setObjectName(m_definitions[i].control);
         m_menus << menu;
-        QAction *placeholder = menu->addAction(m_specs[i].placeholder);
-        placeholder->setObjectName(arrayName(m_specs[i].control + u"_0"_s, 0));
+        QAction *placeholder = menu->addAction(m_definitions[i].placeholder);
+        placeholder->setObjectName(arrayName(m_definitions[i].control + u"_0"_s, 0));
     }
 }
 
@@ -39,13 +39,13 @@ void FilterMenus::fill(const ValueSource &valuesOf)
         reset(i);
     for (int i = 0; i < m_menus.size(); ++i) {
         QMenu *menu = m_menus[i];
-        const FilterMenuSpec spec = m_specs[i];
-        const std::optional<QStringList> values = valuesOf(spec.field);
+        const FilterMenuDefinition definition = m_definitions[i];
+        const std::optional<QStringList> values = valuesOf(definition.field);
         int index = 1;
         for (const QString &value : values.value_or(QStringList())) {
             QAction *item = menu->addAction(value);
-            item->setObjectName(arrayName(spec.control + u"_0"_s, index++));
-            connect(item, &QAction::triggered, this, [this, spec, value] { emit chosen(spec, value); });
+            item->setObjectName(arrayName(definition.control + u"_0"_s, index++));
+            connect(item, &QAction::triggered, this, [this, definition, value] { emit chosen(definition, value); });
         }
         const bool any = index > 1;
         menu->setEnabled(any);

@@ -11,7 +11,7 @@ class QAction;
 class QMenu;
 
 // One filter submenu of a list window's menu "&Filter": it offers the distinct values of one field.
-struct FilterMenuSpec
+struct FilterMenuDefinition
 {
     QString control;       // the submenu: "mnuFilter_Achsfolge"; its item array is control + "_0"
     QString caption;       // "nach &Achsfolge"
@@ -27,8 +27,8 @@ class FilterMenus final : public QObject
 {
     Q_OBJECT
 public:
-    // Appends the submenus, in the order of `specs`, to `filterMenu`.
-    FilterMenus(QMenu *filterMenu, QVector<FilterMenuSpec> specs);
+    // Appends the submenus, in the order of `definitions`, to `filterMenu`.
+    FilterMenus(QMenu *filterMenu, QVector<FilterMenuDefinition> definitions);
 
     // Fills every submenu with the values `valuesOf` gives for its field (nothing: the field is
     // unknown, the submenu stays disabled). All submenus are disabled first, so when reading fails
@@ -37,18 +37,18 @@ public:
     using ValueSource = std::function<std::optional<QStringList>(const QString &field)>;
     void fill(const ValueSource &valuesOf);
 
-    int count() const { return int(m_specs.size()); }
-    const FilterMenuSpec &spec(int index) const { return m_specs.at(index); }
+    int count() const { return int(m_definitions.size()); }
+    const FilterMenuDefinition &definition(int index) const { return m_definitions.at(index); }
     QMenu *submenu(int index) const { return m_menus.at(index); }
     // The items of a submenu in menu order, the placeholder first.
     QList<QAction *> items(int index) const;
 
 signals:
-    void chosen(const FilterMenuSpec &spec, const QString &value);
+    void chosen(const FilterMenuDefinition &definition, const QString &value);
 
 private:
     void reset(int index);
 
-    QVector<FilterMenuSpec> m_specs;
+    QVector<FilterMenuDefinition> m_definitions;
     QVector<QMenu *> m_menus;
 };

@@ -115,11 +115,11 @@ void ListCommands::updateTotals()
         m_amount->setText(totals.amount);
 }
 
-void ListCommands::filterByValue(const FilterMenuSpec &spec, const QString &value)
+void ListCommands::filterByValue(const FilterMenuDefinition &definition, const QString &value)
 {
-    m_grid->setCaption(spec.captionPrefix + value);
+    m_grid->setCaption(definition.captionPrefix + value);
     std::optional<ListFilter> filter;
-    ignoringErrors([&] { filter = m_queries.byValue(db(), spec.field, value); });
+    ignoringErrors([&] { filter = m_queries.byValue(db(), definition.field, value); });
     if (!filter)
         return;
     m_filter = *filter;

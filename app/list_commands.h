@@ -74,7 +74,7 @@ public:
     void storeWidths();
 
     // --- Filters, sort, search (each replaces the record source)
-    void filterByValue(const FilterMenuSpec &spec, const QString &value);
+    void filterByValue(const FilterMenuDefinition &definition, const QString &value);
     void showMarked(const QString &caption);
     // The rows of a filter the window made itself (a look-up), the grid caption left as it is.
     void showFiltered(const ListFilter &filter);

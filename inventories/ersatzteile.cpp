@@ -40,7 +40,7 @@ ListConfig sparePartListConfig()
     return config;
 }
 
-FilterMenuSpec makerMenu()
+FilterMenuDefinition makerMenu()
 {
     return {u"mnuFilter_Hersteller"_s, u"&Hersteller"_s, u"Hersteller"_s, u"Hersteller_0"_s,
             u"Filter: Hersteller = "_s};
@@ -147,7 +147,7 @@ void Ersatzteile::buildMenus()
     QMenu *filter = barMenu(m_menuBar, u"mnuFilter"_s, u"&Filter"_s);
     m_filterMenus = new FilterMenus(filter, {makerMenu()});
     connect(m_filterMenus, &FilterMenus::chosen, this,
-            [this](const FilterMenuSpec &spec, const QString &value) { m_list->filterByValue(spec, value); });
+            [this](const FilterMenuDefinition &definition, const QString &value) { m_list->filterByValue(definition, value); });
     on(menuItem(filter, u"mnuFilter_alleAnzeigen"_s, u"alle Ersatzteile anzeigen"_s), [this] { m_list->showAll(); });
 
     QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);

@@ -40,7 +40,7 @@ ListConfig accessoryListConfig()
     return config;
 }
 
-QVector<FilterMenuSpec> accessoryFilterMenus()
+QVector<FilterMenuDefinition> accessoryFilterMenus()
 {
     return {{u"mnuFilter_Kategorie"_s, u"&Kategorie"_s, u"Kategorie"_s, u"Kategorie 0"_s, u"Filter: Kategorie = "_s},
             {u"mnuFilter_Hersteller"_s, u"&Hersteller"_s, u"Hersteller"_s, u"Hersteller 0"_s,
@@ -164,7 +164,7 @@ void Zubehoer::buildMenus()
     QMenu *filter = barMenu(m_menuBar, u"mnuFilter"_s, u"&Filter"_s);
     m_filterMenus = new FilterMenus(filter, accessoryFilterMenus());
     connect(m_filterMenus, &FilterMenus::chosen, this,
-            [this](const FilterMenuSpec &spec, const QString &value) { m_list->filterByValue(spec, value); });
+            [this](const FilterMenuDefinition &definition, const QString &value) { m_list->filterByValue(definition, value); });
     on(menuItem(filter, u"mnuFilter_DelMark"_s, u"zum Löschen vorgesehen"_s), [this] {
         switchOffNewRows();
         m_list->showMarked(u"Filter: zum Löschen vorgesehen"_s);

@@ -198,8 +198,8 @@ void LokomotivenUebersicht::buildMenus()
 
     m_mnuFilter = topMenu(m_menuBar, u"mnuFilter"_s, u"&Filter"_s);
     m_filterMenus = new FilterMenus(m_mnuFilter, locomotiveFilterMenus());
-    connect(m_filterMenus, &FilterMenus::chosen, this, [this](const FilterMenuSpec &spec, const QString &value) {
-        runGuarded([&] { m_list->filterByValue(spec, value); });
+    connect(m_filterMenus, &FilterMenus::chosen, this, [this](const FilterMenuDefinition &definition, const QString &value) {
+        runGuarded([&] { m_list->filterByValue(definition, value); });
     });
     m_mnuFilter->addSeparator();
     on(item(m_mnuFilter, u"mnuExtras_Loeschen"_s, u"zum& Löschen vorgesehen"_s), &LokomotivenUebersicht::mnuExtras_Loeschen_Click);

@@ -18,7 +18,7 @@ ListConfig locomotiveListConfig()
     return config;
 }
 
-QVector<FilterMenuSpec> locomotiveFilterMenus()
+QVector<FilterMenuDefinition> locomotiveFilterMenus()
 {
     // Caption, submenu, field of Lokomotiven and the label the placeholder and the grid caption use.
     struct Row
@@ -38,13 +38,13 @@ QVector<FilterMenuSpec> locomotiveFilterMenus()
         {u"nach &Steuerung", u"Steuerung", u"Steuerung", u"Steuerung"},
         {u"nach Stat&us", u"Status", u"Status", u"Status"},
     };
-    QVector<FilterMenuSpec> specs;
+    QVector<FilterMenuDefinition> definitions;
     for (const Row &row : rows) {
         const QString label = QString::fromUtf16(row.label);
-        specs << FilterMenuSpec{u"mnuFilter_"_s + QString::fromUtf16(row.name), QString::fromUtf16(row.caption),
+        definitions << FilterMenuDefinition{u"mnuFilter_"_s + QString::fromUtf16(row.name), QString::fromUtf16(row.caption),
                                 QString::fromUtf16(row.field), label + u" 0"_s, u"Filter: "_s + label + u" = "_s};
     }
-    return specs;
+    return definitions;
 }
 
 QVector<GridColumn> locomotiveOverviewColumns()

@@ -10,5 +10,5 @@
 // price format, the spreadsheet sheet, the repairs question, the eight filter submenus and the 45
 // designed grid columns.
 ListConfig locomotiveListConfig();
-QVector<FilterMenuSpec> locomotiveFilterMenus();
+QVector<FilterMenuDefinition> locomotiveFilterMenus();
 QVector<GridColumn> locomotiveOverviewColumns();

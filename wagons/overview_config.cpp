@@ -21,7 +21,7 @@ ListConfig wagonListConfig()
     return config;
 }
 
-QVector<FilterMenuSpec> wagonFilterMenus()
+QVector<FilterMenuDefinition> wagonFilterMenus()
 {
     struct Row
     {
@@ -37,13 +37,13 @@ QVector<FilterMenuSpec> wagonFilterMenus()
         {u"nach &Hersteller", u"Hersteller", u"Hersteller_0"},
         {u"nach &Epoche", u"Epoche", u"Epoche 0"},
     };
-    QVector<FilterMenuSpec> specs;
+    QVector<FilterMenuDefinition> definitions;
     for (const Row &row : rows) {
         const QString field = QString::fromUtf16(row.field);
-        specs << FilterMenuSpec{u"mnuFilter_"_s + field, QString::fromUtf16(row.caption), field,
+        definitions << FilterMenuDefinition{u"mnuFilter_"_s + field, QString::fromUtf16(row.caption), field,
                                 QString::fromUtf16(row.placeholder), u"Filter: "_s + field + u" = "_s};
     }
-    return specs;
+    return definitions;
 }
 
 QVector<GridColumn> wagonOverviewColumns()

@@ -10,5 +10,5 @@
 // (price times pieces), the layout table Feldnamen_Wagen with its field formats, the spreadsheet
 // sheet, the six filter submenus and the 32 designed grid slots.
 ListConfig wagonListConfig();
-QVector<FilterMenuSpec> wagonFilterMenus();
+QVector<FilterMenuDefinition> wagonFilterMenus();
 QVector<GridColumn> wagonOverviewColumns();

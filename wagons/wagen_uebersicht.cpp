@@ -158,8 +158,8 @@ void WagenUebersicht::buildMenus()
 
     QMenu *filter = barMenu(m_menuBar, u"mnuFilter"_s, u"&Filter"_s);
     m_filterMenus = new FilterMenus(filter, wagonFilterMenus());
-    connect(m_filterMenus, &FilterMenus::chosen, this, [this](const FilterMenuSpec &spec, const QString &value) {
-        runGuarded([&] { m_list->filterByValue(spec, value); });
+    connect(m_filterMenus, &FilterMenus::chosen, this, [this](const FilterMenuDefinition &definition, const QString &value) {
+        runGuarded([&] { m_list->filterByValue(definition, value); });
     });
     menuSeparator(filter);
     on(menuItem(filter, u"mnuFilter_Loeschen"_s, u"zum Löschen vorgesehen"_s),

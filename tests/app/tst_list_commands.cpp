@@ -43,7 +43,7 @@ ListConfig locomotiveList()
     return config;
 }
 
-const FilterMenuSpec kAchsfolge{u"mnuFilter_Achsfolge"_s, u"nach &Achsfolge"_s, u"Achsfolge"_s, u"Achsfolge 0"_s,
+const FilterMenuDefinition kAchsfolge{u"mnuFilter_Achsfolge"_s, u"nach &Achsfolge"_s, u"Achsfolge"_s, u"Achsfolge 0"_s,
                                 u"Filter: Achsfolge = "_s};
 
 } // namespace
@@ -136,9 +136,9 @@ private slots:
     void filterMenusOfferTheValues()
     {
         QMenu filter;
-        const FilterMenuSpec epoche{u"mnuFilter_Epoche"_s, u"nach &Epoche"_s, u"Epoche"_s, u"Epoche 0"_s,
+        const FilterMenuDefinition epoche{u"mnuFilter_Epoche"_s, u"nach &Epoche"_s, u"Epoche"_s, u"Epoche 0"_s,
                                     u"Filter: Epoche = "_s};
-        const FilterMenuSpec unknown{u"mnuFilter_X"_s, u"nach &X"_s, u"KeinFeld"_s, u"X 0"_s, u"Filter: X = "_s};
+        const FilterMenuDefinition unknown{u"mnuFilter_X"_s, u"nach &X"_s, u"KeinFeld"_s, u"X 0"_s, u"Filter: X = "_s};
         FilterMenus menus(&filter, {kAchsfolge, epoche, unknown});
         menus.fill([this](const QString &field) { return m_list->queries().distinctValues(db(), field); });
 
@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(menus.items(1).first()->text(), u"Epoche 0"_s);
 
         QString chosen;
-        connect(&menus, &FilterMenus::chosen, this, [&](const FilterMenuSpec &spec, const QString &value) {
-            chosen = spec.field + u'=' + value;
+        connect(&menus, &FilterMenus::chosen, this, [&](const FilterMenuDefinition &definition, const QString &value) {
+            chosen = definition.field + u'=' + value;
         });
         menus.items(0).at(1)->trigger();
         QVERIFY(chosen.startsWith(u"Achsfolge="_s));
