@@ -67,15 +67,9 @@ Zubehoer::Zubehoer(QWidget *parent) : QDialog(parent)
     face.setPointSizeF(9.75);
     setFont(face);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(u"menuBar"_s);
-    layout->setMenuBar(m_menuBar);
-    auto *client = new QWidget(this);
-    client->setObjectName(u"client"_s);
-    layout->addWidget(client);
+    const MenuFrame frame = addMenuFrame(*this);
+    m_menuBar = frame.menuBar;
+    QWidget *client = frame.client;
 
     buildControls(client);
     m_list = new ListCommands(accessoryListConfig(), m_DBTabelle, m_Data, nullptr, nullptr, this);
