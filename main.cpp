@@ -5,6 +5,7 @@
 #include "app/shell_environment.h"
 #include "app/shell_windows.h"
 #include "command_stations/register.h"
+#include "decoders/register.h"
 #include "inventories/register.h"
 #include "locomotives/register.h"
 #include "wagons/register.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     registerShellWindows(registry);
     registerLocomotiveWindows(registry);
     registerWagonWindows(registry);
+    registerDecoderWindows(registry);
     registerAdministrationWindows(registry);
     registerCommandStationWindows(registry);
     registerInventoryWindows(registry);

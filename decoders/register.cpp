@@ -1,0 +1,22 @@
+#include "decoders/register.h"
+
+#include "app/registry.h"
+
+// Overview and picker
+
+// Master data
+
+// CV table of one decoder
+
+void registerDecoderWindows(WindowRegistry &registry)
+{
+    // One line per window of this library, in the order of the includes above.
+
+    // overview and picker
+
+    // master data
+
+    // CV table of one decoder
+
+    (void)registry;
+}
