@@ -2,7 +2,10 @@
 
 #include "app/rotated_text.h"
 #include "platform/printer.h"
+#include "platform/files.h"
 #include "platform/value_text.h"
+
+#include <QLabel>
 
 #include <QRegularExpression>
 
@@ -26,6 +29,24 @@ QSizeF pictureSizeMm(const QImage &picture)
     const double dpiX = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() * kMetresPerInch : 96.0;
     const double dpiY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() * kMetresPerInch : 96.0;
     return {picture.width() * kMmPerInch / dpiX, picture.height() * kMmPerInch / dpiY};
+}
+
+QImage shownPictogram(const QLabel *label)
+{
+    QImage image = label->pixmap().toImage();
+    if (!image.isNull()) {
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+    }
+    return image;
+}
+
+QImage shownPicture(const QLabel *label, const QString &folder, const QString &name)
+{
+    if (label->pixmap().isNull() || name.isEmpty())
+        return {};
+    const auto file = findFileNoCase(folder, name);
+    return file ? QImage(*file) : QImage();
 }
 
 DetailSheet::DetailSheet(Printer &printer) : m_printer(printer)
@@ -78,9 +99,10 @@ void DetailSheet::box(double x1, double y1, double x2, double y2) { m_printer.bo
 
 void DetailSheet::line(double x1, double y1, double x2, double y2) { m_printer.line(x1, y1, x2, y2, 0); }
 
-void DetailSheet::lines(double x, double y, double step, const QStringList &lines, double points)
+void DetailSheet::lines(double x, double y, double step, const QStringList &lines, std::optional<double> points)
 {
-    m_printer.setFontSize(points);
+    if (points)
+        m_printer.setFontSize(*points);
     for (qsizetype n = 0; n < lines.size(); ++n)
         text(x, y + step * double(n), lines[n]);
 }

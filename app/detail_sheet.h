@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 class Printer;
+class QLabel;
 
 // Cuts a remark into at most `count` print lines at CR LF, LF or CR. Lines are neither cut nor wrapped
 // to the page; an empty line keeps its place; lines the text does not reach are empty, so a sheet
@@ -15,6 +17,13 @@ QStringList subSeparateLines(int count, const QString &text);
 // The size of a picture in millimetres as it prints at its own size: from the resolution stored in it,
 // 96 dots per inch when it has none.
 QSizeF pictureSizeMm(const QImage &picture);
+
+// A pictogram as a detail window shows it; drawn by the program, it has no resolution of its own and
+// prints at 96 dpi. Nothing when the label shows no picture.
+QImage shownPictogram(const QLabel *label);
+// The picture file behind a detail window's picture box, read again so that its own resolution counts;
+// nothing when the box shows no picture or the file is gone.
+QImage shownPicture(const QLabel *label, const QString &folder, const QString &name);
 
 // The drawing steps the one-page detail sheets share, in millimetres on the printer: texts at fixed
 // places with bold switched per text, values in their stored text form, pictures at their own size,
@@ -41,8 +50,8 @@ public:
     void picture(double x, double y, const QImage &picture);
     void box(double x1, double y1, double x2, double y2);
     void line(double x1, double y1, double x2, double y2);
-    // The remark's lines at x from y on, `step` apart, in `points`.
-    void lines(double x, double y, double step, const QStringList &lines, double points);
+    // The remark's lines at x from y on, `step` apart, in `points` (the dialog's size without).
+    void lines(double x, double y, double step, const QStringList &lines, std::optional<double> points = {});
     // The credit line up the left margin, 6 points.
     void creditLine(double x, double y);
     // Ends the document: the one page goes to the printer.

@@ -150,10 +150,15 @@ void printGridList(Printer &printer, const Grid &grid, const ListPrintSettings &
 
 void druckeListe(QWidget *window, Grid &grid, const ListPrintSettings &settings)
 {
+    druckeListe(window, grid, [&](Printer &printer) { printGridList(printer, grid, settings); });
+}
+
+void druckeListe(QWidget *window, Grid &grid, const std::function<void(Printer &)> &print)
+{
     if (!druckDialog(window, Orientation::Querformat))
         return;
     BusyPointer busy(window);
-    printGridList(appPrinter(), grid, settings);
+    print(appPrinter());
     if (grid.rowCount() > 0)
         grid.setCurrentRow(0);
 }

@@ -6,10 +6,12 @@
 #include "app/forms.h"
 #include "app/hourglass.h"
 #include "app/list_commands.h"
+#include "app/list_print.h"
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "inventories/menu_building.h"
+#include "inventories/zubehoer_print.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/files.h"
@@ -147,7 +149,10 @@ void Zubehoer::buildMenus()
     };
 
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
-    withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Tabelle &drucken"_s), u"Ctrl+D"_s);
+    on(withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Tabelle &drucken"_s), u"Ctrl+D"_s), [this] {
+        const bool ruled = isJa(konfiguration().DruckZubehoerGitternetz);
+        druckeListe(this, *m_DBTabelle, [this, ruled](Printer &printer) { printZubehoerListe(printer, *m_DBTabelle, ruled); });
+    });
     on(menuItem(datei, u"mnuDatei_Excel"_s, u"Tabelle nach Excel e&xportieren"_s), [this] { m_list->exportList(); });
     const QStringList marks{u"Zubehör zum Löschen markieren       "_s, u"Löschmarkierung zurücknehmen"_s};
     for (int index = 0; index < 2; ++index)

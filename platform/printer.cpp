@@ -423,6 +423,8 @@ void QtPrinterDevice::beginDocument(const PrintJobSettings &settings)
         m_printer->setOutputFileName(m_currentFile);
 
     m_painter = std::make_unique<QPainter>();
+    m_painterFont = nullptr;
+    m_painterColour.reset();
     if (!m_painter->begin(m_printer.get())) {
         m_painter.reset();
         throw AppError(kPrinterErrorNumber, u"Druckerfehler: Der Drucker \"%1\" kann nicht drucken."_s.arg(m_name));
@@ -463,18 +465,53 @@ void QtPrinterDevice::abortDocument()
         QFile::remove(m_currentFile);
 }
 
+const QtPrinterDevice::FontEntry &QtPrinterDevice::fontEntry(const PrintFont &font, int pixelHeight) const
+{
+    const int height = printablePixelHeight(pixelHeight);
+    for (const FontEntry &entry : m_fontEntries)
+        if (entry.pixelHeight == height && entry.font == font)
+            return entry;
+    // A printout uses a handful of fonts; a routine that kept changing them would only ever find the
+    // newest few here.
+    constexpr size_t kKept = 16;
+    if (m_fontEntries.size() == kKept) {
+        m_fontEntries.clear();
+        m_painterFont = nullptr;
+    }
+    const QFont f = qtFont(font, height);
+    m_fontEntries.reserve(kKept);
+    m_fontEntries.push_back({font, height, f, QFontMetricsF(f, m_printer.get())});
+    return m_fontEntries.back();
+}
+
+void QtPrinterDevice::usePen(qint32 colour)
+{
+    if (m_painterColour != colour) {
+        m_painter->setPen(colourOf(colour));
+        m_painterColour = colour;
+    }
+}
+
 void QtPrinterDevice::drawText(const QPointF &topLeft, const QString &text, const PrintFont &font,
                                int pixelHeight, qint32 colour, int angle)
 {
     requirePainter();
-    const QFont f = qtFont(font, printablePixelHeight(pixelHeight));
+    const FontEntry &entry = fontEntry(font, pixelHeight);
+    if (m_painterFont != &entry) {
+        m_painter->setFont(entry.qtFont);
+        m_painterFont = &entry;
+    }
+    usePen(colour);
+    const double ascent = entry.metrics.ascent();
+    if (angle == 0) {
+        m_painter->drawText(topLeft + QPointF(0, ascent), text);
+        return;
+    }
     m_painter->save();
-    m_painter->setFont(f);
-    m_painter->setPen(colourOf(colour));
     m_painter->translate(topLeft);
     // Angles run counter-clockwise, while the page's y axis points down.
     m_painter->rotate(-angle);
-    m_painter->drawText(QPointF(0, QFontMetricsF(f, m_printer.get()).ascent()), text);
+    m_painter->drawText(QPointF(0, ascent), text);
     m_painter->restore();
 }
 
@@ -505,7 +542,7 @@ void QtPrinterDevice::drawPicture(const QImage &picture, const QRectF &target)
 
 QSizeF QtPrinterDevice::textSize(const QString &line, const PrintFont &font, int pixelHeight) const
 {
-    const QFontMetricsF metrics(qtFont(font, printablePixelHeight(pixelHeight)), m_printer.get());
+    const QFontMetricsF &metrics = fontEntry(font, pixelHeight).metrics;
     return {metrics.horizontalAdvance(line), metrics.height()};
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -285,8 +288,21 @@ public:
     static int printablePixelHeight(int pixelHeight);
 
 private:
+    // A font as Qt makes it for the printer, with its metrics: made once per font and size, since a
+    // list print draws tens of thousands of texts in a handful of fonts.
+    struct FontEntry
+    {
+        PrintFont font;
+        int pixelHeight;
+        QFont qtFont;
+        QFontMetricsF metrics;
+    };
+
     QtPrinterDevice(Output output, QString name, QString path, int dpi);
     void requirePainter() const;
+    const FontEntry &fontEntry(const PrintFont &font, int pixelHeight) const;
+    // The painter's pen for texts; lines and boxes set their own and put the painter back afterwards.
+    void usePen(qint32 colour);
 
     Output m_output;
     QString m_name;
@@ -295,6 +311,10 @@ private:
     QString m_lastOutput;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    mutable std::vector<FontEntry> m_fontEntries;
+    // What the painter holds now, so unchanged settings are not set again for every text.
+    mutable const FontEntry *m_painterFont = nullptr;
+    std::optional<qint32> m_painterColour;
 };
 
 // One operation as it reached a recording device.

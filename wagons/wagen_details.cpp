@@ -123,7 +123,8 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     onMenu(u"mnuSchliessen"_s, [this] { close(); });
     onMenu(u"mnuHilfe"_s, [] { HilfeAnzeigen(HilfeDatei, 0, u"Wagen.htm#Details"_s); });
     onMenu(u"mnuPopUp_duplizieren"_s, [this] { mnuPopUp_duplizieren_Click(); });
-    // The decoder link, the detail-sheet print, "XL-Ansicht", "Vorbild" and the free addresses come
+    onMenu(u"mnuDatei_drucken"_s, [this] { mnuDatei_drucken_Click(); });
+    // The decoder link, "XL-Ansicht", "Vorbild" and the free addresses come
     // with their own windows; their items and buttons stand without a command until then.
 
     load();

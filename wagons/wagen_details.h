@@ -49,6 +49,7 @@ private:
     void subCheckStatus(const QString &status);
     void mnuDatei_neu_Click();
     void mnuPopUp_duplizieren_Click();
+    void mnuDatei_drucken_Click(); // wagen_details_print.cpp
     void btnBeschreibung_Click();
     void btnVorbild_Click();
     void btnXL_Click();

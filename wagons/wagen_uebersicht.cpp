@@ -1,10 +1,12 @@
 #include "wagons/wagen_uebersicht.h"
 
+#include "app/config.h"
 #include "app/errors.h"
 #include "app/filter_menus.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
 #include "app/list_commands.h"
+#include "app/list_print.h"
 #include "app/menus.h"
 #include "app/openers.h"
 #include "app/services.h"
@@ -137,7 +139,10 @@ void WagenUebersicht::buildMenus()
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     QAction *drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Tabelle &drucken"_s);
     drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
-    // The table print comes with the list prints; until then the item stands without a command.
+    on(drucken, [this] {
+        const Konfiguration &k = konfiguration();
+        druckeListe(this, *m_DBTabelle, {k.DruckWagenUeTitel, isJa(k.DruckWagenUeGitternetz)});
+    });
     on(menuItem(datei, u"mnuDatei_Excel"_s, u"Tabelle nach E&xcel exportieren"_s), [this] { m_list->exportList(); });
     on(menuItem(datei, u"mnuDatei_suchen"_s, u"in Anmerkungen s&uchen"_s), [this] { m_list->searchRemarks(); });
     menuSeparator(datei);

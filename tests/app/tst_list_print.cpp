@@ -73,37 +73,6 @@ int pages(const std::vector<PrintOp> &log)
     return last;
 }
 
-// Fails every drawing after a number of texts, as a printer that runs out of paper.
-class FailingDevice final : public PrinterDevice
-{
-public:
-    explicit FailingDevice(int textsBeforeFailure) : m_left(textsBeforeFailure) {}
-    std::shared_ptr<std::vector<PrintOp>> log() const { return m_inner.log(); }
-    QString name() const override { return m_inner.name(); }
-    int resolution() const override { return m_inner.resolution(); }
-    QSizeF printableSize(int o) const override { return m_inner.printableSize(o); }
-    QStringList fonts() const override { return m_inner.fonts(); }
-    void beginDocument(const PrintJobSettings &s) override { m_inner.beginDocument(s); }
-    void newPage() override { m_inner.newPage(); }
-    void endDocument() override { m_inner.endDocument(); }
-    void abortDocument() override { m_inner.abortDocument(); }
-    void drawText(const QPointF &at, const QString &text, const PrintFont &font, int height, qint32 colour,
-                  int angle) override
-    {
-        if (m_left-- <= 0)
-            throw AppError(kPrinterErrorNumber, u"Der Drucker meldet einen Fehler."_s);
-        m_inner.drawText(at, text, font, height, colour, angle);
-    }
-    void drawLine(const QPointF &a, const QPointF &b, qint32 c, int w) override { m_inner.drawLine(a, b, c, w); }
-    void drawBox(const QRectF &b, qint32 c, int w, bool f) override { m_inner.drawBox(b, c, w, f); }
-    void drawPicture(const QImage &p, const QRectF &t) override { m_inner.drawPicture(p, t); }
-    QSizeF textSize(const QString &l, const PrintFont &f, int h) const override { return m_inner.textSize(l, f, h); }
-
-private:
-    RecordingPrinterDevice m_inner;
-    int m_left;
-};
-
 } // namespace
 
 class TestListPrint final : public QObject

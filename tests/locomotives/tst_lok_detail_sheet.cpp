@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/printer.h"
 
+#include "support/printed_sheet.h"
 #include "support/recording_printers.h"
 #include "support/window_fixture.h"
 
@@ -26,52 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double mm(double dots) { return dots / 1440.0 * 25.4; }
-
-bool near(double a, double b) { return std::abs(a - b) < 0.02; }
-
-// Texts drawn in the upright direction, by their place in millimetres.
-struct Sheet
-{
-    std::vector<PrintOp> texts;
-    std::vector<PrintOp> lines;
-    std::vector<PrintOp> boxes;
-    std::vector<PrintOp> pictures;
-
-    explicit Sheet(const std::vector<PrintOp> &log)
-    {
-        for (const PrintOp &op : log) {
-            if (op.kind == PrintOp::Text)
-                texts.push_back(op);
-            else if (op.kind == PrintOp::Line)
-                lines.push_back(op);
-            else if (op.kind == PrintOp::Box)
-                boxes.push_back(op);
-            else if (op.kind == PrintOp::Picture)
-                pictures.push_back(op);
-        }
-    }
-    const PrintOp *at(double x, double y) const
-    {
-        for (const PrintOp &op : texts)
-            if (near(mm(op.at.x()), x) && near(mm(op.at.y()), y))
-                return &op;
-        return nullptr;
-    }
-    QString textAt(double x, double y) const
-    {
-        const PrintOp *op = at(x, y);
-        return op ? op->text : u"<none>"_s;
-    }
-    const PrintOp *find(const QString &text) const
-    {
-        for (const PrintOp &op : texts)
-            if (op.text == text)
-                return &op;
-        return nullptr;
-    }
-};
 
 QVariantMap record()
 {

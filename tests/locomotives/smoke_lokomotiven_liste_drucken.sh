@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The user's road from the locomotive overview to the PDF printer in the real program under a virtual X
+# server: a fresh program folder without printers, the reference database holding 30 generated
+# locomotives; the first pictogram opens " Lokomotiven Übersicht", Ctrl+D shows the print dialog
+# " Drucken", Enter ("&drucken") prints; the list lands in Ausdrucke/ as one PDF whose text, read back
+# with pdftotext, holds both page numbers and the first locomotive's name.
+# Usage: smoke_lokomotiven_liste_drucken.sh <bin dir> <source dir>
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+caption='^ Lokomotiven Übersicht$'
+
+inside() {
+  local overview dialog attempt
+  smoke_start
+  # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
+  xdotool mousemove --window "$main" 166 80 click --repeat 2 --delay 80 1
+  overview=$(smoke_wait_window "$caption")
+  [ -n "$overview" ] || smoke_fail "the overview did not open"
+  smoke_focus "$overview"
+  sleep 1
+  for attempt in 1 2 3 4 5; do
+    smoke_key "$overview" ctrl+d
+    dialog=$(smoke_wait_window '^ Drucken$' 5)
+    [ -n "$dialog" ] && break
+  done
+  [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
+  smoke_focus "$dialog"
+  sleep 0.5
+  smoke_key "$dialog" Return
+  for attempt in $(seq 1 60); do
+    ls "$folder"/Ausdrucke/*.pdf >/dev/null 2>&1 && break
+    sleep 0.5
+  done
+  sleep 1
+  smoke_window_open '^ Drucken$' && smoke_fail "the print dialog is still open"
+  smoke_focus "$overview"
+  sleep 0.5
+  smoke_close "$overview" "$caption" "s&chließen did not close the overview" alt+c
+  smoke_quit
+  echo "ok"
+}
+
+outside() {
+  local fill="$bin/../tests/fill_collection" pdf text name
+  smoke_require "$fill"
+  command -v pdftotext >/dev/null || { echo "missing pdftotext"; exit 1; }
+  command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
+  smoke_prepare_folder --writable
+  "$fill" "$folder/Trassenhof.mdb" 30 0 0
+  name=$(sqlite3 "$folder/Trassenhof.mdb" "SELECT Bezeichnung FROM Lokomotiven ORDER BY lfdNr LIMIT 1")
+  # Without an installed printer the print dialog offers the PDF printer alone; no viewer is started.
+  export CUPS_SERVER=/nonexistent
+  export BROWSER=true
+  smoke_in_xvfb
+  pdf=$(ls "$folder"/Ausdrucke/frmLokomotiven_Uebersicht_*.pdf 2>/dev/null | head -1)
+  [ -n "$pdf" ] || { echo "no PDF in Ausdrucke/: $(ls -A "$folder"/Ausdrucke 2>&1)"; exit 1; }
+  [ "$(ls "$folder"/Ausdrucke | wc -l)" -eq 1 ] || { echo "more than one printout: $(ls "$folder"/Ausdrucke)"; exit 1; }
+  text=$(pdftotext -layout "$pdf" -)
+  for expected in "Seite 1" "Seite 2" "$name"; do
+    grep -qF -- "$expected" <<<"$text" || { echo "the PDF lacks \"$expected\""; exit 1; }
+  done
+  echo "PDF ok: $(basename "$pdf")"
+}
+
+smoke_main "$@"

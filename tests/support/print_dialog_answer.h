@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/registry.h"
+#include "support/window_fixture.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+// Answers the print dialog the next command shows: "&drucken" or "&abbrechen", clicked once the
+// dialog is open (the command shows it modally, so the click comes from the event loop).
+inline void answerPrintDialog(bool print)
+{
+    QTimer::singleShot(0, [print] {
+        if (QWidget *dialog = WindowRegistry::instance().openWindow(QStringLiteral("frmPrinters")))
+            control<QPushButton>(dialog, print ? QStringLiteral("cmdDrucken") : QStringLiteral("cmdAbbrechen"))->click();
+    });
+}
