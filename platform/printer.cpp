@@ -34,6 +34,9 @@ QColor colourOf(qint32 value)
 
 QStringList splitLines(const QString &text)
 {
+    // Most printed texts are one line; they skip the expression.
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return {text};
     static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
     return text.split(lineBreak);
 }
