@@ -1,6 +1,7 @@
 #include "app/decoder_link.h"
 
 #include "app/errors.h"
+#include "app/openers.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "platform/binding.h"
@@ -112,8 +113,8 @@ void DecoderLink::connectCommands()
     if (m_c.btnDecoder)
         QObject::connect(m_c.btnDecoder, &QAbstractButton::clicked, context, guarded([this] { showMasterData(); }));
     QObject::connect(m_c.btnShowDecoder, &QAbstractButton::clicked, context, guarded([this] { showCvTable(); }));
-    QObject::connect(m_c.mnuDecoder_frei, &QAction::triggered, context, guarded([this] { pick(kPickerFrei); }));
-    QObject::connect(m_c.mnuDecoder_Stammdaten, &QAction::triggered, context, guarded([this] { pick(kPickerNeu); }));
+    QObject::connect(m_c.mnuDecoder_frei, &QAction::triggered, context, guarded([this] { pick(kDecoderModusFrei); }));
+    QObject::connect(m_c.mnuDecoder_Stammdaten, &QAction::triggered, context, guarded([this] { pick(kDecoderModusNeu); }));
     QObject::connect(m_c.mnuDecoder_manuell, &QAction::triggered, context, guarded([this] { setUpByHand(); }));
     QObject::connect(m_c.mnuDecoder_Del, &QAction::triggered, context, guarded([this] { clearLink(); }));
 }
@@ -175,18 +176,11 @@ void DecoderLink::pick(const QString &modeWord)
 {
     if (!WindowRegistry::instance().has(kDecoderUebersicht))
         return;
-    Uebergabe[1] = m_c.txtDecoder->text();
-    Uebergabe[2] = modeWord;
-    if (!WindowRegistry::instance().open(kDecoderUebersicht, true, &m_window)) {
-        Uebergabe[1] = QString();
-        return;
-    }
     // The picker hands back the number chosen or created, "" for a refused creation, or the text it was
     // given when nothing was chosen.
-    writeLink(textOf(Uebergabe[1]));
-    Uebergabe[1] = QString();
+    writeLink(pickDecoder(m_c.txtDecoder->text(), modeWord, &m_window));
     showState();
-    if (modeWord == kPickerFrei)
+    if (modeWord == kDecoderModusFrei)
         QCoreApplication::processEvents();
     if (m_afterLink)
         m_afterLink();

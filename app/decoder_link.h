@@ -70,7 +70,8 @@ public:
     void showMasterData();
     // The CV table of the linked decoder.
     void showCvTable();
-    // The picker in its free-decoder view ("frei") or its creation view ("neu"); links what it returns.
+    // The picker in its free-decoder view or its creation view (the mode words of pickDecoder); links
+    // what it returns.
     void pick(const QString &modeWord);
     // A decoder number of its own for the record's maker and type, its protocol row and first CV rows.
     void setUpByHand();
@@ -85,9 +86,7 @@ private:
     std::function<void()> m_afterLink;
 };
 
-// The names under which the decoder windows are registered, and the picker's mode words.
+// The names under which the decoder windows are registered.
 inline const QString kDecoderUebersicht = QStringLiteral("frmDecoder_Uebersicht");
 inline const QString kDecoderDetails = QStringLiteral("frmDecoder_Details");
 inline const QString kCvTabelle = QStringLiteral("frmLokomotiven_Decoder");
-inline const QString kPickerFrei = QStringLiteral("frei");
-inline const QString kPickerNeu = QStringLiteral("neu");

@@ -7,6 +7,7 @@
 #include "app/registry.h"
 #include "app/state.h"
 #include "locomotives/lokomotiven_details.h"
+#include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "wagons/wagen_details.h"
