@@ -4,14 +4,17 @@
 // its checks before anything is written.
 
 #include "app/decoder_link.h"
+#include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "locomotives/lokomotiven_details.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "wagons/register.h"
 #include "wagons/wagen_details.h"
 
+#include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
@@ -19,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -76,6 +80,7 @@ private slots:
     void makerChoice();
     void masterData_data();
     void masterData();
+    void wagonUserRoad();
 
 private:
     QWidget *open(const Vehicle &v, const QString &decoder);
@@ -436,6 +441,40 @@ void TestDecoderLink::masterData()
     QCOMPARE(makers->currentText(), u"ESU"_s);
     // The maker's first type in sorted order, whatever the record held.
     QCOMPARE(box(u"cmbTyp_Decoder"_s)->currentText(), u"Aa"_s);
+}
+
+// ---- the user's road --------------------------------------------------------------------------------------
+
+// The main window's pictogram "Wagen Details", then "&freien Decoder wählen": the decoder chosen in the
+// picker is the wagon's at once, and the window shows the linked state.
+void TestDecoderLink::wagonUserRoad()
+{
+    registerWagonWindows(WindowRegistry::instance());
+    m_standIns->add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"7"_s; });
+    RecordingEnvironment environment(m_fixture->programFolder());
+    environment.openDatabaseFile = m_db->path();
+    MainWindow main(environment);
+    main.show();
+
+    QString stored;
+    QString shownState;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *w = WindowRegistry::instance().openWindow(kWagenDetails);
+        if (!w || !w->isVisible())
+            return;
+        poll.stop();
+        m_vehicle = kWagen;
+        control<QAction>(w, kWagen.freiItem)->trigger();
+        stored = storedDecoder(kWagen);
+        auto on = [w](const QString &name) { return w->findChild<QAction *>(name)->isEnabled(); };
+        shownState = on(u"mnuDecoder_Del"_s) && !on(kWagen.freiItem) ? u"linked"_s : u"not linked"_s;
+        w->close();
+    });
+    poll.start(10);
+    QTest::mouseDClick(main.pictogram(5), Qt::LeftButton);
+    QCOMPARE(stored, u"7"_s);
+    QCOMPARE(shownState, u"linked"_s);
 }
 
 QTEST_MAIN(TestDecoderLink)
