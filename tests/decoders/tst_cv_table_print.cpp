@@ -141,6 +141,7 @@ void TestCvTablePrint::layoutOfEachVariant()
 
     const PrintOp *credit = s.find(kDruckvermerk);
     QVERIFY(credit);
+    QVERIFY(near(mm(credit->at.x()), 3) && near(mm(credit->at.y()), creditY));
     QCOMPARE(credit->angle, 90);
     QCOMPARE(credit->font.size, 6.0);
     QCOMPARE(p.ops(PrintOp::EndDocument).size(), size_t(1));
