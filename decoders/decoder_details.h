@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/decoder_link.h"
 #include "platform/grid.h"
 
 #include <QDialog>
@@ -9,8 +10,6 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-
-inline const QString kDecoderDetails = QStringLiteral("frmDecoder_Details");
 
 // The decoder master data: makers, the types of the current maker and the CV master table of the
 // current type, one grid below the other, each reloaded when the current cell of the one above changes.
