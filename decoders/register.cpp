@@ -6,6 +6,7 @@
 #include "decoders/decoder_uebersicht.h"
 
 // Master data
+#include "decoders/decoder_details.h"
 
 // CV table of one decoder
 
@@ -17,6 +18,7 @@ void registerDecoderWindows(WindowRegistry &registry)
     registry.add(kDecoderUebersicht, [](QWidget *parent) { return new DecoderUebersicht(parent); });
 
     // master data
+    registry.add(kDecoderDetails, [](QWidget *parent) { return new DecoderDetails(parent); });
 
     // CV table of one decoder
 
