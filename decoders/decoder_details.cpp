@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "app/station_commands.h"
 #include "app/text_files.h"
+#include "decoders/cv_table_print.h"
 #include "decoders/cv_text_files.h"
 #include "decoders/master_data.h"
 #include "platform/binding.h"
@@ -167,6 +168,7 @@ void DecoderDetails::buildMenus()
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"Datei"_s);
     m_mnuDatei_drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Decoder-Parameter drucken       "_s);
     m_mnuDatei_drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
+    connect(m_mnuDatei_drucken, &QAction::triggered, this, [this] { runGuarded([this] { mnuDatei_drucken_Click(); }); });
     menuSeparator(datei, u"mnuDatei_L1"_s);
     connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
@@ -248,7 +250,15 @@ void DecoderDetails::buildPopups()
     item(m_mnuPopUpCV, u"mnuPopUpCV_Import"_s, u"CV-Tabelle &importieren"_s, [this] { importCvTable(); });
     menuSeparator(m_mnuPopUpCV, u"mnuPopUpCV_L4"_s);
     // The same command as the menu bar's print item, whatever the enabled state of that item.
-    menuItem(m_mnuPopUpCV, u"mnuPopUpCV_drucken"_s, u"Decoder-Parameter drucken"_s);
+    item(m_mnuPopUpCV, u"mnuPopUpCV_drucken"_s, u"Decoder-Parameter drucken"_s, [this] { mnuDatei_drucken_Click(); });
+}
+
+// The current type's master table, headed by maker and type as their grids show them.
+void DecoderDetails::mnuDatei_drucken_Click()
+{
+    const QString maker = gridValueText(m_grdHersteller->value(m_grdHersteller->currentRow(), 1));
+    const QString type = gridValueText(m_grdDecoder->value(m_grdDecoder->currentRow(), 2));
+    druckeCvTabelle(this, CvTableKind::Stammdaten, maker + u"   "_s + type, [this] { return cvRowsOfGrid(*m_grdCV); });
 }
 
 void DecoderDetails::load()

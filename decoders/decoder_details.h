@@ -49,6 +49,7 @@ private:
     void openWebPage();
     void exportCvTable();
     void importCvTable();
+    void mnuDatei_drucken_Click();
 
     QVariant currentValue(DataBinding *binding, const QString &field) const;
     qint64 currentTypeKey() const;

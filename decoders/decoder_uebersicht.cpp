@@ -7,6 +7,7 @@
 #include "app/openers.h"
 #include "app/services.h"
 #include "app/state.h"
+#include "decoders/cv_table_print.h"
 #include "decoders/decoder_creation.h"
 #include "decoders/decoder_lists.h"
 #include "platform/binding.h"
@@ -445,6 +446,7 @@ void DecoderUebersicht::mnuPopUpLoks_ID_Click()
 
 void DecoderUebersicht::mnuDatei_drucken_Click()
 {
+    druckeCvTabelle(this, CvTableKind::Uebersicht, m_grdCV->caption(), [this] { return cvRowsOfGrid(*m_grdCV); });
 }
 
 // --- Creating and retiring
