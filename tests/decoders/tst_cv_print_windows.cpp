@@ -126,6 +126,8 @@ private slots:
         QCOMPARE(cv->rowCount(), 12);
 
         for (const QString &item : {u"mnuDatei_drucken"_s, u"mnuPopUpCV_drucken"_s}) {
+            if (m_printers->lastLog())
+                m_printers->lastLog()->clear();
             answerPrintDialog(true);
             window.findChild<QAction *>(item)->trigger();
             const Sheet s(*m_printers->lastLog());
