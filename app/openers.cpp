@@ -74,3 +74,11 @@ bool openVorbildDetails(const QString &key, const QString &folder, const QString
         Uebergabe[slot] = QString();
     return opened;
 }
+
+bool openLokomotivenDecoder(qint64 decoderNr, std::optional<qint64> typKey, QWidget *opener)
+{
+    Uebergabe[1] = decoderNr;
+    if (typKey)
+        Uebergabe[2] = *typKey;
+    return WindowRegistry::instance().open(u"frmLokomotiven_Decoder"_s, true, opener);
+}

@@ -33,3 +33,6 @@ bool openInformationen(QWidget *opener);
 // modal; the four hand-over slots are empty afterwards.
 bool openVorbildDetails(const QString &key, const QString &folder, const QString &keyName, const QString &kind,
                         QWidget *opener);
+// frmLokomotiven_Decoder on the CV table of decoder `decoderNr`, modal: slot 1 the number, which stays
+// there afterwards; slot 2 the type key of a decoder set up by hand, left as it is when none is given.
+bool openLokomotivenDecoder(qint64 decoderNr, std::optional<qint64> typKey, QWidget *opener);

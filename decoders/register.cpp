@@ -7,6 +7,7 @@
 // Master data
 
 // CV table of one decoder
+#include "decoders/lokomotiven_decoder.h"
 
 void registerDecoderWindows(WindowRegistry &registry)
 {
@@ -17,6 +18,7 @@ void registerDecoderWindows(WindowRegistry &registry)
     // master data
 
     // CV table of one decoder
+    registry.add(kLokomotivenDecoder, [](QWidget *parent) { return new LokomotivenDecoder(parent); });
 
     (void)registry;
 }
