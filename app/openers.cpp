@@ -75,6 +75,16 @@ bool openVorbildDetails(const QString &key, const QString &folder, const QString
     return opened;
 }
 
+QString pickDecoder(const QString &current, const QString &mode, QWidget *opener)
+{
+    Uebergabe[1] = current;
+    Uebergabe[2] = mode;
+    WindowRegistry::instance().open(u"frmDecoder_Uebersicht"_s, true, opener);
+    const QString picked = Uebergabe[1].toString();
+    Uebergabe[1] = QString();
+    return picked;
+}
+
 bool openLokomotivenDecoder(qint64 decoderNr, std::optional<qint64> typKey, QWidget *opener)
 {
     Uebergabe[1] = decoderNr;
