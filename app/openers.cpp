@@ -84,11 +84,3 @@ QString pickDecoder(const QString &current, const QString &mode, QWidget *opener
     Uebergabe[1] = QString();
     return picked;
 }
-
-bool openLokomotivenDecoder(qint64 decoderNr, std::optional<qint64> typKey, QWidget *opener)
-{
-    Uebergabe[1] = decoderNr;
-    if (typKey)
-        Uebergabe[2] = *typKey;
-    return WindowRegistry::instance().open(u"frmLokomotiven_Decoder"_s, true, opener);
-}

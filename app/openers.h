@@ -44,6 +44,3 @@ bool openVorbildDetails(const QString &key, const QString &folder, const QString
 inline const QString kDecoderModusFrei = QStringLiteral("frei");
 inline const QString kDecoderModusNeu = QStringLiteral("neu");
 QString pickDecoder(const QString &current, const QString &mode, QWidget *opener);
-// frmLokomotiven_Decoder on the CV table of decoder `decoderNr`, modal: slot 1 the number, which stays
-// there afterwards; slot 2 the type key of a decoder set up by hand, left as it is when none is given.
-bool openLokomotivenDecoder(qint64 decoderNr, std::optional<qint64> typKey, QWidget *opener);

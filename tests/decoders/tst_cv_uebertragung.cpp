@@ -4,14 +4,19 @@
 
 #include "app/config.h"
 #include "app/errors.h"
+#include "app/main_window.h"
+#include "app/registry.h"
 #include "app/state.h"
 #include "app/station_commands.h"
 #include "decoders/cv_uebertragung.h"
 #include "decoders/lokomotiven_decoder.h"
+#include "decoders/register.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "wagons/register.h"
 
+#include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/station_fixture.h"
 #include "support/window_fixture.h"
@@ -20,6 +25,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -381,6 +389,54 @@ private slots:
         emit m_window->findChild<QMenu *>(u"mnuIB"_s)->aboutToShow();
         item(u"mnuIB_aktCVschreiben"_s)->trigger();
         QCOMPARE(writes(), (QList<QByteArray>{"XPTWD6, 99\r", "XPT0\r"}));
+    }
+
+    // From the main window's "Wagen Details" to the CV table of the wagon's decoder, and a value read.
+    void wagonUserRoad()
+    {
+        db().execute(u"DELETE FROM Wagen"_s);
+        db().execute(u"INSERT INTO Wagen (lfdNr, Gattung, Decoder) VALUES (1, 'Eaos', '7')"_s);
+        db().execute(u"INSERT INTO Decoder (ID, CV, aktuell) VALUES (7, 1, '3'), (7, 29, '6')"_s);
+        model().cvs[1] = 44;
+        registerWagonWindows(WindowRegistry::instance());
+        registerDecoderWindows(WindowRegistry::instance());
+        RecordingEnvironment environment(m_fixture->programFolder());
+        environment.openDatabaseFile = db().path();
+        MainWindow main(environment);
+        // The main window holds the real port; the simulated station takes its place.
+        const V24Installation simulated(station());
+        main.show();
+
+        QString shownDecoder;
+        int stage = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *wagon = WindowRegistry::instance().openWindow(u"frmWagen_Details"_s);
+            QWidget *table = WindowRegistry::instance().openWindow(kLokomotivenDecoder);
+            if (stage == 0 && wagon && wagon->isVisible()) {
+                stage = 1;
+                QWidget *button = wagon->findChild<QWidget *>(u"btnShowDecoder"_s);
+                QTimer::singleShot(0, button, [button] {
+                    if (auto *b = qobject_cast<QAbstractButton *>(button))
+                        b->click();
+                });
+            } else if (stage == 1 && table && table->isVisible()) {
+                stage = 2;
+                auto *window = static_cast<LokomotivenDecoder *>(table);
+                shownDecoder = window->grdCV()->caption();
+                window->grdCV()->setCurrentRow(0);
+                window->findChild<QAction *>(u"mnuIB_aktCVeinlesen"_s)->trigger();
+                table->close();
+            } else if (stage == 2 && !table && wagon && wagon->isVisible()) {
+                poll.stop();
+                wagon->close();
+            }
+        });
+        poll.start(10);
+        QTest::mouseDClick(main.pictogram(5), Qt::LeftButton);
+        QCOMPARE(shownDecoder, u" Decoder 7"_s);
+        QCOMPARE(writes(), (QList<QByteArray>{"XPTRD1\r", "XPT0\r"}));
+        QCOMPARE(stored(), (QStringList{u"44"_s, u"6"_s}));
     }
 };
 
