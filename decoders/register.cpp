@@ -5,6 +5,7 @@
 // Overview and picker
 
 // Master data
+#include "decoders/decoder_details.h"
 
 // CV table of one decoder
 #include "decoders/lokomotiven_decoder.h"
@@ -16,6 +17,7 @@ void registerDecoderWindows(WindowRegistry &registry)
     // overview and picker
 
     // master data
+    registry.add(kDecoderDetails, [](QWidget *parent) { return new DecoderDetails(parent); });
 
     // CV table of one decoder
     registry.add(kLokomotivenDecoder, [](QWidget *parent) { return new LokomotivenDecoder(parent); });
