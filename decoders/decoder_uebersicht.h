@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/decoder_link.h" // kDecoderUebersicht, the window's name for its openers
+#include "app/decoder_link.h" // the registered window names
 
 #include <QDialog>
 #include <memory>
