@@ -5,6 +5,7 @@
 // Overview and picker
 
 // Master data
+#include "decoders/decoder_details.h"
 
 // CV table of one decoder
 
@@ -15,6 +16,7 @@ void registerDecoderWindows(WindowRegistry &registry)
     // overview and picker
 
     // master data
+    registry.add(kDecoderDetails, [](QWidget *parent) { return new DecoderDetails(parent); });
 
     // CV table of one decoder
 
