@@ -3,6 +3,7 @@
 #include "app/registry.h"
 
 // Overview and picker
+#include "decoders/decoder_uebersicht.h"
 
 // Master data
 #include "decoders/decoder_details.h"
@@ -14,6 +15,7 @@ void registerDecoderWindows(WindowRegistry &registry)
     // One line per window of this library, in the order of the includes above.
 
     // overview and picker
+    registry.add(kDecoderUebersicht, [](QWidget *parent) { return new DecoderUebersicht(parent); });
 
     // master data
     registry.add(kDecoderDetails, [](QWidget *parent) { return new DecoderDetails(parent); });
