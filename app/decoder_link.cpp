@@ -169,7 +169,17 @@ void DecoderLink::showCvTable()
 {
     // Slot 2 stays as it is: the table uses it only to seed a decoder without rows, and checks it then.
     Uebergabe[1] = numericValue(m_c.txtDecoder->text());
-    WindowRegistry::instance().open(kCvTabelle, true, &m_window);
+    openCvTable();
+}
+
+bool DecoderLink::openCvTable()
+{
+    Uebergabe[kCvTabelleHerstellerSlot] = m_c.cmbHersteller_Decoder->currentText();
+    Uebergabe[kCvTabelleTypSlot] = m_c.cmbTyp_Decoder->currentText();
+    const bool opened = WindowRegistry::instance().open(kCvTabelle, true, &m_window);
+    Uebergabe[kCvTabelleHerstellerSlot] = QVariant();
+    Uebergabe[kCvTabelleTypSlot] = QVariant();
+    return opened;
 }
 
 void DecoderLink::pick(const QString &modeWord)
@@ -205,7 +215,7 @@ void DecoderLink::setUpByHand()
     Transaction transaction(db);
     db.execute(u"INSERT INTO Protokolle (ID, Name, DelMark) VALUES (?, ?, ?)"_s, {number, u"unbekannt"_s, false});
     Uebergabe[2] = typeKey;
-    if (!WindowRegistry::instance().open(kCvTabelle, true, &m_window)) {
+    if (!openCvTable()) {
         Uebergabe[1] = QString();
         return;
     }
