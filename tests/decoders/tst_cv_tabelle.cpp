@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -261,6 +262,8 @@ private slots:
         open(9);
         QCOMPARE(gridHeightTwips(), height);
         QCOMPARE(grid()->columnWidthTwips(2), 5805.0);
+        // Up to 23 rows every row shows; from 24 on the grid scrolls.
+        QCOMPARE(grid()->view()->verticalScrollBar()->maximum() > 0, rows > 23);
         // The grid never reaches the remark box below it.
         QVERIFY(grid()->geometry().bottom() < control<QPlainTextEdit>(m_window, u"txtBemerkung"_s)->y());
     }
