@@ -80,7 +80,6 @@ public:
 
 private:
     void writeLink(const QString &number);
-    bool openCvTable();
 
     DecoderLinkControls m_c;
     QWidget &m_window;
@@ -92,7 +91,7 @@ inline const QString kDecoderUebersicht = QStringLiteral("frmDecoder_Uebersicht"
 inline const QString kDecoderDetails = QStringLiteral("frmDecoder_Details");
 inline const QString kCvTabelle = QStringLiteral("frmLokomotiven_Decoder");
 // Besides the decoder number (slot 1) and the type key to seed a new table (slot 2), the CV table reads
-// the decoder maker and type its opener shows (slots 3 and 4), which its export proposes as file name.
-// The opener empties the two slots when the table has closed.
+// the decoder maker and type its opener shows (slots 3 and 4), which its export proposes as file name
+// (openLokomotivenDecoder writes them and empties them when the table has closed).
 inline constexpr int kCvTabelleHerstellerSlot = 3;
 inline constexpr int kCvTabelleTypSlot = 4;
