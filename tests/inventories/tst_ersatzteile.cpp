@@ -16,6 +16,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,25 +26,17 @@
 
 using namespace Qt::StringLiterals;
 
-class TestErsatzteile final : public QObject
+class TestErsatzteile final : public QObject, private WindowUnderTest<Ersatzteile>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<Ersatzteile> m_window;
-
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
-    QAction *action(const QString &name) { return m_window->findChild<QAction *>(name); }
     QMenu *makerMenu() { return m_window->findChild<QMenu *>(u"mnuFilter_Hersteller"_s); }
 
     void open(const QString &slot)
     {
         Uebergabe[1] = slot;
-        m_window = std::make_unique<Ersatzteile>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        showWindow();
     }
 
     QStringList listed()

@@ -10,6 +10,7 @@
 
 #include "support/recording_environment.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,24 +20,12 @@
 
 using namespace Qt::StringLiterals;
 
-class TestZubehoer final : public QObject
+class TestZubehoer final : public QObject, private WindowUnderTest<Zubehoer>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<Zubehoer> m_window;
-
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
-    QAction *action(const QString &name) { return m_window->findChild<QAction *>(name); }
-
-    void open()
-    {
-        m_window = std::make_unique<Zubehoer>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void open() { showWindow(); }
 
     QVariant total(const QString &item)
     {
@@ -57,9 +46,7 @@ private slots:
 
     void cleanup()
     {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        m_fixture.reset();
+        closeAll();
     }
 
     void form()

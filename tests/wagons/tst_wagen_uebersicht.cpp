@@ -20,6 +20,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,65 +35,18 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct Opened
-{
-    QString window;
-    bool modal = false;
-    qint32 wagenId = 0;
-    QString slot1;
-};
-
-QStringList menuRows(const QMenu *menu)
-{
-    QStringList rows;
-    for (const QAction *a : menu->actions()) {
-        QString row = a->objectName() + u'|' + (a->isSeparator() ? u"-"_s : a->text());
-        if (!a->shortcut().isEmpty())
-            row += u'|' + a->shortcut().toString();
-        rows << row;
-    }
-    return rows;
-}
-
-} // namespace
-
-class TestWagenUebersicht final : public QObject
+class TestWagenUebersicht final : public QObject, private WindowUnderTest<WagenUebersicht>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<WagenUebersicht> m_window;
-    QList<Opened> m_opened;
+    QList<OpenRequest> m_opened;
 
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
-    QAction *action(const QString &name)
-    {
-        QAction *found = m_window->findChild<QAction *>(name);
-        if (!found)
-            qFatal("missing action %s", qPrintable(name));
-        return found;
-    }
     QLabel *records() { return control<QLabel>(m_window.get(), u"lblRecords"_s); }
     QLabel *amount() { return control<QLabel>(m_window.get(), u"lblBetrag"_s); }
 
-    void open()
-    {
-        m_window = std::make_unique<WagenUebersicht>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    void recordOpens()
-    {
-        WindowRegistry::instance().setObserver([this](const QString &name, bool modal) {
-            m_opened.append({name, modal, WagenID, Uebergabe[1].toString()});
-            return true;
-        });
-    }
+    void open() { showWindow(); }
+    void recordOpens() { recordOpenRequests(m_opened); }
 
     QList<int> listed()
     {
