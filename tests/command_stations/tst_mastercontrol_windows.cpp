@@ -684,7 +684,7 @@ void TestMasterControlWindows::mainMenuOpensTheWindows()
     QAction *menuItem = main.menuAction(item);
     QVERIFY(menuItem);
     QCOMPARE(menuItem->text(), caption);
-    QVERIFY(opensModally(menuItem, window));
+    QVERIFY(opensModally([&] { menuItem->trigger(); }, window));
     registry.clear();
 }
 

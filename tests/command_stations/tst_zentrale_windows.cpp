@@ -1038,7 +1038,7 @@ void TestZentraleWindows::mainMenuOpensTheWindows()
     QAction *menuItem = main.menuAction(item);
     QVERIFY(menuItem);
     QCOMPARE(menuItem->text(), caption);
-    QVERIFY(opensModally(menuItem, window));
+    QVERIFY(opensModally([&] { menuItem->trigger(); }, window));
     QVERIFY(!bench.station.station.portOpen());
     registry.clear();
 }

@@ -19,6 +19,7 @@
 #include "support/window_under_test.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -39,13 +40,7 @@ private:
         showWindow();
     }
 
-    QStringList listed()
-    {
-        QStringList names;
-        for (int row = 0; row < grid()->rowCount(); ++row)
-            names << grid()->value(row, 1).toString();
-        return names;
-    }
+    QStringList listed() { return columnValues(1); }
 
 private slots:
     void init()
@@ -99,6 +94,19 @@ private slots:
         QCOMPARE(listed().size(), 4);
         QCOMPARE(grid()->caption(), QString());
         QCOMPARE(m_fixture->errors(), QStringList());
+    }
+
+    // Whenever the window becomes active the grid takes the keyboard, also after the remarks had it.
+    void gridTakesTheFocusOnActivation()
+    {
+        open(QString());
+        auto *remarks = control<QLineEdit>(m_window.get(), u"txtAnmerkungen"_s);
+        remarks->setFocus();
+        QCOMPARE(m_window->focusWidget(), remarks);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(m_window.get(), &activate);
+        QVERIFY(grid()->view());
+        QCOMPARE(m_window->focusWidget(), grid()->view());
     }
 
     // The look-up: both parts of the number, read-only; marks still stored; show-all stays read-only.

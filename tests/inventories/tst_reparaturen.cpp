@@ -48,13 +48,7 @@ private:
     }
 
     // The faults of the listed rows, in grid order.
-    QStringList listed()
-    {
-        QStringList faults;
-        for (int row = 0; row < grid()->rowCount(); ++row)
-            faults << grid()->value(row, 2).toString();
-        return faults;
-    }
+    QStringList listed() { return columnValues(2); }
 
     QList<qint32> listedIds()
     {

@@ -520,21 +520,8 @@ private slots:
         environment.openDatabaseFile = db().path();
         MainWindow main(environment);
         main.show();
-        for (const bool pictogram : {false, true}) {
-            bool seen = false;
-            QTimer::singleShot(0, this, [&] {
-                QWidget *window = WindowRegistry::instance().openWindow(kLokomotivenUebersicht);
-                seen = window && window->isVisible() && window->isModal() && !hourglassShown();
-                if (window)
-                    window->close();
-            });
-            if (pictogram)
-                QTest::mouseDClick(main.pictogram(0), Qt::LeftButton);
-            else
-                main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Uebersicht"_s);
-            QVERIFY(seen);
-            QVERIFY(!WindowRegistry::instance().openWindow(kLokomotivenUebersicht));
-        }
+        QVERIFY(opensModally([&] { main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Uebersicht"_s); }, kLokomotivenUebersicht));
+        QVERIFY(opensModally([&] { QTest::mouseDClick(main.pictogram(0), Qt::LeftButton); }, kLokomotivenUebersicht));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/hourglass.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "platform/grid.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // What the tests of one designed window share: the fixture, the window opened as the registry would
@@ -29,10 +31,19 @@ protected:
     // A missing item ends the test run: every caller dereferences it.
     QAction *action(const QString &name)
     {
-        QAction *found = m_window->findChild<QAction *>(name);
+        QAction *found = m_window->template findChild<QAction *>(name);
         if (!found)
             qFatal("missing action %s", qPrintable(name));
         return found;
+    }
+
+    // The grid's values of one column as text, top to bottom.
+    QStringList columnValues(int column)
+    {
+        QStringList values;
+        for (int row = 0; row < grid()->rowCount(); ++row)
+            values << grid()->value(row, column).toString();
+        return values;
     }
 
     void showWindow()
@@ -85,18 +96,19 @@ inline void recordOpenRequests(QList<OpenRequest> &requests)
     });
 }
 
-// Triggers a menu item that opens `window` modally from the registry and reports whether it did; the
-// window is closed again from inside its modal loop.
-inline bool opensModally(QAction *item, const QString &window)
+// Whether `road` (a menu command, a menu item, a pictogram's double-click) opened `window` from the
+// registry, shown modally and loaded (the hourglass reset), and the window closed again; it is closed
+// from inside its modal loop.
+inline bool opensModally(const std::function<void()> &road, const QString &window)
 {
     WindowRegistry &registry = WindowRegistry::instance();
-    bool wasOpenModal = false;
+    bool seen = false;
     QTimer::singleShot(0, [&] {
         QWidget *opened = registry.openWindow(window);
-        wasOpenModal = opened && opened->isVisible() && opened->windowModality() == Qt::ApplicationModal;
+        seen = opened && opened->isVisible() && opened->isModal() && !hourglassShown();
         if (opened)
             opened->close();
     });
-    item->trigger();
-    return wasOpenModal && !registry.openWindow(window);
+    road();
+    return seen && !registry.openWindow(window);
 }

@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "platform/binding.h"
 #include "platform/database.h"
+#include "platform/files.h"
 #include "platform/grid.h"
 #include "wagons/register.h"
 #include "wagons/wagen_uebersicht.h"
@@ -21,6 +22,7 @@
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
 #include "support/window_under_test.h"
+#include "support/workbook_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -480,16 +482,31 @@ private slots:
         QVERIFY(m_fixture->errors().isEmpty());
     }
 
-    // The export hands exactly the shown rows to the sheet "Wagen".
+    // The export hands exactly the shown rows, in list order, to the sheet "Wagen"; without a template it
+    // says so.
     void exportSheet()
     {
         open();
         filterItem(u"mnuFilter_Gattung"_s, u"Eaos"_s)->trigger();
         ScriptedDialogs boxes;
         action(u"mnuDatei_Excel"_s)->trigger();
-        // Without a template the export says so, naming the window's sheet in its own words.
         QCOMPARE(boxes.messages().size(), 1);
         QVERIFY(boxes.messages().last().text.startsWith(u"Die Datei <Trassenhof.xls>"_s));
+
+        using namespace workbook_fixture;
+        const QString workbook = joinPath(m_fixture->databaseFolder(), u"Trassenhof.xls"_s);
+        writeArchive(workbook, templateParts());
+        action(u"mnuDatei_Excel"_s)->trigger();
+        QCOMPARE(boxes.messages().size(), 1);
+        const QList<QStringList> rows = readBack(workbook, u"Wagen"_s);
+        QCOMPARE(rows.size(), 3);
+        const int id = rows.first().indexOf(u"ID"_s);
+        QVERIFY(id >= 0);
+        QCOMPARE(rows.first().size(), db().tableDef(u"Wagen"_s).fields.size());
+        const QList<int> shown = listed();
+        QCOMPARE(QList<int>({rows[1][id].toInt(), rows[2][id].toInt()}), shown);
+        QCOMPARE(QSet<int>(shown.begin(), shown.end()), QSet<int>({31, 32}));
+        QVERIFY(m_fixture->errors().isEmpty());
     }
 
     // The user's road: the real registration, the main window's menu item and its pictogram open the
@@ -501,21 +518,8 @@ private slots:
         environment.openDatabaseFile = db().path();
         MainWindow main(environment);
         main.show();
-        for (const bool pictogram : {false, true}) {
-            bool seen = false;
-            QTimer::singleShot(0, this, [&] {
-                QWidget *window = WindowRegistry::instance().openWindow(kWagenUebersicht);
-                seen = window && window->isVisible() && window->isModal() && !hourglassShown();
-                if (window)
-                    window->close();
-            });
-            if (pictogram)
-                QTest::mouseDClick(main.pictogram(6), Qt::LeftButton);
-            else
-                main.runMenuCommand(u"mnuDatenbank_Wagen_Uebersicht"_s);
-            QVERIFY(seen);
-            QVERIFY(!WindowRegistry::instance().openWindow(kWagenUebersicht));
-        }
+        QVERIFY(opensModally([&] { main.runMenuCommand(u"mnuDatenbank_Wagen_Uebersicht"_s); }, kWagenUebersicht));
+        QVERIFY(opensModally([&] { QTest::mouseDClick(main.pictogram(6), Qt::LeftButton); }, kWagenUebersicht));
     }
 };
 
