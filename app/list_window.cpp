@@ -52,7 +52,6 @@ void ListWindow::placeGrid(int left, int top, int width, int height, const QVect
 
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
-    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
     m_DBTabelle->setBinding(m_Data);
 
     connect(m_DBTabelle, &Grid::headClick, this,

@@ -40,8 +40,8 @@ protected:
     ListWindow(QWidget *parent, const QString &name, const QString &caption, const QRect &twips,
                FormOptions options = {}, bool listFace = true);
 
-    // DBTabelle and its binding Data, reporting to the central error message; a heading click sorts, a
-    // filter-bar entry filters.
+    // DBTabelle and its binding Data (both report to the error sink, the central error message); a
+    // heading click sorts, a filter-bar entry filters.
     void placeGrid(int left, int top, int width, int height, const QVector<GridColumn> &columns);
     // The list logic over the grid; the inventories ask for the row styles again on every new source.
     void createList(ListConfig config, QLabel *records = nullptr, QLabel *amount = nullptr,
