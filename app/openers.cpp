@@ -74,3 +74,13 @@ bool openVorbildDetails(const QString &key, const QString &folder, const QString
         Uebergabe[slot] = QString();
     return opened;
 }
+
+QString pickDecoder(const QString &current, const QString &mode, QWidget *opener)
+{
+    Uebergabe[1] = current;
+    Uebergabe[2] = mode;
+    WindowRegistry::instance().open(u"frmDecoder_Uebersicht"_s, true, opener);
+    const QString picked = Uebergabe[1].toString();
+    Uebergabe[1] = QString();
+    return picked;
+}

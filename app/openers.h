@@ -33,3 +33,14 @@ bool openInformationen(QWidget *opener);
 // modal; the four hand-over slots are empty afterwards.
 bool openVorbildDetails(const QString &key, const QString &folder, const QString &keyName, const QString &kind,
                         QWidget *opener);
+
+// frmDecoder_Uebersicht as the decoder picker of a detail window, modal. Slot 1 carries `current` (the
+// text of the vehicle's decoder box) in, slot 2 the mode word: kDecoderModusFrei opens on the free
+// decoders, kDecoderModusNeu on the decoder types for a new decoder; any other word (also "Frei" or
+// "NEU") opens the plain overview. Returns slot 1 as text as the window left it: the number of the free
+// decoder the user went to last, the number of a decoder just made from a type, "" after a refused
+// creation, or `current` unchanged when the user chose nothing (also when the window did not open).
+// Slot 1 is emptied afterwards; slot 2 keeps the mode word.
+inline const QString kDecoderModusFrei = QStringLiteral("frei");
+inline const QString kDecoderModusNeu = QStringLiteral("neu");
+QString pickDecoder(const QString &current, const QString &mode, QWidget *opener);
