@@ -225,10 +225,11 @@ private slots:
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Waggons_mMagazin WHERE Jahr = 2000"_s).toInt(), 1);
         QCOMPARE(years(), (QList<int>{1999, 2001, 2005, 2000}));
 
-        m_window->clearFocus();
+        grid()->view()->clearFocus();
+        QVERIFY(m_window->focusWidget() != grid()->view());
         list->activate();
         QCOMPARE(years(), (QList<int>{1999, 2000, 2001, 2005}));
-        QVERIFY(grid()->view()->hasFocus());
+        QCOMPARE(m_window->focusWidget(), grid()->view());
         list->subSortiereNachBezeichnung();
         QCOMPARE(grid()->rowCount(), 4);
         QVERIFY(m_fixture->errors().isEmpty());
