@@ -1,6 +1,7 @@
 #include "locomotives/lokomotiven_details.h"
 
 #include "app/config.h"
+#include "app/decoder_link.h"
 #include "app/errors.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
@@ -11,6 +12,7 @@
 #include "locomotives/head_light_palette.h"
 #include "locomotives/last_lok_list.h"
 #include "locomotives/lok_links.h"
+#include "locomotives/mc_uebertragung.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -196,6 +198,18 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     m_imgAbbildung->installEventFilter(this);
     m_imgAbbildung_F->installEventFilter(this);
     // "Datensatz duplizieren" stays without a command: nothing calls the copy of a record.
+
+    // The decoder link; a decoder linked here brings its function list.
+    m_link = std::make_unique<DecoderLink>(
+        DecoderLinkControls{m_Data, m_txtDecoder, m_cmbHersteller_Decoder, m_cmbTyp_Decoder, m_btnShowDecoder,
+                            m_btnDecoder, m_mnuDecoder_manuell, m_mnuDecoder_Stammdaten, m_mnuDecoder_Frei,
+                            m_mnuDecoder_Del},
+        *this);
+    m_link->connectCommands();
+    m_link->setAfterLink([this] { subReadFunctions(); });
+    m_grdFunktionen->setBinding(m_Data2);
+    m_grdFunktionen->setAllowUpdate(true);
+    onMenu(u"mnuMC"_s, [this] { mnuMC_Click(); });
 
     load();
 }
@@ -402,12 +416,7 @@ void LokomotivenDetails::showPictures()
 
 void LokomotivenDetails::showDecoderState()
 {
-    const bool linked = numericValue(m_txtDecoder->text()) != 0;
-    m_btnShowDecoder->setEnabled(linked);
-    m_mnuDecoder_Del->setEnabled(linked);
-    m_mnuDecoder_manuell->setEnabled(!linked);
-    m_mnuDecoder_Stammdaten->setEnabled(!linked);
-    m_mnuDecoder_Frei->setEnabled(!linked);
+    m_link->showState();
 }
 
 // The protocol follows the protocol row of the record's decoder; the binding stores it when it differs.
@@ -420,12 +429,25 @@ void LokomotivenDetails::showProtocol(double decoder, bool emptyWhenMissing)
         m_txtProtokoll->clear();
 }
 
-// The function list of the linked decoder: until a decoder brings its own list, the record's boxes
-// F0 to F16 are shown.
+// The function list of the linked decoder; a record without one (no decoder, or one set up by hand)
+// shows its own seventeen function boxes.
 void LokomotivenDetails::subReadFunctions()
 {
-    m_grdFunktionen->setVisible(false);
-    m_pnlFunktionen->setVisible(true);
+    const double decoder = numericValue(field(u"Decoder"_s).toString());
+    auto rs = datenbank().openRecordset(u"SELECT * FROM Funktionen WHERE DecID = ?"_s, {decoder});
+    const int rows = rs->recordCount();
+    if (rows == 0) {
+        m_grdFunktionen->setVisible(false);
+        m_pnlFunktionen->setVisible(true);
+        return;
+    }
+    m_pnlFunktionen->setVisible(false);
+    // From 16 rows on the grid scrolls, and its scroll bar takes from the description column.
+    const bool scrolls = rows >= 16;
+    m_grdFunktionen->resize(m_grdFunktionen->width(), twipsToPixels(scrolls ? 4395 : rows * 270 + 75));
+    m_grdFunktionen->setColumnWidthTwips(2, scrolls ? 3810 : 4050);
+    m_Data2->setRecordset(rs->clone());
+    m_grdFunktionen->setVisible(true);
 }
 
 void LokomotivenDetails::subCheckStatus(const QString &status)
@@ -613,6 +635,19 @@ void LokomotivenDetails::txtBaureihe_Change()
 // ---- mouse ---------------------------------------------------------------------------------------------
 
 void LokomotivenDetails::openPopup(const QPoint &globalPos) { m_mnuPopUp->popup(globalPos); }
+
+// The boxes as they stand go to the station; the record is not written for it.
+void LokomotivenDetails::mnuMC_Click()
+{
+    const Konfiguration &k = konfiguration();
+    const MasterControlUebertragung::Ergebnis ergebnis = MasterControlUebertragung::ausfuehren(
+        {m_txtDigAdr->text(), m_txtProtokoll->text(), m_txtBezeichnung->text()},
+        {k.ComPort, k.ComSettings, k.ComHandshake});
+    if (ergebnis == MasterControlUebertragung::Ergebnis::AdresseUngueltig) {
+        m_txtDigAdr->setFocus();
+        m_txtDigAdr->setSelection(0, 25);
+    }
+}
 
 bool LokomotivenDetails::eventFilter(QObject *watched, QEvent *event)
 {

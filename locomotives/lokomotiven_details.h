@@ -12,6 +12,7 @@
 #include <memory>
 
 class DataBinding;
+class DecoderLink;
 class DottedFrame;
 class Grid;
 class LightDropTarget;
@@ -84,6 +85,7 @@ private:
     void scrLicht_Change(int value);
     void txtBaureihe_Change();
     void openPopup(const QPoint &globalPos);
+    void mnuMC_Click();
     void showHourglassFree();
 
     // Data
@@ -172,6 +174,7 @@ private:
     std::unique_ptr<PictogramStepper> m_licht;
     std::unique_ptr<PictogramStepper> m_kupplung;
     std::unique_ptr<LokLinks> m_links;
+    std::unique_ptr<DecoderLink> m_link;
 
     // Menus
     QMenu *m_mnuDatei = nullptr;

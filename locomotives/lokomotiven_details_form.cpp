@@ -256,7 +256,7 @@ void LokomotivenDetails::buildForm()
     m_txtAnmerkung->setToolTip(u" Bemerkungen "_s);
 
     caption(p, u"Funktion"_s, R, 5010, 1700);
-    m_grdFunktionen = place<Grid>(p, u"grdFunktionen"_s, R, 5310, 4050, 4395);
+    m_grdFunktionen = place<Grid>(p, u"grdFunktionen"_s, R, 5310, 4725, 4395);
     m_grdFunktionen->setVisible(false);
     m_pnlFunktionen = place<Panel>(p, u"pnlFunktionen"_s, R, 5310, 4560, 4650);
     for (int i = 0; i <= 16; ++i) {

@@ -123,6 +123,13 @@ void SerialPort::output(const QByteArray &bytes)
     writeBytes(bytes);
 }
 
+void SerialPort::drain()
+{
+    requireOpen();
+    if (!drainDevice())
+        throw deviceIoError();
+}
+
 QByteArray SerialPort::input()
 {
     requireOpen();
@@ -150,6 +157,11 @@ void SerialPort::checkHandshaking(int mode)
 {
     if (mode < Handshaking::None || mode > Handshaking::RtsCtsXonXoff)
         invalidProperty();
+}
+
+AppError deviceIoError()
+{
+    return AppError(SerialError::DeviceIo, u"Geräte-E/A-Fehler"_s);
 }
 
 QString devicePathForPort(qint16 port)
@@ -232,6 +244,14 @@ void QtSerialPort::openDevice()
     throw AppError(ErrorNumber::PortDoesNotExist, detail);
 }
 
+bool QtSerialPort::drainDevice()
+{
+    for (int i = 0; i < 100 && m_port->bytesToWrite() > 0; ++i)
+        m_port->waitForBytesWritten(100);
+    m_port->clearError();
+    return m_port->bytesToWrite() == 0;
+}
+
 void QtSerialPort::closeDevice()
 {
     // Whatever a dialogue wrote right before closing (the MasterControl transfer does just that) must
@@ -291,7 +311,10 @@ bool QtSerialPort::applyRts(bool on)
 
 void QtSerialPort::writeBytes(const QByteArray &bytes)
 {
-    m_port->write(bytes);
+    if (m_port->write(bytes) != bytes.size()) {
+        m_port->clearError();
+        throw deviceIoError();
+    }
     // Hand the bytes to the driver now: the register sequences time the halves of a command.
     m_port->flush();
 }

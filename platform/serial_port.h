@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class AppError;
 class QSerialPort;
 
 // The standard line settings: what a port starts with, what the configuration holds by default and
@@ -41,6 +42,8 @@ namespace SerialError {
 inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int PortNotOpen = 8012;
 inline constexpr int PortAlreadyOpen = 8000;
+// "Geräte-E/A-Fehler": bytes the device did not take or did not send.
+inline constexpr int DeviceIo = 57;
 }
 
 // The application's one serial port, with the properties of the classic serial control. The
@@ -81,6 +84,9 @@ public:
 
     // Writes the bytes as they are (no terminator added). Needs an open port (8012).
     void output(const QByteArray &bytes);
+    // Returns once everything written has left the device; error 57 when it did not within 10 s.
+    // Needs an open port (8012).
+    void drain();
     // Everything received since the last read; empties the receive buffer. Needs an open port (8012).
     QByteArray input();
     int inBufferCount() const;
@@ -99,7 +105,10 @@ protected:
     virtual void applyHandshaking(int mode) = 0;
     // Returns false when the device refuses; the caller ignores that.
     virtual bool applyRts(bool on) = 0;
+    // Throws error 57 when the device does not take the bytes.
     virtual void writeBytes(const QByteArray &bytes) = 0;
+    // False when bytes are still waiting to be sent after the device's time-out.
+    virtual bool drainDevice() { return true; }
     virtual QByteArray readAvailable() = 0;
     virtual int bytesAvailable() const = 0;
     virtual bool cts() const = 0;
@@ -116,6 +125,9 @@ private:
     int m_handshaking = Handshaking::None;
     bool m_rtsEnable = false;
 };
+
+// Error 57 with its German text.
+AppError deviceIoError();
 
 // The device path of "COMn": <program folder>/COMn when that is a symbolic link (an USB adapter, a
 // test's pseudo-terminal), else /dev/ttyS<n-1>.
@@ -147,6 +159,7 @@ protected:
     void applyHandshaking(int mode) override;
     bool applyRts(bool on) override;
     void writeBytes(const QByteArray &bytes) override;
+    bool drainDevice() override;
     QByteArray readAvailable() override;
     int bytesAvailable() const override;
     bool cts() const override;

@@ -1,6 +1,7 @@
 #include "wagons/wagen_details.h"
 
 #include "app/config.h"
+#include "app/decoder_link.h"
 #include "app/errors.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
@@ -123,8 +124,14 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     onMenu(u"mnuSchliessen"_s, [this] { close(); });
     onMenu(u"mnuHilfe"_s, [] { HilfeAnzeigen(HilfeDatei, 0, u"Wagen.htm#Details"_s); });
     onMenu(u"mnuPopUp_duplizieren"_s, [this] { mnuPopUp_duplizieren_Click(); });
-    // The decoder link, the detail-sheet print, "XL-Ansicht", "Vorbild" and the free addresses come
-    // with their own windows; their items and buttons stand without a command until then.
+    m_link = std::make_unique<DecoderLink>(
+        DecoderLinkControls{m_Data, m_txtDecoder, m_cmbHersteller_Decoder, m_cmbTyp_Decoder, m_btnShowDecoder,
+                            m_btnDecoder, m_mnuDecoder_manuell, m_mnuDecoder_Stammdaten, m_mnuDecoder_frei,
+                            m_mnuDecoder_Del},
+        *this);
+    m_link->connectCommands();
+    // The detail-sheet print, "XL-Ansicht", "Vorbild" and the free addresses come with their own
+    // windows; their items and buttons stand without a command until then.
 
     load();
 }
@@ -239,15 +246,9 @@ void WagenDetails::display()
     step([&] { showDecoderState(); });
 }
 
-// Linked when the decoder number reads as a number other than 0.
 void WagenDetails::showDecoderState()
 {
-    const bool linked = numericValue(m_txtDecoder->text()) != 0;
-    m_btnShowDecoder->setEnabled(linked);
-    m_mnuDecoder_Del->setEnabled(linked);
-    m_mnuDecoder_manuell->setEnabled(!linked);
-    m_mnuDecoder_Stammdaten->setEnabled(!linked);
-    m_mnuDecoder_frei->setEnabled(!linked);
+    m_link->showState();
 }
 
 void WagenDetails::subCheckStatus(const QString &status)

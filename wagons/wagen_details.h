@@ -9,6 +9,7 @@
 #include <memory>
 
 class DataBinding;
+class DecoderLink;
 class Panel;
 class QAction;
 class QComboBox;
@@ -106,6 +107,7 @@ private:
 
     std::unique_ptr<PictogramStepper> m_aufbau;
     std::unique_ptr<PictogramStepper> m_kupplung;
+    std::unique_ptr<DecoderLink> m_link;
 
     QAction *m_mnuDecoder_manuell = nullptr;
     QAction *m_mnuDecoder_Stammdaten = nullptr;

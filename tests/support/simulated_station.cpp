@@ -323,6 +323,8 @@ bool SimulatedStation::applyRts(bool on)
 
 void SimulatedStation::writeBytes(const QByteArray &bytes)
 {
+    if (m_writeFails)
+        throw deviceIoError();
     m_writes.append({appClock().monotonicMs(), bytes});
     m_model.receive(bytes);
 }

@@ -142,6 +142,10 @@ public:
 
     // 0 opens normally; 8002 or 8005 refuse the open with that error.
     void setOpenFailure(int errorNumber) { m_openFailure = errorNumber; }
+    // A device that takes no bytes: every write fails with error 57.
+    void setWriteFailure(bool fails) { m_writeFails = fails; }
+    // A device that takes bytes but does not get them out: draining fails with error 57.
+    void setDrainFailure(bool fails) { m_drainFails = fails; }
     // A device that cannot set RTS (a pseudo-terminal, hardware handshake).
     void setRtsRefused(bool refused) { m_rtsRefused = refused; }
     // Bytes that arrive unasked (a stray prompt), straight into the receive buffer.
@@ -166,6 +170,7 @@ protected:
     void applyHandshaking(int mode) override { m_appliedHandshaking = mode; }
     bool applyRts(bool on) override;
     void writeBytes(const QByteArray &bytes) override;
+    bool drainDevice() override { return !m_drainFails; }
     QByteArray readAvailable() override;
     int bytesAvailable() const override { return int(m_input.size()); }
     bool cts() const override { return m_model.cts; }
@@ -177,6 +182,8 @@ private:
     bool m_open = false;
     int m_openFailure = 0;
     bool m_rtsRefused = false;
+    bool m_writeFails = false;
+    bool m_drainFails = false;
     bool m_rtsLine = false;
     int m_appliedHandshaking = -1;
     int m_openCount = 0;

@@ -1,0 +1,230 @@
+#include "app/decoder_link.h"
+
+#include "app/errors.h"
+#include "app/openers.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/numbering.h"
+#include "platform/numeric.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Database &datenbank()
+{
+    if (!Datenbank || !Datenbank->isOpen())
+        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
+    return *Datenbank;
+}
+
+QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
+
+void sortLikeABox(QStringList &names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return jet::compareText(a, b) < 0; });
+}
+
+// The maker's key, 0 when no maker has that name (or its key is Null).
+qint64 herstellerSchluessel(Database &db, const QString &hersteller)
+{
+    const QVariant id = db.scalar(u"SELECT ID FROM Hersteller_Decoder WHERE Name = ?"_s, {hersteller});
+    return id.isNull() ? 0 : id.toLongLong();
+}
+
+void showText(QComboBox *box, const QString &text)
+{
+    if (box->isEditable())
+        box->setEditText(text);
+    else
+        box->setCurrentIndex(box->findText(text));
+}
+
+const QString kNichtIdentifiziert = u"Der Decoder kann nicht identifiziert werden !             "_s;
+const QString kBitteEingeben = u"Bitte geben Sie Hersteller und Typ ein."_s;
+const QString kManuellTitel = u" Decoder manuell einrichten..."_s;
+
+} // namespace
+
+// ---- look-ups ------------------------------------------------------------------------------------------
+
+QStringList DecoderKatalog::herstellerNamen(Database &db, const std::function<void()> &afterRow)
+{
+    QStringList names;
+    auto rs = db.openRecordset(u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s);
+    for (; !rs->eof(); rs->moveNext()) {
+        names << textOf(rs->value(0));
+        if (afterRow)
+            afterRow();
+    }
+    sortLikeABox(names);
+    return names;
+}
+
+std::optional<QStringList> DecoderKatalog::typenDesHerstellers(Database &db, const QString &hersteller,
+                                                               const std::function<void()> &afterRow)
+{
+    auto maker = db.openRecordset(u"SELECT DISTINCT Name, ID FROM Hersteller_Decoder WHERE Name = ?"_s, {hersteller});
+    if (maker->eof())
+        return std::nullopt;
+    QStringList names;
+    auto rs = db.openRecordset(u"SELECT Name FROM Typ_Decoder WHERE ID = ?"_s, {maker->value(u"ID"_s)});
+    for (; !rs->eof(); rs->moveNext()) {
+        names << textOf(rs->value(0));
+        if (afterRow)
+            afterRow();
+    }
+    sortLikeABox(names);
+    return names;
+}
+
+qint64 DecoderKatalog::typSchluessel(Database &db, const QString &hersteller, const QString &typ)
+{
+    const qint64 maker = herstellerSchluessel(db, hersteller);
+    if (maker < 1)
+        return 0;
+    const QVariant key = db.scalar(u"SELECT DecID FROM Typ_Decoder WHERE Name = ? AND ID = ?"_s, {typ, maker});
+    return key.isNull() ? 0 : key.toLongLong();
+}
+
+// ---- the link ------------------------------------------------------------------------------------------
+
+DecoderLink::DecoderLink(const DecoderLinkControls &controls, QWidget &window) : m_c(controls), m_window(window) {}
+
+void DecoderLink::connectCommands()
+{
+    auto guarded = [](std::function<void()> f) { return [f] { runGuarded(f); }; };
+    QObject *context = &m_window;
+    // A choice from the list, by mouse or arrow key; typing a name fills nothing.
+    QObject::connect(m_c.cmbHersteller_Decoder, &QComboBox::activated, context, guarded([this] { fillTypes(); }));
+    if (m_c.btnDecoder)
+        QObject::connect(m_c.btnDecoder, &QAbstractButton::clicked, context, guarded([this] { showMasterData(); }));
+    QObject::connect(m_c.btnShowDecoder, &QAbstractButton::clicked, context, guarded([this] { showCvTable(); }));
+    QObject::connect(m_c.mnuDecoder_frei, &QAction::triggered, context, guarded([this] { pick(kDecoderModusFrei); }));
+    QObject::connect(m_c.mnuDecoder_Stammdaten, &QAction::triggered, context, guarded([this] { pick(kDecoderModusNeu); }));
+    QObject::connect(m_c.mnuDecoder_manuell, &QAction::triggered, context, guarded([this] { setUpByHand(); }));
+    QObject::connect(m_c.mnuDecoder_Del, &QAction::triggered, context, guarded([this] { clearLink(); }));
+}
+
+bool DecoderLink::linked() const
+{
+    return numericValue(m_c.txtDecoder->text()) != 0;
+}
+
+void DecoderLink::showState()
+{
+    const bool on = linked();
+    m_c.btnShowDecoder->setEnabled(on);
+    m_c.mnuDecoder_Del->setEnabled(on);
+    m_c.mnuDecoder_manuell->setEnabled(!on);
+    m_c.mnuDecoder_Stammdaten->setEnabled(!on);
+    m_c.mnuDecoder_frei->setEnabled(!on);
+}
+
+void DecoderLink::fillTypes()
+{
+    QComboBox *typ = m_c.cmbTyp_Decoder;
+    typ->clear();
+    showText(typ, QString());
+    const auto names = DecoderKatalog::typenDesHerstellers(datenbank(), m_c.cmbHersteller_Decoder->currentText(),
+                                                           [] { QCoreApplication::processEvents(); });
+    if (!names)
+        return;
+    typ->addItems(*names);
+    // The binding stores the type shown with the record.
+    if (!names->isEmpty())
+        showText(typ, names->first());
+}
+
+void DecoderLink::showMasterData()
+{
+    const QString maker = m_c.cmbHersteller_Decoder->currentText();
+    if (!WindowRegistry::instance().open(kDecoderDetails, true, &m_window))
+        return;
+    // Makers and types may have changed there.
+    const QStringList names = DecoderKatalog::herstellerNamen(datenbank(), [] { QCoreApplication::processEvents(); });
+    {
+        const QSignalBlocker block(m_c.cmbHersteller_Decoder);
+        m_c.cmbHersteller_Decoder->clear();
+        m_c.cmbHersteller_Decoder->addItems(names);
+    }
+    showText(m_c.cmbHersteller_Decoder, maker);
+    fillTypes();
+}
+
+void DecoderLink::showCvTable()
+{
+    // Slot 2 stays as it is: the table uses it only to seed a decoder without rows, and checks it then.
+    Uebergabe[1] = numericValue(m_c.txtDecoder->text());
+    WindowRegistry::instance().open(kCvTabelle, true, &m_window);
+}
+
+void DecoderLink::pick(const QString &modeWord)
+{
+    if (!WindowRegistry::instance().has(kDecoderUebersicht))
+        return;
+    // The picker hands back the number chosen or created, "" for a refused creation, or the text it was
+    // given when nothing was chosen.
+    writeLink(pickDecoder(m_c.txtDecoder->text(), modeWord, &m_window));
+    showState();
+    if (modeWord == kDecoderModusFrei)
+        QCoreApplication::processEvents();
+    if (m_afterLink)
+        m_afterLink();
+}
+
+void DecoderLink::setUpByHand()
+{
+    if (!WindowRegistry::instance().has(kCvTabelle))
+        return;
+    Database &db = datenbank();
+    // One above every number in use anywhere, so that rows of a purged decoder never meet a new one.
+    const qint32 number = naechsteDecoderNummer(db);
+    Uebergabe[1] = number;
+    const qint64 typeKey = DecoderKatalog::typSchluessel(db, m_c.cmbHersteller_Decoder->currentText(),
+                                                         m_c.cmbTyp_Decoder->currentText());
+    // Checked before anything is written: a refused set-up leaves no protocol row behind.
+    if (typeKey == 0) {
+        messageBox(kNichtIdentifiziert + u"\r\r"_s + kBitteEingeben, Mb::Critical, kManuellTitel);
+        return;
+    }
+    // The protocol row, the CV table's first rows and the link stand or fall together.
+    Transaction transaction(db);
+    db.execute(u"INSERT INTO Protokolle (ID, Name, DelMark) VALUES (?, ?, ?)"_s, {number, u"unbekannt"_s, false});
+    Uebergabe[2] = typeKey;
+    if (!WindowRegistry::instance().open(kCvTabelle, true, &m_window)) {
+        Uebergabe[1] = QString();
+        return;
+    }
+    writeLink(textOf(Uebergabe[1]));
+    transaction.commit();
+    Uebergabe[1] = QString();
+    showState();
+    if (m_afterLink)
+        m_afterLink();
+}
+
+void DecoderLink::clearLink()
+{
+    writeLink(QString());
+    showState();
+}
+
+void DecoderLink::writeLink(const QString &number)
+{
+    m_c.txtDecoder->setText(number);
+    m_c.data->updateRecord();
+}

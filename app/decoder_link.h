@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class Database;
+class DataBinding;
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// The decoder makers and types as the detail windows look them up by the names a record holds. Names go
+// to the statements as parameters, so a maker like "O'Neil" is found like any other.
+namespace DecoderKatalog {
+
+// Every maker name in name order, Null as empty text; `afterRow` runs after each row.
+QStringList herstellerNamen(Database &db, const std::function<void()> &afterRow = {});
+// The type names of the maker named `hersteller`, in the list order of a sorted box (types marked for
+// deletion included); nothing when no maker has that name.
+std::optional<QStringList> typenDesHerstellers(Database &db, const QString &hersteller,
+                                               const std::function<void()> &afterRow = {});
+// The type key (`Typ_Decoder.DecID`) of type `typ` of maker `hersteller`; 0 when either is unknown.
+qint64 typSchluessel(Database &db, const QString &hersteller, const QString &typ);
+
+} // namespace DecoderKatalog
+
+// The controls of a detail window's decoder block: the bound number, maker and type, the CV-table
+// button and the four items of the decoder menu.
+struct DecoderLinkControls
+{
+    DataBinding *data = nullptr;
+    QLineEdit *txtDecoder = nullptr;
+    QComboBox *cmbHersteller_Decoder = nullptr;
+    QComboBox *cmbTyp_Decoder = nullptr;
+    QAbstractButton *btnShowDecoder = nullptr;
+    QAbstractButton *btnDecoder = nullptr;
+    QAction *mnuDecoder_manuell = nullptr;
+    QAction *mnuDecoder_Stammdaten = nullptr;
+    QAction *mnuDecoder_frei = nullptr;
+    QAction *mnuDecoder_Del = nullptr;
+};
+
+// The link between a vehicle record and one individual decoder, shared by the locomotive and the wagon
+// detail window: the link state of the commands, the maker's type list, the decoder windows opened with
+// their hand-over, and the commands that make and break the link. Every command that changes the link
+// writes the record at once. A decoder window that is not there (or fails to load) changes nothing.
+class DecoderLink final
+{
+public:
+    // `window` is the detail window: the decoder windows open over it and read its maker and type boxes.
+    DecoderLink(const DecoderLinkControls &controls, QWidget &window);
+
+    // Connects the controls to the commands below, each run guarded.
+    void connectCommands();
+    // Runs after a command linked a decoder (the locomotive reads its function list again).
+    void setAfterLink(std::function<void()> afterLink) { m_afterLink = std::move(afterLink); }
+
+    // Linked while the number text reads as a number other than 0.
+    bool linked() const;
+    // The CV-table button and "löschen" on while linked, the three set-up items while not.
+    void showState();
+
+    // The user chose a maker: its types fill the type box, which shows the first one.
+    void fillTypes();
+    // The master data window, then the maker list read again, the maker kept and its first type shown.
+    void showMasterData();
+    // The CV table of the linked decoder.
+    void showCvTable();
+    // The picker in its free-decoder view or its creation view (the mode words of pickDecoder); links
+    // what it returns.
+    void pick(const QString &modeWord);
+    // A decoder number of its own for the record's maker and type, its protocol row and first CV rows.
+    void setUpByHand();
+    // The record gives up its decoder, which is free again unless another vehicle holds it.
+    void clearLink();
+
+private:
+    void writeLink(const QString &number);
+
+    DecoderLinkControls m_c;
+    QWidget &m_window;
+    std::function<void()> m_afterLink;
+};
+
+// The names under which the decoder windows are registered.
+inline const QString kDecoderUebersicht = QStringLiteral("frmDecoder_Uebersicht");
+inline const QString kDecoderDetails = QStringLiteral("frmDecoder_Details");
+inline const QString kCvTabelle = QStringLiteral("frmLokomotiven_Decoder");

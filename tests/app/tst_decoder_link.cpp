@@ -1,0 +1,481 @@
+// The decoder link of both detail windows, run for the wagon and the locomotive alike: what the picker,
+// the CV table and the master data window are handed and give back, what is in the database right after
+// each command, the link state of the five controls, the maker's type list and the manual set-up with
+// its checks before anything is written.
+
+#include "app/decoder_link.h"
+#include "app/main_window.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "locomotives/lokomotiven_details.h"
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "wagons/register.h"
+#include "wagons/wagen_details.h"
+
+#include "support/recording_environment.h"
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
+#include "support/window_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSeed = uR"(
+DELETE FROM Hersteller_Decoder; DELETE FROM Typ_Decoder; DELETE FROM Decoder; DELETE FROM Protokolle;
+DELETE FROM Funktionen; DELETE FROM Lokomotiven; DELETE FROM Wagen;
+INSERT INTO Hersteller_Decoder (ID, Name) VALUES (1, 'ESU'), (2, 'O''Neil'), (3, 'Leer');
+INSERT INTO Typ_Decoder (ID, DecID, Name) VALUES (1, 10, 'LokSound'), (1, 11, 'LokPilot'), (1, 12, 'Alpha'),
+    (2, 20, 'Lok''n''Roll');
+INSERT INTO Decoder (ID, CV) VALUES (41, 1), (41, 2), (41, 3);
+INSERT INTO Protokolle (ID, Name, DelMark) VALUES (41, 'DCC 28', 0), (17, 'MM2 14', 0);
+INSERT INTO Funktionen (DecID, Nr, Beschreibung) VALUES (7, 'F0', 'Licht'), (7, 'F1', 'Sound'), (7, 'F2', 'Pfiff'),
+    (17, 'F0', 'Licht');
+INSERT INTO Lokomotiven (ID, lfdNr, Hersteller_Decoder, Typ_Decoder) VALUES (5, 1, 'ESU', 'LokPilot');
+INSERT INTO Wagen (ID, lfdNr, Hersteller_Decoder, Typ_Decoder) VALUES (51, 1, 'ESU', 'LokPilot');
+)"_s;
+
+// The two windows that link a decoder, as the tests see them.
+struct Vehicle
+{
+    QString table;
+    qint32 id = 0;
+    QString freiItem;
+};
+
+const Vehicle kWagen{u"Wagen"_s, 51, u"mnuDecoder_frei"_s};
+const Vehicle kLok{u"Lokomotiven"_s, 5, u"mnuDecoder_Frei"_s};
+
+Vehicle vehicle(const QString &table) { return table == kWagen.table ? kWagen : kLok; }
+
+QStringList slots1to2() { return {Uebergabe[1].toString(), Uebergabe[2].toString()}; }
+
+} // namespace
+
+class TestDecoderLink final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void pick_data();
+    void pick();
+    void setUpByHand_data();
+    void setUpByHand();
+    void clearLink_data();
+    void clearLink();
+    void cvTable_data();
+    void cvTable();
+    void makerChoice_data();
+    void makerChoice();
+    void masterData_data();
+    void masterData();
+    void wagonUserRoad();
+
+private:
+    QWidget *open(const Vehicle &v, const QString &decoder);
+    void trigger(const QString &item);
+    // "CV+ del+ man- stamm- frei-": the five controls of the link state.
+    QString state() const;
+    static QString stateFor(bool linked);
+    QString storedDecoder(const Vehicle &v) const;
+    QComboBox *box(const QString &name) { return control<QComboBox>(m_window.get(), name); }
+
+    std::unique_ptr<WindowFixture> m_fixture;
+    std::shared_ptr<Database> m_db;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<StandInWindows> m_standIns;
+    std::unique_ptr<QWidget> m_window;
+    Vehicle m_vehicle;
+};
+
+void TestDecoderLink::init()
+{
+    m_fixture = std::make_unique<WindowFixture>();
+    m_db = Datenbank;
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_standIns = std::make_unique<StandInWindows>();
+    setScreenFontList([] { return QStringList{u"Arial"_s}; });
+    m_db->execute(kSeed);
+}
+
+void TestDecoderLink::cleanup()
+{
+    m_window.reset();
+    m_standIns.reset();
+    WindowRegistry::instance().clear();
+    m_dialogs.reset();
+    setScreenFontList({});
+    m_db.reset();
+    LokDetailsLaden = false;
+    for (auto &slot : Uebergabe)
+        slot = QVariant();
+    m_fixture.reset();
+}
+
+QWidget *TestDecoderLink::open(const Vehicle &v, const QString &decoder)
+{
+    m_vehicle = v;
+    m_db->execute(u"UPDATE "_s + v.table + u" SET Decoder = ?"_s, {decoder.isNull() ? QVariant() : QVariant(decoder)});
+    LokID = 0;
+    WagenID = 0;
+    if (v.table == kWagen.table)
+        m_window = std::make_unique<WagenDetails>();
+    else
+        m_window = std::make_unique<LokomotivenDetails>();
+    m_window->show();
+    return m_window.get();
+}
+
+void TestDecoderLink::trigger(const QString &item)
+{
+    if (auto *button = m_window->findChild<QToolButton *>(item)) {
+        QVERIFY2(button->isEnabled(), qPrintable(item));
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    QAction *action = control<QAction>(m_window.get(), item);
+    QVERIFY2(action->isEnabled(), qPrintable(item));
+    action->trigger();
+}
+
+QString TestDecoderLink::state() const
+{
+    auto on = [this](const QString &name, bool enabled) { return name + (enabled ? u"+"_s : u"-"_s); };
+    QWidget *w = m_window.get();
+    return QStringList{on(u"CV"_s, w->findChild<QToolButton *>(u"btnShowDecoder"_s)->isEnabled()),
+                       on(u"del"_s, w->findChild<QAction *>(u"mnuDecoder_Del"_s)->isEnabled()),
+                       on(u"man"_s, w->findChild<QAction *>(u"mnuDecoder_manuell"_s)->isEnabled()),
+                       on(u"stamm"_s, w->findChild<QAction *>(u"mnuDecoder_Stammdaten"_s)->isEnabled()),
+                       on(u"frei"_s, w->findChild<QAction *>(m_vehicle.freiItem)->isEnabled())}
+        .join(u' ');
+}
+
+QString TestDecoderLink::stateFor(bool linked)
+{
+    return linked ? u"CV+ del+ man- stamm- frei-"_s : u"CV- del- man+ stamm+ frei+"_s;
+}
+
+QString TestDecoderLink::storedDecoder(const Vehicle &v) const
+{
+    return m_db->scalar(u"SELECT Decoder FROM "_s + v.table + u" WHERE ID = ?"_s, {v.id}).toString();
+}
+
+// ---- picker: free decoder and creation from a type -------------------------------------------------------
+
+void TestDecoderLink::pick_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("mode");      // "frei" or "neu"
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<QVariant>("answer");   // what the picker leaves in slot 1; invalid: nothing
+    QTest::addColumn<QString>("stored");    // Decoder in the database right after the command
+    QTest::addColumn<bool>("linked");
+
+    for (const Vehicle &v : {kWagen, kLok}) {
+        auto row = [&](const char *name) { return &QTest::newRow(qPrintable(v.table + u": "_s + QLatin1String(name))); };
+        *row("free decoder 7 chosen") << v.table << u"frei"_s << true << QVariant(u"7"_s) << u"7"_s << true;
+        *row("closed without a choice") << v.table << u"frei"_s << true << QVariant() << u"0"_s << false;
+        *row("created decoder 42") << v.table << u"neu"_s << true << QVariant(42) << u"42"_s << true;
+        *row("creation refused") << v.table << u"neu"_s << true << QVariant(u""_s) << QString() << false;
+        *row("picker not there") << v.table << u"frei"_s << false << QVariant(u"7"_s) << u"0"_s << false;
+    }
+}
+
+void TestDecoderLink::pick()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, mode);
+    QFETCH(bool, registered);
+    QFETCH(QVariant, answer);
+    QFETCH(QString, stored);
+    QFETCH(bool, linked);
+
+    QString seenInDatabase = u"<not opened>"_s;
+    const Vehicle v = vehicle(table);
+    if (registered)
+        m_standIns->add(kDecoderUebersicht, [&, v](QWidget *) {
+            // The record is not written before the picker opens.
+            seenInDatabase = storedDecoder(v);
+            if (answer.isValid())
+                Uebergabe[1] = answer;
+        });
+    open(v, u"0"_s);
+    QCOMPARE(state(), stateFor(false));
+    trigger(mode == u"frei"_s ? v.freiItem : u"mnuDecoder_Stammdaten"_s);
+
+    QCOMPARE(storedDecoder(v), stored);
+    QCOMPARE(control<QLineEdit>(m_window.get(), u"txtDecoder"_s)->text(), stored);
+    QCOMPARE(state(), stateFor(linked));
+    if (!registered) {
+        QCOMPARE(slots1to2(), (QStringList{QString(), QString()}));
+        return;
+    }
+    const auto visits = m_standIns->visits(kDecoderUebersicht);
+    QCOMPARE(visits.size(), 1);
+    QCOMPARE(visits[0].handOver.mid(0, 2), (QStringList{u"0"_s, mode}));
+    QCOMPARE(seenInDatabase, u"0"_s);
+    // Slot 1 is emptied, slot 2 keeps the mode word.
+    QCOMPARE(slots1to2(), (QStringList{QString(), mode}));
+
+    if (table == kLok.table) {
+        // A decoder linked here brings its function list along.
+        const bool functions = stored == u"7"_s;
+        QCOMPARE(control<QWidget>(m_window.get(), u"grdFunktionen"_s)->isVisible(), functions);
+        QCOMPARE(control<QWidget>(m_window.get(), u"pnlFunktionen"_s)->isVisible(), !functions);
+    }
+}
+
+// ---- manual set-up -------------------------------------------------------------------------------------
+
+void TestDecoderLink::setUpByHand_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("maker");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("emptyTables");
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<QString>("number"); // the new decoder; empty: refused
+    QTest::addColumn<QString>("typeKey");
+
+    for (const Vehicle &v : {kWagen, kLok}) {
+        auto row = [&](const char *name) { return &QTest::newRow(qPrintable(v.table + u": "_s + QLatin1String(name))); };
+        *row("above every number in use") << v.table << u"ESU"_s << u"LokPilot"_s << false << true << u"42"_s << u"11"_s;
+        *row("empty tables") << v.table << u"ESU"_s << u"Alpha"_s << true << true << u"1"_s << u"12"_s;
+        *row("apostrophes") << v.table << u"O'Neil"_s << u"Lok'n'Roll"_s << false << true << u"42"_s << u"20"_s;
+        *row("unknown maker") << v.table << u"Zimo"_s << u"LokPilot"_s << false << true << QString() << QString();
+        *row("type of another maker") << v.table << u"ESU"_s << u"Lok'n'Roll"_s << false << true << QString() << QString();
+        *row("maker without types") << v.table << u"Leer"_s << u""_s << false << true << QString() << QString();
+        *row("CV table not there") << v.table << u"ESU"_s << u"LokPilot"_s << false << false << QString() << QString();
+    }
+}
+
+void TestDecoderLink::setUpByHand()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, maker);
+    QFETCH(QString, type);
+    QFETCH(bool, emptyTables);
+    QFETCH(bool, registered);
+    QFETCH(QString, number);
+    QFETCH(QString, typeKey);
+
+    const Vehicle v = vehicle(table);
+    if (emptyTables)
+        m_db->execute(u"DELETE FROM Decoder; DELETE FROM Protokolle; DELETE FROM Funktionen"_s);
+    m_db->execute(u"UPDATE "_s + v.table + u" SET Hersteller_Decoder = ?, Typ_Decoder = ?"_s, {maker, type});
+    QString protocolWhileOpen;
+    if (registered)
+        m_standIns->add(kCvTabelle, [&](QWidget *) {
+            protocolWhileOpen = m_db->scalar(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {Uebergabe[1]}).toString();
+        });
+    open(v, QString());
+    const qint64 protocolRows = m_db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong();
+    trigger(u"mnuDecoder_manuell"_s);
+
+    const auto visits = m_standIns->visits(kCvTabelle);
+    if (number.isEmpty()) {
+        // Nothing written, nothing opened.
+        QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong(), protocolRows);
+        QCOMPARE(storedDecoder(v), QString());
+        QCOMPARE(state(), stateFor(false));
+        QVERIFY(visits.isEmpty());
+        if (registered) {
+            QCOMPARE(m_dialogs->messages().size(), 1);
+            QCOMPARE(m_dialogs->messages()[0].text, u"Der Decoder kann nicht identifiziert werden !             \r\r"
+                                                    "Bitte geben Sie Hersteller und Typ ein."_s);
+            QCOMPARE(m_dialogs->messages()[0].flags, Mb::Critical);
+            QCOMPARE(m_dialogs->messages()[0].title, u" Decoder manuell einrichten..."_s);
+        } else {
+            QVERIFY(m_dialogs->messages().isEmpty());
+        }
+        return;
+    }
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(visits.size(), 1);
+    QCOMPARE(visits[0].handOver.mid(0, 2), (QStringList{number, typeKey}));
+    QCOMPARE(protocolWhileOpen, u"unbekannt"_s);
+    QCOMPARE(storedDecoder(v), number);
+    QCOMPARE(state(), stateFor(true));
+    QCOMPARE(slots1to2(), (QStringList{QString(), typeKey}));
+    auto protocol = m_db->openRecordset(u"SELECT Name, DelMark FROM Protokolle WHERE ID = ?"_s, {number.toInt()});
+    QCOMPARE(protocol->recordCount(), 1);
+    QCOMPARE(protocol->value(0).toString(), u"unbekannt"_s);
+    QCOMPARE(protocol->value(1).toInt(), 0);
+    if (table == kLok.table)
+        QVERIFY(control<QWidget>(m_window.get(), u"pnlFunktionen"_s)->isVisible()); // no function rows of its own
+}
+
+// ---- clearing the link and the CV table --------------------------------------------------------------------
+
+void TestDecoderLink::clearLink_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("Wagen") << kWagen.table;
+    QTest::newRow("Lokomotiven") << kLok.table;
+}
+
+void TestDecoderLink::clearLink()
+{
+    QFETCH(QString, table);
+    const Vehicle v = vehicle(table);
+    open(v, u"17"_s);
+    QCOMPARE(state(), stateFor(true));
+    const auto rowsBefore = m_db->scalar(u"SELECT COUNT(*) FROM Funktionen WHERE DecID = 17"_s);
+    trigger(u"mnuDecoder_Del"_s);
+
+    QCOMPARE(storedDecoder(v), QString());
+    QCOMPARE(state(), stateFor(false));
+    // The decoder keeps its rows: it is free again.
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Funktionen WHERE DecID = 17"_s), rowsBefore);
+    QCOMPARE(m_db->scalar(u"SELECT Name FROM Protokolle WHERE ID = 17"_s).toString(), u"MM2 14"_s);
+    if (table == kLok.table) {
+        // Protocol and function list stay until another record is shown.
+        QCOMPARE(control<QLineEdit>(m_window.get(), u"txtProtokoll"_s)->text(), u"MM2 14"_s);
+        QVERIFY(control<QWidget>(m_window.get(), u"grdFunktionen"_s)->isVisible());
+    }
+}
+
+void TestDecoderLink::cvTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("decoder");
+    QTest::addColumn<QString>("handed");
+    QTest::newRow("Wagen 17") << kWagen.table << u"17"_s << u"17"_s;
+    QTest::newRow("Lokomotiven 17") << kLok.table << u"17"_s << u"17"_s;
+    QTest::newRow("Wagen 05") << kWagen.table << u"05"_s << u"5"_s;
+}
+
+void TestDecoderLink::cvTable()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, decoder);
+    QFETCH(QString, handed);
+    m_standIns->add(kCvTabelle);
+    open(vehicle(table), decoder);
+    Uebergabe[2] = u"frei"_s;
+    trigger(u"btnShowDecoder"_s);
+    const auto visits = m_standIns->visits(kCvTabelle);
+    QCOMPARE(visits.size(), 1);
+    // The number's value; slot 2 is left as it was.
+    QCOMPARE(visits[0].handOver.mid(0, 2), (QStringList{handed, u"frei"_s}));
+    QCOMPARE(slots1to2(), (QStringList{handed, u"frei"_s}));
+    QCOMPARE(storedDecoder(vehicle(table)), decoder);
+}
+
+// ---- makers and types -----------------------------------------------------------------------------------
+
+void TestDecoderLink::makerChoice_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("maker");
+    QTest::addColumn<QStringList>("types");
+    for (const Vehicle &v : {kWagen, kLok}) {
+        auto row = [&](const char *name) { return &QTest::newRow(qPrintable(v.table + u": "_s + QLatin1String(name))); };
+        *row("sorted, first shown") << v.table << u"ESU"_s << QStringList{u"Alpha"_s, u"LokPilot"_s, u"LokSound"_s};
+        *row("apostrophe") << v.table << u"O'Neil"_s << QStringList{u"Lok'n'Roll"_s};
+        *row("maker without types") << v.table << u"Leer"_s << QStringList{};
+        *row("unknown maker") << v.table << u"Zimo"_s << QStringList{};
+    }
+}
+
+void TestDecoderLink::makerChoice()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, maker);
+    QFETCH(QStringList, types);
+    const Vehicle v = vehicle(table);
+    m_db->execute(u"UPDATE "_s + v.table + u" SET Hersteller_Decoder = ?"_s, {maker});
+    open(v, QString());
+    QComboBox *makers = box(u"cmbHersteller_Decoder"_s);
+    QComboBox *typeBox = box(u"cmbTyp_Decoder"_s);
+    QCOMPARE(makers->currentText(), maker);
+    emit makers->activated(makers->currentIndex());
+
+    QStringList listed;
+    for (int i = 0; i < typeBox->count(); ++i)
+        listed << typeBox->itemText(i);
+    QCOMPARE(listed, types);
+    const QString first = types.isEmpty() ? QString() : types.first();
+    QCOMPARE(typeBox->currentText(), first);
+    // The type shown is stored with the record.
+    if (v.table == kWagen.table)
+        static_cast<WagenDetails *>(m_window.get())->data()->updateRecord();
+    else
+        m_window->close();
+    QCOMPARE(m_db->scalar(u"SELECT Typ_Decoder FROM "_s + v.table).toString(), first);
+}
+
+void TestDecoderLink::masterData_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("Wagen") << kWagen.table;
+    QTest::newRow("Lokomotiven") << kLok.table;
+}
+
+void TestDecoderLink::masterData()
+{
+    QFETCH(QString, table);
+    m_standIns->add(kDecoderDetails, [this](QWidget *) {
+        m_db->execute(u"INSERT INTO Hersteller_Decoder (ID, Name) VALUES (4, 'Zimo')"_s);
+        m_db->execute(u"INSERT INTO Typ_Decoder (ID, DecID, Name) VALUES (1, 13, 'Aa')"_s);
+    });
+    open(vehicle(table), QString());
+    QComboBox *makers = box(u"cmbHersteller_Decoder"_s);
+    QCOMPARE(makers->findText(u"Zimo"_s), -1);
+    QCOMPARE(box(u"cmbTyp_Decoder"_s)->currentText(), u"LokPilot"_s);
+    trigger(u"btnDecoder"_s);
+
+    QCOMPARE(m_standIns->visits(kDecoderDetails).size(), 1);
+    QVERIFY(makers->findText(u"Zimo"_s) >= 0);
+    QCOMPARE(makers->currentText(), u"ESU"_s);
+    // The maker's first type in sorted order, whatever the record held.
+    QCOMPARE(box(u"cmbTyp_Decoder"_s)->currentText(), u"Aa"_s);
+}
+
+// ---- the user's road --------------------------------------------------------------------------------------
+
+// The main window's pictogram "Wagen Details", then "&freien Decoder wählen": the decoder chosen in the
+// picker is the wagon's at once, and the window shows the linked state.
+void TestDecoderLink::wagonUserRoad()
+{
+    registerWagonWindows(WindowRegistry::instance());
+    m_standIns->add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"7"_s; });
+    RecordingEnvironment environment(m_fixture->programFolder());
+    environment.openDatabaseFile = m_db->path();
+    MainWindow main(environment);
+    main.show();
+
+    QString stored;
+    QString shownState;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *w = WindowRegistry::instance().openWindow(kWagenDetails);
+        if (!w || !w->isVisible())
+            return;
+        poll.stop();
+        m_vehicle = kWagen;
+        control<QAction>(w, kWagen.freiItem)->trigger();
+        stored = storedDecoder(kWagen);
+        auto on = [w](const QString &name) { return w->findChild<QAction *>(name)->isEnabled(); };
+        shownState = on(u"mnuDecoder_Del"_s) && !on(kWagen.freiItem) ? u"linked"_s : u"not linked"_s;
+        w->close();
+    });
+    poll.start(10);
+    QTest::mouseDClick(main.pictogram(5), Qt::LeftButton);
+    QCOMPARE(stored, u"7"_s);
+    QCOMPARE(shownState, u"linked"_s);
+}
+
+QTEST_MAIN(TestDecoderLink)
+#include "tst_decoder_link.moc"
