@@ -209,7 +209,14 @@ void DecoderLink::setUpByHand()
         Uebergabe[1] = QString();
         return;
     }
-    writeLink(textOf(Uebergabe[1]));
+    const QString before = m_c.txtDecoder->text();
+    try {
+        writeLink(textOf(Uebergabe[1]));
+    } catch (...) {
+        // The decoder's rows go with the rollback, so the box must not keep its number for a later save.
+        m_c.txtDecoder->setText(before);
+        throw;
+    }
     transaction.commit();
     Uebergabe[1] = QString();
     showState();

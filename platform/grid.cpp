@@ -7,6 +7,7 @@
 #include "platform/grid_binding.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <qdrawutil.h>
 #include <QItemSelectionModel>
@@ -181,6 +182,82 @@ void GridView::commitCurrentEdit()
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened && state() == QAbstractItemView::EditingState)
+        m_editing = index;
+    return opened;
+}
+
+void GridView::commitData(QWidget *editor)
+{
+    if (m_checking)
+        return; // a message of the check took the focus; its answer decides
+    const QModelIndex index = m_editing.isValid() && indexWidget(m_editing) == editor ? QModelIndex(m_editing)
+                                                                                        : currentIndex();
+    if (m_check && *m_check && index.isValid() && model()) {
+        QString text;
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            text = combo->currentText();
+        else if (auto *line = qobject_cast<QLineEdit *>(editor))
+            text = line->text();
+        const QVariant old = model()->data(index, Qt::EditRole);
+        if (text != gridValueText(old)) {
+            m_checking = true;
+            GridEditVerdict verdict = GridEditVerdict::Accept;
+            try {
+                verdict = (*m_check)(index.row(), index.column(), old, text);
+            } catch (const std::exception &ex) {
+                // A check that fails takes nothing over: the stored value stays.
+                reportError(asAppError(ex));
+                verdict = GridEditVerdict::RestoreOld;
+            }
+            m_checking = false;
+            if (verdict == GridEditVerdict::KeepTyped) {
+                m_keepOpen = editor;
+                return;
+            }
+            if (verdict == GridEditVerdict::RestoreOld)
+                return;
+        }
+    }
+    QTableView::commitData(editor);
+}
+
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (m_checking)
+        return;
+    if (editor && editor == m_keepOpen) {
+        m_keepOpen = nullptr;
+        returnToRefusedCell(editor);
+        return;
+    }
+    m_editing = QPersistentModelIndex();
+    QTableView::closeEditor(editor, hint);
+}
+
+void GridView::returnToRefusedCell(QWidget *editor)
+{
+    const QModelIndex cell = m_editing;
+    // A click on another row has already moved the current cell when the editor is asked to close;
+    // the refused cell becomes current again once that move has run its course.
+    QPointer<QWidget> kept(editor);
+    QMetaObject::invokeMethod(
+        this,
+        [this, kept, cell = QPersistentModelIndex(cell)] {
+            if (!kept || !cell.isValid())
+                return;
+            if (currentIndex() != QModelIndex(cell))
+                selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            kept->setFocus();
+        },
+        Qt::QueuedConnection);
+    if (currentIndex() == cell)
+        editor->setFocus();
 }
 
 void GridView::keyPressEvent(QKeyEvent *event)
@@ -363,6 +440,12 @@ public:
             return combo;
         }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (qobject_cast<QAbstractSpinBox *>(editor)) {
+            // A number cell is typed like any other (it may be emptied, a text is refused by its field),
+            // not spun: the same line editor whether the cell holds a number or nothing yet.
+            delete editor;
+            editor = new QLineEdit(parent);
+        }
         if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && c.dataWidth > 0)
             edit->setMaxLength(c.dataWidth);
         return editor;
@@ -635,6 +718,7 @@ void Grid::buildPane(int split)
     p->view->setSelectionModel(m_selection);
     delete own;
     p->view->setItemDelegate(new GridDelegate(m_model, this, &m_keyFilter, p->view));
+    p->view->setEditCheck(&m_editCheck);
     p->view->gridHeader()->setHeadLines(m_headLines);
     p->view->gridHeader()->setPicture(m_pictureColumn, m_picture);
     if (split > 0) {
@@ -1121,6 +1205,11 @@ void Grid::setAllowUpdate(bool on)
 void Grid::setKeyFilter(GridKeyFilter filter)
 {
     m_keyFilter = std::move(filter);
+}
+
+void Grid::setEditCheck(GridEditCheck check)
+{
+    m_editCheck = std::move(check);
 }
 
 void Grid::setMarqueeStyle(GridMarqueeStyle style)

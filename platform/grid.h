@@ -76,6 +76,14 @@ enum class GridMarqueeStyle { Default, HighlightRowRaiseCell, DottedRowBorder, H
 // comes here too; keys that type nothing (Enter, Escape, arrows) do not.
 using GridKeyFilter = std::function<QString(int row, int column, const QString &typed)>;
 
+// The check before an edited cell is taken over: gets the cell's row and column, its stored (old)
+// value and the text in the editor. KeepTyped refuses and leaves the editor open on that cell with
+// the typed text, so the user corrects it or abandons the edit (Escape); RestoreOld refuses and closes
+// the editor, the cell showing its stored value again. A cell left unchanged is not checked.
+enum class GridEditVerdict { Accept, KeepTyped, RestoreOld };
+using GridEditCheck =
+    std::function<GridEditVerdict(int row, int column, const QVariant &oldValue, const QString &newText)>;
+
 // One pane of the grid: a table view that never deletes rows itself (the Delete key does nothing),
 // reports the right mouse button instead of changing the selection with it, and paints the area
 // beside and below the rows in the dead-area colour.
@@ -87,8 +95,12 @@ public:
 
     GridHeader *gridHeader() const { return m_header; }
     void setDeadAreaColor(const QColor &colour);
-    // Writes the cell edit in progress to the model and closes the editor.
+    // Writes the cell edit in progress to the model and closes the editor (unless the edit check keeps
+    // it open).
     void commitCurrentEdit();
+    // The grid's check before an edited cell is taken over; not owned (the grid keeps it).
+    void setEditCheck(const GridEditCheck *check) { m_check = check; }
+    using QTableView::edit;
 
 signals:
     void rightButtonPressed(const QPoint &globalPos, int row);
@@ -99,10 +111,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    void returnToRefusedCell(QWidget *editor);
+
     GridHeader *m_header;
     QColor m_deadArea;
+    const GridEditCheck *m_check = nullptr;
+    QPersistentModelIndex m_editing;  // the cell whose editor is open
+    QPointer<QWidget> m_keepOpen;     // refused with KeepTyped: the next close of this editor is skipped
+    bool m_checking = false;          // the check runs (it may show a message that takes the focus)
 };
 
 // The list grid every list window uses. It shows rows of a row source: bound mode over a data
@@ -199,6 +220,8 @@ public:
     // nothing: the window asks and deletes.
     void setAllowDelete(bool on) { m_allowDelete = on; }
     bool allowDelete() const { return m_allowDelete; }
+    // Checks an edited cell before it is taken over (GridEditCheck); an empty function takes every edit.
+    void setEditCheck(GridEditCheck check);
 
     // --- Current row and selection
     int rowCount() const; // rows of the source, without the add-new line
@@ -315,4 +338,5 @@ private:
     QColor m_rowDivider;
     bool m_allowDelete = false;
     GridKeyFilter m_keyFilter;
+    GridEditCheck m_editCheck;
 };

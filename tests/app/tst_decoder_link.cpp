@@ -72,6 +72,7 @@ private slots:
     void pick();
     void setUpByHand_data();
     void setUpByHand();
+    void setUpByHandStandsOrFallsWithTheRecord();
     void clearLink_data();
     void clearLink();
     void cvTable_data();
@@ -314,6 +315,25 @@ void TestDecoderLink::setUpByHand()
     QCOMPARE(protocol->value(1).toInt(), 0);
     if (table == kLok.table)
         QVERIFY(control<QWidget>(m_window.get(), u"pnlFunktionen"_s)->isVisible()); // no function rows of its own
+}
+
+// A record that cannot be written (a price that is no number) takes the new decoder's rows with it.
+void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
+{
+    m_standIns->add(kCvTabelle, [this](QWidget *) {
+        m_db->execute(u"INSERT INTO Decoder (ID, CV, DecID) VALUES (42, 1, 11), (42, 2, 11), (42, 3, 11)"_s);
+    });
+    open(kWagen, QString());
+    control<QLineEdit>(m_window.get(), u"txtPreis"_s)->setText(u"abc"_s);
+    trigger(u"mnuDecoder_manuell"_s);
+
+    QCOMPARE(m_standIns->visits(kCvTabelle).size(), 1);
+    QCOMPARE(m_fixture->errors().size(), 1);
+    QVERIFY(m_fixture->errors()[0].startsWith(u"13:"_s));
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 42"_s).toInt(), 0);
+    QCOMPARE(control<QLineEdit>(m_window.get(), u"txtDecoder"_s)->text(), QString());
+    QCOMPARE(state(), stateFor(false));
 }
 
 // ---- clearing the link and the CV table --------------------------------------------------------------------

@@ -95,6 +95,29 @@ void housekeeping(Database &db, const CollectionSize &size, qint64 lokFrom, qint
     markEveryFiftieth(db, u"Reparaturen"_s, reparaturFrom);
 }
 
+void decoderSide(Database &db, const CollectionSize &size, qint64 wagenFrom)
+{
+    if (size.decoderMakers > 0)
+        db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
+        INSERT INTO Hersteller_Decoder (ID, Name, Internetseite, DelMark)
+        SELECT i, printf('Decoderhersteller %02d', i), printf('www.hersteller%02d.de', i), 0 FROM n)"_s,
+                   {size.decoderMakers});
+    if (size.decoderTypes > 0)
+        db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
+        INSERT INTO Typ_Decoder (ID, DecID, Name, Imax, Protokoll, F, Fn, DelMark)
+        SELECT 1 + i % MAX(?, 1), i, 'Typ ' || i, '1,1 A', CASE i % 3 WHEN 0 THEN 'MM' ELSE 'DCC' END, 0, 8 + i % 9, 0 FROM n)"_s,
+                   {size.decoderTypes, size.decoderMakers});
+    if (size.decoderTypes > 0 && size.masterRowsPerType > 0)
+        db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1)
+        INSERT INTO CV_Stammdaten (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, Bemerkung, DelMark)
+        SELECT 1 + i / ?, 1 + i % ?, 'CV ' || (1 + i % ?), '0-255', '3', NULL, 0 FROM n)"_s,
+                   {size.decoderTypes * size.masterRowsPerType, size.masterRowsPerType, size.masterRowsPerType,
+                    size.masterRowsPerType});
+    if (size.wagonDecoders > 0)
+        db.execute(u"UPDATE Wagen SET Decoder = CAST(? + rowid - ? AS TEXT) WHERE rowid > ? AND rowid <= ?"_s,
+                   {size.locomotives, wagenFrom, wagenFrom, wagenFrom + size.wagonDecoders});
+}
+
 } // namespace
 
 void generateCollection(Database &db, const CollectionSize &size)
@@ -132,5 +155,6 @@ void generateCollection(Database &db, const CollectionSize &size)
                {size.cvRows});
     if (size.housekeeping)
         housekeeping(db, size, lokFrom, wagenFrom, decoderFrom);
+    decoderSide(db, size, wagenFrom);
     tx.commit();
 }

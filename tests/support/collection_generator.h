@@ -14,6 +14,13 @@ struct CollectionSize
     // every table marked for deletion, makers, eras, drive kinds, categories and railway administrations
     // spread over a few dozen values each, and accessories, spare parts and repairs beside the vehicles.
     bool housekeeping = false;
+    // The decoder side: makers, types spread over the makers with their CV master rows (the CV rows
+    // above take their type from the first 40 types), and wagons whose links name the decoders after the
+    // locomotives' (locomotive i uses decoder i); the decoders of the CV rows beyond both are free.
+    int decoderMakers = 0;
+    int decoderTypes = 0;
+    int masterRowsPerType = 0;
+    int wagonDecoders = 0;
 };
 
 // Appends the rows in one transaction; the running numbers continue from 1 whatever the tables hold.

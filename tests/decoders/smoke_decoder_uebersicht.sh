@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The user's road to the decoder overview in the real program under a virtual X server: a fresh program
+# folder with a copy of the reference database; a double-click on the pictogram "Decoder" opens
+# " Decoder Übersicht" at 1024 x 740 pixels; its menu item "s&chließen" (Alt+C) closes it and
+# "b&eenden" (Alt+E) ends the program.
+# Usage: smoke_decoder_uebersicht.sh <bin dir> <source dir>
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+caption='^ Decoder Übersicht$'
+
+inside() {
+  local overview geometry
+  smoke_start
+  # The pictogram "Decoder" stands at 32, 116 pixels in the work area below the menu bar, 88 x 66 pixels.
+  xdotool mousemove --window "$main" 76 177 click --repeat 2 --delay 80 1
+  overview=$(smoke_wait_window "$caption")
+  [ -n "$overview" ] || smoke_fail "the decoder overview did not open"
+  geometry=$(smoke_geometry "$overview")
+  echo "overview $overview $geometry"
+  [ "$geometry" = "1024x740" ] || smoke_fail "the decoder overview is $geometry, not 1024x740"
+  smoke_focus "$overview"
+  sleep 0.5
+  smoke_close "$overview" "$caption" "s&chließen did not close the decoder overview" alt+c
+  smoke_quit
+  echo "ok"
+}
+
+outside() {
+  smoke_require
+  smoke_prepare_folder --writable
+  smoke_in_xvfb
+}
+
+smoke_main "$@"
