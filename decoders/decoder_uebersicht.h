@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/decoder_link.h" // the registered window names
+
 #include <QDialog>
 #include <memory>
 
@@ -95,4 +97,3 @@ private:
     bool m_attaching = false;
 };
 
-inline const QString kDecoderUebersicht = QStringLiteral("frmDecoder_Uebersicht");

@@ -17,6 +17,7 @@
 #include "support/help_recorder.h"
 #include "support/menu_actions.h"
 #include "support/recording_environment.h"
+#include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
@@ -552,6 +553,61 @@ private slots:
         item(u"mnuPopUpHersteller_Internetseite"_s)->trigger();
         QCOMPARE(shell.requests().size(), 1);
         QCOMPARE(shell.requests()[0].url, QUrl(u"http://www.zimo.at"_s));
+        QCOMPARE(m_fixture->errors(), QStringList());
+    }
+
+    // The export writes the shown CV rows under the proposed name "<maker>_<type>"; the import adds a
+    // file's rows to the current type without a question, again on a second import, the CV commands
+    // keeping their enabled states; a five-field file gives its first four fields.
+    void exportAndImport()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"ESU_LokPilot.txt"_s);
+        ScriptedCommonDialog files;
+        open();
+        db().execute(u"UPDATE CV_Stammdaten SET DelMark = -1, Beschreibung = 'Rückwärts €' WHERE ID = 10 AND CV = 2"_s);
+        moveTo(types(), 0, 3);
+        files.acceptFile(path);
+        item(u"mnuPopUpCV_Export"_s)->trigger();
+        QCOMPARE(files.requests().size(), 1);
+        QCOMPARE(files.requests()[0].fileName, u"ESU_LokPilot.txt"_s);
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QByteArray expected;
+        for (int cv = 1; cv <= 10; ++cv)
+            expected += QByteArray::number(cv) + (cv == 2 ? QByteArray(";R\xfc" "ckw\xe4rts \x80") : ";Text " + QByteArray::number(cv))
+                        + ";0-255;3\r\n";
+        QCOMPARE(written.readAll(), expected + "\r\n");
+
+        moveTo(types(), 1, 2);
+        for (int round = 1; round <= 2; ++round) {
+            files.acceptFile(path);
+            item(u"mnuPopUpCV_Import"_s)->trigger();
+            QCOMPARE(cvs()->rowCount(), 10 * round);
+            QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM CV_Stammdaten WHERE ID = 11 AND DelMark = False"_s).toInt(),
+                     10 * round);
+        }
+        QCOMPARE(cvs()->displayText(1, 2), u"Rückwärts €"_s);
+        QVERIFY(m_dialogs->messages().isEmpty());
+        QVERIFY(item(u"mnuPopUpDecoder_CV"_s)->isEnabled());
+        QVERIFY(!item(u"mnuPopUpCV_kopieren"_s)->isEnabled());
+
+        files.cancel();
+        item(u"mnuPopUpCV_Import"_s)->trigger();
+        QCOMPARE(cvs()->rowCount(), 20);
+        // A cancelled dialog goes to the central error handling, which shows nothing for it.
+        QCOMPARE(m_fixture->errors(), QStringList{u"32755: Abbrechen ausgewählt."_s});
+        QVERIFY(m_dialogs->messages().isEmpty());
+        m_fixture->clearErrors();
+
+        moveTo(types(), 0, 2);
+        const QString table = QDir(qEnvironmentVariable("TRASSENHOF_SOURCE_DIR")).filePath(u"tests/decoders/data/cv_table.txt"_s);
+        files.acceptFile(table);
+        item(u"mnuPopUpCV_Import"_s)->trigger();
+        QCOMPARE(cvs()->rowCount(), 14);
+        QCOMPARE(cvs()->displayText(12, 2), u"Geschwindigkeit rückwärts"_s);
+        QCOMPARE(cvs()->displayText(12, 4), u"€ 5"_s);
+        QCOMPARE(cvs()->displayText(13, 1), u"29"_s); // new rows at the end until the next load
         QCOMPARE(m_fixture->errors(), QStringList());
     }
 
