@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWidget>
 
 void setHourglass()
 {
@@ -22,4 +23,14 @@ bool hourglassShown()
 {
     const QCursor *cursor = QApplication::overrideCursor();
     return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+BusyPointer::BusyPointer(QWidget *window) : m_window(window)
+{
+    m_window->setCursor(Qt::BusyCursor);
+}
+
+BusyPointer::~BusyPointer()
+{
+    m_window->unsetCursor();
 }

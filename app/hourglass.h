@@ -7,3 +7,18 @@ void setHourglass();
 void resetPointer();
 // True while the hourglass is shown.
 bool hourglassShown();
+
+class QWidget;
+
+// The pointer of a window while a transfer runs (arrow with hourglass), reset however the work ends.
+class BusyPointer final
+{
+public:
+    explicit BusyPointer(QWidget *window);
+    ~BusyPointer();
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    QWidget *m_window;
+};

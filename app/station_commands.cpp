@@ -82,6 +82,20 @@ void zeigeVerweigerung(const DeviceRefusal &refusal)
     messageBox(refusal.description(), Mb::Critical, kZentraleFehlerbehandlungTitel);
 }
 
+bool zentralenBefehl(const std::function<void()> &command)
+{
+    bool refused = false;
+    const bool ran = runGuarded([&] {
+        try {
+            command();
+        } catch (const DeviceRefusal &refusal) {
+            refused = true;
+            zeigeVerweigerung(refusal);
+        }
+    });
+    return ran && !refused;
+}
+
 namespace {
 
 // Digits only, blanks around them allowed; nothing else is a whole number here.

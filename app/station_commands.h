@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // What the command-station windows put on the line, byte for byte, and the reads that take a reply
@@ -77,6 +78,11 @@ public:
 
 // Shows a refusal under the central error caption.
 void zeigeVerweigerung(const DeviceRefusal &refusal);
+
+// Runs a command that talks to a command station: a value refused before it reached the station shows
+// its own text under the central error caption, any other failure the central error message. True when
+// the command ran to its end.
+bool zentralenBefehl(const std::function<void()> &command);
 
 // The checks behind the refusals. Each returns the checked number or throws DeviceRefusal.
 int pruefeCvNummer(qint64 cv);

@@ -15,20 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-bool zentralenBefehl(const std::function<void()> &command)
-{
-    bool refused = false;
-    const bool ran = runGuarded([&] {
-        try {
-            command();
-        } catch (const DeviceRefusal &refusal) {
-            refused = true;
-            zeigeVerweigerung(refusal);
-        }
-    });
-    return ran && !refused;
-}
-
 void ZiffernFilter::installOn(QWidget *box)
 {
     box->installEventFilter(new ZiffernFilter(box));
@@ -90,16 +76,6 @@ QPixmap stationPicture(int station, const QSize &size)
         }
     }
     return picture;
-}
-
-BusyPointer::BusyPointer(QWidget *window) : m_window(window)
-{
-    m_window->setCursor(Qt::BusyCursor);
-}
-
-BusyPointer::~BusyPointer()
-{
-    m_window->unsetCursor();
 }
 
 ZentralenRahmen baueRahmen(QDialog *window, const QString &datei)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/hourglass.h"
+#include "app/station_commands.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPixmap>
@@ -8,11 +11,6 @@
 #include <functional>
 
 class QWidget;
-
-// Runs a command of a command-station window: a value refused before it reached the station shows its
-// own text under the central error caption, any other failure the central error message. True when
-// the command ran to its end.
-bool zentralenBefehl(const std::function<void()> &command);
 
 // Lets a text box take only the digits and Backspace; keys that type nothing (Enter, Tab, arrows)
 // keep their work, so Enter still presses the default button.
@@ -33,19 +31,6 @@ void setLabelColours(QWidget *label, const QColor &text, const QColor &backgroun
 // Our own drawings of the command stations, for the station buttons: 0 ControlUnit 6021,
 // 1 MasterControl, 2 IntelliBox.
 QPixmap stationPicture(int station, const QSize &size);
-
-// The pointer of a window while a transfer runs (arrow with hourglass), reset however the work ends.
-class BusyPointer final
-{
-public:
-    explicit BusyPointer(QWidget *window);
-    ~BusyPointer();
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    QWidget *m_window;
-};
 
 class QAction;
 class QDialog;

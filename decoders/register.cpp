@@ -9,6 +9,7 @@
 #include "decoders/decoder_details.h"
 
 // CV table of one decoder
+#include "decoders/lokomotiven_decoder.h"
 
 void registerDecoderWindows(WindowRegistry &registry)
 {
@@ -21,6 +22,7 @@ void registerDecoderWindows(WindowRegistry &registry)
     registry.add(kDecoderDetails, [](QWidget *parent) { return new DecoderDetails(parent); });
 
     // CV table of one decoder
+    registry.add(kLokomotivenDecoder, [](QWidget *parent) { return new LokomotivenDecoder(parent); });
 
     (void)registry;
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class CvUebertragung;
+
+class DataBinding;
+class Grid;
+class QAction;
+class QComboBox;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+
+inline const QString kLokomotivenDecoder = QStringLiteral("frmLokomotiven_Decoder");
+
+// frmLokomotiven_Decoder: the CV table of one decoder (its rows in `Decoder`, a remark per row) and the
+// decoder's protocol text. Opened modally by the detail windows with the decoder number in hand-over
+// slot 1 and, for a decoder set up by hand, the type key in slot 2; it writes nothing into the slots.
+class LokomotivenDecoder final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit LokomotivenDecoder(QWidget *parent = nullptr);
+    ~LokomotivenDecoder() override;
+
+    // The decoder whose table this is (hand-over slot 1 at load).
+    qint64 decoderNummer() const { return m_decoderNr; }
+    Grid *grdCV() const { return m_grdCV; }
+    DataBinding *data() const { return m_Data; }
+    // Fits the grid's height to the number of rows: after the load, after adding rows, after an import.
+    void subTabelleFormatieren();
+    // Runs the decoder's query again, ordered by CV (the sort command, and after an import).
+    void neuLaden();
+    // True while a transfer on the programming track runs; the commands that change the rows wait.
+    bool uebertragungLaeuft() const { return m_laeuft; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls(QWidget *client);
+    // The menus, in a file of their own (lokomotiven_decoder_menu.cpp).
+    void buildMenus();
+    void load();
+
+    void mnuDatei_neu_Click();
+    void mnuDatei_Delete_Click(int index);
+    void mnuIB_Opened();
+    // Runs one transfer on the programming track; meanwhile the other transfers and the commands that
+    // change the rows or replace the record set being walked wait. A close asked for meanwhile follows.
+    void uebertragung(void (CvUebertragung::*transfer)());
+    void setzeBefehleFrei(bool frei);
+
+    qint64 m_decoderNr = 0;
+    bool m_blnAbbruch = false;
+    bool m_laeuft = false;
+    bool m_schliessenVerlangt = false;
+    std::unique_ptr<CvUebertragung> m_uebertragung;
+
+    QMenuBar *m_menuBar = nullptr;
+    QMenu *m_mnuDatei = nullptr;
+    QMenu *m_mnuIB = nullptr;
+    Grid *m_grdCV = nullptr;
+    QPlainTextEdit *m_txtBemerkung = nullptr;
+    QComboBox *m_cmbProtokolle = nullptr;
+    DataBinding *m_Data = nullptr;
+};

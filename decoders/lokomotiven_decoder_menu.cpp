@@ -1,0 +1,69 @@
+// The menus of the CV table of one decoder. The "&Datei" menu is also the grid's context menu.
+#include "decoders/lokomotiven_decoder.h"
+
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/menus.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "decoders/cv_uebertragung.h"
+#include "platform/grid.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace Qt::StringLiterals;
+
+void LokomotivenDecoder::buildMenus()
+{
+    // Every command runs guarded: whatever fails is shown centrally and the window stays usable.
+    const auto on = [this](QAction *action, std::function<void()> handler) {
+        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+    };
+
+    m_mnuDatei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
+    QMenu *datei = m_mnuDatei;
+    on(menuItem(datei, u"mnuDatei_neu"_s, u"CV hinzufügen"_s), [this] { mnuDatei_neu_Click(); });
+    on(menuItem(datei, u"mnuDatei_sortieren"_s, u"Tabelle nach CV sortieren"_s), [this] { neuLaden(); });
+    menuSeparator(datei, u"mnuDatei_L1"_s);
+    // The print of the table is wired in its own file.
+    QAction *drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Decocder-Parameter drucken         "_s);
+    drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
+    menuSeparator(datei, u"mnuDatei_L2"_s);
+    on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, 0), u"CV zum Löschen markieren"_s),
+       [this] { mnuDatei_Delete_Click(0); });
+    on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, 1), u"Löschmarkierung entfernen"_s),
+       [this] { mnuDatei_Delete_Click(1); });
+    menuSeparator(datei, u"mnuDatei_L3"_s);
+    // Export and import of the table as a text file are wired in their own file.
+    menuItem(datei, u"mnuDatei_Export"_s, u"CV-Tabelle e&xportieren"_s);
+    menuItem(datei, u"mnuDatei_Import"_s, u"CV-Tabelle &importieren"_s);
+    menuSeparator(datei, u"mnuDatei_L4"_s);
+    connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+
+    m_mnuIB = barMenu(m_menuBar, u"mnuIB"_s, u"IntelliBox"_s);
+    connect(m_mnuIB, &QMenu::aboutToShow, this, [this] { mnuIB_Opened(); });
+    const auto transfer = [this](QAction *action, void (CvUebertragung::*command)()) {
+        connect(action, &QAction::triggered, this, [this, command] { uebertragung(command); });
+    };
+    transfer(menuItem(m_mnuIB, u"mnuIB_aktCVeinlesen"_s, u"aktuelle CV einlesen"_s), &CvUebertragung::aktuelleLesen);
+    transfer(menuItem(m_mnuIB, u"mnuIB_aktCVschreiben"_s, u"aktuelle CV schreiben"_s),
+             &CvUebertragung::aktuelleSchreiben);
+    menuSeparator(m_mnuIB, u"mnuIB_L1"_s);
+    transfer(menuItem(m_mnuIB, u"mnuIB_alleLesen"_s, u"alle CVs einlesen"_s), &CvUebertragung::alleLesen);
+    transfer(menuItem(m_mnuIB, u"mnuIB_alleSchreiben"_s, u"alls CVs schreiben"_s), &CvUebertragung::alleSchreiben);
+    menuSeparator(m_mnuIB, u"mnuIB_L2"_s);
+    connect(menuItem(m_mnuIB, u"mnuIB_Abbrechen"_s, u"Übertragung abbrechen          "_s), &QAction::triggered, this,
+            [this] { m_blnAbbruch = true; });
+
+    QAction *hilfe = m_menuBar->addAction(u"&?"_s);
+    hilfe->setObjectName(u"mnuHilfe"_s);
+    on(hilfe, [] { HilfeAnzeigen(HilfeDatei, 0, u"CV_kopieren.htm"_s); });
+    QAction *schliessen = m_menuBar->addAction(u"s&chließen"_s);
+    schliessen->setObjectName(u"mnuSchliessen"_s);
+    connect(schliessen, &QAction::triggered, this, &QWidget::close);
+
+    connect(m_grdCV, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuDatei->popup(pos); });
+}
