@@ -101,12 +101,15 @@ bool CvUebertragung::zuGross(const QString &wert)
 {
     if (numericValue(wert) <= 255)
         return false;
+    // The transfer has ended: the message comes with the normal pointer.
+    m_window->unsetCursor();
     messageBox(kZuGross, Mb::Critical, kTitelZuGross);
     return true;
 }
 
 void CvUebertragung::meldeAbbruch(const QString &titel)
 {
+    m_window->unsetCursor();
     messageBox(kAbgebrochen, Mb::Exclamation, titel);
 }
 

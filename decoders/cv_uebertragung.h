@@ -40,8 +40,8 @@ private:
     static QString antwortWert(const QString &antwort);
     void speichere(int row, const QString &wert);
     // Shows the refusal of the Part's own check (above 255): true when the value is refused.
-    static bool zuGross(const QString &wert);
-    static void meldeAbbruch(const QString &titel);
+    bool zuGross(const QString &wert);
+    void meldeAbbruch(const QString &titel);
 
     QWidget *m_window;
     Grid *m_grid;

@@ -149,6 +149,21 @@ private slots:
         verifyIdle();
     }
 
+    // The user may move on while the station thinks: the value goes into the row the read began on.
+    void readStoresIntoItsOwnRow()
+    {
+        open({{1, u"a"_s}, {2, u"b"_s}});
+        model().switches.silent = true;
+        m_station->clock.scheduleAt(100, [this] {
+            grid()->setCurrentRow(1);
+            station().inject("9 Ok\r]");
+        });
+        grid()->setCurrentRow(0);
+        item(u"mnuIB_aktCVeinlesen"_s)->trigger();
+        QCOMPARE(stored(), (QStringList{u"9"_s, u"b"_s}));
+        QCOMPARE(grid()->value(0, 5).toString(), u"9"_s);
+    }
+
     void portIsSetUpInOrderAndClosed()
     {
         open({{1, u"3"_s}});
