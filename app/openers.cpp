@@ -84,3 +84,16 @@ QString pickDecoder(const QString &current, const QString &mode, QWidget *opener
     Uebergabe[1] = QString();
     return picked;
 }
+
+bool openLokomotivenDecoder(double decoderNr, std::optional<qint64> typKey, QWidget *opener)
+{
+    Uebergabe[1] = decoderNr;
+    if (typKey)
+        Uebergabe[2] = *typKey;
+    return WindowRegistry::instance().open(u"frmLokomotiven_Decoder"_s, true, opener);
+}
+
+bool openDecoderDetails(QWidget *opener)
+{
+    return WindowRegistry::instance().open(u"frmDecoder_Details"_s, true, opener);
+}

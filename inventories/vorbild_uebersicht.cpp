@@ -157,6 +157,7 @@ void VorbildUebersicht::buildControls(QWidget *client)
 {
     m_DBTabelle = place<Grid>(client, u"DBTabelle"_s, 120, 120, 15000, 5400);
     m_DBTabelle->setColumns(listColumns());
+    m_DBTabelle->setHeadLines(2);
     m_DBTabelle->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
         if (row.value(u"DelMark"_s).toInt() != 0) {
             style.foreground = QColor(255, 255, 255);

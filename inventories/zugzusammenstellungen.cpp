@@ -262,15 +262,16 @@ void Zugzusammenstellungen::ladeZug(const QString &name)
     first.widthTwips = 1500;
     m_grdTab->setColumn(1, first);
 
-    m_xaZug.load(Datenbank ? ZugSpeicher::load(*Datenbank, name) : QVector<ZugFahrzeug>());
+    const QVector<ZugFahrzeug> rows = Datenbank ? ZugSpeicher::load(*Datenbank, name) : QVector<ZugFahrzeug>();
+    m_xaZug.load(rows);
     for (int position = 2; position <= m_xaZug.positions(); ++position)
         m_grdTab->insertColumn(position, positionColumn());
     showComposition();
-    if (!m_xaZug.isEmpty()) {
-        for (int position = 1; position <= m_xaZug.positions(); ++position)
-            ladeBilder(position);
+    // Every stored row looks for its pictogram, an empty position too; a train without rows has none.
+    for (int position = 1; position <= rows.size(); ++position)
+        ladeBilder(position);
+    if (!m_xaZug.isEmpty())
         setAppendCaptions(true);
-    }
     schreibeTitel();
     ermittleLaenge();
 }

@@ -161,6 +161,10 @@ void TestZugzusammenstellungen::form()
     QCOMPARE(label(w, u"Label_0"_s), u"Zuglänge"_s);
     QCOMPARE(label(w, u"Label_2"_s), u"Fahrzeuge"_s);
     QCOMPARE(control<QPushButton>(w, u"btnSpeichern"_s)->text(), u"auf Datenträger speichern"_s);
+    for (const QString &field : {u"lblLaenge"_s, u"lblStck"_s}) {
+        const QImage shot = control<QLabel>(w, field)->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(3, 3)), QColor(Qt::white));
+    }
     QCOMPARE(control<QWidget>(w, u"grdLoks"_s)->geometry(), QRect(8, 318, 300, 255));
     QCOMPARE(tab(w)->height(), 132);
     QVERIFY(!control<QLabel>(w, u"imgZzSt"_s)->isVisible());
