@@ -96,6 +96,17 @@ private slots:
         QCOMPARE(m_fixture->errors(), QStringList());
     }
 
+    // A click with the right button on the list opens its popup.
+    void popupOnRightButton()
+    {
+        open(QString());
+        auto *popup = m_window->findChild<QMenu *>(u"mnuPopUpTabelle"_s);
+        QVERIFY(!popup->isVisible());
+        QTest::mouseClick(grid()->view()->viewport(), Qt::RightButton, {}, QPoint(40, 30));
+        QTRY_VERIFY(popup->isVisible());
+        popup->hide();
+    }
+
     // Whenever the window becomes active the grid takes the keyboard, also after the remarks had it.
     void gridTakesTheFocusOnActivation()
     {

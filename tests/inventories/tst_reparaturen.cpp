@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QMouseEvent>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +93,22 @@ private slots:
         WindowRegistry::instance().clear();
         LokID = 0;
         m_fixture.reset();
+    }
+
+    // The popup follows a drag with the right button held down; the press alone opens nothing.
+    void popupOnRightButtonDrag()
+    {
+        open(7);
+        auto *popup = m_window->findChild<QMenu *>(u"mnuPopUp"_s);
+        QWidget *viewport = grid()->view()->viewport();
+        QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(40, 30));
+        QVERIFY(!popup->isVisible());
+        QMouseEvent drag(QEvent::MouseMove, QPointF(48, 34), viewport->mapToGlobal(QPointF(48, 34)), Qt::NoButton,
+                         Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drag);
+        QTRY_VERIFY(popup->isVisible());
+        popup->hide();
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(48, 34));
     }
 
     // The form: caption, place and size, the grid's columns and settings, every menu item with its

@@ -113,6 +113,17 @@ private slots:
         QVERIFY(!grid()->allowAddNew());
     }
 
+    // A click with the right button on the list opens its popup there.
+    void popupOnRightButton()
+    {
+        open();
+        auto *popup = m_window->findChild<QMenu *>(u"mnuPopUp"_s);
+        QVERIFY(!popup->isVisible());
+        QTest::mouseClick(grid()->view()->viewport(), Qt::RightButton, {}, QPoint(40, 30));
+        QTRY_VERIFY(popup->isVisible());
+        popup->hide();
+    }
+
     // The popup names the picture the order number gives and writes it; marks are drawn white on red.
     void popupAndMarks()
     {
