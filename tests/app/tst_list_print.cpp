@@ -314,7 +314,7 @@ void TestListPrint::failingPrinterAbortsTheDocument()
     Grid grid;
     layColumns(grid);
     grid.setArray(rows(40));
-    auto device = std::make_unique<FailingDevice>(60);
+    auto device = std::make_unique<FailingPrinterDevice>(60);
     const auto log = device->log();
     Printer printer(std::move(device));
     QVERIFY(!runGuarded([&] { printGridList(printer, grid, {u"T"_s, false}); }));

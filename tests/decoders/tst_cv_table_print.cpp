@@ -325,7 +325,7 @@ void TestCvTablePrint::command()
 void TestCvTablePrint::failingPrinterAbortsTheDocument()
 {
     WindowFixture fixture;
-    auto device = std::make_unique<FailingDevice>(20);
+    auto device = std::make_unique<FailingPrinterDevice>(20);
     const auto log = device->log();
     Printer printer(std::move(device));
     QVERIFY(!runGuarded([&] { printCvTable(printer, CvTableKind::Decodertabelle, u"Decoder 1"_s, cvRows(10), true); }));

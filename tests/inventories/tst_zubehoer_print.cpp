@@ -277,7 +277,7 @@ void TestZubehoerPrint::failingPrinterAbortsTheDocument()
     WindowFixture fixture;
     Grid grid;
     setUp(grid, 40);
-    auto device = std::make_unique<FailingDevice>(60);
+    auto device = std::make_unique<FailingPrinterDevice>(60);
     const auto log = device->log();
     Printer printer(std::move(device));
     QVERIFY(!runGuarded([&] { printZubehoerListe(printer, grid, false); }));

@@ -89,10 +89,10 @@ struct PrinterWithLog
 };
 
 // Fails every drawing after a number of texts, as a printer that runs out of paper.
-class FailingDevice final : public PrinterDevice
+class FailingPrinterDevice final : public PrinterDevice
 {
 public:
-    explicit FailingDevice(int textsBeforeFailure) : m_left(textsBeforeFailure) {}
+    explicit FailingPrinterDevice(int textsBeforeFailure) : m_left(textsBeforeFailure) {}
     std::shared_ptr<std::vector<PrintOp>> log() const { return m_inner.log(); }
     QString name() const override { return m_inner.name(); }
     int resolution() const override { return m_inner.resolution(); }

@@ -372,7 +372,7 @@ void TestWagenDetailSheet::failingPrinterShowsTheMessage()
     WagenDetails window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto device = std::make_unique<FailingDevice>(5);
+    auto device = std::make_unique<FailingPrinterDevice>(5);
     const auto log = device->log();
     appPrinter().setDevice(std::move(device));
     answerPrintDialog(true);
