@@ -1,7 +1,7 @@
 // Serves the simulated IntelliBox on a pseudo-terminal for the scripts that run the real program: it
 // links <link> to the terminal, writes every command it understood to <log> (one line each, the
 // carriage return as "\r") and runs until it is ended or <seconds> have passed.
-// Usage: pty_station_server <link> <log> [seconds]
+// Usage: pty_station_server <link> <log> [seconds] [MasterControl]
 #include "support/pty_station.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,9 @@ int main(int argc, char *argv[])
     QFile log(QString::fromLocal8Bit(argv[2]));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
-    PtyStation station(CommandStationModel::Type::IntelliBox);
+    // The IntelliBox unless the caller asks for a MasterControl.
+    const bool masterControl = argc > 4 && qstrcmp(argv[4], "MasterControl") == 0;
+    PtyStation station(masterControl ? CommandStationModel::Type::MasterControl : CommandStationModel::Type::IntelliBox);
     if (!station.ok())
         return 1;
     // Our own handle on the terminal keeps it alive while the program closes and reopens it; without
