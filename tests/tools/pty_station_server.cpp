@@ -1,7 +1,8 @@
-// Serves the simulated IntelliBox on a pseudo-terminal for the scripts that run the real program: it
+// Serves a simulated command station on a pseudo-terminal for the scripts that run the real program: it
 // links <link> to the terminal, writes every command it understood to <log> (one line each, the
-// carriage return as "\r") and runs until it is ended or <seconds> have passed.
-// Usage: pty_station_server <link> <log> [seconds] [MasterControl]
+// carriage return as "\r") and runs until it is ended or <seconds> have passed. The station is an
+// IntelliBox unless "MasterControl" is given.
+// Usage: pty_station_server <link> <log> [seconds] [IntelliBox|MasterControl]
 #include "support/pty_station.h"
 
 #include <QCoreApplication>
@@ -22,8 +23,7 @@ int main(int argc, char *argv[])
     QFile log(QString::fromLocal8Bit(argv[2]));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
-    // The IntelliBox unless the caller asks for a MasterControl.
-    const bool masterControl = argc > 4 && qstrcmp(argv[4], "MasterControl") == 0;
+    const bool masterControl = argc > 4 && QByteArray(argv[4]) == "MasterControl";
     PtyStation station(masterControl ? CommandStationModel::Type::MasterControl : CommandStationModel::Type::IntelliBox);
     if (!station.ok())
         return 1;
