@@ -10,7 +10,6 @@
 #include "app/services.h"
 #include "app/state.h"
 #include "app/text_files.h"
-#include "inventories/menu_building.h"
 #include "inventories/vorbild_datei.h"
 #include "inventories/vorbild_kinds.h"
 #include "inventories/vorbild_picture.h"

@@ -7,7 +7,6 @@
 #include "app/print_dialog.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "inventories/menu_building.h"
 #include "inventories/zug_druck.h"
 #include "platform/binding.h"
 #include "platform/database.h"

@@ -390,7 +390,7 @@ void TestVorbildUebersicht::mainMenuOpensTheList()
 {
     RecordingEnvironment env(m_fixture->programFolder());
     env.openDatabaseFile = Datenbank->path();
-    env.values[u"PfadVorbildzeichnung"_s] = m_pictures;
+    env.config.PfadVorbildzeichnung = m_pictures;
     MainWindow main(env);
     main.setDatabaseMenuEnabled(true);
     registerInventoryWindows(WindowRegistry::instance());
