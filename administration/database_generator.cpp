@@ -107,12 +107,12 @@ bool generatorUpdate(ShellEnvironment &environment, const QString &referenzPfad,
                      GeneratorErgebnis &ergebnis)
 {
     ergebnis = {};
-    const QString konfiguriert = datenbankDatei(environment.value(u"DatenbankPfad"_s));
+    const QString konfiguriert = datenbankDatei(environment.configuration().DatenbankPfad);
     if (!subDatensicherung(environment))
         return false;
     // A file other than the configured database gets its own copy beside it.
     if (canonical(zielPfad) != canonical(konfiguriert)) {
-        try {
+        const bool saved = runGuarded([&] {
             if (!QFileInfo(zielPfad).isFile())
                 throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
             const QString kopie = generatorSicherungsname(zielPfad, appClock().now());
@@ -121,10 +121,9 @@ bool generatorUpdate(ShellEnvironment &environment, const QString &referenzPfad,
                 QFile::remove(kopie);
                 throw AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s);
             }
-        } catch (const std::exception &error) {
-            zentraleFehlerbehandlung(error);
+        });
+        if (!saved)
             return false;
-        }
     }
     const auto referenz = Database::open(referenzPfad);
     const auto ziel = Database::open(zielPfad);

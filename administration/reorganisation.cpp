@@ -175,7 +175,7 @@ void loescheMarkierte(Database &db)
 
 void reorganisiereDatenbank(ShellEnvironment &environment)
 {
-    const QString ordner = environment.value(u"DatenbankPfad"_s);
+    const QString ordner = environment.configuration().DatenbankPfad;
     const QString datei = datenbankDatei(ordner);
     environment.closeDatabase();
     try {

@@ -9,31 +9,10 @@
 #include <QDir>
 #include <QMenuBar>
 #include <cstdlib>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The configuration values the application shell reads and writes, by their variable names.
-QString *field(const QString &name)
-{
-    Konfiguration &k = konfiguration();
-    static const std::map<QString, QString Konfiguration::*> fields{
-        {u"DatenbankPfad"_s, &Konfiguration::DatenbankPfad},
-        {u"DatensicherungsPfad"_s, &Konfiguration::DatensicherungsPfad},
-        {u"PfadVorbildzeichnung"_s, &Konfiguration::PfadVorbildzeichnung},
-        {u"PiktogrammtexteAnzeigen"_s, &Konfiguration::PiktogrammtexteAnzeigen},
-        {u"PiktogrammeAnzeigen"_s, &Konfiguration::PiktogrammeAnzeigen},
-        {u"PiktogrammrahmenAnzeigen"_s, &Konfiguration::PiktogrammrahmenAnzeigen},
-        {u"HauptmenuParameter"_s, &Konfiguration::HauptmenuParameter},
-        {u"PiktogrammParameter"_s, &Konfiguration::PiktogrammParameter},
-        {u"LetzteDatensicherung"_s, &Konfiguration::LetzteDatensicherung},
-        {u"FarbeFenster"_s, &Konfiguration::FarbeFenster},
-    };
-    const auto it = fields.find(name);
-    return it == fields.end() ? nullptr : &(k.*(it->second));
-}
 
 class ApplicationEnvironment final : public ShellEnvironment
 {
@@ -54,17 +33,7 @@ public:
         subKonfigurationSchreiben(p);
     }
 
-    QString value(const QString &name) const override
-    {
-        const QString *f = field(name);
-        return f ? *f : QString();
-    }
-
-    void setValue(const QString &name, const QString &value) override
-    {
-        if (QString *f = field(name))
-            *f = value;
-    }
+    Konfiguration &configuration() override { return konfiguration(); }
 
     void openDatabase(const QString &file) override
     {

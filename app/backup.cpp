@@ -115,36 +115,36 @@ bool subDatensicherung(ShellEnvironment &environment)
     }
     // One reading of the clock for the whole identifier: date and time belong to the same moment.
     const QDateTime moment = appClock().now();
-    bool copied = false;
-    try {
+    const bool copied = runGuarded([&] {
         const QString id = backupIdentifier(moment);
-        const QString folder = environment.value(u"DatensicherungsPfad"_s);
-        copyReplacing(datenbankDatei(environment.value(u"DatenbankPfad"_s)),
+        const QString folder = environment.configuration().DatensicherungsPfad;
+        const QString configuration = joinPath(programFolder(), kKonfigurationsDatei);
+        // A program folder that was never closed has no configuration file yet. The database is what
+        // the backup is for: it is saved all the same, and the message names only what was saved.
+        const bool withConfiguration = QFileInfo::exists(configuration);
+        copyReplacing(datenbankDatei(environment.configuration().DatenbankPfad),
                       joinPath(folder, id + u".mdb"_s));
-        copyReplacing(joinPath(programFolder(), kKonfigurationsDatei), joinPath(folder, id + u".cfg"_s));
-        messageBox(u"Datenbank  <Trassenhof.mdb>              \r"
-                   u"und\r"
-                   u"Konfigurationsdatei  <Trassenhof.cfg>           \r"
-                   u"nach     <"_s + folder + u"> gesichert !             \r"
-                   u"\r"
-                   u" Kennung:   "_s + id + u".mdb / .cfg        "_s,
+        if (withConfiguration)
+            copyReplacing(configuration, joinPath(folder, id + u".cfg"_s));
+        messageBox(withConfiguration ? u"Datenbank  <Trassenhof.mdb>              \r"
+                                       u"und\r"
+                                       u"Konfigurationsdatei  <Trassenhof.cfg>           \r"
+                                       u"nach     <"_s + folder + u"> gesichert !             \r"
+                                       u"\r"
+                                       u" Kennung:   "_s + id + u".mdb / .cfg        "_s
+                                     : u"Datenbank  <Trassenhof.mdb>              \r"
+                                       u"nach     <"_s + folder + u"> gesichert !             \r"
+                                       u"\r"
+                                       u" Kennung:   "_s + id + u".mdb        "_s,
                    Mb::OkOnly | Mb::Exclamation, u" Datensicherung..."_s);
-        copied = true;
-    } catch (const std::exception &error) {
-        zentraleFehlerbehandlung(error);
-    }
+    });
     // After a copy the connection is opened again; a failed backup leaves it as it found it. A reopen
     // that fails is reported once and counts as a failed backup.
-    if (copied || wasOpen) {
-        try {
-            environment.openDatabase(datenbankDatei(environment.value(u"DatenbankPfad"_s)));
-        } catch (const std::exception &error) {
-            zentraleFehlerbehandlung(error);
-            return false;
-        }
-    }
+    if ((copied || wasOpen)
+        && !runGuarded([&] { environment.openDatabase(datenbankDatei(environment.configuration().DatenbankPfad)); }))
+        return false;
     if (!copied)
         return false;
-    environment.setValue(u"LetzteDatensicherung"_s, formatBackupDate(moment.date()));
+    environment.configuration().LetzteDatensicherung = formatBackupDate(moment.date());
     return true;
 }

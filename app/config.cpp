@@ -241,9 +241,9 @@ Konfiguration &konfiguration()
 namespace {
 
 // The value as configured, or its default from the table when it is empty.
-QString configured(Member member)
+QString configured(const Konfiguration &values, Member member)
 {
-    const QString &value = konfiguration().*member;
+    const QString &value = values.*member;
     if (!value.isEmpty())
         return value;
     for (const ValueLine &v : kValueLines) {
@@ -257,13 +257,25 @@ QString configured(Member member)
     return value;
 }
 
+QString configured(Member member) { return configured(konfiguration(), member); }
+
 } // namespace
 
-QColor fensterFarbe() { return colourFromText(configured(&Konfiguration::FarbeFenster)); }
+QColor fensterFarbe() { return fensterFarbe(konfiguration()); }
 QColor farbeArbeitsflaeche() { return colourFromText(configured(&Konfiguration::FarbeArbeitsflaeche)); }
-bool piktogrammeAnzeigen() { return isJa(configured(&Konfiguration::PiktogrammeAnzeigen)); }
-bool piktogrammtexteAnzeigen() { return isJa(configured(&Konfiguration::PiktogrammtexteAnzeigen)); }
-bool piktogrammrahmenAnzeigen() { return isJa(configured(&Konfiguration::PiktogrammrahmenAnzeigen)); }
+bool piktogrammeAnzeigen() { return piktogrammeAnzeigen(konfiguration()); }
+bool piktogrammtexteAnzeigen() { return piktogrammtexteAnzeigen(konfiguration()); }
+bool piktogrammrahmenAnzeigen() { return piktogrammrahmenAnzeigen(konfiguration()); }
+QColor fensterFarbe(const Konfiguration &values) { return colourFromText(configured(values, &Konfiguration::FarbeFenster)); }
+bool piktogrammeAnzeigen(const Konfiguration &values) { return isJa(configured(values, &Konfiguration::PiktogrammeAnzeigen)); }
+bool piktogrammtexteAnzeigen(const Konfiguration &values)
+{
+    return isJa(configured(values, &Konfiguration::PiktogrammtexteAnzeigen));
+}
+bool piktogrammrahmenAnzeigen(const Konfiguration &values)
+{
+    return isJa(configured(values, &Konfiguration::PiktogrammrahmenAnzeigen));
+}
 QString comPort() { return configured(&Konfiguration::ComPort); }
 QString comSettings() { return configured(&Konfiguration::ComSettings); }
 int comHandshake() { return int(numericValue(configured(&Konfiguration::ComHandshake))); }

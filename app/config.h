@@ -77,6 +77,11 @@ QColor farbeArbeitsflaeche();
 bool piktogrammeAnzeigen();
 bool piktogrammtexteAnzeigen();
 bool piktogrammrahmenAnzeigen();
+// The same readings of a given set of values (the main window reads those of its shell environment).
+QColor fensterFarbe(const Konfiguration &values);
+bool piktogrammeAnzeigen(const Konfiguration &values);
+bool piktogrammtexteAnzeigen(const Konfiguration &values);
+bool piktogrammrahmenAnzeigen(const Konfiguration &values);
 QString comPort();
 QString comSettings();
 int comHandshake(); // 0 none, 1 xOn/xOff, 2 RTS, 3 RTS and xOn/xOff

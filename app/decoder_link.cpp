@@ -152,7 +152,7 @@ void DecoderLink::fillTypes()
 void DecoderLink::showMasterData()
 {
     const QString maker = m_c.cmbHersteller_Decoder->currentText();
-    if (!WindowRegistry::instance().open(kDecoderDetails, true, &m_window))
+    if (!openDecoderDetails(&m_window))
         return;
     // Makers and types may have changed there.
     const QStringList names = DecoderKatalog::herstellerNamen(datenbank(), [] { QCoreApplication::processEvents(); });
@@ -168,8 +168,8 @@ void DecoderLink::showMasterData()
 void DecoderLink::showCvTable()
 {
     // Slot 2 stays as it is: the table uses it only to seed a decoder without rows, and checks it then.
-    Uebergabe[1] = numericValue(m_c.txtDecoder->text());
-    WindowRegistry::instance().open(kCvTabelle, true, &m_window);
+    openLokomotivenDecoder(numericValue(m_c.txtDecoder->text()), std::nullopt, m_c.cmbHersteller_Decoder->currentText(),
+                           m_c.cmbTyp_Decoder->currentText(), &m_window);
 }
 
 void DecoderLink::pick(const QString &modeWord)
@@ -204,8 +204,8 @@ void DecoderLink::setUpByHand()
     // The protocol row, the CV table's first rows and the link stand or fall together.
     Transaction transaction(db);
     db.execute(u"INSERT INTO Protokolle (ID, Name, DelMark) VALUES (?, ?, ?)"_s, {number, u"unbekannt"_s, false});
-    Uebergabe[2] = typeKey;
-    if (!WindowRegistry::instance().open(kCvTabelle, true, &m_window)) {
+    if (!openLokomotivenDecoder(number, typeKey, m_c.cmbHersteller_Decoder->currentText(),
+                                m_c.cmbTyp_Decoder->currentText(), &m_window)) {
         Uebergabe[1] = QString();
         return;
     }

@@ -90,3 +90,8 @@ private:
 inline const QString kDecoderUebersicht = QStringLiteral("frmDecoder_Uebersicht");
 inline const QString kDecoderDetails = QStringLiteral("frmDecoder_Details");
 inline const QString kCvTabelle = QStringLiteral("frmLokomotiven_Decoder");
+// Besides the decoder number (slot 1) and the type key to seed a new table (slot 2), the CV table reads
+// the decoder maker and type its opener shows (slots 3 and 4), which its export proposes as file name
+// (openLokomotivenDecoder writes them and empties them when the table has closed).
+inline constexpr int kCvTabelleHerstellerSlot = 3;
+inline constexpr int kCvTabelleTypSlot = 4;

@@ -282,7 +282,7 @@ void MainWindow::runEntry(const MenuEntry &entry)
         break;
     case HandOver::PrototypesAll:
         Uebergabe[1] = u"Hauptmenu"_s;
-        Uebergabe[2] = m_env.value(u"PfadVorbildzeichnung"_s) + u"\\"_s;
+        Uebergabe[2] = m_env.configuration().PfadVorbildzeichnung + u"\\"_s;
         break;
     case HandOver::Informationen:
         Uebergabe[2] = u"Informationen"_s;
@@ -295,17 +295,12 @@ void MainWindow::openWindow(const QString &name, bool modal, bool hourglass)
 {
     if (hourglass)
         setHourglass();
-    try {
-        // A window whose part of the application is not built is not registered: nothing opens. Once
-        // the window has loaded (or closed again) the pointer is the default one in any case, so that
-        // a window that forgets to reset it cannot leave the hourglass standing.
-        WindowRegistry::instance().open(name, modal, this);
-        if (hourglass)
-            resetPointer();
-    } catch (const std::exception &error) {
+    // A window whose part of the application is not built is not registered: nothing opens. Once the
+    // window has loaded (or closed again) the pointer is the default one in any case, so that a window
+    // that forgets to reset it cannot leave the hourglass standing.
+    const bool opened = runGuarded([&] { WindowRegistry::instance().open(name, modal, this); });
+    if (hourglass || !opened)
         resetPointer();
-        zentraleFehlerbehandlung(error);
-    }
 }
 
 void MainWindow::subWaggonsG10Zeigen() { openWindow(u"frmWaggons_G10"_s, true, false); }
@@ -320,22 +315,15 @@ bool MainWindow::databaseMenuEnabled() const { return m_actions.value(u"mnuDaten
 
 bool MainWindow::assignDatabaseFolder(const QString &folder)
 {
-    m_env.setValue(u"DatenbankPfad"_s, folder);
+    m_env.configuration().DatenbankPfad = folder;
     const QString file = datenbankDatei(folder);
     if (folderExists(folder) && QFileInfo(file).isFile()) {
-        try {
-            m_env.openDatabase(file);
-            setDatabaseMenuEnabled(true);
-            DatenbankFehlt = false;
-            return true;
-        } catch (const std::exception &error) {
-            // A file that is there but cannot be opened: the user has been told why; the application
-            // then runs as without a database rather than with menus that find no connection.
-            zentraleFehlerbehandlung(error);
-            setDatabaseMenuEnabled(false);
-            DatenbankFehlt = true;
-            return false;
-        }
+        // A file that is there but cannot be opened: the user is told why; the application then runs
+        // as without a database rather than with menus that find no connection.
+        const bool opened = runGuarded([&] { m_env.openDatabase(file); });
+        setDatabaseMenuEnabled(opened);
+        DatenbankFehlt = !opened;
+        return opened;
     }
     setDatabaseMenuEnabled(false);
     messageBox(u"Die Datenbank <Trassenhof.mdb> wurde im angegebenen Verzeichnis        \r\r"_s + folder
@@ -353,7 +341,7 @@ void MainWindow::runBackup() { subDatensicherung(m_env); }
 void MainWindow::activate()
 {
     QPalette palette = m_Arbeitsflaeche->palette();
-    palette.setColor(QPalette::Window, colourFromText(m_env.value(u"FarbeFenster"_s)));
+    palette.setColor(QPalette::Window, fensterFarbe(m_env.configuration()));
     m_Arbeitsflaeche->setPalette(palette);
     applyPictogramOptions();
     releaseCheck();
@@ -418,7 +406,7 @@ void MainWindow::centreCaption(int index)
 
 void MainWindow::positionPictograms()
 {
-    const auto places = parsePictogramParameter(m_env.value(u"PiktogrammParameter"_s));
+    const auto places = parsePictogramParameter(m_env.configuration().PiktogrammParameter);
     for (int i = 0; i < kPictogramCount; ++i) {
         PictogramImage *picture = m_imgPiktogramm[static_cast<size_t>(i)];
         const StoredPlace &place = places[static_cast<size_t>(i)];
@@ -435,8 +423,8 @@ void MainWindow::positionPictograms()
 
 void MainWindow::applyPictogramOptions()
 {
-    const bool captions = m_env.value(u"PiktogrammtexteAnzeigen"_s) == u"ja"_s;
-    const bool pictures = m_env.value(u"PiktogrammeAnzeigen"_s) == u"ja"_s;
+    const bool captions = piktogrammtexteAnzeigen(m_env.configuration());
+    const bool pictures = piktogrammeAnzeigen(m_env.configuration());
     for (QLabel *caption : m_lblPiktogramm)
         caption->setVisible(captions && pictures);
     for (PictogramImage *picture : m_imgPiktogramm) {
@@ -454,7 +442,7 @@ void MainWindow::pictogramMoved(int index, QPoint pos)
     PictogramImage *picture = m_imgPiktogramm[static_cast<size_t>(index)];
     m_grab = toTwips(pos);
     m_lastPicture = toTwips(picture->pos());
-    if (m_shpPiktogramm->isVisible() || m_env.value(u"PiktogrammrahmenAnzeigen"_s) != u"ja"_s)
+    if (m_shpPiktogramm->isVisible() || !piktogrammrahmenAnzeigen(m_env.configuration()))
         return;
     m_shpPiktogramm->setGeometry(picture->geometry());
     m_shpPiktogramm->raise();
@@ -566,12 +554,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_env.closeDatabase();
     } catch (const std::exception &) {
     }
-    try {
-        writeConfiguration();
-    } catch (const std::exception &error) {
-        // The old file stays; the user learns that the settings of this session were not kept.
-        zentraleFehlerbehandlung(error);
-    }
+    // The old file stays when this fails; the user learns that the settings of this session were not kept.
+    runGuarded([this] { writeConfiguration(); });
     event->accept();
     if (QCoreApplication::instance())
         QCoreApplication::quit();

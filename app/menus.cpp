@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -23,5 +24,18 @@ QAction *menuSeparator(QMenu *menu, const QString &name)
 {
     QAction *action = menu->addSeparator();
     action->setObjectName(name);
+    return action;
+}
+
+QAction *barCommand(QMenuBar *bar, const QString &name, const QString &caption)
+{
+    QAction *action = bar->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+QAction *withShortcut(QAction *action, const QString &shortcut)
+{
+    action->setShortcut(QKeySequence(shortcut));
     return action;
 }

@@ -1,6 +1,7 @@
 #include "app/openers.h"
 
 #include "app/config.h"
+#include "app/decoder_link.h"
 #include "app/picture_viewer.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -83,4 +84,23 @@ QString pickDecoder(const QString &current, const QString &mode, QWidget *opener
     const QString picked = Uebergabe[1].toString();
     Uebergabe[1] = QString();
     return picked;
+}
+
+bool openLokomotivenDecoder(double decoderNr, std::optional<qint64> typKey, const QString &hersteller,
+                            const QString &typ, QWidget *opener)
+{
+    Uebergabe[1] = decoderNr;
+    if (typKey)
+        Uebergabe[2] = *typKey;
+    Uebergabe[kCvTabelleHerstellerSlot] = hersteller;
+    Uebergabe[kCvTabelleTypSlot] = typ;
+    const bool opened = WindowRegistry::instance().open(u"frmLokomotiven_Decoder"_s, true, opener);
+    Uebergabe[kCvTabelleHerstellerSlot] = QVariant();
+    Uebergabe[kCvTabelleTypSlot] = QVariant();
+    return opened;
+}
+
+bool openDecoderDetails(QWidget *opener)
+{
+    return WindowRegistry::instance().open(u"frmDecoder_Details"_s, true, opener);
 }

@@ -44,3 +44,10 @@ bool openVorbildDetails(const QString &key, const QString &folder, const QString
 inline const QString kDecoderModusFrei = QStringLiteral("frei");
 inline const QString kDecoderModusNeu = QStringLiteral("neu");
 QString pickDecoder(const QString &current, const QString &mode, QWidget *opener);
+// frmLokomotiven_Decoder on the CV rows of decoder `decoderNr`, modal: slot 1 the number, which stays
+// there afterwards; slot 2 the type key for the first rows of a decoder that has none, left as it is when
+// none is given; slots 3 and 4 the decoder maker and type the opener shows, emptied afterwards.
+bool openLokomotivenDecoder(double decoderNr, std::optional<qint64> typKey, const QString &hersteller,
+                            const QString &typ, QWidget *opener);
+// frmDecoder_Details, modal; it takes and gives nothing.
+bool openDecoderDetails(QWidget *opener);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/errors.h"
+#include "app/config.h"
 #include "app/main_window.h"
 #include "app/pictogram_layout.h"
 #include "app/shell_environment.h"
@@ -199,11 +200,7 @@ Startup::~Startup() = default;
 bool Startup::run()
 {
     for (const Step &step : m_steps) {
-        try {
-            step.run();
-        } catch (const std::exception &error) {
-            zentraleFehlerbehandlung(error);
-        }
+        runGuarded(step.run);
         if (m_ended)
             return false;
     }
@@ -227,11 +224,7 @@ void Startup::loadPictures()
         const QString path = joinPath(programFolder(), u"TrassenhofPiktogramm_"_s + QString::number(n) + u".jpg"_s);
         if (!QFileInfo::exists(path))
             continue;
-        try {
-            m_window.setPictogramPicture(n, QPixmap::fromImage(readPicture(path)));
-        } catch (const std::exception &error) {
-            zentraleFehlerbehandlung(error);
-        }
+        runGuarded([&] { m_window.setPictogramPicture(n, QPixmap::fromImage(readPicture(path))); });
     }
 }
 
@@ -241,7 +234,7 @@ void Startup::placeWindow()
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
     m_window.setPlacementTwips(
-        usableMainWindowPlacement(parseMainWindowParameter(m_env.value(u"HauptmenuParameter"_s)), screens));
+        usableMainWindowPlacement(parseMainWindowParameter(m_env.configuration().HauptmenuParameter), screens));
 }
 
 void Startup::checkSingleInstance()
@@ -277,5 +270,5 @@ void Startup::checkSingleInstance()
 void Startup::openDatabase()
 {
     // The same as assigning the configured folder: open it there, or say that it is missing.
-    m_window.assignDatabaseFolder(m_env.value(u"DatenbankPfad"_s));
+    m_window.assignDatabaseFolder(m_env.configuration().DatenbankPfad);
 }

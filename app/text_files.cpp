@@ -129,6 +129,11 @@ std::optional<QVector<QStringList>> subTextdateiEinlesen()
     return std::nullopt;
 }
 
+QByteArray readTextFile(const QString &path)
+{
+    return importBytes(path);
+}
+
 QByteArray textFileBytes(const QString &text)
 {
     QString normalised = text;

@@ -22,6 +22,10 @@ QVector<QStringList> importTable(const QString &text);
 // The largest file the import reads: far above any CV table, far below what would stall the program.
 inline constexpr qint64 kImportLimit = 50 * 1024 * 1024;
 
+// The bytes of a text file to import: a regular file of at most kImportLimit bytes without NUL bytes;
+// anything else is refused with AppError.
+QByteArray readTextFile(const QString &path);
+
 // Lets the user choose a text file with the shared dialog and returns its import table (importTable),
 // which ImportDaten holds as well. Only a regular file of at most kImportLimit bytes without NUL bytes
 // is read; anything else is refused with a message. ImportDaten is emptied first, so a cancelled dialog

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -54,9 +55,29 @@ QList<AdressZeile> verwendete(Database &db, const std::function<void()> &nachJed
               zeilen, nachJedemSatz);
     anhaengen(db, u"SELECT digAdr, Gattung, Kaufdatum FROM Wagen WHERE trim(DigAdr) <> ''"_s, u"W"_s, zeilen,
               nachJedemSatz);
-    std::stable_sort(zeilen.begin(), zeilen.end(),
-                     [](const AdressZeile &a, const AdressZeile &b) { return adresseVor(a.adresse, b.adresse); });
-    return zeilen;
+    // The same order as adresseVor, with each address read as a number once rather than at every
+    // comparison: on a large collection the reading dominated the listing.
+    struct Schluessel
+    {
+        std::optional<qint64> nummer;
+        qsizetype zeile;
+    };
+    std::vector<Schluessel> schluessel;
+    schluessel.reserve(size_t(zeilen.size()));
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        schluessel.push_back({adressNummer(zeilen[i].adresse), i});
+    std::stable_sort(schluessel.begin(), schluessel.end(), [&zeilen](const Schluessel &a, const Schluessel &b) {
+        if (a.nummer && b.nummer)
+            return *a.nummer < *b.nummer;
+        if (a.nummer.has_value() != b.nummer.has_value())
+            return a.nummer.has_value();
+        return zeilen[a.zeile].adresse < zeilen[b.zeile].adresse;
+    });
+    QList<AdressZeile> sortiert;
+    sortiert.reserve(zeilen.size());
+    for (const Schluessel &s : schluessel)
+        sortiert.append(std::move(zeilen[s.zeile]));
+    return sortiert;
 }
 
 QList<AdressZeile> pruefen(Database &db, const QString &adresse, const std::function<void()> &nachJedemSatz)

@@ -5,6 +5,7 @@
 #include "app/services.h"
 #include "app/state.h"
 #include "app/station_commands.h"
+#include "decoders/cv_table_files.h"
 #include "decoders/cv_tabelle.h"
 #include "decoders/cv_uebertragung.h"
 #include "platform/binding.h"
@@ -49,6 +50,7 @@ LokomotivenDecoder::LokomotivenDecoder(QWidget *parent) : QDialog(parent)
     m_uebertragung = std::make_unique<CvUebertragung>(this, m_grdCV, m_Data, m_blnAbbruch, [this] { neuLaden(); });
     buildMenus();
     load();
+    new CvTableFiles(*this, {m_grdCV, m_Data, m_decoderNr, [this] { neuLaden(); }, [this] { subTabelleFormatieren(); }});
 }
 
 LokomotivenDecoder::~LokomotivenDecoder() = default;

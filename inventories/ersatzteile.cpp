@@ -8,7 +8,6 @@
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "inventories/menu_building.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -50,50 +49,30 @@ QString textOf(const QVariant &value) { return value.isNull() ? QString() : valu
 
 } // namespace
 
-Ersatzteile::Ersatzteile(QWidget *parent) : QDialog(parent)
+Ersatzteile::Ersatzteile(QWidget *parent)
+    : ListWindow(parent, kErsatzteile, u" Ersatzteile"_s, twipsRect(0, 0, 15360, 11100))
 {
-    initForm(*this, kErsatzteile, u" Ersatzteile"_s, twipsRect(0, 0, 15360, 11100));
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
-
-    const MenuFrame frame = addMenuFrame(*this);
-    m_menuBar = frame.menuBar;
-    QWidget *client = frame.client;
-
-    buildControls(client);
-    m_list = new ListCommands(sparePartListConfig(), m_DBTabelle, m_Data, nullptr, nullptr, this);
-    connect(m_list, &ListCommands::sourceChanged, this, [this] { m_DBTabelle->refreshRowStyles(); });
+    buildControls();
+    createList(sparePartListConfig(), nullptr, nullptr, true);
     buildMenus();
     load();
 }
 
 Ersatzteile::~Ersatzteile() = default;
 
-void Ersatzteile::buildControls(QWidget *client)
+void Ersatzteile::buildControls()
 {
-    m_DBTabelle = place<Grid>(client, u"DBTabelle"_s, 120, 180, 10095, 5175);
+    QWidget *client = m_client;
     GridColumn maker = makeGridColumn(u"Hersteller"_s, u"Hersteller"_s, 2400);
     maker.valueListStyle = GridValueListStyle::DropDownCombo;
-    m_DBTabelle->setColumns({maker, makeGridColumn(u"Bezeichnung"_s, u"Bezeichnung"_s, 3600),
-                             makeGridColumn(u"BestNr"_s, u"BestNr"_s, 1800),
-                             makeGridColumn(u"Abbildung"_s, u"Abbildung"_s, 1900)});
+    placeGrid(120, 180, 10095, 5175,
+              {maker, makeGridColumn(u"Bezeichnung"_s, u"Bezeichnung"_s, 3600), makeGridColumn(u"BestNr"_s, u"BestNr"_s, 1800),
+               makeGridColumn(u"Abbildung"_s, u"Abbildung"_s, 1900)});
     m_DBTabelle->setAllowUpdate(true);
     m_DBTabelle->setAllowAddNew(true);
     m_DBTabelle->setRecordSelectors(false);
     m_DBTabelle->setFilterBar(false);
     m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::HighlightRowRaiseCell);
-    m_DBTabelle->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
-        if (row.value(u"DelMark"_s).toInt() != 0) {
-            style.foreground = Qt::white;
-            style.background = QColor(255, 0, 0);
-        }
-    });
-
-    m_Data = new DataBinding(this);
-    m_Data->setObjectName(u"Data"_s);
-    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
-    m_DBTabelle->setBinding(m_Data);
 
     auto *shape = place<QFrame>(client, u"Shape1"_s, 10080, 180, 4995, 5175);
     shape->setFrameShape(QFrame::Box);
@@ -125,17 +104,12 @@ void Ersatzteile::buildControls(QWidget *client)
         } catch (const std::exception &) {
         }
     });
-    connect(m_DBTabelle, &Grid::headClick, this, [this](int c) { m_list->sortByColumn(c); });
-    connect(m_DBTabelle, &Grid::filterChange, this,
-            [this](int c, const QString &text) { m_list->filterByPrefix(c, text); });
     connect(m_DBTabelle, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUpTabelle->popup(pos); });
 }
 
 void Ersatzteile::buildMenus()
 {
-    const auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
-    };
+    const auto on = [this](QAction *action, std::function<void()> handler) { onTriggered(action, std::move(handler)); };
 
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     const QStringList marks{u"Ersatzteil zum Löschen markieren"_s, u"Löschmarkierung entfernen"_s};
@@ -145,22 +119,13 @@ void Ersatzteile::buildMenus()
     connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
     QMenu *filter = barMenu(m_menuBar, u"mnuFilter"_s, u"&Filter"_s);
-    m_filterMenus = new FilterMenus(filter, {makerMenu()});
-    connect(m_filterMenus, &FilterMenus::chosen, this,
-            [this](const FilterMenuDefinition &definition, const QString &value) { m_list->filterByValue(definition, value); });
+    addFilterMenus(filter, {makerMenu()});
     on(menuItem(filter, u"mnuFilter_alleAnzeigen"_s, u"alle Ersatzteile anzeigen"_s), [this] { m_list->showAll(); });
 
     QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
     on(withShortcut(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen"_s), u"Ctrl+A"_s),
        [this] { m_list->searchRemarks(); });
-    m_mnuSuchen_inSpalten = withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s);
-    m_mnuSuchen_inSpalten->setCheckable(true);
-    on(m_mnuSuchen_inSpalten, [this] {
-        m_DBTabelle->clearFilterTexts();
-        const bool shown = !m_DBTabelle->filterBar();
-        m_DBTabelle->setFilterBar(shown);
-        m_mnuSuchen_inSpalten->setChecked(shown);
-    });
+    toggleFilterBar(withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s));
     on(withShortcut(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"alle Ersatzteile anzeigen     "_s), u"Ctrl+Z"_s),
        [this] { m_list->showAll(); });
 
@@ -198,20 +163,8 @@ void Ersatzteile::load()
         });
     } else {
         runGuarded([this] { m_list->showAll(); });
-        runGuarded([this] {
-            QVector<GridValueItem> makers;
-            const auto rs = m_Data->database()->openRecordset(u"SELECT Name FROM Hersteller_Lok ORDER BY Name"_s);
-            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                makers.append({rs->value(0), textOf(rs->value(0))});
-            GridColumn maker = m_DBTabelle->column(0);
-            maker.valueItems = makers;
-            m_DBTabelle->setColumn(0, maker);
-        });
-        runGuarded([this] {
-            m_filterMenus->fill([this](const QString &field) {
-                return m_list->queries().distinctValues(*m_Data->database(), field);
-            });
-        });
+        runGuarded([this] { fillValueList(0, u"Hersteller_Lok"_s); });
+        runGuarded([this] { fillFilterMenus(); });
     }
     try {
         showDrawing();
@@ -224,7 +177,7 @@ bool Ersatzteile::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         if (GridView *view = m_DBTabelle->view())
             view->setFocus();
-    return QDialog::event(event);
+    return ListWindow::event(event);
 }
 
 bool Ersatzteile::eventFilter(QObject *watched, QEvent *event)
@@ -233,7 +186,7 @@ bool Ersatzteile::eventFilter(QObject *watched, QEvent *event)
         picAbbildung_Click();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return ListWindow::eventFilter(watched, event);
 }
 
 void Ersatzteile::showDrawing()
@@ -241,11 +194,7 @@ void Ersatzteile::showDrawing()
     const QString name = textOf(m_list->currentValue(u"Abbildung"_s));
     const std::optional<QString> path =
         name.isEmpty() ? std::nullopt : findFileNoCase(konfiguration().PfadErsatzteilzeichnungen, name);
-    const QPixmap picture = path ? QPixmap(*path) : QPixmap();
-    if (picture.isNull())
-        m_picAbbildung->clear();
-    else
-        m_picAbbildung->setPixmap(picture);
+    showPicture(m_picAbbildung, path);
 }
 
 void Ersatzteile::picAbbildung_Click()

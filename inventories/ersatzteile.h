@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "app/list_window.h"
 
-class DataBinding;
-class FilterMenus;
-class Grid;
-class ListCommands;
-class QAction;
-class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 
 inline const QString kErsatzteile = QStringLiteral("frmErsatzteile");
 
 // The spare-parts catalogue: all parts editable, or the look-up of one order number handed over as
 // "ET<number>" in Uebergabe(1), read-only when it finds parts.
-class Ersatzteile final : public QDialog
+class Ersatzteile final : public ListWindow
 {
     Q_OBJECT
 public:
@@ -28,19 +20,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls(QWidget *client);
+    void buildControls();
     void buildMenus();
     void load();
     void showDrawing();
     void picAbbildung_Click();
 
-    QMenuBar *m_menuBar = nullptr;
-    Grid *m_DBTabelle = nullptr;
-    DataBinding *m_Data = nullptr;
-    ListCommands *m_list = nullptr;
-    FilterMenus *m_filterMenus = nullptr;
     QLabel *m_picAbbildung = nullptr;
     QLineEdit *m_txtAnmerkungen = nullptr;
-    QAction *m_mnuSuchen_inSpalten = nullptr;
     QMenu *m_mnuPopUpTabelle = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "inventories/menu_building.h"
 #include "inventories/repair_locomotive.h"
 #include "platform/binding.h"
 #include "platform/database.h"
@@ -66,29 +65,21 @@ QLabel *valueLabel(QWidget *parent, const QString &name, int left, int top)
 
 } // namespace
 
-Reparaturen::Reparaturen(QWidget *parent) : QDialog(parent), m_lokId(LokID)
+Reparaturen::Reparaturen(QWidget *parent)
+    : ListWindow(parent, kReparaturen, u" Reparaturen"_s, twipsRect(0, 0, 15240, 11100), {}, false), m_lokId(LokID)
 {
-    initForm(*this, kReparaturen, u" Reparaturen"_s, twipsRect(0, 0, 15240, 11100));
-
-    const MenuFrame frame = addMenuFrame(*this);
-    m_menuBar = frame.menuBar;
-    QWidget *client = frame.client;
-
-    buildControls(client);
-    m_list = new ListCommands(repairListConfig(m_lokId), m_DBTabelle, m_Data, nullptr, nullptr, this);
-    connect(m_list, &ListCommands::sourceChanged, this, [this] {
-        m_DBTabelle->refreshRowStyles();
-        updateMarkItems();
-    });
+    buildControls();
+    createList(repairListConfig(m_lokId), nullptr, nullptr, true);
+    connect(m_list, &ListCommands::sourceChanged, this, [this] { updateMarkItems(); });
     buildMenus();
     load();
 }
 
 Reparaturen::~Reparaturen() = default;
 
-void Reparaturen::buildControls(QWidget *client)
+void Reparaturen::buildControls()
 {
-    m_DBTabelle = place<Grid>(client, u"DBTabelle"_s, 120, 120, 14880, 6600);
+    QWidget *client = m_client;
     QDate today = QDate::currentDate();
     GridColumn id = column(u"ID"_s, u"ID"_s, 600, 0);
     id.visible = false;
@@ -100,7 +91,7 @@ void Reparaturen::buildControls(QWidget *client)
     // The table has no such field: the column stays empty and takes no input.
     mark.locked = true;
     // "Ersatzteil Bestellnummer" needs its width on one heading line; the two long texts give it up.
-    m_DBTabelle->setColumns({id, datum, column(u"Fehlerbeschreibung"_s, u"Fehlerbeschreibung"_s, 3900, 40),
+    placeGrid(120, 120, 14880, 6600, {id, datum, column(u"Fehlerbeschreibung"_s, u"Fehlerbeschreibung"_s, 3900, 40),
                              column(u"Aktion"_s, u"Aktion"_s, 3900, 40),
                              column(u"Et_Bezeichnung"_s, u"Ersatzteil Bezeichnung"_s, 2400, 20),
                              column(u"Et_ArtNr"_s, u"Ersatzteil Bestellnummer"_s, 2400, 10), mark});
@@ -109,17 +100,6 @@ void Reparaturen::buildControls(QWidget *client)
     m_DBTabelle->setRecordSelectors(false);
     m_DBTabelle->setAlternatingRows(true);
     m_DBTabelle->setFilterBar(false);
-    m_DBTabelle->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
-        if (row.value(u"DelMark"_s).toInt() != 0) {
-            style.foreground = Qt::white;
-            style.background = QColor(255, 0, 0);
-        }
-    });
-
-    m_Data = new DataBinding(this);
-    m_Data->setObjectName(u"Data"_s);
-    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
-    m_DBTabelle->setBinding(m_Data);
 
     caption(client, 0, u"Anmerkungen"_s, 120, 6840);
     m_txtBemerkungen = place<QPlainTextEdit>(client, u"txtBemerkungen"_s, 120, 7080, 6600, 2955);
@@ -147,10 +127,6 @@ void Reparaturen::buildControls(QWidget *client)
         } catch (const std::exception &) {
         }
     });
-    connect(m_DBTabelle, &Grid::headClick, this,
-            [this](int c) { runGuarded([this, c] { m_list->sortByColumn(c); }); });
-    connect(m_DBTabelle, &Grid::filterChange, this,
-            [this](int c, const QString &text) { m_list->filterByPrefix(c, text); });
     connect(m_DBTabelle, &Grid::afterColEdit, this, [this] { updateMarkItems(); });
     // The popup follows a drag with the right button held down, not the press alone.
     for (int split = 0; split < 2; ++split)
@@ -160,9 +136,7 @@ void Reparaturen::buildControls(QWidget *client)
 
 void Reparaturen::buildMenus()
 {
-    const auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { runGuarded(handler); });
-    };
+    const auto on = [this](QAction *action, std::function<void()> handler) { onTriggered(action, std::move(handler)); };
 
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     m_mnuDatei_neuenDatensatz = menuItem(datei, u"mnuDatei_neuenDatensatz"_s, u"&neuen Datensatz anlegen"_s);
@@ -181,9 +155,7 @@ void Reparaturen::buildMenus()
     QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
     on(withShortcut(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen         "_s), u"Ctrl+A"_s),
        [this] { m_list->searchRemarks(); });
-    m_mnuSuchen_inSpalten = withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s);
-    m_mnuSuchen_inSpalten->setCheckable(true);
-    on(m_mnuSuchen_inSpalten, [this] { mnuSuchen_inSpalten_Click(); });
+    toggleFilterBar(withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s));
     menuSeparator(suchen, u"mnuSuchen_L1"_s);
     on(withShortcut(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"alle Reparaturen anzeigen     "_s), u"Ctrl+Z"_s),
        [this] { m_list->showAll(); });
@@ -242,11 +214,7 @@ void Reparaturen::showLocomotive()
     m_lblBaureihe->setText(locomotive->baureihe);
     m_lblBezeichnung->setText(locomotive->bezeichnung);
     m_lblLoknummer->setText(locomotive->loknummer);
-    const QPixmap picture = locomotive->picturePath.isEmpty() ? QPixmap() : QPixmap(locomotive->picturePath);
-    if (picture.isNull())
-        m_imgAbbildung->clear();
-    else
-        m_imgAbbildung->setPixmap(picture);
+    showPicture(m_imgAbbildung, locomotive->picturePath.isEmpty() ? std::nullopt : std::optional(locomotive->picturePath));
 }
 
 bool Reparaturen::eventFilter(QObject *watched, QEvent *event)
@@ -261,7 +229,7 @@ bool Reparaturen::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ListWindow::eventFilter(watched, event);
 }
 
 // --- Commands
@@ -299,12 +267,4 @@ void Reparaturen::mnuDatei_ID_Click()
     const bool show = !m_DBTabelle->column(0).visible;
     m_DBTabelle->setColumnVisible(0, show);
     m_mnuDatei_ID->setText(show ? u"ID ausblenden"_s : u"ID anzeigen"_s);
-}
-
-void Reparaturen::mnuSuchen_inSpalten_Click()
-{
-    m_DBTabelle->clearFilterTexts();
-    const bool on = !m_DBTabelle->filterBar();
-    m_DBTabelle->setFilterBar(on);
-    m_mnuSuchen_inSpalten->setChecked(on);
 }

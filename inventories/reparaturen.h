@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
+#include "app/list_window.h"
 
-class DataBinding;
-class Grid;
-class ListCommands;
-class QAction;
-class QLabel;
-class QMenu;
-class QMenuBar;
 class QPlainTextEdit;
 
 inline const QString kReparaturen = QStringLiteral("frmReparaturen");
 
 // The repairs of one locomotive (LokID) or of all (LokID 0), edited in a bound grid; beside the list
 // the locomotive of the current repair. A one-locomotive window keeps its locomotive in every query.
-class Reparaturen final : public QDialog
+class Reparaturen final : public ListWindow
 {
     Q_OBJECT
 public:
@@ -27,7 +19,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls(QWidget *client);
+    void buildControls();
     void buildMenus();
     void load();
     void showLocomotive();
@@ -35,13 +27,8 @@ private:
 
     void mnuDatei_neuenDatensatz_Click();
     void mnuDatei_ID_Click();
-    void mnuSuchen_inSpalten_Click();
 
     qint32 m_lokId = 0;
-    QMenuBar *m_menuBar = nullptr;
-    Grid *m_DBTabelle = nullptr;
-    DataBinding *m_Data = nullptr;
-    ListCommands *m_list = nullptr;
     QPlainTextEdit *m_txtBemerkungen = nullptr;
     QLabel *m_imgAbbildung = nullptr;
     QLabel *m_lblBaureihe = nullptr;
@@ -50,7 +37,6 @@ private:
     QAction *m_mnuDatei_neuenDatensatz = nullptr;
     QAction *m_mnuDatei_Delete[2] = {nullptr, nullptr};
     QAction *m_mnuDatei_ID = nullptr;
-    QAction *m_mnuSuchen_inSpalten = nullptr;
     QMenu *m_mnuPopUp = nullptr;
     bool m_popupShown = false;
 };

@@ -8,6 +8,7 @@
 #include "app/services.h"
 #include "app/state.h"
 #include "inventories/vorbild_kinds.h"
+#include "inventories/vorbild_picture.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -293,13 +294,7 @@ void VorbildDetails::buildKindPanels()
 
 void VorbildDetails::buildPictureArea()
 {
-    QWidget *c = centralWidget();
-    m_picAbbildung = place<QLabel>(c, u"picAbbildung"_s, 120, 5880, 2400, 1200);
-    m_picAbbildung->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_lblBildgroesse = place<QLabel>(m_picAbbildung, u"lblBildgroesse"_s, 120, 120, 2160, 960);
-    setColour(m_lblBildgroesse, QPalette::WindowText, QColor(128, 128, 128));
-    m_shpBildvorschlag = place<DottedFrame>(c, u"shpBildvorschlag"_s, 120, 5880, 6750, 4500);
-    m_shpBildvorschlag->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_picture = new VorbildPicture(centralWidget(), 120, 5880);
 }
 
 void VorbildDetails::buildMenus()
@@ -342,7 +337,6 @@ void VorbildDetails::load()
     m_lblAbbildung->setText(folder);
     placePictureName();
     m_lblTyp->setText(keyCaption);
-    m_lblBildgroesse->setText(u"empfohlene Größe:\n450 x 300 Pixel\nbis\n990 x 300 Pixel"_s);
 
     MenueRechtsbuendig(this, 2);
     resetPointer();
@@ -448,25 +442,7 @@ void VorbildDetails::selectKind(int kind)
 
 void VorbildDetails::subLoadAbbildung()
 {
-    const VorbildPicturePath picture{m_lblAbbildung->text(), m_txtAbbildung->text()};
-    if (picture.namesFolderOnly()) {
-        m_picAbbildung->clear();
-        m_picAbbildung->resize(twipsToPixels(2400), twipsToPixels(1200));
-        m_lblBildgroesse->setVisible(true);
-        m_shpBildvorschlag->setVisible(true);
-        return;
-    }
-    // A missing or unreadable picture is no error here: the box keeps what it showed.
-    m_lblBildgroesse->setVisible(false);
-    m_shpBildvorschlag->setVisible(false);
-    const auto file = picture.existingFile();
-    if (!file)
-        return;
-    const QPixmap pixmap(*file);
-    if (pixmap.isNull())
-        return;
-    m_picAbbildung->setPixmap(pixmap);
-    m_picAbbildung->resize(pixmap.size());
+    m_picture->load({m_lblAbbildung->text(), m_txtAbbildung->text()});
 }
 
 // ---- closing --------------------------------------------------------------------------------------------

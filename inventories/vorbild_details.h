@@ -6,7 +6,6 @@
 #include <memory>
 
 class DataBinding;
-class DottedFrame;
 class Panel;
 class QButtonGroup;
 class QComboBox;
@@ -14,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class Recordset;
+class VorbildPicture;
 
 // The card of one real-world vehicle class (table Vorbilder): opened on the cards matching a key a
 // locomotive, a wagon or the prototype list hands over, or on all cards from the main menu.
@@ -73,7 +73,5 @@ private:
     QComboBox *m_cmbSteuerung = nullptr;
     QComboBox *m_cmbMotorbauart = nullptr;
     QComboBox *m_cmbLeistungsuebertragung = nullptr;
-    QLabel *m_picAbbildung = nullptr;
-    QLabel *m_lblBildgroesse = nullptr;
-    DottedFrame *m_shpBildvorschlag = nullptr;
+    VorbildPicture *m_picture = nullptr;
 };

@@ -9,7 +9,6 @@
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "inventories/menu_building.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/files.h"
@@ -60,29 +59,20 @@ void ignoringErrors(F step)
 
 } // namespace
 
-Zubehoer::Zubehoer(QWidget *parent) : QDialog(parent)
+Zubehoer::Zubehoer(QWidget *parent)
+    : ListWindow(parent, kZubehoer, u" Trassenhof Zubehör"_s, twipsRect(0, 0, 15360, 11100), {.hauptIcon = false})
 {
-    initForm(*this, kZubehoer, u" Trassenhof Zubehör"_s, twipsRect(0, 0, 15360, 11100), {.hauptIcon = false});
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
-
-    const MenuFrame frame = addMenuFrame(*this);
-    m_menuBar = frame.menuBar;
-    QWidget *client = frame.client;
-
-    buildControls(client);
-    m_list = new ListCommands(accessoryListConfig(), m_DBTabelle, m_Data, nullptr, nullptr, this);
-    connect(m_list, &ListCommands::sourceChanged, this, [this] { m_DBTabelle->refreshRowStyles(); });
+    buildControls();
+    createList(accessoryListConfig(), nullptr, nullptr, true);
     buildMenus();
     load();
 }
 
 Zubehoer::~Zubehoer() = default;
 
-void Zubehoer::buildControls(QWidget *client)
+void Zubehoer::buildControls()
 {
-    m_DBTabelle = place<Grid>(client, u"DBTabelle"_s, 180, 180, 14895, 5175);
+    QWidget *client = m_client;
     QVector<GridColumn> columns{
         makeGridColumn(u"Gegenstand"_s, u"Gegenstand"_s, 3200), makeGridColumn(u"Kategorie"_s, u"Kategorie"_s, 1800),
         makeGridColumn(u"Stueck"_s, u"Stück"_s, 700),           makeGridColumn(u"Hersteller"_s, u"Hersteller"_s, 1800),
@@ -96,25 +86,13 @@ void Zubehoer::buildControls(QWidget *client)
         columns[c].numberFormat = u"Standard"_s;
         columns[c].alignment = Qt::AlignRight | Qt::AlignVCenter;
     }
-    m_DBTabelle->setColumns(columns);
+    placeGrid(180, 180, 14895, 5175, columns);
     m_DBTabelle->setColumnFooters(true);
     m_DBTabelle->setHeadLines(2);
     m_DBTabelle->setAllowUpdate(true);
     m_DBTabelle->setAllowAddNew(true);
     m_DBTabelle->setFilterBar(false);
     m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::HighlightRowRaiseCell);
-    m_DBTabelle->setCaption(QString());
-    m_DBTabelle->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
-        if (row.value(u"DelMark"_s).toInt() != 0) {
-            style.foreground = Qt::white;
-            style.background = QColor(255, 0, 0);
-        }
-    });
-
-    m_Data = new DataBinding(this);
-    m_Data->setObjectName(u"Data"_s);
-    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
-    m_DBTabelle->setBinding(m_Data);
 
     m_pgbStatus = place<QProgressBar>(client, u"pgbStatus"_s, 180, 5010, 14895, 345);
     m_pgbStatus->hide();
@@ -130,17 +108,12 @@ void Zubehoer::buildControls(QWidget *client)
 
     connect(m_DBTabelle, &Grid::afterColEdit, this, [this](int row, int) { DBTabelle_AfterColUpdate(row); });
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] { runGuarded([this] { DBTabelle_RowColChange(); }); });
-    connect(m_DBTabelle, &Grid::headClick, this, [this](int c) { m_list->sortByColumn(c); });
-    connect(m_DBTabelle, &Grid::filterChange, this,
-            [this](int c, const QString &text) { m_list->filterByPrefix(c, text); });
     connect(m_DBTabelle, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUp->popup(pos); });
 }
 
 void Zubehoer::buildMenus()
 {
-    const auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
-    };
+    const auto on = [this](QAction *action, std::function<void()> handler) { onTriggered(action, std::move(handler)); };
     const auto showAll = [this] {
         switchOffNewRows();
         m_list->showAll();
@@ -156,9 +129,7 @@ void Zubehoer::buildMenus()
     connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
     QMenu *filter = barMenu(m_menuBar, u"mnuFilter"_s, u"&Filter"_s);
-    m_filterMenus = new FilterMenus(filter, accessoryFilterMenus());
-    connect(m_filterMenus, &FilterMenus::chosen, this,
-            [this](const FilterMenuDefinition &definition, const QString &value) { m_list->filterByValue(definition, value); });
+    addFilterMenus(filter, accessoryFilterMenus());
     on(menuItem(filter, u"mnuFilter_DelMark"_s, u"zum Löschen vorgesehen"_s), [this] {
         switchOffNewRows();
         m_list->showMarked(u"Filter: zum Löschen vorgesehen"_s);
@@ -168,14 +139,7 @@ void Zubehoer::buildMenus()
     QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
     on(withShortcut(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in &Anmerkungen           "_s), u"Ctrl+A"_s),
        [this] { m_list->searchRemarks(); });
-    m_mnuSuchen_inSpalten = withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in &Spalten"_s), u"Ctrl+S"_s);
-    m_mnuSuchen_inSpalten->setCheckable(true);
-    on(m_mnuSuchen_inSpalten, [this] {
-        m_DBTabelle->clearFilterTexts();
-        const bool shown = !m_DBTabelle->filterBar();
-        m_DBTabelle->setFilterBar(shown);
-        m_mnuSuchen_inSpalten->setChecked(shown);
-    });
+    toggleFilterBar(withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in &Spalten"_s), u"Ctrl+S"_s));
     on(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"&alle Objekte anzeigen"_s), showAll);
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Zubehoer.htm"_s); });
@@ -195,21 +159,10 @@ void Zubehoer::load()
     MenueRechtsbuendig(this, 4);
     runGuarded([this] { m_list->showAll(); });
     runGuarded([this] {
-        for (const auto &[column, table] : {std::pair{int(Hersteller), u"Hersteller_Lok"_s},
-                                            std::pair{int(Kategorie), u"Zubehoerkategorien"_s}}) {
-            QVector<GridValueItem> items;
-            const auto rs = m_Data->database()->openRecordset(u"SELECT Name FROM "_s + table + u" ORDER BY Name"_s);
-            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                items.append({rs->value(0), textOf(rs->value(0))});
-            GridColumn settings = m_DBTabelle->column(column);
-            settings.valueItems = items;
-            m_DBTabelle->setColumn(column, settings);
-        }
+        fillValueList(Hersteller, u"Hersteller_Lok"_s);
+        fillValueList(Kategorie, u"Zubehoerkategorien"_s);
     });
-    ignoringErrors([this] {
-        m_filterMenus->fill(
-            [this](const QString &field) { return m_list->queries().distinctValues(*m_Data->database(), field); });
-    });
+    ignoringErrors([this] { fillFilterMenus(); });
     runGuarded([this] { DBTabelle_RowColChange(); });
     resetPointer();
 }
@@ -248,11 +201,7 @@ void Zubehoer::DBTabelle_RowColChange()
     if (m_list->hasCurrent()) {
         const QString name = textOf(m_list->currentValue(u"Abbildung"_s));
         const std::optional<QString> path = name.isEmpty() ? std::nullopt : findFileNoCase(konfiguration().PfadZubehoer, name);
-        const QPixmap picture = path ? QPixmap(*path) : QPixmap();
-        if (picture.isNull())
-            m_imgAbbildung->clear();
-        else
-            m_imgAbbildung->setPixmap(picture);
+        showPicture(m_imgAbbildung, path);
     }
     m_mnuPopUp_Copy->setText(u"Abbildung --> \""_s + textOf(m_list->currentValue(u"BestellNr"_s)) + u".jpg\""_s);
 }

@@ -1,15 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/list_window.h"
 
-class DataBinding;
-class FilterMenus;
-class Grid;
-class ListCommands;
-class QAction;
-class QLabel;
-class QMenu;
-class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
 
@@ -17,7 +9,7 @@ inline const QString kZubehoer = QStringLiteral("frmZubehoer");
 
 // The accessories, edited in a bound grid with whole-table sums, filters, searches, marks, the
 // picture of the current row and the spreadsheet export.
-class Zubehoer final : public QDialog
+class Zubehoer final : public ListWindow
 {
     Q_OBJECT
 public:
@@ -25,7 +17,7 @@ public:
     ~Zubehoer() override;
 
 private:
-    void buildControls(QWidget *client);
+    void buildControls();
     void buildMenus();
     void load();
     void DBTabelle_AfterColUpdate(int row);
@@ -33,15 +25,9 @@ private:
     void mnuPopUp_Copy_Click();
     void switchOffNewRows();
 
-    QMenuBar *m_menuBar = nullptr;
-    Grid *m_DBTabelle = nullptr;
-    DataBinding *m_Data = nullptr;
-    ListCommands *m_list = nullptr;
-    FilterMenus *m_filterMenus = nullptr;
     QProgressBar *m_pgbStatus = nullptr;
     QLabel *m_imgAbbildung = nullptr;
     QPlainTextEdit *m_txtAnmerkungen = nullptr;
-    QAction *m_mnuSuchen_inSpalten = nullptr;
     QAction *m_mnuPopUp_Copy = nullptr;
     QMenu *m_mnuPopUp = nullptr;
     bool m_writingTotal = false;

@@ -142,6 +142,12 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     painter->save();
     QHeaderView::paintSection(painter, heading, logicalIndex);
     painter->restore();
+    const QVariant own = model() ? model()->headerData(logicalIndex, Qt::Horizontal, kGridHeadingPictureRole) : QVariant();
+    if (own.canConvert<QImage>()) {
+        const QImage image = own.value<QImage>();
+        const QSize size = image.size().boundedTo(heading.size() - QSize(2, 2));
+        painter->drawImage(QRect(heading.topLeft() + QPoint(1, 1), size), image, QRect(QPoint(0, 0), size));
+    }
     if (logicalIndex == m_pictureColumn && !m_picture.isNull()) {
         const QSize size = m_picture.deviceIndependentSize().toSize().boundedTo(heading.size() - QSize(2, 2));
         const QRect target(heading.right() - size.width() - 1, heading.top() + (heading.height() - size.height()) / 2,
@@ -828,6 +834,34 @@ void Grid::setColumns(const QVector<GridColumn> &columns)
 {
     m_model->setColumns(columns);
     applyColumnsToViews();
+}
+
+void Grid::insertColumn(int column, const GridColumn &settings)
+{
+    QVector<GridColumn> columns = m_model->columns();
+    if (column < 0 || column > columns.size())
+        return;
+    commitEdit();
+    columns.insert(column, settings);
+    if (m_pictureColumn >= column)
+        ++m_pictureColumn;
+    setColumns(columns);
+    setHeadingPicture(m_pictureColumn, m_picture);
+}
+
+void Grid::removeColumn(int column)
+{
+    QVector<GridColumn> columns = m_model->columns();
+    if (column < 0 || column >= columns.size())
+        return;
+    commitEdit();
+    columns.removeAt(column);
+    if (m_pictureColumn == column)
+        m_picture = QPixmap();
+    if (m_pictureColumn >= column)
+        --m_pictureColumn;
+    setColumns(columns);
+    setHeadingPicture(m_pictureColumn, m_picture);
 }
 
 const QVector<GridColumn> &Grid::columns() const

@@ -150,6 +150,11 @@ public:
 
     // --- Columns
     void setColumns(const QVector<GridColumn> &columns);
+    // Inserts a column before `column` (columnCount() appends) or removes one; the other columns keep
+    // their settings, widths and heading pictures. In array mode the window inserts or removes the
+    // array's column first (GridArray::insertColumn), so that the columns keep showing their values.
+    void insertColumn(int column, const GridColumn &settings);
+    void removeColumn(int column);
     const QVector<GridColumn> &columns() const;
     int columnCount() const;
     // The column setters ignore a column the grid does not have; reading one gives a hidden column.

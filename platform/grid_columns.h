@@ -61,6 +61,11 @@ struct GridColumn
     GridValueListStyle valueListStyle = GridValueListStyle::None;
     // The cells' background where the row style sets none (an invalid colour: the grid's own).
     QColor backColor;
+    // The cells' text colour where the row style sets none (an invalid colour: the grid's own).
+    QColor foreColor;
+    // A picture at the top of the heading, the caption under it on the heading's last line (the
+    // pictogram of a vehicle position).
+    QImage headingPicture;
     // What a row added through the add-new line holds in this column when the user typed elsewhere
     // (an invalid value: nothing).
     QVariant defaultValue;

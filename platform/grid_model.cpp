@@ -195,7 +195,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return m_columns[column].mergeCells ? int(Qt::AlignCenter) : int(m_columns[column].alignment);
     case Qt::ForegroundRole: {
         const QColor c = rowStyle(row).foreground;
-        return c.isValid() ? QVariant(c) : QVariant();
+        if (c.isValid())
+            return c;
+        return m_columns[column].foreColor.isValid() ? QVariant(m_columns[column].foreColor) : QVariant();
     }
     case Qt::BackgroundRole: {
         const QColor c = rowStyle(row).background;
@@ -253,6 +255,11 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             return {};
         if (role == Qt::DisplayRole)
             return m_columns[section].caption;
+        if (role == kGridHeadingPictureRole)
+            return m_columns[section].headingPicture.isNull() ? QVariant() : QVariant(m_columns[section].headingPicture);
+        // The caption stands under a heading picture.
+        if (role == Qt::TextAlignmentRole && !m_columns[section].headingPicture.isNull())
+            return int(Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap);
         if (role == Qt::TextAlignmentRole && m_columns[section].headingAlignment.toInt() != 0)
             return int(m_columns[section].headingAlignment);
         return {};

@@ -33,6 +33,9 @@ private:
     int m_row;
 };
 
+// The heading picture of a column, as the model hands it to the heading row.
+inline constexpr int kGridHeadingPictureRole = Qt::UserRole + 1;
+
 using GridRowStyleCallback = std::function<void(const GridRowRef &row, GridRowStyle &style)>;
 
 // The item model under the grid's view: one column per designed column (hidden ones included, so a

@@ -44,6 +44,36 @@ void GridArray::resize(int rowCount, int columnCount)
         row.resize(columnCount);
 }
 
+void GridArray::insertColumn(int column)
+{
+    const int count = columnCount();
+    if (column < 0 || column > count)
+        return;
+    if (!columnNames.isEmpty()) {
+        columnNames.resize(count);
+        columnNames.insert(column, QString());
+    }
+    for (auto &row : rows) {
+        row.resize(count);
+        row.insert(column, QVariant());
+    }
+}
+
+void GridArray::removeColumn(int column)
+{
+    const int count = columnCount();
+    if (column < 0 || column >= count)
+        return;
+    if (!columnNames.isEmpty()) {
+        columnNames.resize(count);
+        columnNames.removeAt(column);
+    }
+    for (auto &row : rows) {
+        row.resize(count);
+        row.removeAt(column);
+    }
+}
+
 ArrayRowSource::ArrayRowSource(std::shared_ptr<GridArray> array, QObject *parent)
     : GridRowSource(parent), m_array(array ? std::move(array) : std::make_shared<GridArray>())
 {

@@ -65,6 +65,10 @@ struct GridArray
     QVariant value(int row, int column) const;     // Null outside the table
     void setValue(int row, int column, const QVariant &value); // grows the row as needed
     void resize(int rowCount, int columnCount);
+    // Inserts an empty column before `column` (the later columns move one place to the right) or
+    // removes one (they move one place to the left); every row takes part, a short row is filled first.
+    void insertColumn(int column);
+    void removeColumn(int column);
 };
 
 // Array mode: the grid shows a GridArray. The window changes the array and calls rebind() (the

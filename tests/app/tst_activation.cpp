@@ -58,6 +58,7 @@ private:
 void TestActivation::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+    m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
     m_env->openDatabaseFile = m_dir->filePath(u"Trassenhof.mdb"_s);
     m_window = std::make_unique<MainWindow>(*m_env);
@@ -76,8 +77,8 @@ void TestActivation::cleanup()
 
 void TestActivation::activationAppliesColourAndOptions()
 {
-    m_env->values[u"FarbeFenster"_s] = u"&H000000FF&"_s;
-    m_env->values[u"PiktogrammtexteAnzeigen"_s] = u"nein"_s;
+    m_env->config.FarbeFenster = u"&H000000FF&"_s;
+    m_env->config.PiktogrammtexteAnzeigen = u"nein"_s;
     m_window->activate();
     QCOMPARE(m_window->workArea()->palette().color(QPalette::Window), QColor(255, 0, 0));
     QVERIFY(!m_window->pictogramCaption(0)->isVisible());
@@ -90,8 +91,8 @@ void TestActivation::activationAfterModalWindowCloses()
     // The configuration window changes options while it is open; they apply when the main window
     // becomes active again after it closed.
     WindowRegistry::instance().add(u"frmKonfiguration"_s, [this](QWidget *) {
-        m_env->values[u"PiktogrammeAnzeigen"_s] = u"nein"_s;
-        m_env->values[u"FarbeFenster"_s] = u"&H0000FF00&"_s;
+        m_env->config.PiktogrammeAnzeigen = u"nein"_s;
+        m_env->config.FarbeFenster = u"&H0000FF00&"_s;
         return closesAtOnce(m_env->log, u"frmKonfiguration"_s);
     });
     m_env->log.clear();
@@ -177,7 +178,7 @@ void TestActivation::returningFromModelessWindowActivates()
     modeless->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(modeless));
     QVERIFY(m_dialogs->messages().isEmpty());
-    m_env->values[u"FarbeFenster"_s] = u"&H00FF0000&"_s;
+    m_env->config.FarbeFenster = u"&H00FF0000&"_s;
     // The user clicks the main window.
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

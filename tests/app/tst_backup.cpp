@@ -27,7 +27,7 @@ private Q_SLOTS:
     void folderWithTrailingSeparator();
     void sameSecondOverwrites();
     void failingCopyKeepsDateAndConnection();
-    void missingConfigurationKeepsDatabaseCopy();
+    void missingConfigurationStillSavesTheDatabase();
     void failingReopenIsReportedOnce();
 
 private:
@@ -48,9 +48,10 @@ void TestBackup::init()
     QDir().mkpath(m_backupFolder);
     writeFile(joinPath(m_dbFolder, u"Trassenhof.mdb"_s), QByteArray("SQLite format 3\0\x01\x02\xff", 19));
     writeFile(m_dir->filePath(u"Trassenhof.cfg"_s), "[Datenbank-Pfad]\r\n\xfc\r\n");
+    m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
-    m_env->values[u"DatenbankPfad"_s] = m_dbFolder;
-    m_env->values[u"DatensicherungsPfad"_s] = m_backupFolder;
+    m_env->config.DatenbankPfad = m_dbFolder;
+    m_env->config.DatensicherungsPfad = m_backupFolder;
     m_env->openDatabaseFile = joinPath(m_dbFolder, u"Trassenhof.mdb"_s);
     m_dialogs = std::make_unique<ScriptedDialogs>();
     setAppClock(&m_clock);
@@ -107,7 +108,7 @@ void TestBackup::copiesBothFilesUnderOneIdentifier()
                      "nach     <"_s + m_backupFolder + u"> gesichert !             \r"
                      "\r"
                      " Kennung:   TrHo01012005090503.mdb / .cfg        "_s);
-    QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"01. Jan 2005"_s);
+    QCOMPARE(m_env->config.LetzteDatensicherung, u"01. Jan 2005"_s);
     // Closed for the copy, open again afterwards.
     QCOMPARE(m_env->log, (QStringList{u"closeDatabase"_s,
                                       u"openDatabase "_s + joinPath(m_dbFolder, u"Trassenhof.mdb"_s)}));
@@ -116,7 +117,7 @@ void TestBackup::copiesBothFilesUnderOneIdentifier()
 
 void TestBackup::folderWithTrailingSeparator()
 {
-    m_env->values[u"DatensicherungsPfad"_s] = m_backupFolder + u"/"_s;
+    m_env->config.DatensicherungsPfad = m_backupFolder + u"/"_s;
     QVERIFY(subDatensicherung(*m_env));
     QVERIFY(QFile::exists(joinPath(m_backupFolder, u"TrHo01012005090503.mdb"_s)));
 }
@@ -131,26 +132,33 @@ void TestBackup::sameSecondOverwrites()
 
 void TestBackup::failingCopyKeepsDateAndConnection()
 {
-    m_env->values[u"DatensicherungsPfad"_s] = m_dir->filePath(u"gibt-es-nicht"_s);
-    m_env->values[u"LetzteDatensicherung"_s] = u"24. Dez 2004"_s;
+    m_env->config.DatensicherungsPfad = m_dir->filePath(u"gibt-es-nicht"_s);
+    m_env->config.LetzteDatensicherung = u"24. Dez 2004"_s;
     QVERIFY(!subDatensicherung(*m_env));
     QCOMPARE(m_dialogs->messages().size(), 1);
     QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
     QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 76:"_s));
-    QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"24. Dez 2004"_s);
+    QCOMPARE(m_env->config.LetzteDatensicherung, u"24. Dez 2004"_s);
     QVERIFY(m_env->databaseOpen());
     QCOMPARE(m_env->openDatabaseFile, joinPath(m_dbFolder, u"Trassenhof.mdb"_s));
 }
 
-void TestBackup::missingConfigurationKeepsDatabaseCopy()
+void TestBackup::missingConfigurationStillSavesTheDatabase()
 {
+    // A fresh program folder has no Trassenhof.cfg until the program first closes; the database is saved
+    // all the same, and the message does not claim a configuration copy.
     QFile::remove(m_dir->filePath(u"Trassenhof.cfg"_s));
-    QVERIFY(!subDatensicherung(*m_env));
-    QVERIFY(QFile::exists(joinPath(m_backupFolder, u"TrHo01012005090503.mdb"_s)));
-    QVERIFY(!QFile::exists(joinPath(m_backupFolder, u"TrHo01012005090503.cfg"_s)));
+    QVERIFY(subDatensicherung(*m_env));
+    QCOMPARE(fileBytes(joinPath(m_backupFolder, u"TrHo01012005090503.mdb"_s)),
+             fileBytes(joinPath(m_dbFolder, u"Trassenhof.mdb"_s)));
+    QCOMPARE(QDir(m_backupFolder).entryList(QDir::Files), QStringList{u"TrHo01012005090503.mdb"_s});
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 53:"_s));
-    QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
+    QCOMPARE(m_dialogs->messages()[0].title, u" Datensicherung..."_s);
+    QCOMPARE(m_dialogs->messages()[0].text, u"Datenbank  <Trassenhof.mdb>              \r"
+                                            "nach     <"_s + m_backupFolder + u"> gesichert !             \r"
+                                            "\r"
+                                            " Kennung:   TrHo01012005090503.mdb        "_s);
+    QCOMPARE(m_env->config.LetzteDatensicherung, u"01. Jan 2005"_s);
     QVERIFY(m_env->databaseOpen());
 }
 
@@ -164,7 +172,7 @@ void TestBackup::failingReopenIsReportedOnce()
     QCOMPARE(m_dialogs->messages()[0].title, u" Datensicherung..."_s);
     QCOMPARE(m_dialogs->messages()[1].title, kZentraleFehlerbehandlungTitel);
     QCOMPARE(m_env->log.count(u"openDatabase "_s + joinPath(m_dbFolder, u"Trassenhof.mdb"_s)), 1);
-    QCOMPARE(m_env->values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
+    QCOMPARE(m_env->config.LetzteDatensicherung, u"nicht bekannt"_s);
 }
 
 QTEST_MAIN(TestBackup)

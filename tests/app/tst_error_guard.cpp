@@ -298,8 +298,8 @@ void TestErrorGuard::backupThatCannotWrite()
 
     const auto exercise = [&] {
         RecordingEnvironment env(m_dir->path());
-        env.values[u"DatenbankPfad"_s] = dbFolder;
-        env.values[u"DatensicherungsPfad"_s] = backupFolder;
+        env.config.DatenbankPfad = dbFolder;
+        env.config.DatensicherungsPfad = backupFolder;
         env.openDatabaseFile = joinPath(dbFolder, u"Trassenhof.mdb"_s);
         MainWindow main(env);
         main.setDatabaseMenuEnabled(true);
@@ -309,7 +309,7 @@ void TestErrorGuard::backupThatCannotWrite()
         QCOMPARE(centralMessages(*m_dialogs).size(), 1);
         QCOMPARE(centralMessages(*m_dialogs)[0].text, message);
         QVERIFY(env.databaseOpen());
-        QCOMPARE(env.values[u"LetzteDatensicherung"_s], u"nicht bekannt"_s);
+        QCOMPARE(env.config.LetzteDatensicherung, u"nicht bekannt"_s);
         QVERIFY(!QFile::exists(backup + u".tmp"_s));
         if (obstacle == u"disk full")
             return;
@@ -322,7 +322,7 @@ void TestErrorGuard::backupThatCannotWrite()
         m_dialogs->clear();
         main.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
         QCOMPARE(centralMessages(*m_dialogs).size(), 0);
-        QCOMPARE(env.values[u"LetzteDatensicherung"_s], u"01. Jan 2005"_s);
+        QCOMPARE(env.config.LetzteDatensicherung, u"01. Jan 2005"_s);
     };
     if (obstacle == u"name taken")
         exercise();

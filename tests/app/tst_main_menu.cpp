@@ -68,8 +68,9 @@ private:
 void TestMainMenu::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+    m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
-    m_env->values[u"PfadVorbildzeichnung"_s] = u"/daten/vorbilder"_s;
+    m_env->config.PfadVorbildzeichnung = u"/daten/vorbilder"_s;
     m_window = std::make_unique<MainWindow>(*m_env);
     m_opened.clear();
     WindowRegistry::instance().setObserver([this](const QString &name, bool modal) {
@@ -409,7 +410,7 @@ void TestMainMenu::configurationWindowAssignsDatabaseFolder()
     QCOMPARE(dialogs.messages()[0].flags, Mb::OkOnly | Mb::Critical);
     QVERIFY(!m_window->databaseMenuEnabled());
     QVERIFY(DatenbankFehlt);
-    QCOMPARE(m_env->values[u"DatenbankPfad"_s], other.path());
+    QCOMPARE(m_env->config.DatenbankPfad, other.path());
     QCOMPARE(m_env->openDatabaseFile, m_dir->filePath(u"Trassenhof.mdb"_s));
 
     // A folder with one: opened, menu on again.

@@ -41,6 +41,7 @@ private:
 void TestPictograms::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+    m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
     m_window = std::make_unique<MainWindow>(*m_env);
     PiktogrammDragMode = 0;
@@ -82,8 +83,8 @@ void TestPictograms::displayOptions()
     QFETCH(bool, picturesShown);
     QFETCH(bool, captionsShown);
     showWindow();
-    m_env->values[u"PiktogrammeAnzeigen"_s] = pictures;
-    m_env->values[u"PiktogrammtexteAnzeigen"_s] = captions;
+    m_env->config.PiktogrammeAnzeigen = pictures;
+    m_env->config.PiktogrammtexteAnzeigen = captions;
     m_window->activate();
     for (int i = 0; i < kPictogramCount; ++i) {
         QCOMPARE(m_window->pictogram(i)->isVisible(), picturesShown);
@@ -114,7 +115,7 @@ void TestPictograms::storedPlaces()
     QFETCH(QString, line);
     QFETCH(QPoint, place5);
     QFETCH(QPoint, place0);
-    m_env->values[u"PiktogrammParameter"_s] = line;
+    m_env->config.PiktogrammParameter = line;
     m_window->positionPictograms();
     QCOMPARE(m_window->pictogram(5)->pos() * 15, place5);
     QCOMPARE(m_window->pictogram(0)->pos() * 15, place0);
@@ -148,7 +149,7 @@ void TestPictograms::hoverFrame()
     QApplication::sendEvent(m_window->workArea(), &move);
     QVERIFY(!frame->isVisible());
     // Switched off: no frame.
-    m_env->values[u"PiktogrammrahmenAnzeigen"_s] = u"nein"_s;
+    m_env->config.PiktogrammrahmenAnzeigen = u"nein"_s;
     QTest::mouseMove(m_window->pictogram(3), QPoint(4, 4));
     QVERIFY(!frame->isVisible());
 }
@@ -228,7 +229,7 @@ void TestPictograms::placesSurviveRestart()
     for (const QPoint &p : m_env->writtenPlacements[0].pictograms)
         line += QStringLiteral("%1|%2|").arg(p.x(), 6, 10, QLatin1Char('0')).arg(p.y(), 6, 10, QLatin1Char('0'));
     RecordingEnvironment next(m_dir->path());
-    next.values[u"PiktogrammParameter"_s] = line;
+    next.config.PiktogrammParameter = line;
     MainWindow restarted(next);
     restarted.positionPictograms();
     QCOMPARE(restarted.pictogram(7)->pos(), moved);

@@ -82,6 +82,7 @@ void TestStartup::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     setProgramFolder(m_dir->path());
+    m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
     m_window = std::make_unique<MainWindow>(*m_env);
     m_dialogs = std::make_unique<ScriptedDialogs>();
@@ -385,7 +386,7 @@ void TestStartup::placementFromLine81()
 {
     QFETCH(QString, line);
     QFETCH(QRect, window);
-    m_env->values[u"HauptmenuParameter"_s] = line;
+    m_env->config.HauptmenuParameter = line;
     Startup startup(*m_window, *m_env);
     QVERIFY(startup.run());
     QCOMPARE(m_window->placement().window, window);
@@ -395,7 +396,7 @@ void TestStartup::shownWindowKeepsItsStoredPlacement()
 {
     // The line holds the outer size; once on the screen the window has a frame, and what shut-down
     // writes back must be what start-up read, or the window grows with every start.
-    m_env->values[u"HauptmenuParameter"_s] = u"001500|000750|009000|006000"_s;
+    m_env->config.HauptmenuParameter = u"001500|000750|009000|006000"_s;
     Startup startup(*m_window, *m_env);
     QVERIFY(startup.run());
     m_window->show();

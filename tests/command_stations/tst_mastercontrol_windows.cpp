@@ -19,6 +19,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/station_fixture.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -683,16 +684,7 @@ void TestMasterControlWindows::mainMenuOpensTheWindows()
     QAction *menuItem = main.menuAction(item);
     QVERIFY(menuItem);
     QCOMPARE(menuItem->text(), caption);
-    bool wasOpenModal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *opened = registry.openWindow(window);
-        wasOpenModal = opened && opened->isVisible() && opened->windowModality() == Qt::ApplicationModal;
-        if (opened)
-            opened->close();
-    });
-    menuItem->trigger();
-    QVERIFY(wasOpenModal);
-    QVERIFY(!registry.openWindow(window));
+    QVERIFY(opensModally([&] { menuItem->trigger(); }, window));
     registry.clear();
 }
 

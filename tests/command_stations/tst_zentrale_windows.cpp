@@ -17,6 +17,7 @@
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/station_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -1037,16 +1038,7 @@ void TestZentraleWindows::mainMenuOpensTheWindows()
     QAction *menuItem = main.menuAction(item);
     QVERIFY(menuItem);
     QCOMPARE(menuItem->text(), caption);
-    bool wasOpenModal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *opened = registry.openWindow(window);
-        wasOpenModal = opened && opened->isVisible() && opened->windowModality() == Qt::ApplicationModal;
-        if (opened)
-            opened->close();
-    });
-    menuItem->trigger();
-    QVERIFY(wasOpenModal);
-    QVERIFY(!registry.openWindow(window));
+    QVERIFY(opensModally([&] { menuItem->trigger(); }, window));
     QVERIFY(!bench.station.station.portOpen());
     registry.clear();
 }

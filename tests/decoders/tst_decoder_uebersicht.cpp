@@ -9,6 +9,8 @@
 #include "app/state.h"
 #include "decoders/decoder_uebersicht.h"
 #include "decoders/register.h"
+#include "locomotives/register.h"
+#include "wagons/register.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 
@@ -514,6 +516,63 @@ private slots:
             QCOMPARE(Uebergabe[1], QVariant(QString()));
             QVERIFY(!WindowRegistry::instance().openWindow(kDecoderUebersicht));
         }
+    }
+
+    // From the main window's pictograms "Wagen Details" and "Lokomotiven Details", "&freien Decoder
+    // wählen" opens the real picker; the free decoder the user goes to is the vehicle's link afterwards.
+    void vehicleRoadThroughThePicker_data()
+    {
+        QTest::addColumn<int>("pictogram");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("wagon") << 5 << u"frmWagen_Details"_s << u"mnuDecoder_frei"_s << u"Wagen"_s;
+        QTest::newRow("locomotive") << 1 << u"frmLokomotiven_Details"_s << u"mnuDecoder_Frei"_s << u"Lokomotiven"_s;
+    }
+
+    void vehicleRoadThroughThePicker()
+    {
+        QFETCH(int, pictogram);
+        QFETCH(QString, window);
+        QFETCH(QString, item);
+        QFETCH(QString, table);
+        db().execute(u"UPDATE "_s + table + u" SET Decoder = NULL"_s);
+        registerDecoderWindows(WindowRegistry::instance());
+        registerWagonWindows(WindowRegistry::instance());
+        registerLocomotiveWindows(WindowRegistry::instance());
+        RecordingEnvironment environment(m_fixture->programFolder());
+        environment.openDatabaseFile = db().path();
+        MainWindow main(environment);
+        main.show();
+
+        QString pickerCaption;
+        QTimer details;
+        QTimer picker;
+        connect(&picker, &QTimer::timeout, this, [&] {
+            QWidget *w = WindowRegistry::instance().openWindow(kDecoderUebersicht);
+            if (!w || !w->isVisible())
+                return;
+            picker.stop();
+            pickerCaption = w->windowTitle();
+            auto *free = w->findChild<Grid *>(u"grdFrei"_s);
+            for (int row = 0; row < free->rowCount(); ++row)
+                if (free->value(row, 0).toString() == u"7"_s)
+                    free->setCurrentRow(row);
+            w->close();
+        });
+        connect(&details, &QTimer::timeout, this, [&] {
+            QWidget *w = WindowRegistry::instance().openWindow(window);
+            if (!w || !w->isVisible())
+                return;
+            details.stop();
+            picker.start(10);
+            control<QAction>(w, item)->trigger();
+            w->close();
+        });
+        details.start(10);
+        QTest::mouseDClick(main.pictogram(pictogram), Qt::LeftButton);
+        QCOMPARE(pickerCaption, u" freien Decoder wählen"_s);
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM "_s + table + u" WHERE Decoder = '7'"_s).toInt(), 1);
     }
 };
 

@@ -16,8 +16,10 @@
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -25,34 +27,20 @@
 
 using namespace Qt::StringLiterals;
 
-class TestErsatzteile final : public QObject
+class TestErsatzteile final : public QObject, private WindowUnderTest<Ersatzteile>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<Ersatzteile> m_window;
-
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
-    QAction *action(const QString &name) { return m_window->findChild<QAction *>(name); }
     QMenu *makerMenu() { return m_window->findChild<QMenu *>(u"mnuFilter_Hersteller"_s); }
 
     void open(const QString &slot)
     {
         Uebergabe[1] = slot;
-        m_window = std::make_unique<Ersatzteile>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        showWindow();
     }
 
-    QStringList listed()
-    {
-        QStringList names;
-        for (int row = 0; row < grid()->rowCount(); ++row)
-            names << grid()->value(row, 1).toString();
-        return names;
-    }
+    QStringList listed() { return columnValues(1); }
 
 private slots:
     void init()
@@ -106,6 +94,30 @@ private slots:
         QCOMPARE(listed().size(), 4);
         QCOMPARE(grid()->caption(), QString());
         QCOMPARE(m_fixture->errors(), QStringList());
+    }
+
+    // A click with the right button on the list opens its popup.
+    void popupOnRightButton()
+    {
+        open(QString());
+        auto *popup = m_window->findChild<QMenu *>(u"mnuPopUpTabelle"_s);
+        QVERIFY(!popup->isVisible());
+        QTest::mouseClick(grid()->view()->viewport(), Qt::RightButton, {}, QPoint(40, 30));
+        QTRY_VERIFY(popup->isVisible());
+        popup->hide();
+    }
+
+    // Whenever the window becomes active the grid takes the keyboard, also after the remarks had it.
+    void gridTakesTheFocusOnActivation()
+    {
+        open(QString());
+        auto *remarks = control<QLineEdit>(m_window.get(), u"txtAnmerkungen"_s);
+        remarks->setFocus();
+        QCOMPARE(m_window->focusWidget(), remarks);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(m_window.get(), &activate);
+        QVERIFY(grid()->view());
+        QCOMPARE(m_window->focusWidget(), grid()->view());
     }
 
     // The look-up: both parts of the number, read-only; marks still stored; show-all stays read-only.

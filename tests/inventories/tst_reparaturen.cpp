@@ -17,6 +17,7 @@
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QDate>
@@ -28,56 +29,27 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QMouseEvent>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QStringList menuRows(const QMenu *menu)
-{
-    QStringList rows;
-    for (const QAction *a : menu->actions()) {
-        QString row = a->objectName() + u'|' + (a->isSeparator() ? u"-"_s : a->text());
-        if (!a->shortcut().isEmpty())
-            row += u'|' + a->shortcut().toString();
-        rows << row;
-    }
-    return rows;
-}
-
-} // namespace
-
-class TestReparaturen final : public QObject
+class TestReparaturen final : public QObject, private WindowUnderTest<Reparaturen>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<Reparaturen> m_window;
-
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
-    QAction *action(const QString &name) { return m_window->findChild<QAction *>(name); }
     QString label(const QString &name) { return control<QLabel>(m_window.get(), name)->text(); }
     bool pictureShown() { return !control<QLabel>(m_window.get(), u"imgAbbildung"_s)->pixmap().isNull(); }
 
     void open(qint32 lokId)
     {
         LokID = lokId;
-        m_window = std::make_unique<Reparaturen>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        showWindow();
     }
 
     // The faults of the listed rows, in grid order.
-    QStringList listed()
-    {
-        QStringList faults;
-        for (int row = 0; row < grid()->rowCount(); ++row)
-            faults << grid()->value(row, 2).toString();
-        return faults;
-    }
+    QStringList listed() { return columnValues(2); }
 
     QList<qint32> listedIds()
     {
@@ -121,6 +93,22 @@ private slots:
         WindowRegistry::instance().clear();
         LokID = 0;
         m_fixture.reset();
+    }
+
+    // The popup follows a drag with the right button held down; the press alone opens nothing.
+    void popupOnRightButtonDrag()
+    {
+        open(7);
+        auto *popup = m_window->findChild<QMenu *>(u"mnuPopUp"_s);
+        QWidget *viewport = grid()->view()->viewport();
+        QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(40, 30));
+        QVERIFY(!popup->isVisible());
+        QMouseEvent drag(QEvent::MouseMove, QPointF(48, 34), viewport->mapToGlobal(QPointF(48, 34)), Qt::NoButton,
+                         Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drag);
+        QTRY_VERIFY(popup->isVisible());
+        popup->hide();
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(48, 34));
     }
 
     // The form: caption, place and size, the grid's columns and settings, every menu item with its

@@ -403,7 +403,7 @@ void TestVorbildDetails::mainMenuOpensAllCards()
 {
     RecordingEnvironment env(m_fixture->programFolder());
     env.openDatabaseFile = Datenbank->path();
-    env.values[u"PfadVorbildzeichnung"_s] = m_pictures;
+    env.config.PfadVorbildzeichnung = m_pictures;
     MainWindow main(env);
     main.setDatabaseMenuEnabled(true);
     registerInventoryWindows(WindowRegistry::instance());

@@ -5,43 +5,40 @@
 #include "app/registry.h"
 #include "inventories/register.h"
 #include "inventories/zubehoer.h"
+#include "app/list_commands.h"
 #include "platform/database.h"
+#include "platform/files.h"
 #include "platform/grid.h"
 
+#include "support/menu_actions.h"
 #include "support/recording_environment.h"
+#include "support/scripted_dialogs.h"
+#include "support/workbook_fixture.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
-class TestZubehoer final : public QObject
+class TestZubehoer final : public QObject, private WindowUnderTest<Zubehoer>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<Zubehoer> m_window;
-
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
-    QAction *action(const QString &name) { return m_window->findChild<QAction *>(name); }
-
-    void open()
-    {
-        m_window = std::make_unique<Zubehoer>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void open() { showWindow(); }
 
     QVariant total(const QString &item)
     {
         return db().scalar(u"SELECT Gesamtpreis FROM Zubehoer WHERE Gegenstand = ?"_s, {item});
     }
+
+    QStringList visibleEntries(const QString &submenu) { return texts(m_window->findChild<QMenu *>(submenu), true); }
 
 private slots:
     void init()
@@ -57,9 +54,7 @@ private slots:
 
     void cleanup()
     {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        m_fixture.reset();
+        closeAll();
     }
 
     void form()
@@ -107,11 +102,7 @@ private slots:
     {
         open();
         QMenu *kategorie = m_window->findChild<QMenu *>(u"mnuFilter_Kategorie"_s);
-        QStringList entries;
-        for (QAction *a : kategorie->actions())
-            if (a->isVisible())
-                entries << a->text();
-        QCOMPARE(entries, (QStringList{u"Weichen"_s, u"Signale"_s}));
+        QCOMPARE(visibleEntries(u"mnuFilter_Kategorie"_s), (QStringList{u"Weichen"_s, u"Signale"_s}));
         kategorie->actions().at(2)->trigger();
         QCOMPARE(grid()->caption(), u"Filter: Kategorie = Signale"_s);
         QCOMPARE(grid()->rowCount(), 1);
@@ -120,6 +111,17 @@ private slots:
         QCOMPARE(grid()->rowCount(), 4);
         QCOMPARE(grid()->caption(), QString());
         QVERIFY(!grid()->allowAddNew());
+    }
+
+    // A click with the right button on the list opens its popup there.
+    void popupOnRightButton()
+    {
+        open();
+        auto *popup = m_window->findChild<QMenu *>(u"mnuPopUp"_s);
+        QVERIFY(!popup->isVisible());
+        QTest::mouseClick(grid()->view()->viewport(), Qt::RightButton, {}, QPoint(40, 30));
+        QTRY_VERIFY(popup->isVisible());
+        popup->hide();
     }
 
     // The popup names the picture the order number gives and writes it; marks are drawn white on red.
@@ -133,6 +135,133 @@ private slots:
         action(u"mnuPopUp_Del_0"_s)->trigger();
         QCOMPARE(db().scalar(u"SELECT DelMark FROM Zubehoer WHERE Gegenstand = 'Weiche'"_s).toInt(), -1);
         QCOMPARE(grid()->rowStyle(0).background, QColor(255, 0, 0));
+    }
+
+    // Letters typed into Preis are refused with the numbered type message; nothing is stored and the
+    // total stays as it was.
+    void priceRefusesLetters()
+    {
+        open();
+        QAbstractItemModel *model = grid()->model();
+        QVERIFY(!model->setData(model->index(0, 6), u"zwölf"_s));
+        QCOMPARE(m_fixture->errors(), QStringList{u"13: Datentypen unverträglich"_s});
+        QCOMPARE(db().scalar(u"SELECT Preis FROM Zubehoer WHERE Gegenstand = 'Weiche'"_s).toDouble(), 12.5);
+        QCOMPARE(total(u"Weiche"_s).toDouble(), 25.0);
+    }
+
+    // A click on any of the nine headings lists the rows in that column's order, over the whole table
+    // (the filter and its caption go). Each column orders the four items differently.
+    void headingSortsEveryColumn_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("order");
+        const QString g = u"Gleis"_s, l = u"Lampe"_s, si = u"Signal"_s, w = u"Weiche"_s;
+        QTest::newRow("Gegenstand") << 0 << QStringList{g, l, si, w};
+        QTest::newRow("Kategorie, null before empty") << 1 << QStringList{l, g, si, w};
+        QTest::newRow("Stück") << 2 << QStringList{si, l, w, g};
+        QTest::newRow("Hersteller") << 3 << QStringList{l, w, g, si};
+        QTest::newRow("BestellNr") << 4 << QStringList{l, si, w, g};
+        QTest::newRow("Kaufdatum") << 5 << QStringList{g, w, l, si};
+        QTest::newRow("Preis") << 6 << QStringList{g, l, w, si};
+        QTest::newRow("Gesamtpreis") << 7 << QStringList{l, g, w, si};
+        QTest::newRow("Abbildung") << 8 << QStringList{l, si, g, w};
+    }
+
+    void headingSortsEveryColumn()
+    {
+        QFETCH(int, column);
+        QFETCH(QStringList, order);
+        db().execute(u"UPDATE Zubehoer SET "
+                     "Stueck = CASE Gegenstand WHEN 'Weiche' THEN 3 WHEN 'Signal' THEN 1 WHEN 'Gleis' THEN 4 ELSE 2 END, "
+                     "Hersteller = CASE Gegenstand WHEN 'Gleis' THEN 'Roco' ELSE Hersteller END, "
+                     "Kaufdatum = CASE Gegenstand WHEN 'Weiche' THEN 'b' WHEN 'Signal' THEN 'd' WHEN 'Gleis' THEN 'a' ELSE 'c' END, "
+                     "Abbildung = CASE Gegenstand WHEN 'Weiche' THEN 'z.jpg' WHEN 'Signal' THEN 'x.jpg' "
+                     "WHEN 'Gleis' THEN 'y.jpg' ELSE 'w.jpg' END"_s);
+        open();
+        action(u"mnuFilter_DelMark"_s)->trigger();
+        emit grid()->headClick(column);
+        QCOMPARE(columnValues(0), order);
+        QCOMPARE(grid()->caption(), QString());
+    }
+
+    // The two submenus hold the distinct values (null and empty left out); a submenu nobody fills
+    // shows only its placeholder, disabled.
+    void filterSubmenus()
+    {
+        open();
+        QCOMPARE(visibleEntries(u"mnuFilter_Hersteller"_s), (QStringList{u"Märklin"_s, u"Viessmann"_s, u"Brawa"_s}));
+        QVERIFY(m_window->findChild<QMenu *>(u"mnuFilter_Hersteller"_s)->isEnabled());
+        closeAll();
+        init();
+        db().execute(u"UPDATE Zubehoer SET Kategorie = CASE WHEN Gegenstand IN ('Weiche', 'Gleis') THEN NULL ELSE '' END"_s);
+        open();
+        QCOMPARE(visibleEntries(u"mnuFilter_Kategorie"_s), QStringList{u"Kategorie 0"_s});
+        QVERIFY(!m_window->findChild<QMenu *>(u"mnuFilter_Kategorie"_s)->isEnabled());
+    }
+
+    // The remarks search asks with its prompt and title and lists the rows whose remark holds the text.
+    void remarksSearch()
+    {
+        db().execute(u"UPDATE Zubehoer SET Anmerkungen = 'von O''Brien' WHERE Gegenstand = 'Lampe'"_s);
+        open();
+        ScriptedDialogs boxes;
+        boxes.answerInputs({u"O'Brien"_s});
+        action(u"mnuSuchen_inAnmerkungen"_s)->trigger();
+        QCOMPARE(boxes.inputs().size(), 1);
+        QCOMPARE(boxes.inputs()[0].prompt, u"Bitte geben Sie den gesuchten Text ein:"_s);
+        QCOMPARE(boxes.inputs()[0].title, u"  in 'Anmerkungen' suchen"_s);
+        QCOMPARE(columnValues(0), QStringList{u"Lampe"_s});
+        QVERIFY(m_fixture->errors().isEmpty());
+    }
+
+    // The export hands exactly the listed rows in list order to the sheet "Zubehoer"; the window's
+    // progress bar shows while it runs and is hidden afterwards.
+    void exportListedRows()
+    {
+        using namespace workbook_fixture;
+        const QString workbook = joinPath(m_fixture->databaseFolder(), u"Trassenhof.xls"_s);
+        writeArchive(workbook, templateParts());
+        WindowRegistry &registry = WindowRegistry::instance();
+        registerInventoryWindows(registry);
+        QVERIFY(registry.open(kZubehoer, false, nullptr));
+        auto *window = qobject_cast<Zubehoer *>(registry.openWindow(kZubehoer));
+        QVERIFY(window);
+        auto *bar = control<QProgressBar>(window, u"pgbStatus"_s);
+        QVERIFY(bar->isHidden());
+        QList<bool> shownWhileRunning;
+        // The bar is set back to 0 once hidden; the steps of the run count.
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value > 0)
+                shownWhileRunning << !bar->isHidden();
+        });
+
+        ::action(window->findChild<QMenu *>(u"mnuFilter_Hersteller"_s), u"Märklin"_s)->trigger();
+        auto *listGrid = control<Grid>(window, u"DBTabelle"_s);
+        const auto exported = [&] {
+            window->findChild<QAction *>(u"mnuDatei_Excel"_s)->trigger();
+            const QList<QStringList> rows = readBack(workbook, u"Zubehoer"_s);
+            const int item = rows.first().indexOf(u"Gegenstand"_s);
+            QStringList items;
+            for (qsizetype r = 1; item >= 0 && r < rows.size(); ++r)
+                items << rows[r][item];
+            return items;
+        };
+        const auto shown = [&] {
+            QStringList items;
+            for (int row = 0; row < listGrid->rowCount(); ++row)
+                items << listGrid->value(row, 0).toString();
+            return items;
+        };
+        QCOMPARE(exported(), shown());
+        QCOMPARE(shown().size(), 2);
+        // A sort lists the whole table again, in the heading's order.
+        emit listGrid->headClick(0);
+        QCOMPARE(exported(), (QStringList{u"Gleis"_s, u"Lampe"_s, u"Signal"_s, u"Weiche"_s}));
+        QVERIFY(!shownWhileRunning.isEmpty());
+        QVERIFY(!shownWhileRunning.contains(false));
+        QVERIFY(bar->isHidden());
+        QVERIFY(m_fixture->errors().isEmpty());
+        window->close();
     }
 
     void userRoad()

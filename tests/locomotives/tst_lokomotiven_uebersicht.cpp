@@ -24,6 +24,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QDir>
@@ -40,59 +41,15 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// What an open request carried at the moment it happened.
-struct Opened
-{
-    QString window;
-    bool modal = false;
-    qint32 lokId = 0;
-    QString slot1;
-};
-
-QStringList menuRows(const QMenu *menu)
-{
-    QStringList rows;
-    for (const QAction *a : menu->actions()) {
-        QString row = a->objectName() + u'|' + (a->isSeparator() ? u"-"_s : a->text());
-        if (!a->shortcut().isEmpty())
-            row += u'|' + a->shortcut().toString();
-        rows << row;
-    }
-    return rows;
-}
-
-} // namespace
-
-class TestLokomotivenUebersicht final : public QObject
+class TestLokomotivenUebersicht final : public QObject, private WindowUnderTest<LokomotivenUebersicht>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<LokomotivenUebersicht> m_window;
-    QList<Opened> m_opened;
+    QList<OpenRequest> m_opened;
 
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
-    QAction *action(const QString &name) { return m_window->findChild<QAction *>(name); }
-
-    // Opens the window as the registry would, without waiting for it.
-    void open()
-    {
-        m_window = std::make_unique<LokomotivenUebersicht>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    void recordOpens()
-    {
-        WindowRegistry::instance().setObserver([this](const QString &name, bool modal) {
-            m_opened.append({name, modal, LokID, Uebergabe[1].toString()});
-            return true;
-        });
-    }
+    void open() { showWindow(); }
+    void recordOpens() { recordOpenRequests(m_opened); }
 
     QList<int> listed()
     {
@@ -563,21 +520,8 @@ private slots:
         environment.openDatabaseFile = db().path();
         MainWindow main(environment);
         main.show();
-        for (const bool pictogram : {false, true}) {
-            bool seen = false;
-            QTimer::singleShot(0, this, [&] {
-                QWidget *window = WindowRegistry::instance().openWindow(kLokomotivenUebersicht);
-                seen = window && window->isVisible() && window->isModal() && !hourglassShown();
-                if (window)
-                    window->close();
-            });
-            if (pictogram)
-                QTest::mouseDClick(main.pictogram(0), Qt::LeftButton);
-            else
-                main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Uebersicht"_s);
-            QVERIFY(seen);
-            QVERIFY(!WindowRegistry::instance().openWindow(kLokomotivenUebersicht));
-        }
+        QVERIFY(opensModally([&] { main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Uebersicht"_s); }, kLokomotivenUebersicht));
+        QVERIFY(opensModally([&] { QTest::mouseDClick(main.pictogram(0), Qt::LeftButton); }, kLokomotivenUebersicht));
     }
 };
 

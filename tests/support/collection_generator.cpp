@@ -142,9 +142,10 @@ void generateCollection(Database &db, const CollectionSize &size)
     if (size.wagons > 0)
         db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
         INSERT INTO Wagen (lfdNr, Stueck, Gattung, WagenNr, Kategorie, Unterkategorie, Epoche, Hersteller, BestellNr,
-            Bahnverwaltung, Preis, Status, DelMark)
+            Bahnverwaltung, Preis, Status, digAdr, DelMark)
         SELECT i, 1 + i % 3, 'Gr', printf('%06d', i), 'Güterwagen', 'Gedeckter Güterwagen', 'III', 'Märklin',
-            printf('%05d', i), 'DB', (i % 80) + 0.5, 'vorhanden', 0 FROM n)"_s,
+            printf('%05d', i), 'DB', (i % 80) + 0.5, 'vorhanden',
+            CASE WHEN i % 4 = 0 THEN NULL ELSE CAST(256 + i % 9000 AS TEXT) END, 0 FROM n)"_s,
                {size.wagons});
     if (size.cvRows > 0)
         db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1)

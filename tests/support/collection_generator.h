@@ -4,7 +4,8 @@ class Database;
 
 // A collection of the size a keen collector reaches, written into an open database with the
 // reference schema: the benchmarks measure on it and the smoke test opens the real program on it.
-// Values repeat in short cycles so that filters, sums, searches and sorts have something to find.
+// Values repeat in short cycles so that filters, sums, searches and sorts have something to find; three
+// wagons in four carry a digital address above the locomotives' ones, repeating every 9,000 wagons.
 struct CollectionSize
 {
     int locomotives = 20000;

@@ -1,24 +1,15 @@
 #include "recording_environment.h"
 
+#include "app/errors.h"
 #include "platform/error.h"
 
 using namespace Qt::StringLiterals;
 
 RecordingEnvironment::RecordingEnvironment(const QString &programFolder)
 {
-    values = {
-        {u"DatenbankPfad"_s, programFolder},
-        {u"DatensicherungsPfad"_s, programFolder},
-        {u"PfadVorbildzeichnung"_s, programFolder},
-        {u"PiktogrammtexteAnzeigen"_s, u"ja"_s},
-        {u"PiktogrammeAnzeigen"_s, u"ja"_s},
-        {u"PiktogrammrahmenAnzeigen"_s, u"ja"_s},
-        {u"HauptmenuParameter"_s, u"003540|001500|010830|007680"_s},
-        {u"PiktogrammParameter"_s, u"000240|000330|006300|000330|000510|001740|004230|001590|002160|002760|"
-                                   "006180|002730|000240|004050|008910|000360"_s},
-        {u"LetzteDatensicherung"_s, u"nicht bekannt"_s},
-        {u"FarbeFenster"_s, u"&H00FF8080&"_s},
-    };
+    applyDefaults(config, programFolder);
+    if (!errorSinkInstalled())
+        m_sink.emplace([](const AppError &error) { zentraleFehlerbehandlung(error); });
 }
 
 void RecordingEnvironment::readConfiguration()

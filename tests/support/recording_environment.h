@@ -1,13 +1,16 @@
 #pragma once
 
+#include "app/config.h"
 #include "app/shell_environment.h"
+#include "platform/error_sink.h"
 
-#include <QMap>
 #include <QStringList>
+#include <optional>
 
 // Stands in for the configuration file, the database layer and the help viewer of the application
 // shell: keeps configuration values in memory (with the defaults a first start has), records every call
-// in order, and can be told to fail.
+// in order, and can be told to fail. Where a test installed no error sink, the central error message is
+// the sink while it lives, as in the application.
 class RecordingEnvironment final : public ShellEnvironment
 {
 public:
@@ -15,8 +18,7 @@ public:
 
     void readConfiguration() override;
     void writeConfiguration(const WindowPlacement &placement) override;
-    QString value(const QString &name) const override { return values.value(name); }
-    void setValue(const QString &name, const QString &value) override { values.insert(name, value); }
+    Konfiguration &configuration() override { return config; }
 
     void openDatabase(const QString &file) override;
     void closeDatabase() override;
@@ -29,7 +31,8 @@ public:
 
     // Everything that happened, in order ("readConfiguration", "openDatabase <file>", ...).
     QStringList log;
-    QMap<QString, QString> values;
+    // Its own configuration values, at the defaults a first start in the program folder has.
+    Konfiguration config;
     QString openDatabaseFile;
     // Fields of table "Wagen" while a database is open.
     QStringList wagenFields{QStringLiteral("ID"), QStringLiteral("lfdNr"), QStringLiteral("F0")};
@@ -40,4 +43,8 @@ public:
     QList<HelpCall> helpCalls;
     int rightJustifiedFrom = 0;
     bool ended = false;
+
+private:
+    // The shell reports through the central error message; a test without a sink of its own gets it.
+    std::optional<ErrorSinkScope> m_sink;
 };

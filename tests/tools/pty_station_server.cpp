@@ -1,7 +1,8 @@
-// Serves the simulated IntelliBox on a pseudo-terminal for the scripts that run the real program: it
+// Serves a simulated command station on a pseudo-terminal for the scripts that run the real program: it
 // links <link> to the terminal, writes every command it understood to <log> (one line each, the
-// carriage return as "\r") and runs until it is ended or <seconds> have passed.
-// Usage: pty_station_server <link> <log> [seconds]
+// carriage return as "\r") and runs until it is ended or <seconds> have passed. The station is an
+// IntelliBox unless "MasterControl" is given.
+// Usage: pty_station_server <link> <log> [seconds] [IntelliBox|MasterControl]
 #include "support/pty_station.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,8 @@ int main(int argc, char *argv[])
     QFile log(QString::fromLocal8Bit(argv[2]));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
-    PtyStation station(CommandStationModel::Type::IntelliBox);
+    const bool masterControl = argc > 4 && QByteArray(argv[4]) == "MasterControl";
+    PtyStation station(masterControl ? CommandStationModel::Type::MasterControl : CommandStationModel::Type::IntelliBox);
     if (!station.ok())
         return 1;
     // Our own handle on the terminal keeps it alive while the program closes and reopens it; without

@@ -19,7 +19,10 @@
 #include "support/help_recorder.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
+#include "support/shell_recorder.h"
+#include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,28 +31,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QStringList menuRows(const QMenu *menu)
-{
-    QStringList rows;
-    for (const QAction *a : menu->actions()) {
-        QString row = a->objectName() + u'|' + (a->isSeparator() ? u"-"_s : a->text());
-        if (!a->shortcut().isEmpty())
-            row += u'|' + a->shortcut().toString();
-        rows << row;
-    }
-    return rows;
-}
-
-} // namespace
 
 class TestWagenDetails final : public QObject
 {
@@ -265,6 +253,48 @@ private slots:
     }
 
     // New wagon after 41, duplicate without the decoder, prototype card slots, help.
+    // Back from a window it opened, the detail window shows a typed price in its format again; text that
+    // is no number stays as typed.
+    void priceFormattedOnActivation()
+    {
+        open(52);
+        StandInWindows standIns;
+        standIns.add(u"frmStandIn"_s);
+        auto *price = ctl<QLineEdit>(u"txtPreis"_s);
+        for (const auto &[typed, shown] : QList<QPair<QString, QString>>{{u"1234,5"_s, u"1.234,50"_s}, {u"abc"_s, u"abc"_s}}) {
+            price->setText(typed);
+            QVERIFY(WindowRegistry::instance().open(u"frmStandIn"_s, true, m_window.get()));
+            QCOMPARE(price->text(), shown);
+        }
+        QCOMPARE(standIns.visits().size(), 2);
+    }
+
+    // A double-click on the picture starts the picture editor with the picture's path as one argument;
+    // a wagon without a picture starts nothing.
+    void pictureEditorOnDoubleClick()
+    {
+        konfiguration().PfadBildbearbeitung = u"/programme/bild"_s;
+        konfiguration().Bildbearbeitungsprogramm = u"malen"_s;
+        konfiguration().PfadAbbildungen = u"/bilder mit blank"_s;
+        db().execute(u"UPDATE Wagen SET Abbildung = 'wagen 52.jpg' WHERE ID = 52"_s);
+        open(0); // 52, then 53 without a picture
+        ShellRecorder shell;
+        const auto doubleClick = [this] {
+            QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(ctl<QLabel>(u"imgAbbildung"_s), &click);
+        };
+        doubleClick();
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(shell.requests()[0].kind, shell::Request::Kind::StartProgram);
+        QCOMPARE(shell.requests()[0].program, u"/programme/bild/malen"_s);
+        QCOMPARE(shell.requests()[0].arguments, QStringList{u"/bilder mit blank/wagen 52.jpg"_s});
+        m_window->data()->recordset()->moveNext();
+        QCOMPARE(currentId().toInt(), 53);
+        doubleClick();
+        QCOMPARE(shell.requests().size(), 1);
+    }
+
     void commands()
     {
         konfiguration().VorgabeSpurweite = u"H0"_s;

@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "platform/binding.h"
 #include "platform/database.h"
+#include "platform/files.h"
 #include "platform/grid.h"
 #include "wagons/register.h"
 #include "wagons/wagen_uebersicht.h"
@@ -20,6 +21,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
+#include "support/workbook_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,65 +37,18 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct Opened
-{
-    QString window;
-    bool modal = false;
-    qint32 wagenId = 0;
-    QString slot1;
-};
-
-QStringList menuRows(const QMenu *menu)
-{
-    QStringList rows;
-    for (const QAction *a : menu->actions()) {
-        QString row = a->objectName() + u'|' + (a->isSeparator() ? u"-"_s : a->text());
-        if (!a->shortcut().isEmpty())
-            row += u'|' + a->shortcut().toString();
-        rows << row;
-    }
-    return rows;
-}
-
-} // namespace
-
-class TestWagenUebersicht final : public QObject
+class TestWagenUebersicht final : public QObject, private WindowUnderTest<WagenUebersicht>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<WagenUebersicht> m_window;
-    QList<Opened> m_opened;
+    QList<OpenRequest> m_opened;
 
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
-    QAction *action(const QString &name)
-    {
-        QAction *found = m_window->findChild<QAction *>(name);
-        if (!found)
-            qFatal("missing action %s", qPrintable(name));
-        return found;
-    }
     QLabel *records() { return control<QLabel>(m_window.get(), u"lblRecords"_s); }
     QLabel *amount() { return control<QLabel>(m_window.get(), u"lblBetrag"_s); }
 
-    void open()
-    {
-        m_window = std::make_unique<WagenUebersicht>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    void recordOpens()
-    {
-        WindowRegistry::instance().setObserver([this](const QString &name, bool modal) {
-            m_opened.append({name, modal, WagenID, Uebergabe[1].toString()});
-            return true;
-        });
-    }
+    void open() { showWindow(); }
+    void recordOpens() { recordOpenRequests(m_opened); }
 
     QList<int> listed()
     {
@@ -526,16 +482,31 @@ private slots:
         QVERIFY(m_fixture->errors().isEmpty());
     }
 
-    // The export hands exactly the shown rows to the sheet "Wagen".
+    // The export hands exactly the shown rows, in list order, to the sheet "Wagen"; without a template it
+    // says so.
     void exportSheet()
     {
         open();
         filterItem(u"mnuFilter_Gattung"_s, u"Eaos"_s)->trigger();
         ScriptedDialogs boxes;
         action(u"mnuDatei_Excel"_s)->trigger();
-        // Without a template the export says so, naming the window's sheet in its own words.
         QCOMPARE(boxes.messages().size(), 1);
         QVERIFY(boxes.messages().last().text.startsWith(u"Die Datei <Trassenhof.xls>"_s));
+
+        using namespace workbook_fixture;
+        const QString workbook = joinPath(m_fixture->databaseFolder(), u"Trassenhof.xls"_s);
+        writeArchive(workbook, templateParts());
+        action(u"mnuDatei_Excel"_s)->trigger();
+        QCOMPARE(boxes.messages().size(), 1);
+        const QList<QStringList> rows = readBack(workbook, u"Wagen"_s);
+        QCOMPARE(rows.size(), 3);
+        const int id = rows.first().indexOf(u"ID"_s);
+        QVERIFY(id >= 0);
+        QCOMPARE(rows.first().size(), db().tableDef(u"Wagen"_s).fields.size());
+        const QList<int> shown = listed();
+        QCOMPARE(QList<int>({rows[1][id].toInt(), rows[2][id].toInt()}), shown);
+        QCOMPARE(QSet<int>(shown.begin(), shown.end()), QSet<int>({31, 32}));
+        QVERIFY(m_fixture->errors().isEmpty());
     }
 
     // The user's road: the real registration, the main window's menu item and its pictogram open the
@@ -547,21 +518,8 @@ private slots:
         environment.openDatabaseFile = db().path();
         MainWindow main(environment);
         main.show();
-        for (const bool pictogram : {false, true}) {
-            bool seen = false;
-            QTimer::singleShot(0, this, [&] {
-                QWidget *window = WindowRegistry::instance().openWindow(kWagenUebersicht);
-                seen = window && window->isVisible() && window->isModal() && !hourglassShown();
-                if (window)
-                    window->close();
-            });
-            if (pictogram)
-                QTest::mouseDClick(main.pictogram(6), Qt::LeftButton);
-            else
-                main.runMenuCommand(u"mnuDatenbank_Wagen_Uebersicht"_s);
-            QVERIFY(seen);
-            QVERIFY(!WindowRegistry::instance().openWindow(kWagenUebersicht));
-        }
+        QVERIFY(opensModally([&] { main.runMenuCommand(u"mnuDatenbank_Wagen_Uebersicht"_s); }, kWagenUebersicht));
+        QVERIFY(opensModally([&] { QTest::mouseDClick(main.pictogram(6), Qt::LeftButton); }, kWagenUebersicht));
     }
 };
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The user's road to the decoder master data in the real program under a virtual X server: a fresh
+# program folder with a copy of the reference database; Ctrl+D in the main window (the item
+# "&Details       " of the menu "&Decoder") opens " Decoder" at 1024 x 740 pixels; its menu item
+# "s&chließen" (Alt+C) closes it and "b&eenden" (Alt+E) ends the program.
+# Usage: smoke_decoder_details.sh <bin dir> <source dir>
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+caption='^ Decoder$'
+
+inside() {
+  local details geometry
+  smoke_start
+  smoke_key "$main" ctrl+d
+  details=$(smoke_wait_window "$caption")
+  [ -n "$details" ] || smoke_fail "the decoder master data did not open"
+  geometry=$(smoke_geometry "$details")
+  echo "master data $details $geometry"
+  [ "$geometry" = "1024x740" ] || smoke_fail "the decoder master data is $geometry, not 1024x740"
+  smoke_focus "$details"
+  sleep 0.5
+  smoke_close "$details" "$caption" "s&chließen did not close the decoder master data" alt+c
+  smoke_quit
+  echo "ok"
+}
+
+outside() {
+  smoke_require
+  smoke_prepare_folder --writable
+  smoke_in_xvfb
+}
+
+smoke_main "$@"

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/hourglass.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "platform/grid.h"
+
+#include "support/window_fixture.h"
+
+#include <QAction>
+#include <QList>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// What the tests of one designed window share: the fixture, the window opened as the registry would
+// open it (shown, without waiting for it), and its grid and menu items by their designed names. A test
+// class derives from QObject first and from this second.
+template <typename W>
+class WindowUnderTest
+{
+protected:
+    std::unique_ptr<WindowFixture> m_fixture;
+    std::unique_ptr<W> m_window;
+
+    Database &db() { return m_fixture->db(); }
+    Grid *grid() { return control<Grid>(m_window.get(), QStringLiteral("DBTabelle")); }
+    // A missing item ends the test run: every caller dereferences it.
+    QAction *action(const QString &name)
+    {
+        QAction *found = m_window->template findChild<QAction *>(name);
+        if (!found)
+            qFatal("missing action %s", qPrintable(name));
+        return found;
+    }
+
+    // The grid's values of one column as text, top to bottom.
+    QStringList columnValues(int column)
+    {
+        QStringList values;
+        for (int row = 0; row < grid()->rowCount(); ++row)
+            values << grid()->value(row, column).toString();
+        return values;
+    }
+
+    void showWindow()
+    {
+        m_window = std::make_unique<W>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    // Window first, then the registry, then the fixture that holds the database under both.
+    void closeAll()
+    {
+        m_window.reset();
+        WindowRegistry::instance().clear();
+        m_fixture.reset();
+    }
+};
+
+// A menu as its table test reads it: one "name|caption" row per item ("-" for a separator), with
+// "|shortcut" when the item has one.
+inline QStringList menuRows(const QMenu *menu)
+{
+    QStringList rows;
+    for (const QAction *a : menu->actions()) {
+        QString row = a->objectName() + u'|' + (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (!a->shortcut().isEmpty())
+            row += u'|' + a->shortcut().toString();
+        rows << row;
+    }
+    return rows;
+}
+
+// What a request to open a window carried at the moment it happened.
+struct OpenRequest
+{
+    QString window;
+    bool modal = false;
+    qint32 lokId = 0;
+    qint32 wagenId = 0;
+    QString slot1;
+};
+
+// Records the registry's open requests into `requests` instead of opening the windows, until the
+// registry is cleared.
+inline void recordOpenRequests(QList<OpenRequest> &requests)
+{
+    WindowRegistry::instance().setObserver([&requests](const QString &name, bool modal) {
+        requests.append({name, modal, LokID, WagenID, Uebergabe[1].toString()});
+        return true;
+    });
+}
+
+// Whether `road` (a menu command, a menu item, a pictogram's double-click) opened `window` from the
+// registry, shown modally and loaded (the hourglass reset), and the window closed again; it is closed
+// from inside its modal loop.
+inline bool opensModally(const std::function<void()> &road, const QString &window)
+{
+    WindowRegistry &registry = WindowRegistry::instance();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *opened = registry.openWindow(window);
+        seen = opened && opened->isVisible() && opened->isModal() && !hourglassShown();
+        if (opened)
+            opened->close();
+    });
+    road();
+    return seen && !registry.openWindow(window);
+}

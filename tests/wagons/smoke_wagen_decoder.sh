@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The user's road from the wagon detail window to the decoder picker in the real program under a virtual
+# X server: a fresh program folder with a copy of the reference database; a double-click on the pictogram
+# "Wagen Details" opens " Wagen Details"; its menu "Decoder" (reached from "&Datei" with the Right key)
+# and "&freien Decoder wählen" open the picker " freien Decoder wählen", whose "s&chließen" (Alt+C) closes
+# it; "Datei" / "s&chließen" closes the detail window and "b&eenden" (Alt+E) ends the program.
+# Usage: smoke_wagen_decoder.sh <bin dir> <source dir> [screenshot.png]
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+details_caption='^ Wagen Details$'
+picker_caption='^ freien Decoder wählen$'
+
+inside() {
+  local shot=${1:-} details picker attempt
+  smoke_start
+  # The pictogram "Wagen Details" stands at 420, 210 pixels in the work area below the menu bar, 148 x 64.
+  xdotool mousemove --window "$main" 485 240 click --repeat 2 --delay 80 1
+  details=$(smoke_wait_window "$details_caption")
+  [ -n "$details" ] || smoke_fail "the pictogram did not open the wagon detail window"
+  echo "details $details $(smoke_geometry "$details")"
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$details"
+    sleep 0.5
+    smoke_key "$details" alt+d
+    sleep 0.3
+    xdotool key Right
+    sleep 0.3
+    xdotool key f
+    picker=$(smoke_wait_window "$picker_caption" 3)
+    [ -n "$picker" ] && break
+    xdotool key Escape Escape
+  done
+  [ -n "$picker" ] || smoke_fail "&freien Decoder wählen did not open the picker"
+  echo "picker $picker $(smoke_geometry "$picker")"
+  sleep 1
+  [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
+  smoke_focus "$picker"
+  sleep 0.5
+  smoke_close "$picker" "$picker_caption" "s&chließen did not close the picker" alt+c
+  smoke_window_open "$details_caption" || smoke_fail "the detail window closed with the picker"
+  smoke_focus "$details"
+  sleep 0.5
+  smoke_close "$details" "$details_caption" "s&chließen did not close the detail window" alt+d c
+  smoke_quit
+  echo "ok"
+}
+
+outside() {
+  smoke_require
+  smoke_prepare_folder --writable
+  smoke_in_xvfb "${3:-}"
+}
+
+smoke_main "$@"
