@@ -571,9 +571,12 @@ void DecoderDetails::exportCvTable()
 
 void DecoderDetails::importCvTable()
 {
+    // Without a type there is nothing the rows could belong to: no file is asked for.
     const qint64 key = currentTypeKey();
+    if (key < 0)
+        return;
     const std::optional<QVector<QStringList>> table = subTextdateiEinlesen();
-    if (!table || key < 0)
+    if (!table)
         return;
     m_grdCV->commitEdit();
     m_Data3->updateRecord();

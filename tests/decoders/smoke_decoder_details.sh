@@ -19,6 +19,8 @@ inside() {
   echo "master data $details $geometry"
   [ "$geometry" = "1024x740" ] || smoke_fail "the decoder master data is $geometry, not 1024x740"
   smoke_focus "$details"
+  # A click on the empty area right of the CV grid makes the window the active one for the keys.
+  xdotool mousemove --window "$details" 800 400 click 1
   sleep 0.5
   smoke_close "$details" "$caption" "s&chließen did not close the decoder master data" alt+c
   smoke_quit
