@@ -156,7 +156,7 @@ void LokomotivenDecoder::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    event->accept();
 }
 
 void LokomotivenDecoder::mnuDatei_neu_Click()

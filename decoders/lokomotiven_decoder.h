@@ -40,6 +40,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape would hide the window past its close: the protocol unstored, a waiting transfer unaborted.
+    // The window closes through its menu items and the close box only.
+    void reject() override {}
 
 private:
     void buildControls(QWidget *client);

@@ -90,10 +90,11 @@ void Reparaturen::buildControls()
     GridColumn mark = column(u"mark"_s, u"mark"_s, 600, 3);
     // The table has no such field: the column stays empty and takes no input.
     mark.locked = true;
-    placeGrid(120, 120, 14880, 6600, {id, datum, column(u"Fehlerbeschreibung"_s, u"Fehlerbeschreibung"_s, 4200, 40),
-                             column(u"Aktion"_s, u"Aktion"_s, 4200, 40),
+    // "Ersatzteil Bestellnummer" needs its width on one heading line; the two long texts give it up.
+    placeGrid(120, 120, 14880, 6600, {id, datum, column(u"Fehlerbeschreibung"_s, u"Fehlerbeschreibung"_s, 3900, 40),
+                             column(u"Aktion"_s, u"Aktion"_s, 3900, 40),
                              column(u"Et_Bezeichnung"_s, u"Ersatzteil Bezeichnung"_s, 2400, 20),
-                             column(u"Et_ArtNr"_s, u"Ersatzteil Bestellnummer"_s, 1800, 10), mark});
+                             column(u"Et_ArtNr"_s, u"Ersatzteil Bestellnummer"_s, 2400, 10), mark});
     m_DBTabelle->setAllowUpdate(true);
     m_DBTabelle->setAllowAddNew(true);
     m_DBTabelle->setRecordSelectors(false);

@@ -233,7 +233,8 @@ void VorbildDetails::buildKindPanels()
                      KeyFilter *filter, int left = 240) {
         QWidget *panel = m_pnlTyp[kind];
         lastCaption = caption(panel, text, left, y(row) + 30, x - left - 60);
-        auto *b = box(panel, name, max, x, y(row), max >= 50 ? wide : narrow, max < 50);
+        // Only the steam figures and the number of motors are centred; the other panels align left.
+        auto *b = box(panel, name, max, x, y(row), max >= 50 ? wide : narrow, kind <= 1);
         if (!unitText.isEmpty())
             caption(panel, unitText, x + narrow + 60, y(row) + 30, 600);
         if (filter)

@@ -53,7 +53,9 @@ bool holdsDate(const QVariant &value)
 
 Bestellungen::Bestellungen(QWidget *parent) : QDialog(parent)
 {
-    initForm(*this, kBestellungen, u" Lokomotiven (bestellt)"_s, twipsRect(75, 300, 15255, 10725));
+    // The list keeps its own icon and the system's colours: the configured window colour is not its.
+    initForm(*this, kBestellungen, u" Lokomotiven (bestellt)"_s, twipsRect(75, 300, 15255, 10725),
+             {.fensterFarbe = false, .hauptIcon = false});
 
     m_SSPanel1 = place<Panel>(this, u"SSPanel1"_s, 15, 30, 15210, 435);
     m_Data = new DataBinding(this);

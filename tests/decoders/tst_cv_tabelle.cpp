@@ -368,6 +368,21 @@ private slots:
         QCOMPARE(db().scalar(u"SELECT Name FROM Protokolle WHERE ID = 8"_s).toString(), expected);
         QCOMPARE(Uebergabe[1], QVariant(8));
     }
+
+    // Escape is no way out: a window gone without its close would leave the protocol unstored and a
+    // waiting transfer with nobody to abort it.
+    void escapeKeepsTheWindowOpen()
+    {
+        addRows(8, {1});
+        open(8);
+        control<QComboBox>(m_window, u"cmbProtokolle"_s)->setEditText(u"MM 14"_s);
+        grid()->setFocus();
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QVERIFY(m_window && m_window->isVisible());
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 8"_s).toInt(), 0);
+        closeWindow();
+        QCOMPARE(db().scalar(u"SELECT Name FROM Protokolle WHERE ID = 8"_s).toString(), u"MM 14"_s);
+    }
 };
 
 QTEST_MAIN(TestCvTabelle)

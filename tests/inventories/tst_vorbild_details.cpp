@@ -11,6 +11,7 @@
 #include "inventories/vorbild_details.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/twips.h"
 #include "support/menu_actions.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
@@ -120,6 +121,20 @@ void TestVorbildDetails::form()
                                                  {u"txtSitzplaetzeTzKL2"_s, 5}, {u"txtDrehgestellbauart"_s, 50}};
     for (const auto &[name, max] : lengths)
         QCOMPARE(control<QLineEdit>(w, name)->maxLength(), max);
+    // Centred are the key, the short figures of the general area and the locomotive panel, the steam
+    // figures and the number of motors; the remaining boxes align left.
+    const QList<std::pair<QString, bool>> centred{
+        {u"txtTyp"_s, true},           {u"txtAnzahl"_s, true},        {u"txtLueP"_s, true},
+        {u"txtDienstgewicht"_s, true}, {u"txtLeistung"_s, true},      {u"txtAnfahrzugkraft"_s, true},
+        {u"txtDmTreibrad"_s, true},    {u"txtVerdampfung"_s, true},   {u"txtFahrmotoren"_s, true},
+        {u"txtHersteller"_s, false},   {u"txtTraktion"_s, false},     {u"txtAbbildung"_s, false},
+        {u"txtReichweite"_s, false},   {u"txtKapazitaet"_s, false},   {u"txtSitzplaetzeKL1"_s, false},
+        {u"txtTriebkoepfe"_s, false},  {u"txtSitzplaetzeTzKL2"_s, false}};
+    for (const auto &[name, yes] : centred)
+        QVERIFY2(bool(control<QLineEdit>(w, name)->alignment() & Qt::AlignHCenter) == yes, qPrintable(name));
+    QCOMPARE(w->frameGeometry(), twipRect(0, 0, 15360, 11100));
+    QCOMPARE(w->palette().color(QPalette::Window), QColor(128, 128, 255));
+    QCOMPARE(control<QLabel>(w, u"lblBildgroesse"_s)->text(), u"empfohlene Größe:\n450 x 300 Pixel\nbis\n990 x 300 Pixel"_s);
     QVERIFY(control<QLineEdit>(w, u"txtTraktion"_s)->isReadOnly());
 
     auto *motor = control<QComboBox>(w, u"cmbMotorbauart"_s);

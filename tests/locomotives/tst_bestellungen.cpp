@@ -1,6 +1,7 @@
 // The orders list: its form, the delivered rows on pale green, the grid as the one writer of the
 // table (edits and new rows, no deleting), and the road from the main window's hidden menu item.
 
+#include "app/config.h"
 #include "app/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
@@ -82,6 +83,8 @@ private slots:
         QWidget *w = m_window.get();
         QCOMPARE(w->objectName(), u"frmBestellungen"_s);
         QCOMPARE(w->windowTitle(), u" Lokomotiven (bestellt)"_s);
+        QCOMPARE(w->frameGeometry(), twipRect(75, 300, 15255, 10725));
+        QVERIFY(w->palette().color(QPalette::Window) != fensterFarbe());
         QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!w->findChild<QMenuBar *>());

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The locomotive's parameters sent to a MasterControl from the real program under a virtual X server:
+# COM1 in a fresh program folder is a link to a pseudo-terminal that a simulated MasterControl serves; the
+# database holds one locomotive (address 3, name "V 200") whose decoder's protocol reads "DCC 28". Ctrl+L
+# opens " Lokomotiven Details"; a right click on the input panel opens its popup, whose item "Parameter
+# zur MC übertragen" puts "XLOCADD 3, 28, DCC, 'V 200'\r" on the line and reports it with
+# " Parameter an MC übertragen..."; Enter closes that message, "s&chließen" the window and "b&eenden"
+# (Alt+E) ends the program.
+# Usage: smoke_mc_uebertragung.sh <bin dir> <source dir> [screenshot.png]
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+details_caption='^ Lokomotiven Details$'
+message_caption='^ Parameter an MC übertragen\.\.\.$'
+
+inside() {
+  local shot=${1:-} details message attempt i
+  smoke_start
+  for attempt in 1 2 3 4 5; do
+    smoke_key "$main" ctrl+l
+    details=$(smoke_wait_window "$details_caption" 5)
+    [ -n "$details" ] && break
+  done
+  [ -n "$details" ] || smoke_fail "Ctrl+L did not open the locomotive detail window"
+  echo "details $details $(smoke_geometry "$details")"
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$details"
+    sleep 0.5
+    # A free spot of the input panel, left of the function list and below the last row of boxes.
+    xdotool mousemove --window "$details" 300 640 click 3
+    sleep 0.5
+    # "Parameter zur MC übertragen" is the second item from the bottom of the popup.
+    xdotool key Up Up Return
+    message=$(smoke_wait_window "$message_caption" 3)
+    [ -n "$message" ] && break
+    xdotool key Escape Escape
+  done
+  [ -n "$message" ] || smoke_fail "Parameter zur MC übertragen did not report a transfer"
+  sleep 0.5
+  [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
+  for i in $(seq 1 20); do
+    grep -q 'XLOCADD' "$folder/station.log" && break
+    sleep 0.25
+  done
+  smoke_close "$message" "$message_caption" "Enter did not close the message" Return
+  smoke_focus "$details"
+  sleep 0.5
+  smoke_close "$details" "$details_caption" "s&chließen did not close the detail window" alt+c
+  smoke_quit
+}
+
+outside() {
+  local server="$bin/../tests/pty_station_server"
+  smoke_require "$server"
+  command -v python3 >/dev/null || { echo "missing python3"; exit 1; }
+  smoke_prepare_folder --writable
+  python3 - "$folder/Trassenhof.mdb" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.create_collation('JETTEXT', lambda a, b: (a.lower() > b.lower()) - (a.lower() < b.lower()))
+db.execute("INSERT INTO Protokolle (ID, Name, DelMark) VALUES (5, 'DCC 28', 0)")
+db.execute("INSERT INTO Lokomotiven (lfdNr, Bezeichnung, digAdr, Decoder, Protokoll) VALUES (1, 'V 200', '3', '5', 'DCC 28')")
+db.commit()
+EOF
+  QT_QPA_PLATFORM=offscreen "$server" "$folder/COM1" "$folder/station.log" 120 MasterControl &
+  smoke_pids+=($!)
+  local i
+  for i in $(seq 1 50); do [ -L "$folder/COM1" ] && break; sleep 0.1; done
+  [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
+  smoke_in_xvfb "${3:-}"
+  echo "station log:"
+  cat "$folder/station.log"
+  [ "$(cat "$folder/station.log")" = "XLOCADD 3, 28, DCC, 'V 200'\\r" ] || { echo "the station did not get exactly the one XLOCADD line"; exit 1; }
+  echo "ok"
+}
+
+smoke_main "$@"
