@@ -66,7 +66,8 @@ private:
 // How the current row and cell are marked. Default: the selected rows highlighted with the focus frame
 // on the current cell. HighlightRowRaiseCell: the current row highlighted, its current cell drawn as
 // a raised button. DottedRowBorder: nothing highlighted, a dotted frame around the current row.
-enum class GridMarqueeStyle { Default, HighlightRowRaiseCell, DottedRowBorder };
+// NoMarquee: the current row and cell look like every other.
+enum class GridMarqueeStyle { Default, HighlightRowRaiseCell, DottedRowBorder, NoMarquee };
 
 // A check of every character typed into a cell (also the one that opens the editor): gets the
 // current row and column and the typed text, returns what goes into the cell instead (the text
