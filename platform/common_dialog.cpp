@@ -2,12 +2,16 @@
 
 #include "platform/error.h"
 #include "platform/numeric.h"
+#include "platform/printer.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -37,10 +41,35 @@ QString startFolder(const CommonDialogRequest &request)
     return {};
 }
 
+// The system's printer dialog over Qt's printer of the same name; the installed printers are Qt's.
+CommonDialogAnswer runPrinterDialog(const CommonDialogRequest &request, QWidget *parent)
+{
+    CommonDialogAnswer answer;
+    QPrinter printer;
+    if (!request.printerName.isEmpty() && request.printerName != kVirtualPdfPrinter)
+        printer.setPrinterName(request.printerName);
+    printer.setCopyCount(std::max(1, request.copies));
+    QPrintDialog dialog(&printer, parent);
+    QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+    options.setFlag(QAbstractPrintDialog::PrintSelection, !(request.flags & CommonDialog::PrintNoSelection));
+    options.setFlag(QAbstractPrintDialog::PrintToFile, !(request.flags & CommonDialog::PrintDisablePrintToFile));
+    dialog.setOptions(options);
+    if (!request.dialogTitle.isEmpty())
+        dialog.setWindowTitle(request.dialogTitle);
+    if (dialog.exec() != QDialog::Accepted)
+        return answer;
+    answer.accepted = true;
+    answer.printerName = printer.printerName();
+    answer.copies = printer.copyCount();
+    return answer;
+}
+
 CommonDialogAnswer runRealDialog(const CommonDialogRequest &request)
 {
     CommonDialogAnswer answer;
     QWidget *parent = QApplication::activeWindow();
+    if (request.kind == CommonDialog::Kind::Printer)
+        return runPrinterDialog(request, parent);
     if (request.kind == CommonDialog::Kind::Color) {
         QColorDialog dialog(colourFromNumber(request.color), parent);
         if (!request.dialogTitle.isEmpty())
@@ -95,11 +124,24 @@ QString CommonDialog::fileTitle() const { return QFileInfo(m_fileName).fileName(
 bool CommonDialog::showOpen() { return show(Kind::Open); }
 bool CommonDialog::showSave() { return show(Kind::Save); }
 bool CommonDialog::showColor() { return show(Kind::Color); }
+bool CommonDialog::showPrinter() { return show(Kind::Printer); }
 
 bool CommonDialog::show(Kind kind)
 {
-    const CommonDialogRequest request{kind,   m_fileName,  m_filter,     m_filterIndex, m_flags,
-                                      m_dialogTitle, m_initDir, m_defaultExt, m_color};
+    CommonDialogRequest request;
+    request.kind = kind;
+    request.fileName = m_fileName;
+    request.filter = m_filter;
+    request.filterIndex = m_filterIndex;
+    request.flags = m_flags;
+    request.dialogTitle = m_dialogTitle;
+    request.initDir = m_initDir;
+    request.defaultExt = m_defaultExt;
+    request.color = m_color;
+    if (kind == Kind::Printer) {
+        request.printerName = appPrinter().deviceName();
+        request.copies = appPrinter().copies();
+    }
     const CommonDialogAnswer answer = g_handler ? g_handler(request) : runRealDialog(request);
     if (!answer.accepted) {
         if (m_cancelError)
@@ -108,6 +150,14 @@ bool CommonDialog::show(Kind kind)
     }
     if (kind == Kind::Color) {
         m_color = answer.color;
+    } else if (kind == Kind::Printer) {
+        Printer &printer = appPrinter();
+        // A printer the system does not list (Qt's own file output) leaves the current one.
+        if (!answer.printerName.isEmpty() && answer.printerName != printer.deviceName()
+            && printerSystem().printerNames().contains(answer.printerName))
+            printer.setDevice(printerSystem().createDevice(answer.printerName));
+        if (answer.copies > 0)
+            printer.setCopies(answer.copies);
     } else {
         m_fileName = answer.fileName;
         if (answer.filterIndex > 0)

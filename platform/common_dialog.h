@@ -13,7 +13,7 @@
 class CommonDialog final
 {
 public:
-    enum class Kind { Open, Save, Color };
+    enum class Kind { Open, Save, Color, Printer };
 
     // Flags of the file dialogs (the classic values, so that callers can write them as given).
     static constexpr int OverwritePrompt = 0x2;
@@ -24,6 +24,10 @@ public:
     // Flags of the colour dialog.
     static constexpr int ColorRgbInit = 0x1;
     static constexpr int ColorFullOpen = 0x2;
+    // Flags of the printer dialog.
+    static constexpr int PrintNoSelection = 0x4;
+    static constexpr int PrintUseDevModeCopies = 0x40000;
+    static constexpr int PrintDisablePrintToFile = 0x80000;
 
     // The dialog all windows share (it belongs to the main window in the classic layout).
     static CommonDialog &shared();
@@ -59,6 +63,9 @@ public:
     bool showOpen();
     bool showSave();
     bool showColor();
+    // The system's printer dialog: on OK the chosen printer becomes the application's printer
+    // (appPrinter) with the chosen number of copies.
+    bool showPrinter();
 
 private:
     bool show(Kind kind);
@@ -86,6 +93,8 @@ struct CommonDialogRequest
     QString initDir;
     QString defaultExt;
     qint64 color = 0;
+    QString printerName; // the printer dialog: the application's printer and its copies
+    int copies = 1;
 };
 
 // What the user did: confirmed with a file name (and the chosen filter pair) or a colour, or cancelled.
@@ -95,6 +104,8 @@ struct CommonDialogAnswer
     QString fileName;
     int filterIndex = 0; // 0 keeps the index that was asked for
     qint64 color = 0;
+    QString printerName; // the printer dialog: the printer chosen (empty keeps the current one)
+    int copies = 0;      // the printer dialog: 0 keeps the number of copies
 };
 
 using CommonDialogHandler = std::function<CommonDialogAnswer(const CommonDialogRequest &)>;

@@ -12,6 +12,7 @@ namespace {
 MessageBoxHandler g_messageHandler;
 InputBoxHandler g_inputHandler;
 int g_ownBoxDepth = 0;
+std::function<void()> g_beepHandler;
 
 struct OwnBox
 {
@@ -88,3 +89,13 @@ MessageBoxHandler messageBoxHandler() { return g_messageHandler; }
 InputBoxHandler inputBoxHandler() { return g_inputHandler; }
 void setInputBoxHandler(InputBoxHandler handler) { g_inputHandler = std::move(handler); }
 bool ownBoxOpen() { return g_ownBoxDepth > 0; }
+
+void systemBeep()
+{
+    if (g_beepHandler)
+        g_beepHandler();
+    else
+        QApplication::beep();
+}
+
+void setBeepHandler(std::function<void()> handler) { g_beepHandler = std::move(handler); }

@@ -52,3 +52,7 @@ InputBoxHandler inputBoxHandler();
 // True while one of the application's own message or input boxes is open: window activation caused
 // by them is not a real activation.
 bool ownBoxOpen();
+
+// The system beep (a warning before a question). Tests count it through a handler instead.
+void systemBeep();
+void setBeepHandler(std::function<void()> handler);

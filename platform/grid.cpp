@@ -271,6 +271,7 @@ void GridView::keyPressEvent(QKeyEvent *event)
     // Records are marked for deletion by the windows' commands, never deleted by a key in a grid.
     if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
         event->accept();
+        emit deleteKeyPressed();
         return;
     }
     QTableView::keyPressEvent(event);
@@ -337,6 +338,19 @@ public:
         opt.state &= ~QStyle::State_HasFocus;
         const QModelIndex current = view->currentIndex();
         const bool onCurrentRow = current.isValid() && current.row() == index.row();
+        if (style == GridMarqueeStyle::HighlightRow || style == GridMarqueeStyle::HighlightCell) {
+            const bool lit = style == GridMarqueeStyle::HighlightRow
+                                 ? onCurrentRow || (opt.state & QStyle::State_Selected)
+                                 : onCurrentRow && index.column() == current.column();
+            if (lit) {
+                opt.state |= QStyle::State_Selected;
+                painter->fillRect(opt.rect, opt.palette.highlight());
+            } else {
+                clearSelection(painter, opt);
+            }
+            QStyledItemDelegate::paint(painter, opt, index);
+            return;
+        }
         if (style == GridMarqueeStyle::HighlightRowRaiseCell) {
             if (onCurrentRow && index.column() == current.column()) {
                 paintRaisedCell(painter, opt, index);
@@ -405,7 +419,9 @@ public:
         if (column < 0 || column >= m_model->columns().size())
             return;
         const GridDividerStyle divider = m_model->columns()[column].divider;
-        if (divider == GridDividerStyle::Standard)
+        if (const auto *view = qobject_cast<const QTableView *>(option.widget); view && !view->showGrid())
+            paintOwnLines(painter, option, view, divider);
+        if (divider == GridDividerStyle::Standard || divider == GridDividerStyle::None)
             return;
         // The plain divider is a thin dark grey line; the group end is a broad black one.
         painter->save();
@@ -534,6 +550,22 @@ private:
     }
 
     static QColor textColour(const QTableView *view) { return view->palette().color(QPalette::Text); }
+
+    // The cell lines the grid draws itself: the row line at the bottom in the grid's row colour, the
+    // column line at the right unless the column has none (the other dividers are drawn over it).
+    void paintOwnLines(QPainter *painter, const QStyleOptionViewItem &option, const QTableView *view,
+                       GridDividerStyle divider) const
+    {
+        const QColor standard = QColor::fromRgba(
+            QRgb(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+        const QColor rowColour = m_grid->rowDividerColor().isValid() ? m_grid->rowDividerColor() : standard;
+        const QRect r = option.rect;
+        painter->save();
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), rowColour);
+        if (divider == GridDividerStyle::Standard)
+            painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), standard);
+        painter->restore();
+    }
 
     GridModel *m_model;
     const Grid *m_grid;
@@ -721,6 +753,7 @@ void Grid::buildPane(int split)
             [footer, view] { footer->setOffset(view->horizontalHeader()->offset()); });
 
     m_panes[split] = std::move(p);
+    applyGridLines();
     connectView(view);
     if (split > 0) {
         // The panes scroll their rows together.
@@ -746,6 +779,15 @@ void Grid::connectView(GridView *view)
             emit doubleClicked(index.row());
     });
     connect(view, &GridView::rightButtonPressed, this, [this](const QPoint &pos, int) { emit rightButton(pos); });
+    connect(view, &GridView::deleteKeyPressed, this, [this] {
+        if (!m_allowDelete)
+            return;
+        QList<int> rows = selectedRows();
+        if (rows.isEmpty() && currentRow() >= 0 && currentRow() < rowCount())
+            rows.append(currentRow());
+        if (!rows.isEmpty())
+            emit deleteRowsRequested(rows);
+    });
 }
 
 // --- Row sources
@@ -966,6 +1008,7 @@ void Grid::applyColumnToViews(int column)
         p.view->gridHeader()->updateFilterGeometries();
     }
     m_applying = guard;
+    applyGridLines();
 }
 
 void Grid::applyColumnsToViews()
@@ -1516,5 +1559,24 @@ void Grid::walkRows(const std::function<void(int row, const QStringList &texts)>
         for (const PrintColumn &pc : cols)
             texts.append(gridValueText(m_model->cellValue(row, pc.column)));
         visit(row, texts);
+    }
+}
+
+void Grid::setRowDividerColor(const QColor &colour)
+{
+    m_rowDivider = colour;
+    applyGridLines();
+}
+
+void Grid::applyGridLines()
+{
+    bool own = m_rowDivider.isValid();
+    for (const GridColumn &c : m_model->columns())
+        own = own || c.divider == GridDividerStyle::None;
+    for (const auto &p : m_panes) {
+        if (!p)
+            continue;
+        p->view->setShowGrid(!own);
+        p->view->viewport()->update();
     }
 }

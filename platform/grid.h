@@ -66,8 +66,9 @@ private:
 // How the current row and cell are marked. Default: the selected rows highlighted with the focus frame
 // on the current cell. HighlightRowRaiseCell: the current row highlighted, its current cell drawn as
 // a raised button. DottedRowBorder: nothing highlighted, a dotted frame around the current row.
-// NoMarquee: the current row and cell look like every other.
-enum class GridMarqueeStyle { Default, HighlightRowRaiseCell, DottedRowBorder, NoMarquee };
+// HighlightRow: the current row and the selected rows highlighted, no focus frame. HighlightCell: only
+// the current cell highlighted. NoMarquee: the current row and cell look like every other.
+enum class GridMarqueeStyle { Default, HighlightRowRaiseCell, DottedRowBorder, HighlightRow, HighlightCell, NoMarquee };
 
 // A check of every character typed into a cell (also the one that opens the editor): gets the
 // current row and column and the typed text, returns what goes into the cell instead (the text
@@ -103,6 +104,8 @@ public:
 
 signals:
     void rightButtonPressed(const QPoint &globalPos, int row);
+    // The Delete key outside a cell edit (the view deletes nothing itself).
+    void deleteKeyPressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -200,6 +203,10 @@ public:
     GridRowStyle rowStyle(int row) const;
     void setMarqueeStyle(GridMarqueeStyle style);
     GridMarqueeStyle marqueeStyle() const { return m_marquee; }
+    // The lines between the rows in this colour (an invalid colour: the grid's own lines). With a
+    // colour set, or a column without divider, the grid draws its cell lines itself.
+    void setRowDividerColor(const QColor &colour);
+    QColor rowDividerColor() const { return m_rowDivider; }
 
     // --- Editing (off unless a window switches it on)
     void setAllowUpdate(bool on);
@@ -214,6 +221,10 @@ public:
     void commitEdit();
     // Checks the characters typed into the cells; an empty function lets everything pass.
     void setKeyFilter(GridKeyFilter filter);
+    // Whether the Delete key on selected rows is reported (deleteRowsRequested). The grid still deletes
+    // nothing: the window asks and deletes.
+    void setAllowDelete(bool on) { m_allowDelete = on; }
+    bool allowDelete() const { return m_allowDelete; }
     // Checks an edited cell before it is taken over (GridEditCheck); an empty function takes every edit.
     void setEditCheck(GridEditCheck check);
 
@@ -271,6 +282,8 @@ signals:
     void rightButton(const QPoint &globalPos);
     void filterChange(int column, const QString &text);
     void footerClicked(int column);
+    // The Delete key on selected rows of a grid that allows deleting: the rows in the order chosen.
+    void deleteRowsRequested(const QList<int> &rows);
     // A cell edit or a change of row was refused. Informs only: the error itself goes to the error
     // handler, or to the application's error sink when the window set none (setErrorHandler).
     void error(int number, const QString &description);
@@ -299,6 +312,8 @@ private:
     void sizeSplit();
     // Spans every run of equal neighbouring cells in the columns that merge them, in every pane.
     void applyMerges();
+    // Lets the views draw their own cell lines or the delegate draw them (row colour, columns without divider).
+    void applyGridLines();
 
     GridModel *m_model;
     QItemSelectionModel *m_selection;
@@ -325,6 +340,8 @@ private:
     QPixmap m_picture;
     QList<qint64> m_selectedOrder;
     GridMarqueeStyle m_marquee = GridMarqueeStyle::Default;
+    QColor m_rowDivider;
+    bool m_allowDelete = false;
     GridKeyFilter m_keyFilter;
     GridEditCheck m_editCheck;
 };

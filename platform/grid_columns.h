@@ -32,9 +32,9 @@ struct GridValueItem
     QImage picture{};
 };
 
-// How a column's right edge is drawn: the grid's own cell line, a plain dark grey divider, or the
-// divider that ends a group of columns and stands out from the plain one.
-enum class GridDividerStyle { Standard, Plain, GroupEnd };
+// How a column's right edge is drawn: the grid's own cell line, a plain dark grey divider, the
+// divider that ends a group of columns and stands out from the plain one, or no line at all.
+enum class GridDividerStyle { Standard, Plain, GroupEnd, None };
 
 enum class GridValueListStyle {
     None,         // plain cell editor

@@ -1,6 +1,10 @@
 #include "wagons/register.h"
 
 #include "app/registry.h"
+#include "wagons/jahres_waggons.h"
+#include "wagons/sonderwagen.h"
+#include "wagons/waggons_g10.h"
+#include "wagons/waggons_wuensche.h"
 #include "wagons/wagen_details.h"
 #include "wagons/wagen_uebersicht.h"
 
@@ -9,4 +13,9 @@ void registerWagonWindows(WindowRegistry &registry)
     // One line per window of this library.
     registry.add(kWagenDetails, [](QWidget *parent) { return new WagenDetails(parent); });
     registry.add(kWagenUebersicht, [](QWidget *parent) { return new WagenUebersicht(parent); });
+    registry.add(insiderListe().name, [](QWidget *parent) { return new JahresWaggons(insiderListe(), parent); });
+    registry.add(magazinListe().name, [](QWidget *parent) { return new JahresWaggons(magazinListe(), parent); });
+    registry.add(kSonderwagen, [](QWidget *parent) { return new Sonderwagen(parent); });
+    registry.add(kWaggonsWuensche, [](QWidget *parent) { return new WaggonsWuensche(parent); });
+    registry.add(kWaggonsG10, [](QWidget *parent) { return new WaggonsG10(parent); });
 }

@@ -1,5 +1,7 @@
 #include "platform/common_dialog.h"
 #include "platform/error.h"
+#include "platform/printer.h"
+#include "support/recording_printers.h"
 #include "support/scripted_common_dialog.h"
 
 #include <QTest>
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void cancelThrowsWhenAsked();
     void cancelWithoutCancelErrorChangesNothing();
     void colourChoice();
+    void printerChoice();
 };
 
 void TestCommonDialog::filters_data()
@@ -100,6 +103,43 @@ void TestCommonDialog::colourChoice()
     QCOMPARE(dialog.color(), qint64(0x00FF8080));
     QCOMPARE(dialog.fileName(), u"bleibt.txt"_s);
     QCOMPARE(script.requests().constFirst().kind, CommonDialog::Kind::Color);
+}
+
+
+void TestCommonDialog::printerChoice()
+{
+    RecordingPrinterSystem printers;
+    ScriptedCommonDialog script;
+    CommonDialog &dialog = CommonDialog::shared();
+    const int flags = CommonDialog::PrintNoSelection | CommonDialog::PrintUseDevModeCopies
+                      | CommonDialog::PrintDisablePrintToFile;
+    QCOMPARE(flags, 0xC0004);
+    dialog.setFlags(flags);
+
+    // The dialog opens on the application's printer; OK makes the chosen one the application's.
+    script.acceptPrinter(u"Laser Büro"_s, 3);
+    QVERIFY(dialog.showPrinter());
+    QCOMPARE(script.requests().constLast().kind, CommonDialog::Kind::Printer);
+    QCOMPARE(script.requests().constLast().flags, 0xC0004);
+    QCOMPARE(script.requests().constLast().printerName, u"Tinte Keller"_s);
+    QCOMPARE(appPrinter().deviceName(), u"Laser Büro"_s);
+    QCOMPARE(appPrinter().copies(), 3);
+
+    // A printer the system does not know leaves the printer as it was.
+    script.acceptPrinter(u"Datei"_s);
+    QVERIFY(dialog.showPrinter());
+    QCOMPARE(appPrinter().deviceName(), u"Laser Büro"_s);
+    QCOMPARE(appPrinter().copies(), 3);
+
+    // Cancel is the numbered cancel error and changes nothing.
+    script.cancel();
+    try {
+        dialog.showPrinter();
+        QFAIL("a cancelled printer dialog must throw");
+    } catch (const AppError &error) {
+        QCOMPARE(error.number(), 32755);
+    }
+    QCOMPARE(appPrinter().deviceName(), u"Laser Büro"_s);
 }
 
 QTEST_MAIN(TestCommonDialog)

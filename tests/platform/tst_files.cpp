@@ -16,6 +16,7 @@ private Q_SLOTS:
     void join();
     void findWithoutRegardToCase();
     void foldersMustBeAbsolute();
+    void findPathPartsWithoutRegardToCase();
     void programFolderCanBeSet();
     void windows1252_data();
     void windows1252();
@@ -69,6 +70,33 @@ void TestFiles::foldersMustBeAbsolute()
     QVERIFY(!folderExists(u"."_s));
     QVERIFY(!folderExists(dir.filePath(u"fehlt"_s)));
     QVERIFY(!findFileNoCase(u"."_s, u"CMakeCache.txt"_s));
+}
+
+void TestFiles::findPathPartsWithoutRegardToCase()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"Daten/mMagazin"_s));
+    const QString folder = dir.filePath(u"Daten"_s);
+    QFile file(folder + u"/mMagazin/MM1999.BMP"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFile outside(dir.filePath(u"geheim.bmp"_s));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.close();
+
+    const std::optional<QString> found(folder + u"/mMagazin/MM1999.BMP"_s);
+    QCOMPARE(findPathNoCase(folder, {u"mmagazin"_s, u"mm1999.bmp"_s}), found);
+    QCOMPARE(findPathNoCase(folder + u'/', {u"MMAGAZIN"_s, u"Mm1999.Bmp"_s}), found);
+    QCOMPARE(findPathNoCase(folder, {u"mmagazin"_s, u"mm2000.bmp"_s}), std::nullopt);
+    // A folder where the file should be, and a file where a folder should be, find nothing.
+    QCOMPARE(findPathNoCase(folder, {u"mmagazin"_s}), std::nullopt);
+    QCOMPARE(findPathNoCase(folder, {u"mmagazin"_s, u"mm1999.bmp"_s, u"x"_s}), std::nullopt);
+    // No part leads out of the folder or names two levels at once.
+    QCOMPARE(findPathNoCase(folder, {u".."_s, u"geheim.bmp"_s}), std::nullopt);
+    QCOMPARE(findPathNoCase(folder, {u"mMagazin/MM1999.BMP"_s}), std::nullopt);
+    QCOMPARE(findPathNoCase(folder, {u"mMagazin\\MM1999.BMP"_s}), std::nullopt);
+    QCOMPARE(findPathNoCase(folder, {QString(), u"geheim.bmp"_s}), std::nullopt);
+    QCOMPARE(findPathNoCase(u"Daten"_s, {u"mmagazin"_s, u"mm1999.bmp"_s}), std::nullopt);
 }
 
 void TestFiles::programFolderCanBeSet()

@@ -17,9 +17,31 @@ public:
     ScriptedCommonDialog &operator=(const ScriptedCommonDialog &) = delete;
 
     // The next file dialog is confirmed with `fileName` (and filter pair `filterIndex` when not 0).
-    void acceptFile(const QString &fileName, int filterIndex = 0) { m_answers.enqueue({true, fileName, filterIndex, 0}); }
+    void acceptFile(const QString &fileName, int filterIndex = 0)
+    {
+        CommonDialogAnswer answer;
+        answer.accepted = true;
+        answer.fileName = fileName;
+        answer.filterIndex = filterIndex;
+        m_answers.enqueue(answer);
+    }
     // The next colour dialog is confirmed with the colour number `colour`.
-    void acceptColor(qint64 colour) { m_answers.enqueue({true, QString(), 0, colour}); }
+    void acceptColor(qint64 colour)
+    {
+        CommonDialogAnswer answer;
+        answer.accepted = true;
+        answer.color = colour;
+        m_answers.enqueue(answer);
+    }
+    // The next printer dialog is confirmed with the printer `name` and `copies` (0 keeps the copies).
+    void acceptPrinter(const QString &name, int copies = 0)
+    {
+        CommonDialogAnswer answer;
+        answer.accepted = true;
+        answer.printerName = name;
+        answer.copies = copies;
+        m_answers.enqueue(answer);
+    }
     // The next dialog is cancelled. When the script runs out every dialog is cancelled.
     void cancel() { m_answers.enqueue({}); }
 

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The special wagon lists have no visible way in (hidden menu items, procedures nothing calls), so their
+# road is driven by their window tests, here on a real X server instead of the offscreen platform:
+# real window activation reaches the lists (the yearly lists re-order, the wish list recounts and must
+# ignore the activation its own question causes), and the main window opens them as in the program.
+# Usage: smoke_sonderlisten.sh <bin dir> <source dir>
+set -euo pipefail
+bin=$1
+tests="$bin/../tests"
+command -v xvfb-run >/dev/null || { echo "missing xvfb-run (scripts/deps.sh installs it)"; exit 1; }
+for name in tst_jahres_listen tst_waggons_wuensche tst_waggons_g10; do
+  [ -x "$tests/$name" ] || { echo "no $tests/$name"; exit 1; }
+  QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8 TRASSENHOF_BIN_DIR="$bin" TRASSENHOF_SOURCE_DIR="$2" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$tests/$name" -silent
+done
+echo "ok"

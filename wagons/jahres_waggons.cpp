@@ -1,0 +1,144 @@
+#include "wagons/jahres_waggons.h"
+
+#include "app/errors.h"
+#include "app/forms.h"
+#include "app/hourglass.h"
+#include "app/menus.h"
+#include "app/services.h"
+#include "app/state.h"
+#include "platform/binding.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/numeric.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+const JahresListe &insiderListe()
+{
+    static const JahresListe liste{u"Waggons_Insider"_s, u" Insider - Waggons"_s, 12060, 5355, 2430,
+                                   QRect(150, 180, 1920, 4575), QRect(2610, 180, 9120, 4560),
+                                   {u"Insider"_s, {}}};
+    return liste;
+}
+
+const JahresListe &magazinListe()
+{
+    static const JahresListe liste{u"Waggons_mMagazin"_s, u" märklin-Magazin"_s, 11835, 5055, 2205,
+                                   QRect(180, 180, 1995, 3555), QRect(2430, 180, 9120, 4515),
+                                   {u"mMagazin"_s, u"mm"_s}};
+    return liste;
+}
+
+namespace {
+
+// The light blue the yearly and special-edition lists were designed in.
+QColor listBackground() { return colourFromNumber(0x00FF8080); }
+
+QVector<GridColumn> yearColumns()
+{
+    QVector<GridColumn> columns{makeGridColumn(u"Jahr"_s, u"Jahr"_s, 700), makeGridColumn(u"Preis"_s, u"Preis "_s, 900)};
+    columns[1].numberFormat = u"Fixed"_s;
+    columns[1].alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return columns;
+}
+
+} // namespace
+
+JahresWaggons::JahresWaggons(const JahresListe &liste, QWidget *parent) : QDialog(parent), m_liste(liste)
+{
+    // Centred across the screen; the top stays as designed.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenTwips = screen ? screen->geometry().width() * kTwipsPerPixel : liste.width;
+    initForm(*this, liste.name, liste.caption,
+             twipsRect((screenTwips - liste.width) / 2, liste.top, liste.width, liste.height),
+             {.fensterFarbe = false, .hauptIcon = false});
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, listBackground());
+    setPalette(palette);
+
+    const MenuFrame frame = addMenuFrame(*this);
+    buildMenus(frame.menuBar);
+
+    const QRect g = liste.grid;
+    m_DBTabelle = place<Grid>(frame.client, u"DBTabelle"_s, g.x(), g.y(), g.width(), g.height());
+    m_DBTabelle->setColumns(yearColumns());
+    m_DBTabelle->setAllowUpdate(true);
+    m_DBTabelle->setAllowAddNew(true);
+    m_DBTabelle->setRecordSelectors(false);
+    m_DBTabelle->setAlternatingRows(true);
+    m_DBTabelle->setRowDividerColor(colourFromNumber(0x0091ED89));
+    m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::HighlightRow);
+
+    const QRect p = liste.picture;
+    m_Bild_Abbildung = place<QLabel>(frame.client, u"Bild_Abbildung"_s, p.x(), p.y(), p.width(), p.height());
+    m_Bild_Abbildung->setScaledContents(true);
+    m_Bild_Abbildung->setFrameShape(QFrame::Box);
+
+    m_Data = new DataBinding(this);
+    m_Data->setObjectName(u"Data"_s);
+    m_DBTabelle->setBinding(m_Data);
+    m_Data->watchWindow(this);
+    connect(m_DBTabelle, &Grid::rowColChange, this, [this] { DBTabelle_RowColChange(); });
+
+    MenueRechtsbuendig(this, 2);
+    m_Data->setRecordSource(liste.name);
+    m_Data->refresh();
+    resetPointer();
+    // Showing the window makes it the active one.
+    activate();
+}
+
+void JahresWaggons::buildMenus(QMenuBar *bar)
+{
+    QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
+    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
+    QAction *beenden = bar->addAction(u"b&eenden"_s);
+    beenden->setObjectName(u"mnuBeenden"_s);
+    connect(beenden, &QAction::triggered, this, &QWidget::close);
+}
+
+void JahresWaggons::activate()
+{
+    runGuarded([this] {
+        setOrder(u"Jahr"_s);
+        m_DBTabelle->setFocus();
+    });
+}
+
+void JahresWaggons::subSortiereNachBezeichnung()
+{
+    runGuarded([this] { setOrder(u"Bezeichnung"_s); });
+}
+
+void JahresWaggons::setOrder(const QString &index)
+{
+    // The whole table in the index order; pending edits and appended rows are written before it is read.
+    m_DBTabelle->commitEdit();
+    const std::shared_ptr<Database> database = m_Data->database() ? m_Data->database() : Datenbank;
+    m_Data->setRecordset(database->openTable(m_liste.name, index));
+}
+
+bool JahresWaggons::event(QEvent *event)
+{
+    // A switch back into the list re-orders it; the application's own message boxes do not count.
+    if (event->type() == QEvent::WindowActivate && isVisible() && !ownBoxOpen())
+        activate();
+    return QDialog::event(event);
+}
+
+void JahresWaggons::DBTabelle_RowColChange()
+{
+    const int row = m_DBTabelle->currentRow();
+    const QVariant key = row >= 0 ? m_DBTabelle->value(row, 0) : QVariant();
+    showListPicture(m_Bild_Abbildung, row >= 0 ? listPicturePath(m_liste.pictures, key) : std::nullopt);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/registry.h"
+#include "wagons/list_picture.h"
+
+#include <QDialog>
+#include <QRect>
+
+class DataBinding;
+class Grid;
+class QLabel;
+
+// What tells the two yearly wagon lists apart; the window is one class configured with one of them.
+struct JahresListe
+{
+    QString name;     // window and table: "Waggons_Insider", "Waggons_mMagazin"
+    QString caption;
+    int width;        // outer size and top in twips; the left edge centres the window
+    int height;
+    int top;
+    QRect grid;       // twips
+    QRect picture;    // twips
+    ListPictureFolder pictures;
+};
+
+const JahresListe &insiderListe();
+const JahresListe &magazinListe();
+
+// Waggons_Insider and Waggons_mMagazin: the wagons of one yearly series, edited in the grid, ordered by
+// year at every activation, with the picture of the current row. Opened without waiting.
+class JahresWaggons final : public QDialog, public ActivatableWindow
+{
+    Q_OBJECT
+public:
+    JahresWaggons(const JahresListe &liste, QWidget *parent = nullptr);
+
+    // Each activation: the table in the order of its index "Jahr", the grid with the focus.
+    void activate() override;
+    // Not bound to any command: the table in the order of its index "Bezeichnung".
+    void subSortiereNachBezeichnung();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void buildMenus(class QMenuBar *bar);
+    void setOrder(const QString &index);
+    void DBTabelle_RowColChange();
+
+    const JahresListe &m_liste;
+    DataBinding *m_Data = nullptr;
+    Grid *m_DBTabelle = nullptr;
+    QLabel *m_Bild_Abbildung = nullptr;
+};
