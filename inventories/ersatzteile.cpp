@@ -158,7 +158,7 @@ void Ersatzteile::load()
             } else {
                 m_DBTabelle->setAllowUpdate(false);
                 m_DBTabelle->setAllowAddNew(false);
-                m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::DottedRowBorder);
+                m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::NoMarquee);
             }
         });
     } else {

@@ -367,7 +367,7 @@ public:
         }
         clearSelection(painter, opt);
         QStyledItemDelegate::paint(painter, opt, index);
-        if (onCurrentRow)
+        if (onCurrentRow && style == GridMarqueeStyle::DottedRowBorder)
             paintDottedRowBorder(painter, opt.rect, view, index.column());
     }
 

@@ -67,8 +67,8 @@ private:
 // on the current cell. HighlightRowRaiseCell: the current row highlighted, its current cell drawn as
 // a raised button. DottedRowBorder: nothing highlighted, a dotted frame around the current row.
 // HighlightRow: the current row and the selected rows highlighted, no focus frame. HighlightCell: only
-// the current cell highlighted.
-enum class GridMarqueeStyle { Default, HighlightRowRaiseCell, DottedRowBorder, HighlightRow, HighlightCell };
+// the current cell highlighted. NoMarquee: the current row and cell look like every other.
+enum class GridMarqueeStyle { Default, HighlightRowRaiseCell, DottedRowBorder, HighlightRow, HighlightCell, NoMarquee };
 
 // A check of every character typed into a cell (also the one that opens the editor): gets the
 // current row and column and the typed text, returns what goes into the cell instead (the text

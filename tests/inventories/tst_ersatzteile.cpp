@@ -127,6 +127,7 @@ private slots:
         QCOMPARE(listed(), (QStringList{u"Schleifer"_s, u"Schleifer kurz"_s}));
         QVERIFY(!grid()->allowUpdate());
         QVERIFY(!grid()->allowAddNew());
+        QCOMPARE(grid()->marqueeStyle(), GridMarqueeStyle::NoMarquee);
         QVERIFY(!makerMenu()->isEnabled());
         QVERIFY(grid()->column(0).valueItems.isEmpty());
 

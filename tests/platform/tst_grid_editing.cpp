@@ -244,6 +244,14 @@ void TestGridEditing::marqueeStyles()
     for (int x = row.left(); x < row.left() + 6; ++x)
         dotted = dotted || pixel(QPoint(x, row.top())) == grid->view()->palette().color(QPalette::Text);
     QVERIFY(dotted);
+
+    // No marker: neither a highlight nor a frame shows which row is current.
+    grid->setMarqueeStyle(GridMarqueeStyle::NoMarquee);
+    QCOMPARE(pixel(statusCell) == highlight, false);
+    bool framed = false;
+    for (int x = row.left(); x < row.left() + 6; ++x)
+        framed = framed || pixel(QPoint(x, row.top())) == grid->view()->palette().color(QPalette::Text);
+    QVERIFY(!framed);
 }
 
 QTEST_MAIN(TestGridEditing)

@@ -115,6 +115,31 @@ private slots:
         QCOMPARE(ctl<QComboBox>(u"cmbSuchenNach"_s)->currentText(), u"lfdNr"_s);
         QVERIFY(ctl<QComboBox>(u"cmbSuchenNach"_s)->findText(u"ID"_s) < 0);
         QVERIFY(ctl<QComboBox>(u"cmbSuchenNach"_s)->findText(u"DelMark"_s) < 0);
+
+        QCOMPARE(m_window->frameGeometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(m_window->frameGeometry().size(), QSize(1024, 740));
+        QCOMPARE(ctl<QLabel>(u"imgAbbildung"_s)->size(), QSize(300, 100));
+        for (const QString &name : {u"imgAufbau"_s, u"imgKupplung"_s})
+            QCOMPARE(ctl<QLabel>(name)->size(), QSize(44, 33));
+        QStringList captions;
+        for (QLabel *label : m_window->findChildren<QLabel *>())
+            if (label->objectName().startsWith(u"Label"_s))
+                captions << label->text();
+        for (const QString &text :
+             {u"suchen"_s, u"gefunden"_s, u"Status"_s, u"Waggon"_s, u"lfd. Nr. | Stück"_s, u"Gattung | Wagen Nr."_s,
+              u"Kategorie"_s, u"Unterkategorie"_s, u"Beschriftung"_s, u"Beladung"_s, u"LüP | Spurweite"_s,
+              u"Hersteller | Bestell Nr."_s, u"Epoche"_s, u"Bahnverwaltung"_s, u"Datum | Preis"_s,
+              u"Aufbau | Kupplung"_s, u"cm"_s, u"€"_s, u"Funktionsdecoder"_s, u"dig. Adr."_s, u"Hersteller"_s,
+              u"Typ"_s, u"Anmerkungen"_s})
+            QVERIFY2(captions.contains(text), qPrintable(text));
+        // One "Abbildung" before the file name, one over the picture.
+        QCOMPARE(captions.count(u"Abbildung"_s), 2);
+        QStringList top;
+        for (QAction *a : m_window->menuBar()->actions())
+            if (!a->isSeparator())
+                top << a->objectName() + u'|' + a->text();
+        QCOMPARE(top, (QStringList{u"mnuDatei|&Datei"_s, u"mnuDecoder|Decoder"_s, u"mnuHilfe|&?"_s,
+                                   u"mnuSchliessen|s&chließen"_s}));
     }
 
     // Browsing shows every wagon with the panel; one wagon hides it; a gone ID opens all wagons; an
