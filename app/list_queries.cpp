@@ -4,6 +4,10 @@
 #include "platform/database.h"
 #include "platform/sql_text.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
 using namespace Qt::StringLiterals;
 
 ListQueries::ListQueries(ListQueryConfig config) : m_config(std::move(config)) {}
@@ -99,18 +103,36 @@ ListTotals ListQueries::totals(Database &db, const ListFilter &filter) const
     return totals;
 }
 
-std::optional<QStringList> ListQueries::distinctValues(Database &db, const QString &field) const
+QHash<QString, QStringList> ListQueries::distinctValues(Database &db, const QStringList &fields) const
 {
-    const std::optional<QString> name = column(db, field);
-    if (!name)
-        return std::nullopt;
-    QStringList values;
-    const auto rs = db.openRecordset(u"SELECT DISTINCT "_s + *name + u" FROM "_s + m_config.table);
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        const QVariant value = rs->value(0);
-        const QString text = value.isNull() ? QString() : value.toString();
-        if (!text.isEmpty())
-            values << text;
+    // A separate SELECT DISTINCT per field walks the whole table once per field, which made up most of
+    // an overview's opening beyond its grid. An aggregate DISTINCT compares in the column's collation
+    // and keeps the first value of each kind in the order of the table walk, as SELECT DISTINCT does
+    // here, so one statement yields the same lists.
+    QStringList known;
+    QStringList columns;
+    for (const QString &field : fields) {
+        const std::optional<QString> name = column(db, field);
+        if (!name || known.contains(field))
+            continue;
+        known << field;
+        columns << u"json_group_array(DISTINCT "_s + *name + u')';
+    }
+    QHash<QString, QStringList> values;
+    if (known.isEmpty())
+        return values;
+    const auto rs = db.openRecordset(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + m_config.table);
+    rs->moveFirst();
+    for (int i = 0; i < known.size(); ++i) {
+        QStringList &list = values[known[i]];
+        if (rs->eof())
+            continue;
+        const QJsonArray array = QJsonDocument::fromJson(rs->value(i).toString().toUtf8()).array();
+        for (const QJsonValue &value : array) {
+            const QString text = value.toVariant().toString();
+            if (!text.isEmpty())
+                list << text;
+        }
     }
     return values;
 }

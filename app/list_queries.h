@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -83,9 +85,9 @@ public:
     // Count and value sum ("###,##0.00"; "0,00" when no listed row has a value) of a filter's rows.
     ListTotals totals(Database &db, const ListFilter &filter) const;
 
-    // The distinct non-empty values of `field`, in the order the database delivers them (a filter
-    // menu's items); nothing when the table has no such field.
-    std::optional<QStringList> distinctValues(Database &db, const QString &field) const;
+    // The distinct non-empty values of each of `fields`, in the order the database delivers them (a
+    // filter menu's items), read in a single pass over the table; a field the table lacks has no entry.
+    QHash<QString, QStringList> distinctValues(Database &db, const QStringList &fields) const;
 
 private:
     std::optional<QString> column(Database &db, const QString &field) const;

@@ -77,8 +77,20 @@ void ListWindow::addFilterMenus(QMenu *menu, const QVector<FilterMenuDefinition>
 
 void ListWindow::fillFilterMenus()
 {
-    m_filterMenus->fill(
-        [this](const QString &field) { return m_list->queries().distinctValues(*m_Data->database(), field); });
+    QStringList fields;
+    for (int i = 0; i < m_filterMenus->count(); ++i)
+        fields << m_filterMenus->definition(i).field;
+    // Read on the first request, after fill() has disabled every submenu, so a failing read leaves them
+    // all disabled.
+    std::optional<QHash<QString, QStringList>> values;
+    m_filterMenus->fill([&](const QString &field) -> std::optional<QStringList> {
+        if (!values)
+            values = m_list->queries().distinctValues(*m_Data->database(), fields);
+        const auto found = values->constFind(field);
+        if (found == values->constEnd())
+            return std::nullopt;
+        return *found;
+    });
 }
 
 void ListWindow::fillValueList(int column, const QString &selectionTable)

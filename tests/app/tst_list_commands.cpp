@@ -130,6 +130,30 @@ private slots:
         Datenbank.reset();
     }
 
+    // All fields read in one pass give each field exactly what its own SELECT DISTINCT gives: the same
+    // values in the same order, duplicates judged by the text collation (variants of a value that only
+    // differ in case collapse into the first one met; an umlaut makes a value of its own).
+    void distinctValuesOfSeveralFieldsMatchOneQueryPerField()
+    {
+        db().execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, Achsfolge, Anmerkung) VALUES "
+                     "(16, 6, 'köf', 'c', 'Ohne Befund'), (17, 7, 'Kof', 'BO''BO''', 'ohne befund'), "
+                     "(18, 8, 'KÖF', 'Bö''Bö''', 'A&B')"_s);
+        const QStringList fields{u"Achsfolge"_s, u"Bezeichnung"_s, u"Anmerkung"_s};
+        const QHash<QString, QStringList> together = m_list->queries().distinctValues(db(), fields);
+        for (const QString &field : fields) {
+            QStringList alone;
+            const auto rs = db().openRecordset(u"SELECT DISTINCT "_s + field + u" FROM Lokomotiven"_s);
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+                if (!rs->value(0).toString().isEmpty())
+                    alone << rs->value(0).toString();
+            QCOMPARE(together.value(field), alone);
+        }
+        QCOMPARE(together.value(u"Achsfolge"_s), (QStringList{u"Bo'Bo'"_s, u"C"_s, u"Bö'Bö'"_s}));
+        QCOMPARE(together.value(u"Bezeichnung"_s),
+                 (QStringList{u"E 94"_s, u"E 10"_s, u"BR 89"_s, u"V 60"_s, u"Köf"_s, u"Kof"_s}));
+        QVERIFY(m_list->queries().distinctValues(db(), {u"KeinFeld"_s}).isEmpty());
+    }
+
     // Each submenu lists its field's values once, without Null and empty; a field without values leaves
     // its submenu disabled with only the placeholder; reading that fails part-way leaves the submenus not
     // yet reached disabled.
@@ -140,7 +164,14 @@ private slots:
                                     u"Filter: Epoche = "_s};
         const FilterMenuDefinition unknown{u"mnuFilter_X"_s, u"nach &X"_s, u"KeinFeld"_s, u"X 0"_s, u"Filter: X = "_s};
         FilterMenus menus(&filter, {kAchsfolge, epoche, unknown});
-        menus.fill([this](const QString &field) { return m_list->queries().distinctValues(db(), field); });
+        const QHash<QString, QStringList> values =
+            m_list->queries().distinctValues(db(), {u"Achsfolge"_s, u"Epoche"_s, u"KeinFeld"_s});
+        QVERIFY(!values.contains(u"KeinFeld"_s));
+        menus.fill([&values](const QString &field) -> std::optional<QStringList> {
+            if (!values.contains(field))
+                return std::nullopt;
+            return values.value(field);
+        });
 
         QStringList achsfolge;
         for (QAction *item : menus.items(0))
