@@ -51,6 +51,7 @@ private:
     void load();
 
     void mnuDatei_neu_Click();
+    void mnuDatei_drucken_Click(); // lokomotiven_decoder_print.cpp
     void mnuDatei_Delete_Click(int index);
     void mnuIB_Opened();
     // Runs one transfer on the programming track; meanwhile the other transfers and the commands that

@@ -28,9 +28,9 @@ void LokomotivenDecoder::buildMenus()
     on(menuItem(datei, u"mnuDatei_neu"_s, u"CV hinzufügen"_s), [this] { mnuDatei_neu_Click(); });
     on(menuItem(datei, u"mnuDatei_sortieren"_s, u"Tabelle nach CV sortieren"_s), [this] { neuLaden(); });
     menuSeparator(datei, u"mnuDatei_L1"_s);
-    // The print of the table is wired in its own file.
     QAction *drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Decocder-Parameter drucken         "_s);
     drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
+    on(drucken, [this] { mnuDatei_drucken_Click(); });
     menuSeparator(datei, u"mnuDatei_L2"_s);
     on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, 0), u"CV zum Löschen markieren"_s),
        [this] { mnuDatei_Delete_Click(0); });

@@ -1,6 +1,7 @@
 // The CV table print as the decoder windows run it: Ctrl+D in the decoder overview prints the shown
 // decoder under its grid caption, the master data window's menu item and its CV popup print the
-// current type's master table under maker and type; a cancel prints nothing and leaves the grids alone.
+// current type's master table under maker and type, the CV table of one decoder prints its rows under
+// its grid caption; a cancel prints nothing and leaves the grids alone.
 
 #include "app/config.h"
 #include "app/print_dialog.h"
@@ -8,6 +9,7 @@
 #include "app/state.h"
 #include "decoders/decoder_details.h"
 #include "decoders/decoder_uebersicht.h"
+#include "decoders/lokomotiven_decoder.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/printer.h"
@@ -138,6 +140,39 @@ private slots:
             for (const PrintOp &op : s.texts)
                 rows += op.text.startsWith(u"CV "_s);
             QCOMPARE(rows, 12);
+        }
+        QVERIFY(m_fixture->errors().isEmpty());
+    }
+    // Ctrl+D in the CV table of decoder 5: every row of its grid under the grid's caption, and the
+    // window back on its first row; a cancel begins no document.
+    void cvTable_data() { overview_data(); }
+    void cvTable()
+    {
+        QFETCH(bool, print);
+        Uebergabe[1] = u"5"_s;
+        LokomotivenDecoder window;
+        show(&window);
+        Grid *cv = control<Grid>(&window, u"grdCV"_s);
+        QVERIFY(cv->rowCount() > 0);
+
+        answerPrintDialog(print);
+        QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(begun(m_printers->lastLog()), print ? 1 : 0);
+        if (print) {
+            const Sheet s(*m_printers->lastLog());
+            QCOMPARE(s.textAt(15, 5), cv->caption().trimmed());
+            int beschreibung = -1;
+            for (const Grid::PrintColumn &c : cv->printColumns())
+                if (c.field == u"Beschreibung"_s)
+                    beschreibung = c.column;
+            QVERIFY(beschreibung >= 0);
+            int described = 0;
+            for (int row = 0; row < cv->rowCount(); ++row) {
+                const QString text = cv->displayText(row, beschreibung);
+                QVERIFY2(text.isEmpty() || s.find(text), qPrintable(text));
+                described += !text.isEmpty();
+            }
+            QVERIFY(described > 0);
         }
         QVERIFY(m_fixture->errors().isEmpty());
     }
