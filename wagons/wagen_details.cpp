@@ -7,6 +7,7 @@
 #include "app/hourglass.h"
 #include "app/openers.h"
 #include "app/panel.h"
+#include "app/registry.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "app/status_colour.h"
@@ -131,8 +132,13 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
                             m_mnuDecoder_Del},
         *this);
     m_link->connectCommands();
-    // "XL-Ansicht", "Vorbild" and the free addresses come with their own windows; their items and buttons
-    // stand without a command until then.
+    // The popup's "XL-Ansicht" and "Vorbild" do what their buttons do, and the address button opens the
+    // free-address tool, as in the locomotive window: a user expects the same command behind the same text.
+    connect(m_mnuPopUp_XL, &QAction::triggered, this, guarded([this] { btnXL_Click(); }));
+    if (QAction *vorbild = findChild<QAction *>(u"mnuPopUp_Vorbild"_s))
+        connect(vorbild, &QAction::triggered, this, guarded([this] { btnVorbild_Click(); }));
+    connect(m_btnDigAdr, &QToolButton::clicked, this,
+            guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
 
     load();
 }

@@ -359,6 +359,13 @@ private slots:
                                         u"Güterwagen"_s}));
         for (int slot = 1; slot <= 4; ++slot)
             QCOMPARE(Uebergabe[slot].toString(), QString());
+        // The popup's "Vorbild" runs the button's command; the address button opens the free-address tool.
+        action(u"mnuPopUp_Vorbild"_s)->trigger();
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[1], seen[0]);
+        ctl<QToolButton>(u"btnDigAdr"_s)->click();
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[2][0].toString(), u"frmAdressen"_s);
 
         HelpRecorder help;
         action(u"mnuHilfe"_s)->trigger();
