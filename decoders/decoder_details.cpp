@@ -66,6 +66,28 @@ void editCell(Grid *grid, int row, int column)
     grid->editCurrentCell();
 }
 
+// Sets or clears the delete mark of the rows `walk` visits, all in one transaction: a failure part-way
+// leaves every row as it was stored and the record set read again.
+template <typename Walk>
+void markInOneTransaction(Recordset &rows, bool mark, Walk walk)
+{
+    Transaction transaction(*Datenbank);
+    try {
+        walk([&] {
+            rows.edit();
+            rows.setValue(u"DelMark"_s, mark ? -1 : 0);
+            rows.update();
+        });
+        transaction.commit();
+    } catch (...) {
+        if (rows.editMode() != Recordset::EditNone)
+            rows.cancelUpdate();
+        transaction.rollback();
+        rows.requery();
+        throw;
+    }
+}
+
 } // namespace
 
 DecoderDetails::DecoderDetails(QWidget *parent) : QDialog(parent)
@@ -459,22 +481,12 @@ void DecoderDetails::markSelectedCvs(bool mark)
     m_grdCV->commitEdit();
     m_Data3->updateRecord();
     const auto rows = m_Data3->recordset();
-    Transaction transaction(*Datenbank);
-    try {
+    markInOneTransaction(*rows, mark, [&](const auto &markRow) {
         for (const int row : m_grdCV->selectedRows()) {
             m_grdCV->setCurrentRow(row);
-            rows->edit();
-            rows->setValue(u"DelMark"_s, mark ? -1 : 0);
-            rows->update();
+            markRow();
         }
-        transaction.commit();
-    } catch (...) {
-        if (rows->editMode() != Recordset::EditNone)
-            rows->cancelUpdate();
-        transaction.rollback();
-        rows->requery();
-        throw;
-    }
+    });
 }
 
 void DecoderDetails::markCvsToEnd(bool mark)
@@ -484,21 +496,10 @@ void DecoderDetails::markCvsToEnd(bool mark)
     const auto rows = m_Data3->recordset();
     if (!rows || !rows->hasCurrent())
         return;
-    Transaction transaction(*Datenbank);
-    try {
-        for (; !rows->eof(); rows->moveNext()) {
-            rows->edit();
-            rows->setValue(u"DelMark"_s, mark ? -1 : 0);
-            rows->update();
-        }
-        transaction.commit();
-    } catch (...) {
-        if (rows->editMode() != Recordset::EditNone)
-            rows->cancelUpdate();
-        transaction.rollback();
-        rows->requery();
-        throw;
-    }
+    markInOneTransaction(*rows, mark, [&](const auto &markRow) {
+        for (; !rows->eof(); rows->moveNext())
+            markRow();
+    });
 }
 
 void DecoderDetails::markType(bool mark)
