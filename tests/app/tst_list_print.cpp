@@ -65,14 +65,6 @@ const PrintOp *findText(const std::vector<PrintOp> &log, const QString &text, in
     return nullptr;
 }
 
-int pages(const std::vector<PrintOp> &log)
-{
-    int last = 0;
-    for (const PrintOp &op : log)
-        last = std::max(last, op.page);
-    return last;
-}
-
 } // namespace
 
 class TestListPrint final : public QObject
@@ -247,7 +239,7 @@ void TestListPrint::pageBreaks()
     grid.setArray(rows(count));
     PrinterWithLog p;
     printGridList(*p.printer, grid, {u"T"_s, true});
-    QCOMPARE(pages(*p.log), expectedPages);
+    QCOMPARE(lastPage(*p.log), expectedPages);
     for (int page = 1; page <= expectedPages; ++page) {
         QVERIFY(findText(*p.log, u"Seite %1"_s.arg(page), page));
         QVERIFY(findText(*p.log, kDruckvermerk, page));

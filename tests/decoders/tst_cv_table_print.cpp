@@ -44,14 +44,6 @@ double endOf(const PrintOp &op, const Printer &printer)
     return mm(op.at.x()) + printer.textWidth(op.text);
 }
 
-int pages(const std::vector<PrintOp> &log)
-{
-    int last = 0;
-    for (const PrintOp &op : log)
-        last = std::max(last, op.page);
-    return last;
-}
-
 } // namespace
 
 class TestCvTablePrint final : public QObject
@@ -225,7 +217,7 @@ void TestCvTablePrint::longTablesGoOnOnNewPages()
     QFETCH(int, expectedPages);
     PrinterWithLog p;
     printCvTable(*p.printer, CvTableKind::Uebersicht, u"Decoder 3"_s, cvRows(count), true);
-    QCOMPARE(pages(*p.log), expectedPages);
+    QCOMPARE(lastPage(*p.log), expectedPages);
     for (int page = 1; page <= expectedPages; ++page) {
         const Sheet s(*p.log, page);
         QCOMPARE(s.textAt(15, 5), u"Decoder 3"_s);

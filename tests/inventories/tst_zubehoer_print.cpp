@@ -53,14 +53,6 @@ double endOf(const PrintOp &op, Printer &printer)
     return mm(op.at.x()) + printer.textWidth(op.text);
 }
 
-int pages(const std::vector<PrintOp> &log)
-{
-    int last = 0;
-    for (const PrintOp &op : log)
-        last = std::max(last, op.page);
-    return last;
-}
-
 } // namespace
 
 class TestZubehoerPrint final : public QObject
@@ -204,7 +196,7 @@ void TestZubehoerPrint::pageBreaks()
     setUp(grid, count);
     PrinterWithLog p;
     printZubehoerListe(*p.printer, grid, true);
-    QCOMPARE(pages(*p.log), expectedPages);
+    QCOMPARE(lastPage(*p.log), expectedPages);
     for (int page = 1; page <= expectedPages; ++page) {
         const Sheet s(*p.log, page);
         QCOMPARE(s.textAt(10, 12), u"Zubehör"_s);

@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 
 #include <QList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <QStringList>
@@ -118,3 +119,12 @@ private:
     RecordingPrinterDevice m_inner;
     int m_left;
 };
+
+// The number of the last page a recorded document drew on (0 when nothing was drawn).
+inline int lastPage(const std::vector<PrintOp> &log)
+{
+    int last = 0;
+    for (const PrintOp &op : log)
+        last = std::max(last, op.page);
+    return last;
+}
