@@ -17,6 +17,7 @@
 #include "support/recording_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_setting.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,7 +32,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestZugzusammenstellungen : public QObject
+class TestZugzusammenstellungen : public QObject, private WindowSetting
 {
     Q_OBJECT
 private slots:
@@ -75,17 +76,12 @@ private:
     void pictogram(const QString &bestellNr, int widthPixels, int heightPixels);
     void store(const QString &train, const QList<QVariantList> &rows);
 
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::shared_ptr<Database> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     QString m_pictures;
 };
 
 void TestZugzusammenstellungen::init()
 {
-    m_fixture = std::make_unique<WindowFixture>();
-    m_db = Datenbank;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpSetting();
     m_pictures = m_fixture->programFolder() + u"/Abbildungen"_s;
     QDir().mkpath(m_pictures);
     konfiguration().PfadAbbildungen = m_pictures;
@@ -100,10 +96,7 @@ void TestZugzusammenstellungen::init()
 
 void TestZugzusammenstellungen::cleanup()
 {
-    WindowRegistry::instance().clear();
-    m_dialogs.reset();
-    m_db.reset();
-    m_fixture.reset();
+    takeDownSetting();
 }
 
 Zugzusammenstellungen *TestZugzusammenstellungen::open()
