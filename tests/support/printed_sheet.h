@@ -6,6 +6,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -54,6 +55,14 @@ struct Sheet
     {
         const PrintOp *op = at(x, y);
         return op ? op->text : QStringLiteral("<none>");
+    }
+    // The texts in the order they were drawn.
+    QStringList textList() const
+    {
+        QStringList list;
+        for (const PrintOp &op : texts)
+            list << op.text;
+        return list;
     }
     const PrintOp *find(const QString &text) const
     {
