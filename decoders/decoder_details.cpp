@@ -92,7 +92,8 @@ void markInOneTransaction(Recordset &rows, bool mark, Walk walk)
 
 DecoderDetails::DecoderDetails(QWidget *parent) : QDialog(parent)
 {
-    const MenuFrame frame = initMenuForm(*this, kDecoderDetails, u" Decoder"_s, twipsRect(0, 0, 15360, 11100), {.face = FormFace::Arial});
+    const MenuFrame frame = initMenuForm(*this, kDecoderDetails, u" Decoder"_s, twipsRect(0, 0, 15360, 11100),
+                                         {.face = FormFace::Arial});
     m_menuBar = frame.menuBar;
     buildControls(frame.client);
     buildMenus();

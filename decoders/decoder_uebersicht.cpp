@@ -85,7 +85,8 @@ void markedRowsWhiteOnRed(Grid *grid)
 
 DecoderUebersicht::DecoderUebersicht(QWidget *parent) : QDialog(parent)
 {
-    const MenuFrame frame = initMenuForm(*this, kDecoderUebersicht, u" Decoder Übersicht"_s, twipsRect(0, 0, 15360, 11100), {.face = FormFace::Arial});
+    const MenuFrame frame = initMenuForm(*this, kDecoderUebersicht, u" Decoder Übersicht"_s, twipsRect(0, 0, 15360, 11100),
+                                         {.face = FormFace::Arial});
     m_menuBar = frame.menuBar;
     buildControls(frame.client);
     buildMenus();

@@ -39,7 +39,8 @@ GridColumn spalte(const QString &field, double width, int zeichen, bool visible 
 
 LokomotivenDecoder::LokomotivenDecoder(QWidget *parent) : QDialog(parent)
 {
-    const MenuFrame frame = initMenuForm(*this, kLokomotivenDecoder, u" CV-Tabelle"_s, twipsRect(0, 0, 10845, 10485), {.face = FormFace::Arial});
+    const MenuFrame frame = initMenuForm(*this, kLokomotivenDecoder, u" CV-Tabelle"_s, twipsRect(0, 0, 10845, 10485),
+                                         {.face = FormFace::Arial});
     m_menuBar = frame.menuBar;
     buildControls(frame.client);
     m_uebertragung = std::make_unique<CvUebertragung>(this, m_grdCV, m_Data, m_blnAbbruch, [this] { neuLaden(); });
