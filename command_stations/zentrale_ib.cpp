@@ -183,14 +183,8 @@ FrmZentraleIB::~FrmZentraleIB() = default;
 
 void FrmZentraleIB::closeEvent(QCloseEvent *event)
 {
-    if (!m_gate.mayClose(event))
-        return;
-    runGuarded([] {
-        if (V24().portOpen())
-            V24().input();
-        closeV24();
-    });
-    QDialog::closeEvent(event);
+    if (stationWindowCloses(event, m_gate))
+        QDialog::closeEvent(event);
 }
 
 void FrmZentraleIB::uebertragung(const std::function<void()> &transfer)
