@@ -1,7 +1,8 @@
 # Shared steps of the scripts that drive the real program under a virtual X server. A script sources this
-# file, defines `outside` (runs on the host: program folder, fixtures, the final checks) and `inside` (runs
-# within the X server and drives the windows), then ends with `smoke_main "$@"`. The script re-runs itself
-# under xvfb-run so that one file holds both halves and no scenario has to be written out to a temp file.
+# file, defines `outside` (runs on the host: program folder, fixtures, the final checks; left out where
+# the plain folder will do) and `inside` (runs within the X server and drives the windows), then ends
+# with `smoke_main "$@"`. The script re-runs itself under xvfb-run so that one file holds both halves and
+# no scenario has to be written out to a temp file.
 
 # Checks the tools and the built program; further arguments name helper executables the script needs.
 smoke_require() {
@@ -73,6 +74,14 @@ smoke_check_cfg() {
   head -c 18 "$cfg" | grep -q '^\[Datenbank-Pfad\]' || { echo "Trassenhof.cfg does not start with its first section"; exit 1; }
 }
 
+# The host half of a script that defines no `outside`: the tools, a fresh program folder with a writable
+# copy of the reference database, and `inside` given the script's third argument (a screenshot path).
+smoke_plain_outside() {
+  smoke_require
+  smoke_prepare_folder --writable
+  smoke_in_xvfb "${3:-}"
+}
+
 smoke_main() {
   if [ "${1:-}" = --xvfb ]; then
     folder=$2
@@ -84,7 +93,11 @@ smoke_main() {
     exit
   fi
   bin=$1
-  outside "$@"
+  if declare -F outside >/dev/null; then
+    outside "$@"
+  else
+    smoke_plain_outside "$@"
+  fi
 }
 
 # --- Steps inside the X server -----------------------------------------------------------------------
