@@ -14,7 +14,7 @@
 #include "wagons/register.h"
 #include "wagons/wagen_details.h"
 
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
@@ -456,10 +456,7 @@ void TestDecoderLink::wagonUserRoad()
 {
     registerWagonWindows(WindowRegistry::instance());
     m_standIns->add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"7"_s; });
-    RecordingEnvironment environment(m_fixture->programFolder());
-    environment.openDatabaseFile = m_db->path();
-    MainWindow main(environment);
-    main.show();
+    MainWindowOnFixture main(*m_fixture);
 
     QString stored;
     QString shownState;
@@ -477,7 +474,7 @@ void TestDecoderLink::wagonUserRoad()
         w->close();
     });
     poll.start(10);
-    QTest::mouseDClick(main.pictogram(5), Qt::LeftButton);
+    QTest::mouseDClick(main->pictogram(5), Qt::LeftButton);
     QCOMPARE(stored, u"7"_s);
     QCOMPARE(shownState, u"linked"_s);
 }

@@ -16,7 +16,7 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_windows.h"
 #include "support/station_fixture.h"
@@ -318,10 +318,7 @@ void TestLokDecoder::userRoad()
     registerLocomotiveWindows(WindowRegistry::instance());
     StandInWindows standIns;
     standIns.add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"7"_s; });
-    RecordingEnvironment environment(m_fixture->programFolder());
-    environment.openDatabaseFile = m_db->path();
-    MainWindow main(environment);
-    main.show();
+    MainWindowOnFixture main(*m_fixture);
 
     QString stored;
     bool linked = false;
@@ -338,7 +335,7 @@ void TestLokDecoder::userRoad()
         w->close();
     });
     poll.start(10);
-    main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Details"_s);
+    main->runMenuCommand(u"mnuDatenbank_Lokomotiven_Details"_s);
     QCOMPARE(stored, u"7"_s);
     QVERIFY(linked);
     QCOMPARE(standIns.visits(kDecoderUebersicht).size(), 1);

@@ -6,6 +6,7 @@
 #include "support/recording_environment.h"
 #include "support/window_fixture.h"
 
+#include <functional>
 #include <memory>
 
 // The real main window over the fixture's database, shown: the start of a user's road to a window
@@ -13,9 +14,14 @@
 class MainWindowOnFixture final
 {
 public:
-    explicit MainWindowOnFixture(WindowFixture &fixture) : environment(fixture.programFolder())
+    // `prepare` sets what the main window reads from its environment when it is made (configuration).
+    explicit MainWindowOnFixture(WindowFixture &fixture,
+                                 const std::function<void(RecordingEnvironment &)> &prepare = {})
+        : environment(fixture.programFolder())
     {
         environment.openDatabaseFile = fixture.db().path();
+        if (prepare)
+            prepare(environment);
         m_window = std::make_unique<MainWindow>(environment);
         m_window->show();
     }

@@ -15,9 +15,9 @@
 #include "wagons/wagen_details.h"
 #include "wagons/wagen_uebersicht.h"
 
+#include "support/main_window_on_fixture.h"
 #include "support/print_dialog_answer.h"
 #include "support/printed_sheet.h"
-#include "support/recording_environment.h"
 #include "support/recording_printers.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
@@ -122,13 +122,10 @@ private slots:
         resetAppPrinter();
         registerPrintWindows();
         registerWagonWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
+        MainWindowOnFixture main(*m_fixture);
 
         const QDir folder(m_fixture->programFolder() + u"/Ausdrucke"_s);
-        printFromPictogram(main, 6, kWagenUebersicht);
+        printFromPictogram(*main.get(), 6, kWagenUebersicht);
         QStringList files = folder.entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
         QCOMPARE(files.size(), 1);
         QVERIFY(files[0].startsWith(u"frmWagen_Uebersicht_"_s));
@@ -136,7 +133,7 @@ private slots:
         for (const QString &expected : {u"Wagenliste"_s, u"Eaos"_s, u"Röwa"_s, u"Seite 1"_s})
             QVERIFY2(text.contains(expected), qPrintable(expected));
 
-        printFromPictogram(main, 5, kWagenDetails);
+        printFromPictogram(*main.get(), 5, kWagenDetails);
         files = folder.entryList({u"frmWagen_Details_*.pdf"_s}, QDir::Files, QDir::Name);
         QCOMPARE(files.size(), 1);
         text = pdfText(folder.filePath(files[0]));
