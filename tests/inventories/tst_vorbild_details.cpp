@@ -17,6 +17,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -402,18 +403,12 @@ void TestVorbildDetails::mainMenuOpensAllCards()
     registerInventoryWindows(WindowRegistry::instance());
     QString caption;
     QVariant slot1;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *w = WindowRegistry::instance().openWindow(u"frmVorbild_Details"_s);
-        if (!w || !w->isVisible())
-            return;
-        poll.stop();
+    const WhenShown<> poll(u"frmVorbild_Details"_s, [&](QWidget *w) {
         caption = w->windowTitle() + u'|' + control<QLineEdit>(w, u"txtTyp"_s)->text() + u'|'
                   + control<QLabel>(w, u"lblAbbildung"_s)->text();
         slot1 = Uebergabe[1];
         w->close();
-    });
-    poll.start(10);
+    }, 10);
     QAction *entry = main.menuAction(u"mnuDatenbank_Vorbilder_Details"_s);
     QVERIFY(entry && entry->isEnabled());
     QCOMPARE(entry->text(), u"Details"_s);

@@ -21,6 +21,7 @@
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -390,17 +391,11 @@ void TestVorbildUebersicht::mainMenuOpensTheList()
     registerInventoryWindows(WindowRegistry::instance());
     int rows = -1;
     bool hourglass = true;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *w = WindowRegistry::instance().openWindow(u"frmVorbild_Uebersicht"_s);
-        if (!w || !w->isVisible())
-            return;
-        poll.stop();
+    const WhenShown<> poll(u"frmVorbild_Uebersicht"_s, [&](QWidget *w) {
         rows = w->findChild<Grid *>(u"DBTabelle"_s)->rowCount();
         hourglass = hourglassShown();
         w->close();
-    });
-    poll.start(10);
+    }, 10);
     QAction *entry = main.menuAction(u"mnuDatenbank_Vorbilder_Uebersicht"_s);
     QVERIFY(entry && entry->isEnabled());
     QCOMPARE(entry->text(), u"Übersicht            "_s);

@@ -19,6 +19,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -648,16 +649,10 @@ void TestZugzusammenstellungen::mainMenuOpensTheWindow()
     main.setDatabaseMenuEnabled(true);
     registerInventoryWindows(WindowRegistry::instance());
     QString shown;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *w = WindowRegistry::instance().openWindow(u"frmZugzusammenstellungen"_s);
-        if (!w || !w->isVisible())
-            return;
-        poll.stop();
+    const WhenShown<> poll(u"frmZugzusammenstellungen"_s, [&](QWidget *w) {
         shown = w->windowTitle() + u'|' + w->findChild<QComboBox *>(u"lstZzSt"_s)->currentText();
         w->close();
-    });
-    poll.start(10);
+    }, 10);
     QAction *entry = main.menuAction(u"mnuZzSt"_s);
     QVERIFY(entry && entry->isEnabled());
     QCOMPARE(entry->text(), u"&Zugbildung(en)"_s);

@@ -22,6 +22,7 @@
 #include "support/station_fixture.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -322,19 +323,13 @@ void TestLokDecoder::userRoad()
 
     QString stored;
     bool linked = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *w = WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s);
-        if (!w || !w->isVisible())
-            return;
-        poll.stop();
+    const WhenShown<> poll(u"frmLokomotiven_Details"_s, [&](QWidget *w) {
         control<QAction>(w, u"mnuDecoder_Frei"_s)->trigger();
         stored = m_db->scalar(u"SELECT Decoder FROM Lokomotiven"_s).toString();
         linked = control<QAction>(w, u"mnuDecoder_Del"_s)->isEnabled()
                  && !control<QAction>(w, u"mnuDecoder_Frei"_s)->isEnabled();
         w->close();
-    });
-    poll.start(10);
+    }, 10);
     main->runMenuCommand(u"mnuDatenbank_Lokomotiven_Details"_s);
     QCOMPARE(stored, u"7"_s);
     QVERIFY(linked);

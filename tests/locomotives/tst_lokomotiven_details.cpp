@@ -19,6 +19,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -869,17 +870,11 @@ void TestLokomotivenDetails::userRoad()
     LokID = 3;
     for (const bool pictogram : {false, true}) {
         bool seen = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QWidget *w = WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s);
-            if (!w || !w->isVisible())
-                return;
-            poll.stop();
+        const WhenShown<> poll(u"frmLokomotiven_Details"_s, [&](QWidget *w) {
             seen = w->isModal() && !hourglassShown() && control<QWidget>(w, u"pnlAuswahl"_s)->isVisible()
                    && control<QLineEdit>(w, u"txtLfdNr"_s)->text() == u"1"_s;
             w->close();
-        });
-        poll.start(10);
+        }, 10);
         if (pictogram)
             QTest::mouseDClick(main->pictogram(1), Qt::LeftButton);
         else

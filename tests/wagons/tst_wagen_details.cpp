@@ -370,16 +370,10 @@ private slots:
         for (const bool pictogram : {false, true}) {
             int count = -1;
             // The window's load lets events run, so the check waits until the registry shows it open.
-            QTimer poll;
-            connect(&poll, &QTimer::timeout, this, [&] {
-                auto *window = qobject_cast<WagenDetails *>(WindowRegistry::instance().openWindow(kWagenDetails));
-                if (!window || !window->isVisible())
-                    return;
+            const WhenShown<WagenDetails> poll(kWagenDetails, [&](WagenDetails *window) {
                 count = window->isModal() ? window->data()->recordset()->recordCount() : -2;
-                poll.stop();
                 window->close();
             });
-            poll.start(20);
             if (pictogram)
                 QTest::mouseDClick(main->pictogram(5), Qt::LeftButton);
             else
@@ -393,16 +387,10 @@ private slots:
         grid->setCurrentRow(1);
         const int expected = grid->value(1, 0).toInt();
         int shown = 0;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *window = qobject_cast<WagenDetails *>(WindowRegistry::instance().openWindow(kWagenDetails));
-            if (!window || !window->isVisible())
-                return;
+        const WhenShown<WagenDetails> poll(kWagenDetails, [&](WagenDetails *window) {
             shown = window->data()->recordset()->value(u"ID"_s).toInt();
-            poll.stop();
             window->close();
         });
-        poll.start(20);
         emit grid->doubleClicked(1);
         QCOMPARE(shown, expected);
     }

@@ -21,6 +21,7 @@
 #include "support/recording_printers.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QDir>
 #include <QPrinterInfo>
@@ -44,12 +45,7 @@ private:
     void printFromPictogram(MainWindow &main, int pictogram, const QString &window)
     {
         bool printed = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QWidget *w = WindowRegistry::instance().openWindow(window);
-            if (!w || !w->isVisible())
-                return;
-            poll.stop();
+        const WhenShown<> poll(window, [&](QWidget *w) {
             // The shortcut reaches the window once it is the active one.
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
@@ -58,7 +54,6 @@ private:
             printed = true;
             w->close();
         });
-        poll.start(20);
         QTest::mouseDClick(main.pictogram(pictogram), Qt::LeftButton);
         QVERIFY(printed);
     }
