@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
@@ -395,11 +396,9 @@ void TestVorbildDetails::openerFillsAndEmptiesTheSlots()
 
 void TestVorbildDetails::mainMenuOpensAllCards()
 {
-    RecordingEnvironment env(m_fixture->programFolder());
-    env.openDatabaseFile = Datenbank->path();
-    env.config.PfadVorbildzeichnung = m_pictures;
-    MainWindow main(env);
-    main.setDatabaseMenuEnabled(true);
+    const auto pictures = [&](RecordingEnvironment &e) { e.config.PfadVorbildzeichnung = m_pictures; };
+    MainWindowOnFixture main(*m_fixture, pictures, MainWindowOnFixture::Shown::No);
+    main->setDatabaseMenuEnabled(true);
     registerInventoryWindows(WindowRegistry::instance());
     QString caption;
     QVariant slot1;
@@ -409,7 +408,7 @@ void TestVorbildDetails::mainMenuOpensAllCards()
         slot1 = Uebergabe[1];
         w->close();
     }, 10);
-    QAction *entry = main.menuAction(u"mnuDatenbank_Vorbilder_Details"_s);
+    QAction *entry = main->menuAction(u"mnuDatenbank_Vorbilder_Details"_s);
     QVERIFY(entry && entry->isEnabled());
     QCOMPARE(entry->text(), u"Details"_s);
     entry->trigger();

@@ -14,6 +14,7 @@
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/recording_environment.h"
 #include "support/scripted_common_dialog.h"
@@ -383,11 +384,9 @@ void TestVorbildUebersicht::emptyTable()
 
 void TestVorbildUebersicht::mainMenuOpensTheList()
 {
-    RecordingEnvironment env(m_fixture->programFolder());
-    env.openDatabaseFile = Datenbank->path();
-    env.config.PfadVorbildzeichnung = m_pictures;
-    MainWindow main(env);
-    main.setDatabaseMenuEnabled(true);
+    const auto pictures = [&](RecordingEnvironment &e) { e.config.PfadVorbildzeichnung = m_pictures; };
+    MainWindowOnFixture main(*m_fixture, pictures, MainWindowOnFixture::Shown::No);
+    main->setDatabaseMenuEnabled(true);
     registerInventoryWindows(WindowRegistry::instance());
     int rows = -1;
     bool hourglass = true;
@@ -396,7 +395,7 @@ void TestVorbildUebersicht::mainMenuOpensTheList()
         hourglass = hourglassShown();
         w->close();
     }, 10);
-    QAction *entry = main.menuAction(u"mnuDatenbank_Vorbilder_Uebersicht"_s);
+    QAction *entry = main->menuAction(u"mnuDatenbank_Vorbilder_Uebersicht"_s);
     QVERIFY(entry && entry->isEnabled());
     QCOMPARE(entry->text(), u"Übersicht            "_s);
     entry->trigger();

@@ -12,9 +12,9 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/printer.h"
+#include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/print_dialog_answer.h"
-#include "support/recording_environment.h"
 #include "support/recording_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
@@ -643,17 +643,15 @@ void TestZugzusammenstellungen::printFromTheWindow()
 void TestZugzusammenstellungen::mainMenuOpensTheWindow()
 {
     store(u"Rheingold"_s, {{1, u"a"_s, u"A"_s, u"1"_s, u"1"_s}});
-    RecordingEnvironment env(m_fixture->programFolder());
-    env.openDatabaseFile = Datenbank->path();
-    MainWindow main(env);
-    main.setDatabaseMenuEnabled(true);
+    MainWindowOnFixture main(*m_fixture, {}, MainWindowOnFixture::Shown::No);
+    main->setDatabaseMenuEnabled(true);
     registerInventoryWindows(WindowRegistry::instance());
     QString shown;
     const WhenShown<> poll(u"frmZugzusammenstellungen"_s, [&](QWidget *w) {
         shown = w->windowTitle() + u'|' + w->findChild<QComboBox *>(u"lstZzSt"_s)->currentText();
         w->close();
     }, 10);
-    QAction *entry = main.menuAction(u"mnuZzSt"_s);
+    QAction *entry = main->menuAction(u"mnuZzSt"_s);
     QVERIFY(entry && entry->isEnabled());
     QCOMPARE(entry->text(), u"&Zugbildung(en)"_s);
     entry->trigger();
