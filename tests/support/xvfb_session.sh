@@ -161,6 +161,42 @@ smoke_start() {
   sleep 1
 }
 
+# Sends keys until a window with the caption shows, five times at most, and prints the window (nothing
+# when it never showed). The first key goes to the given window, the others, a pause apart, to whatever
+# has the focus; Escape between attempts closes the menus left open. Options, before the arguments:
+# --focus (give the window the focus and let it settle first), --pause S (between keys, 0.3),
+# --escapes N (2), --wait S (for the window to show, 5).
+# Usage: smoke_open_by_keys [options] <window> <caption pattern> <key> [key...]
+smoke_open_by_keys() {
+  local focus=false pause=0.3 escapes=2 wait=5 window caption found= attempt key
+  while [ "${1#--}" != "$1" ]; do
+    case $1 in
+      --focus) focus=true; shift ;;
+      --pause) pause=$2; shift 2 ;;
+      --escapes) escapes=$2; shift 2 ;;
+      --wait) wait=$2; shift 2 ;;
+      *) echo "smoke_open_by_keys: unknown option $1" >&2; return 1 ;;
+    esac
+  done
+  window=$1 caption=$2
+  shift 2
+  for attempt in 1 2 3 4 5; do
+    if $focus; then
+      smoke_focus "$window"
+      sleep 0.5
+    fi
+    smoke_key "$window" "$1"
+    for key in "${@:2}"; do
+      sleep "$pause"
+      xdotool key "$key"
+    done
+    found=$(smoke_wait_window "$caption" "$wait")
+    [ -n "$found" ] && break
+    [ "$escapes" -gt 0 ] && xdotool key $(printf 'Escape %.0s' $(seq 1 "$escapes"))
+  done
+  echo "$found"
+}
+
 # Closes a window through its menu: the first key goes to the window, the rest to the open menu; retried
 # until no window with the caption is left. Usage: smoke_close <window> <caption pattern> <message> <keys...>
 smoke_close() {
