@@ -13,14 +13,8 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 caption='^ Lokomotiven Details$'
 overviewCaption='^ Lokomotiven Übersicht$'
 
-closeDetails() {
-  smoke_focus "$1"
-  sleep 0.5
-  smoke_close "$1" "$caption" "s&chließen did not close the detail window" alt+d c
-}
-
 inside() {
-  local shot=${1:-} details overview
+  local shot=${1:-} details overview attempt
   smoke_start
   smoke_key "$main" ctrl+l
   details=$(smoke_wait_window "$caption")
@@ -29,27 +23,28 @@ inside() {
   sleep 1
   smoke_key "$details" ctrl+n
   sleep 1
-  closeDetails "$details"
+  smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
 
   smoke_focus "$main"
   sleep 0.5
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  xdotool mousemove --window "$main" 166 80 click --repeat 2 --delay 80 1
+  smoke_double_click "$main" 166 80
   overview=$(smoke_wait_window "$overviewCaption")
   [ -n "$overview" ] || smoke_fail "the pictogram did not open the overview"
   smoke_focus "$overview"
   sleep 1
-  smoke_key "$overview" alt+x
-  sleep 0.5
-  xdotool key d
-  details=$(smoke_wait_window "$caption")
+  for attempt in 1 2 3; do
+    smoke_key "$overview" alt+x
+    sleep 0.5
+    xdotool key d
+    details=$(smoke_wait_window "$caption" 10)
+    [ -n "$details" ] && break
+  done
   [ -n "$details" ] || smoke_fail "E&xtras / &Details did not open the detail window"
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
-  closeDetails "$details"
-  smoke_focus "$overview"
-  sleep 0.5
-  smoke_close "$overview" "$overviewCaption" "s&chließen did not close the overview" alt+c
+  smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
+  smoke_close_by_menu "$overview" "$overviewCaption" "the overview"
   smoke_quit
   echo "ok"
 }
