@@ -14,10 +14,9 @@ caption='^ Lokomotiven Details$'
 overviewCaption='^ Lokomotiven Übersicht$'
 
 inside() {
-  local shot=${1:-} details overview attempt
+  local shot=${1:-} details overview
   smoke_start
-  smoke_key "$main" ctrl+l
-  details=$(smoke_wait_window "$caption")
+  details=$(smoke_open_by_keys "$main" "$caption" ctrl+l)
   [ -n "$details" ] || smoke_fail "Ctrl+L did not open the detail window"
   smoke_focus "$details"
   sleep 1
@@ -31,15 +30,7 @@ inside() {
   smoke_double_click "$main" 166 80
   overview=$(smoke_wait_window "$overviewCaption")
   [ -n "$overview" ] || smoke_fail "the pictogram did not open the overview"
-  smoke_focus "$overview"
-  sleep 1
-  for attempt in 1 2 3; do
-    smoke_key "$overview" alt+x
-    sleep 0.5
-    xdotool key d
-    details=$(smoke_wait_window "$caption" 10)
-    [ -n "$details" ] && break
-  done
+  details=$(smoke_open_by_keys --focus "$overview" "$caption" alt+x d)
   [ -n "$details" ] || smoke_fail "E&xtras / &Details did not open the detail window"
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
