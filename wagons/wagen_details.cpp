@@ -179,14 +179,7 @@ void WagenDetails::load()
     fillNameList(m_cmbUnterkategorien, db, u"SELECT Name FROM Unterkategorien"_s, true);
     m_suche->offerFields();
 
-    // An empty table gets its first wagon.
-    if (m_Data->recordset() && m_Data->recordset()->recordCount() == 0) {
-        Recordset &rs = *m_Data->recordset();
-        rs.addNew();
-        rs.setValue(u"lfdNr"_s, 1);
-        rs.update();
-        m_Data->refresh();
-    }
+    addFirstRecordWhenEmpty(*m_Data, u"Wagen"_s);
     display();
     subCheckStatus(m_cmbStatus->currentText());
 
