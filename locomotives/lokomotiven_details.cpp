@@ -21,7 +21,6 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/grid.h"
-#include "platform/numbering.h"
 #include "platform/numeric.h"
 #include "platform/value_text.h"
 

@@ -18,7 +18,6 @@
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/numbering.h"
 #include "platform/numeric.h"
 #include "platform/shell.h"
 #include "platform/value_text.h"
