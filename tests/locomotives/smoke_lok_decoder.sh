@@ -42,6 +42,17 @@ decoder_item() {
   return 1
 }
 
+# "Verbindung zum Decoder &löschen", until the record holds no decoder.
+clear_link() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    decoder_item l
+    [ -z "$(linked)" ] && return 0
+    xdotool key Escape Escape
+  done
+  smoke_fail "Verbindung zum Decoder löschen left '$(linked)'"
+}
+
 # Clicks a button of the detail window and waits for the window it opens.
 click_for() {
   local x=$1 y=$2 caption=$3 attempt window
@@ -66,29 +77,29 @@ inside() {
   [ -n "$details" ] || smoke_fail "Ctrl+L did not open the locomotive detail window"
   [ "$(linked)" = 1 ] || smoke_fail "locomotive 1 does not start with decoder 1 but '$(linked)'"
 
-  decoder_item l
-  [ -z "$(linked)" ] || smoke_fail "Verbindung zum Decoder löschen left '$(linked)'"
+  clear_link
 
-  picker=$(decoder_item f "$free_caption") || smoke_fail "&freien Decoder wählen did not open the picker"
-  echo "picker $picker $(smoke_geometry "$picker")"
-  sleep 1
-  # The second row of the free list: decoder 31, after decoder 1 that the record has just given up.
-  xdotool mousemove --window "$picker" 30 100 click 1
-  sleep 1
-  smoke_focus "$picker"
-  smoke_close "$picker" "$free_caption" "s&chließen did not close the picker" alt+c
+  # A picker closed before the click reached its list hands the empty text back: the record stays
+  # without decoder and the item may be chosen again.
+  for attempt in 1 2 3; do
+    picker=$(decoder_item f "$free_caption") || smoke_fail "&freien Decoder wählen did not open the picker"
+    smoke_check_size "$picker" picker 1024x740
+    sleep 1
+    # The second row of the free list: decoder 31, after decoder 1 that the record has just given up.
+    xdotool mousemove --window "$picker" 30 100 click 1
+    sleep 1
+    smoke_close_by_menu "$picker" "$free_caption" "the picker"
+    [ -n "$(linked)" ] && break
+  done
   [ "$(linked)" = 31 ] || smoke_fail "the picked decoder is '$(linked)', not 31"
 
   # The button "CV" beside the decoder number.
   window=$(click_for 464 512 "$cv_caption") || smoke_fail "the button CV did not open the CV table"
-  smoke_focus "$window"
-  sleep 0.5
-  smoke_close "$window" "$cv_caption" "s&chließen did not close the CV table" alt+c
+  smoke_close_by_menu "$window" "$cv_caption" "the CV table"
 
-  decoder_item l
-  [ -z "$(linked)" ] || smoke_fail "the link to decoder 31 was not cleared"
+  clear_link
   picker=$(decoder_item s "$new_caption") || smoke_fail "Decoder mit Stammdaten einrichten did not open the picker"
-  echo "creation $picker $(smoke_geometry "$picker")"
+  smoke_check_size "$picker" "creation picker" 1024x740
   sleep 1
   for attempt in 1 2 3; do
     smoke_focus "$picker"
@@ -104,21 +115,14 @@ inside() {
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   # The cell editor the creation opened first, then the window.
   xdotool key Escape
-  sleep 0.3
-  smoke_focus "$picker"
-  smoke_close "$picker" "$new_caption" "s&chließen did not close the creation picker" alt+c
+  smoke_close_by_menu "$picker" "$new_caption" "the creation picker"
   [ "$(linked)" = 81 ] || smoke_fail "the created decoder is '$(linked)', not 81"
 
   # The button "D" beside maker and type.
   window=$(click_for 560 590 "$master_caption") || smoke_fail "the button D did not open the decoder master data"
-  echo "master data $window $(smoke_geometry "$window")"
-  smoke_focus "$window"
-  sleep 0.5
-  smoke_close "$window" "$master_caption" "s&chließen did not close the decoder master data" alt+c
-
-  smoke_focus "$details"
-  sleep 0.5
-  smoke_close "$details" "$details_caption" "s&chließen did not close the detail window" alt+d c
+  smoke_check_size "$window" "master data" 1024x740
+  smoke_close_by_menu "$window" "$master_caption" "the decoder master data"
+  smoke_close_by_menu "$details" "$details_caption" "the detail window" alt+d c
   smoke_quit
   echo "ok"
 }
