@@ -23,9 +23,14 @@ linked() {
   python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT Decoder FROM Lokomotiven WHERE lfdNr = 1").fetchone()[0] or "")' "$folder/Trassenhof.mdb"
 }
 
-# Runs an item of the menu "De&coder" by its access key and waits for the window it opens, if any.
+# Opens the window an item of the menu "De&coder" leads to, by the item's access key.
 decoder_item() {
-  local key=$1 caption=${2:-} attempt window
+  smoke_open_by_keys --focus --wait 3 "$details" "$2" alt+d Right "$1"
+}
+
+# "Verbindung zum Decoder &löschen", until the record holds no decoder.
+clear_link() {
+  local attempt
   for attempt in 1 2 3 4 5; do
     smoke_focus "$details"
     sleep 0.5
@@ -33,20 +38,8 @@ decoder_item() {
     sleep 0.3
     xdotool key Right
     sleep 0.3
-    xdotool key "$key"
-    [ -z "$caption" ] && { sleep 1; return 0; }
-    window=$(smoke_wait_window "$caption" 3)
-    [ -n "$window" ] && { echo "$window"; return 0; }
-    xdotool key Escape Escape
-  done
-  return 1
-}
-
-# "Verbindung zum Decoder &löschen", until the record holds no decoder.
-clear_link() {
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    decoder_item l
+    xdotool key l
+    sleep 1
     [ -z "$(linked)" ] && return 0
     xdotool key Escape Escape
   done
@@ -69,11 +62,7 @@ click_for() {
 inside() {
   local shot=${1:-} details picker window attempt
   smoke_start
-  for attempt in 1 2 3 4 5; do
-    smoke_key "$main" ctrl+l
-    details=$(smoke_wait_window "$details_caption" 5)
-    [ -n "$details" ] && break
-  done
+  details=$(smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l)
   [ -n "$details" ] || smoke_fail "Ctrl+L did not open the locomotive detail window"
   [ "$(linked)" = 1 ] || smoke_fail "locomotive 1 does not start with decoder 1 but '$(linked)'"
 
@@ -82,7 +71,8 @@ inside() {
   # A picker closed before the click reached its list hands the empty text back: the record stays
   # without decoder and the item may be chosen again.
   for attempt in 1 2 3; do
-    picker=$(decoder_item f "$free_caption") || smoke_fail "&freien Decoder wählen did not open the picker"
+    picker=$(decoder_item f "$free_caption")
+    [ -n "$picker" ] || smoke_fail "&freien Decoder wählen did not open the picker"
     smoke_check_size "$picker" picker 1024x740
     sleep 1
     # The second row of the free list: decoder 31, after decoder 1 that the record has just given up.
@@ -98,7 +88,8 @@ inside() {
   smoke_close_by_menu "$window" "$cv_caption" "the CV table"
 
   clear_link
-  picker=$(decoder_item s "$new_caption") || smoke_fail "Decoder mit Stammdaten einrichten did not open the picker"
+  picker=$(decoder_item s "$new_caption")
+  [ -n "$picker" ] || smoke_fail "Decoder mit Stammdaten einrichten did not open the picker"
   smoke_check_size "$picker" "creation picker" 1024x740
   sleep 1
   for attempt in 1 2 3; do
