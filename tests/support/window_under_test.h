@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QList>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -65,6 +66,17 @@ protected:
         m_fixture.reset();
     }
 };
+
+// Makes and shows a window that deletes itself when it closes, as the registry opens one; the test owns
+// it until then, and the pointer empties when it goes.
+template <typename W>
+QPointer<W> showSelfDeleting()
+{
+    auto *window = new W;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return QPointer<W>(window);
+}
 
 // A menu as its table test reads it: one "name|caption" row per item ("-" for a separator), with
 // "|shortcut" when the item has one.
