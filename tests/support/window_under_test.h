@@ -137,6 +137,15 @@ private:
     QTimer m_poll;
 };
 
+// The window `road` (a menu command, a hidden item, a procedure of the main window) opened from the
+// registry without waiting for it: shown, not modal, loaded (the hourglass reset); nullptr when it is not.
+inline QWidget *opensModeless(const std::function<void()> &road, const QString &window)
+{
+    road();
+    QWidget *opened = WindowRegistry::instance().openWindow(window);
+    return opened && opened->isVisible() && !opened->isModal() && !hourglassShown() ? opened : nullptr;
+}
+
 // Whether `road` (a menu command, a menu item, a pictogram's double-click) opened `window` from the
 // registry, shown modally and loaded (the hourglass reset), and the window closed again; it is closed
 // from inside its modal loop.
