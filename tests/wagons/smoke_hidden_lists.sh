@@ -27,16 +27,7 @@ inside() {
     xdotool key Escape
   done
 
-  smoke_focus "$main"
-  sleep 0.5
-  smoke_key "$main" alt+d
-  sleep 0.7
-  xdotool key w
-  sleep 0.7
-  xdotool key Up
-  sleep 0.5
-  xdotool key Return
-  overview=$(smoke_wait_window "$overviewCaption" 30)
+  overview=$(smoke_open_by_keys --focus --pause 0.5 "$main" "$overviewCaption" alt+d w Up Return)
   smoke_window_open "$hiddenLists" && smoke_fail "Up in the wagon submenu reached a hidden item"
   [ -n "$overview" ] || smoke_fail "Alt+D, W, Up, Return did not open the wagon overview"
   smoke_focus "$overview"
@@ -44,12 +35,6 @@ inside() {
   smoke_close "$overview" "$overviewCaption" "s&chließen did not close the wagon overview" alt+c
   smoke_quit
   echo "ok"
-}
-
-outside() {
-  smoke_require
-  smoke_prepare_folder
-  smoke_in_xvfb
 }
 
 smoke_main "$@"
