@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QFont>
@@ -18,17 +19,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Takes Escape when it reaches the window (no control took it on its way up): the window's cancel button
-// is pressed, or nothing happens.
-class EscapeKey final : public QObject
+// The keys a window answers itself once no control took them on their way up. Escape presses the window's
+// cancel button, or nothing happens. Enter presses the push button that has the focus; a button the window
+// made its default is pressed by the dialog itself. No other button is ever pressed by Enter: a dialog would
+// otherwise promote the first button after the focused text box to default when it is shown, and Enter typed
+// there would press whatever button that happens to be (a delete or close button as often as not).
+class WindowKeys final : public QObject
 {
 public:
-    explicit EscapeKey(QWidget &window) : QObject(&window) { window.installEventFilter(this); }
+    explicit WindowKeys(QWidget &window) : QObject(&window) { window.installEventFilter(this); }
 
-    static EscapeKey &of(QWidget &window)
+    static WindowKeys &of(QWidget &window)
     {
-        auto *keys = window.findChild<EscapeKey *>(QString(), Qt::FindDirectChildrenOnly);
-        return keys ? *keys : *new EscapeKey(window);
+        auto *keys = window.findChild<WindowKeys *>(QString(), Qt::FindDirectChildrenOnly);
+        return keys ? *keys : *new WindowKeys(window);
     }
 
     QPointer<QAbstractButton> cancelButton;
@@ -36,11 +40,41 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != parent() || event->type() != QEvent::KeyPress
-            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+        if (watched != parent())
             return false;
-        if (cancelButton)
-            cancelButton->click();
+        auto &window = *static_cast<QWidget *>(watched);
+        // The Show event comes before the dialog picks its default button, so the pick finds none to take.
+        if (event->type() == QEvent::Show) {
+            withdrawAutoDefault(window);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Cancel)) {
+            if (cancelButton)
+                cancelButton->click();
+            return true;
+        }
+        return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && pressFocusedButton(window, *key);
+    }
+
+private:
+    static void withdrawAutoDefault(QWidget &window)
+    {
+        for (QPushButton *button : window.findChildren<QPushButton *>())
+            if (button->window() == &window && !button->isDefault())
+                button->setAutoDefault(false);
+    }
+
+    // Without autoDefault a focused button lets Enter pass to its window; it is pressed here instead.
+    static bool pressFocusedButton(QWidget &window, const QKeyEvent &key)
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        auto *button = qobject_cast<QPushButton *>(window.focusWidget());
+        if (modifiers != Qt::NoModifier || !button || !button->isVisible() || !button->isEnabled())
+            return false;
+        button->click();
         return true;
     }
 };
@@ -66,7 +100,7 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         flags.setFlag(Qt::WindowMinMaxButtonsHint, options.minMax && options.controlBox);
         flags.setFlag(Qt::WindowContextHelpButtonHint, false);
         window.setWindowFlags(flags);
-        EscapeKey::of(window);
+        WindowKeys::of(window);
     }
     if (options.fensterFarbe) {
         window.setAutoFillBackground(true);
@@ -107,7 +141,7 @@ MenuFrame initMenuForm(QWidget &window, const QString &name, const QString &capt
     return addMenuFrame(window);
 }
 
-void setCancelButton(QWidget &window, QAbstractButton *button) { EscapeKey::of(window).cancelButton = button; }
+void setCancelButton(QWidget &window, QAbstractButton *button) { WindowKeys::of(window).cancelButton = button; }
 
 QString arrayName(const QString &name, int index) { return name + u'_' + QString::number(index); }
 

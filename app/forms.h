@@ -30,7 +30,8 @@ struct FormOptions
 // in twips (frame included, as the windows were designed and as the main window is placed), the
 // designed face, the configured window colour and the main window's icon. Escape does nothing in the
 // window unless it has a cancel button (setCancelButton): a dialog would otherwise hide itself on Escape,
-// past the steps its close runs.
+// past the steps its close runs. Enter presses the focused push button or the one the window made its
+// default (setDefault), never a button the dialog would pick as default on its own.
 void initForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
               FormOptions options = {});
 
