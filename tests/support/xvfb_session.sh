@@ -150,3 +150,54 @@ smoke_quit() {
   kill -0 "$pid" 2>/dev/null && smoke_fail "program did not end through b&eenden"
   wait "$pid"
 }
+
+# --- Printing to the PDF printer -------------------------------------------------------------------------
+# The outside half exports CUPS_SERVER=/nonexistent (no installed printer: the dialog offers "PDF" alone)
+# and BROWSER=true (no viewer is started for the printout).
+
+smoke_print_dialog_shown() {
+  [ -n "$(xdotool search --onlyvisible --name '^ Drucken$' 2>/dev/null)" ]
+}
+
+# Ctrl+D in the window, a click on the print dialog's "&drucken", then waits until Ausdrucke/ holds the
+# given number of PDFs. Usage: smoke_print <window> <number of PDFs expected afterwards>
+smoke_print() {
+  local window=$1 count=$2 dialog attempt
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$window"
+    sleep 1
+    smoke_key "$window" ctrl+d
+    # A send that fails half-way can leave D held down on the server, whose auto-repeat then prints
+    # again and again (or types into the window): let go of both keys in any case.
+    xdotool keyup ctrl+d 2>/dev/null
+    dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^ Drucken$' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break
+  done
+  [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
+  # "&drucken" stands at 5640, 5055 twips, 1455 x 435, in the dialog. The dialog's X window can be
+  # replaced while it settles: it is looked up again before each click.
+  for attempt in 1 2 3 4 5; do
+    dialog=$(xdotool search --onlyvisible --name '^ Drucken$' 2>/dev/null | tail -1)
+    [ -n "$dialog" ] || break
+    xdotool mousemove --window "$dialog" 424 351 click 1
+    sleep 2
+    smoke_print_dialog_shown || break
+  done
+  for attempt in $(seq 1 60); do
+    [ "$(ls "$folder"/Ausdrucke/*.pdf 2>/dev/null | wc -l)" -ge "$count" ] && break
+    sleep 0.5
+  done
+  sleep 1
+  smoke_print_dialog_shown && smoke_fail "the print dialog is still open"
+  return 0
+}
+
+# Fails unless the PDF's text (pdftotext -layout) holds every given text. Usage: smoke_pdf_has <pdf> <text>...
+smoke_pdf_has() {
+  local pdf=$1 text expected
+  shift
+  text=$(pdftotext -layout "$pdf" -)
+  for expected in "$@"; do
+    grep -qF -- "$expected" <<<"$text" || { echo "$(basename "$pdf") lacks \"$expected\""; exit 1; }
+  done
+}
