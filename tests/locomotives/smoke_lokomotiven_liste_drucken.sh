@@ -19,11 +19,7 @@ inside() {
   [ -n "$overview" ] || smoke_fail "the overview did not open"
   smoke_focus "$overview"
   sleep 1
-  for attempt in 1 2 3 4 5; do
-    smoke_key "$overview" ctrl+d
-    dialog=$(smoke_wait_window '^ Drucken$' 5)
-    [ -n "$dialog" ] && break
-  done
+  dialog=$(smoke_open_by_keys --escapes 0 "$overview" '^ Drucken$' ctrl+d)
   [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
   smoke_focus "$dialog"
   sleep 0.5
