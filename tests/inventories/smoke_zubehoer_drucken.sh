@@ -14,13 +14,11 @@ inside() {
   local window
   smoke_start
   # Pictogram "Zubehör" stands at 594, 24 pixels of the work area below the menu bar, 60 x 100.
-  xdotool mousemove --window "$main" 624 102 click --repeat 2 --delay 80 1
+  smoke_double_click "$main" 624 102
   window=$(smoke_wait_window "$caption" 30)
   [ -n "$window" ] || smoke_fail "the pictogram did not open the accessories"
   smoke_print "$window" 1
-  smoke_focus "$window"
-  sleep 0.5
-  smoke_close "$window" "$caption" "s&chließen did not close the accessories" alt+c
+  smoke_close_by_menu "$window" "$caption" "the accessories"
   smoke_quit
   echo "ok"
 }

@@ -18,7 +18,7 @@ openByPictogram() {
   local window
   smoke_focus "$main"
   sleep 0.5
-  xdotool mousemove --window "$main" "$1" "$2" click --repeat 2 --delay 80 1
+  smoke_double_click "$main" "$1" "$2"
   window=$(smoke_wait_window "$3" 30)
   [ -n "$window" ] || smoke_fail "the pictogram at $1,$2 did not open $3"
   echo "$window"
@@ -31,9 +31,7 @@ inside() {
   # Pictogram "Wagen Details" stands at 412, 182 pixels of the work area, 148 x 64; it shows the first wagon.
   details=$(openByPictogram 486 242 "$detailsCaption" | tail -1)
   smoke_print "$details" 1
-  smoke_focus "$details"
-  sleep 0.5
-  smoke_close "$details" "$detailsCaption" "s&chließen did not close the detail window" alt+c
+  smoke_close_by_menu "$details" "$detailsCaption" "the detail window"
   smoke_quit
   # The PDF file names carry the second they were printed in; the next one gets a name of its own.
   sleep 1
@@ -41,9 +39,7 @@ inside() {
   # Pictogram "Wagen Übersicht" stands at 16, 270 pixels of the work area below the menu bar, 312 x 55.
   overview=$(openByPictogram 172 325 "$overviewCaption" | tail -1)
   smoke_print "$overview" 2
-  smoke_focus "$overview"
-  sleep 0.5
-  smoke_close "$overview" "$overviewCaption" "s&chließen did not close the overview" alt+c
+  smoke_close_by_menu "$overview" "$overviewCaption" "the overview"
   smoke_quit
   echo "ok"
 }
