@@ -45,12 +45,11 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection" keep=${3:-} list sheet first
-  smoke_require "$fill"
+  local keep=${3:-} list sheet first
+  smoke_require
   command -v pdftotext >/dev/null || { echo "missing pdftotext"; exit 1; }
   command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 0 40 0
+  smoke_prepare_folder --writable --fill 0 40 0
   first=$(sqlite3 "$folder/Trassenhof.mdb" "SELECT BestellNr FROM Wagen ORDER BY lfdNr LIMIT 1")
   # Without an installed printer the print dialog offers the PDF printer alone; no viewer is started.
   export CUPS_SERVER=/nonexistent
