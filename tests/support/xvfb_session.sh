@@ -134,6 +134,9 @@ smoke_key() {
   local window=$1
   shift
   xdotool key --window "$window" "$@" 2>/dev/null || xdotool key "$@"
+  # A send that fails half-way (the window's X window replaced meanwhile) can leave a key held on the
+  # server, whose auto-repeat then types it again and again: let go of every key sent in any case.
+  xdotool keyup "$@" 2>/dev/null
 }
 
 smoke_geometry() {
@@ -268,9 +271,6 @@ smoke_print() {
     smoke_focus "$window"
     sleep 1
     smoke_key "$window" ctrl+d
-    # A send that fails half-way can leave D held down on the server, whose auto-repeat then prints
-    # again and again (or types into the window): let go of both keys in any case.
-    xdotool keyup ctrl+d 2>/dev/null
     dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^ Drucken$' 2>/dev/null | head -1)
     [ -n "$dialog" ] && break
   done

@@ -13,23 +13,13 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 overviewCaption='^ Wagen Übersicht$'
 detailsCaption='^ Wagen Details$'
 
-# Opens a window by a double-click at x, y of the main window.
-openByPictogram() {
-  local window
-  smoke_focus "$main"
-  sleep 0.5
-  smoke_double_click "$main" "$1" "$2"
-  window=$(smoke_wait_window "$3" 30)
-  [ -n "$window" ] || smoke_fail "the pictogram at $1,$2 did not open $3"
-  echo "$window"
-}
-
 inside() {
   local overview details
   # Each road starts the program afresh, so neither depends on what the other window left behind.
   smoke_start
   # Pictogram "Wagen Details" stands at 412, 182 pixels of the work area, 148 x 64; it shows the first wagon.
-  details=$(openByPictogram 486 242 "$detailsCaption" | tail -1)
+  details=$(smoke_open_by_double_click "$main" 486 242 "$detailsCaption" 30)
+  [ -n "$details" ] || smoke_fail "the pictogram \"Wagen Details\" did not open the detail window"
   smoke_print "$details" 1
   smoke_close_by_menu "$details" "$detailsCaption" "the detail window"
   smoke_quit
@@ -37,7 +27,8 @@ inside() {
   sleep 1
   smoke_start
   # Pictogram "Wagen Übersicht" stands at 16, 270 pixels of the work area below the menu bar, 312 x 55.
-  overview=$(openByPictogram 172 325 "$overviewCaption" | tail -1)
+  overview=$(smoke_open_by_double_click "$main" 172 325 "$overviewCaption" 30)
+  [ -n "$overview" ] || smoke_fail "the pictogram \"Wagen Übersicht\" did not open the overview"
   smoke_print "$overview" 2
   smoke_close_by_menu "$overview" "$overviewCaption" "the overview"
   smoke_quit
