@@ -156,6 +156,14 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     connect(m_cmbSuchenNach, &QComboBox::activated, this, guarded([this] { cmbSuchenNach_Click(); }));
     connect(m_lstSuchenNach, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { runGuarded([this, item] { lstSuchenNach_Click(item); }); });
+    // A value reached with the keys is searched like a clicked one; what the mouse chooses is left to
+    // the click, so that one click searches once.
+    connect(m_lstSuchenNach, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> chosen = m_lstSuchenNach->selectedItems();
+        if (!chosen.isEmpty() && !m_mausInWerteliste)
+            runGuarded([this, item = chosen.first()] { lstSuchenNach_Click(item); });
+    });
+    m_lstSuchenNach->viewport()->installEventFilter(this);
     m_imgData->installEventFilter(this);
     m_pnlEingabe->installEventFilter(this);
 
@@ -546,6 +554,8 @@ void LokomotivenDetails::cmbSuchenNach_Click()
         auto *item = new QListWidgetItem(v.text, m_lstSuchenNach);
         item->setData(Qt::UserRole, v.value);
     }
+    // No value is current yet, so that the first key down reaches the first one.
+    m_lstSuchenNach->setCurrentIndex(QModelIndex());
     m_lstSuchenNach->setFocus();
 }
 
@@ -655,6 +665,12 @@ bool LokomotivenDetails::eventFilter(QObject *watched, QEvent *event)
         const bool front = watched == m_imgAbbildung_F;
         runGuarded([this, front] { m_links->editPicture(front); });
         return true;
+    }
+    if (watched == m_lstSuchenNach->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_mausInWerteliste = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_mausInWerteliste = false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -93,6 +93,7 @@ private:
     DataBinding *m_Data2 = nullptr;
     DetailSearch m_suche{QStringLiteral("Lokomotiven")};
     QVariant m_vntLesezeichen; // the key of the record to return to
+    bool m_mausInWerteliste = false; // a mouse button is down on the value list
     bool m_pruefeLicht = true;
 
     // Left-hand selection panel
