@@ -18,6 +18,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
+#include "support/window_setting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,7 +62,7 @@ QStringList slots1to2() { return {Uebergabe[1].toString(), Uebergabe[2].toString
 
 } // namespace
 
-class TestDecoderLink final : public QObject
+class TestDecoderLink final : public QObject, private WindowSetting
 {
     Q_OBJECT
 
@@ -92,36 +93,20 @@ private:
     QString storedDecoder(const Vehicle &v) const;
     QComboBox *box(const QString &name) { return control<QComboBox>(m_window.get(), name); }
 
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::shared_ptr<Database> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<StandInWindows> m_standIns;
     std::unique_ptr<QWidget> m_window;
     Vehicle m_vehicle;
 };
 
 void TestDecoderLink::init()
 {
-    m_fixture = std::make_unique<WindowFixture>();
-    m_db = Datenbank;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_standIns = std::make_unique<StandInWindows>();
-    setScreenFontList([] { return QStringList{u"Arial"_s}; });
+    setUpSetting({.standIns = true, .screenFont = true});
     m_db->execute(kSeed);
 }
 
 void TestDecoderLink::cleanup()
 {
     m_window.reset();
-    m_standIns.reset();
-    WindowRegistry::instance().clear();
-    m_dialogs.reset();
-    setScreenFontList({});
-    m_db.reset();
-    LokDetailsLaden = false;
-    for (auto &slot : Uebergabe)
-        slot = QVariant();
-    m_fixture.reset();
+    takeDownSetting();
 }
 
 QWidget *TestDecoderLink::open(const Vehicle &v, const QString &decoder)

@@ -11,14 +11,13 @@
 #include "platform/grid.h"
 #include "platform/printer.h"
 
+#include "support/print_dialog_answer.h"
 #include "support/recording_printers.h"
 #include "support/window_fixture.h"
 
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -282,10 +281,7 @@ void TestListPrint::commandThroughTheDialog()
     grid->setArray(rows(3));
     grid->setCurrentRow(2);
 
-    QTimer::singleShot(0, [&] {
-        if (QWidget *dialog = WindowRegistry::instance().openWindow(u"frmPrinters"_s))
-            control<QPushButton>(dialog, print ? u"cmdDrucken"_s : u"cmdAbbrechen"_s)->click();
-    });
+    answerPrintDialog(print);
     QVERIFY(runGuarded([&] { druckeListe(&window, *grid, {u"Titel"_s, false}); }));
     QCOMPARE(grid->currentRow(), print ? 0 : 2);
     QCOMPARE(appPrinter().orientation(), Orientation::Querformat);

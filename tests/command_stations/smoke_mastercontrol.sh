@@ -38,9 +38,7 @@ inside() {
   smoke_start
   window=$(openFromExtras m "$mcCaption")
   [ -n "$window" ] || smoke_fail "&MasterControl auslesen did not open the window"
-  geometry=$(smoke_geometry "$window")
-  echo "MasterControl $window $geometry"
-  [ "$geometry" = "1024x740" ] || smoke_fail "the MasterControl window is $geometry, not 1024x740"
+  smoke_check_size "$window" "the MasterControl window" 1024x740
   smoke_focus "$window"
   sleep 0.5
   # btnMCAuslesen stands at 8, 8 of the client area, 201 x 33 pixels.
@@ -56,9 +54,7 @@ inside() {
 
   window=$(openFromExtras a "$toolCaption")
   [ -n "$window" ] || smoke_fail "digitale &Adressen did not open the address tool"
-  geometry=$(smoke_geometry "$window")
-  echo "address tool $window $geometry"
-  [ "$geometry" = "430x584" ] || smoke_fail "the address tool is $geometry, not 430x584"
+  smoke_check_size "$window" "the address tool" 430x584
   smoke_focus "$window"
   sleep 0.5
   # btnOK stands at 260, 28 of the client area and "erweitert ..." at 260, 493, both 150 x 27 pixels.
@@ -81,11 +77,7 @@ outside() {
   local server="$bin/../tests/pty_station_server"
   smoke_require "$server"
   smoke_prepare_folder --writable
-  QT_QPA_PLATFORM=offscreen "$server" "$folder/COM1" "$folder/station.log" 120 MasterControl &
-  smoke_pids+=($!)
-  local i
-  for i in $(seq 1 50); do [ -L "$folder/COM1" ] && break; sleep 0.1; done
-  [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
+  smoke_start_station "$server" MasterControl
   smoke_in_xvfb "${3:-}"
 }
 

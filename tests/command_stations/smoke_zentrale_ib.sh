@@ -42,11 +42,7 @@ outside() {
   local server="$bin/../tests/pty_station_server"
   smoke_require "$server"
   smoke_prepare_folder --writable --catalogue
-  QT_QPA_PLATFORM=offscreen "$server" "$folder/COM1" "$folder/station.log" 120 &
-  smoke_pids+=($!)
-  local i
-  for i in $(seq 1 50); do [ -L "$folder/COM1" ] && break; sleep 0.1; done
-  [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
+  smoke_start_station "$server"
   smoke_in_xvfb
   echo "station log:"
   cat "$folder/station.log"

@@ -10,19 +10,16 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 caption='^ Decoder$'
 
 inside() {
-  local details geometry
+  local details
   smoke_start
   smoke_key "$main" ctrl+d
   details=$(smoke_wait_window "$caption")
   [ -n "$details" ] || smoke_fail "the decoder master data did not open"
-  geometry=$(smoke_geometry "$details")
-  echo "master data $details $geometry"
-  [ "$geometry" = "1024x740" ] || smoke_fail "the decoder master data is $geometry, not 1024x740"
+  smoke_check_size "$details" "the decoder master data" 1024x740
   smoke_focus "$details"
   # A click on the empty area right of the CV grid makes the window the active one for the keys.
   xdotool mousemove --window "$details" 800 400 click 1
-  sleep 0.5
-  smoke_close "$details" "$caption" "s&chließen did not close the decoder master data" alt+c
+  smoke_close_by_menu "$details" "$caption" "the decoder master data"
   smoke_quit
   echo "ok"
 }

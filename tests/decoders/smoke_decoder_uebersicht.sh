@@ -10,18 +10,14 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 caption='^ Decoder Übersicht$'
 
 inside() {
-  local overview geometry
+  local overview
   smoke_start
   # The pictogram "Decoder" stands at 32, 116 pixels in the work area below the menu bar, 88 x 66 pixels.
-  xdotool mousemove --window "$main" 76 177 click --repeat 2 --delay 80 1
+  smoke_double_click "$main" 76 177
   overview=$(smoke_wait_window "$caption")
   [ -n "$overview" ] || smoke_fail "the decoder overview did not open"
-  geometry=$(smoke_geometry "$overview")
-  echo "overview $overview $geometry"
-  [ "$geometry" = "1024x740" ] || smoke_fail "the decoder overview is $geometry, not 1024x740"
-  smoke_focus "$overview"
-  sleep 0.5
-  smoke_close "$overview" "$caption" "s&chließen did not close the decoder overview" alt+c
+  smoke_check_size "$overview" "the decoder overview" 1024x740
+  smoke_close_by_menu "$overview" "$caption" "the decoder overview"
   smoke_quit
   echo "ok"
 }

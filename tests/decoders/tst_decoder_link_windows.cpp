@@ -16,6 +16,7 @@
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_setting.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -66,7 +67,7 @@ void whenOpen(QObject *context, const QString &name, std::function<void(QWidget 
 
 } // namespace
 
-class TestDecoderLinkWindows final : public QObject
+class TestDecoderLinkWindows final : public QObject, private WindowSetting
 {
     Q_OBJECT
 
@@ -89,18 +90,12 @@ private:
             .toString();
     }
 
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::shared_ptr<Database> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<QWidget> m_window;
 };
 
 void TestDecoderLinkWindows::init()
 {
-    m_fixture = std::make_unique<WindowFixture>();
-    m_db = Datenbank;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    setScreenFontList([] { return QStringList{u"Arial"_s}; });
+    setUpSetting({.screenFont = true});
     m_db->execute(kSeed);
     registerDecoderWindows(WindowRegistry::instance());
 }
@@ -108,14 +103,7 @@ void TestDecoderLinkWindows::init()
 void TestDecoderLinkWindows::cleanup()
 {
     m_window.reset();
-    WindowRegistry::instance().clear();
-    m_dialogs.reset();
-    setScreenFontList({});
-    m_db.reset();
-    LokDetailsLaden = false;
-    for (auto &slot : Uebergabe)
-        slot = QVariant();
-    m_fixture.reset();
+    takeDownSetting();
 }
 
 QWidget *TestDecoderLinkWindows::open(const QString &table)

@@ -19,6 +19,7 @@
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,18 +33,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList menuRows(const QMenu *menu)
-{
-    QStringList rows;
-    for (const QAction *a : menu->actions()) {
-        QString row = a->objectName() + u'|' + (a->isSeparator() ? u"-"_s : a->text());
-        if (!a->shortcut().isEmpty())
-            row += u'|' + a->shortcut().toString();
-        rows << row;
-    }
-    return rows;
-}
 
 QStringList columnRows(const Grid *grid)
 {
@@ -60,31 +49,18 @@ int pixels(int twips)
 
 } // namespace
 
-class TestDecoderUebersicht final : public QObject
+class TestDecoderUebersicht final : public QObject, private WindowUnderTest<DecoderUebersicht>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<DecoderUebersicht> m_window;
-
-    Database &db() { return m_fixture->db(); }
     Grid *grid(const QString &name) { return control<Grid>(m_window.get(), name); }
-    QAction *action(const QString &name)
-    {
-        QAction *found = m_window->findChild<QAction *>(name);
-        if (!found)
-            qFatal("missing action %s", qPrintable(name));
-        return found;
-    }
 
     void open(const QVariant &slot1 = QString(), const QVariant &slot2 = QString())
     {
         Uebergabe[1] = slot1;
         Uebergabe[2] = slot2;
-        m_window = std::make_unique<DecoderUebersicht>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        showWindow();
     }
 
     QStringList listed(const QString &name, int column = 0)
@@ -137,13 +113,7 @@ private slots:
         fillDecoderFixture(db());
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        resetPointer();
-        m_fixture.reset();
-    }
+    void cleanup() { closeAll(); }
 
     // Caption, rectangle, every control, the grids' captions and columns, the menu bar with its
     // right-justified pair, the menus, the two popups that never show in the bar, and the help topic.

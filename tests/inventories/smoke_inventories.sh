@@ -10,20 +10,16 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 
 # Opens a window by a double-click at x, y of the main window, checks its size, closes it by its menu.
 walk() {
-  local x=$1 y=$2 caption=$3 size=$4 shot=${5:-} window geometry
+  local x=$1 y=$2 caption=$3 size=$4 shot=${5:-} window
   smoke_focus "$main"
   sleep 0.5
-  xdotool mousemove --window "$main" "$x" "$y" click --repeat 2 --delay 80 1
+  smoke_double_click "$main" "$x" "$y"
   window=$(smoke_wait_window "$caption" 30)
   [ -n "$window" ] || smoke_fail "the pictogram at $x,$y did not open $caption"
-  geometry=$(smoke_geometry "$window")
-  echo "$caption $window $geometry"
-  [ "$geometry" = "$size" ] || smoke_fail "$caption is $geometry, not $size"
+  smoke_check_size "$window" "$caption" "$size"
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
-  smoke_focus "$window"
-  sleep 0.5
-  smoke_close "$window" "$caption" "s&chließen did not close $caption" alt+c
+  smoke_close_by_menu "$window" "$caption" "$caption"
 }
 
 inside() {

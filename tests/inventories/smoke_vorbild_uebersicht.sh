@@ -11,7 +11,7 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 caption='^ Vorbilder Übersicht$'
 
 inside() {
-  local list="" geometry attempt key
+  local list="" attempt key
   smoke_start
   for attempt in 1 2 3 4 5; do
     smoke_focus "$main"
@@ -25,16 +25,9 @@ inside() {
     xdotool key Escape Escape Escape
   done
   [ -n "$list" ] || smoke_fail "the prototype list did not open"
-  geometry=$(smoke_geometry "$list")
-  echo "prototype list $list $geometry"
-  case $geometry in
-    1024x73[89]|1024x740) ;;
-    *) smoke_fail "the prototype list is $geometry, not 1024 x 740" ;;
-  esac
+  smoke_check_size "$list" "the prototype list" 1024x740 1024x739 1024x738
   [ -n "${SMOKE_SHOT:-}" ] && import -window root "$SMOKE_SHOT"
-  smoke_focus "$list"
-  sleep 0.5
-  smoke_close "$list" "$caption" "s&chließen did not close the prototype list" alt+c
+  smoke_close_by_menu "$list" "$caption" "the prototype list"
   smoke_quit
   echo "ok"
 }

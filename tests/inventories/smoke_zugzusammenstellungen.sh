@@ -25,7 +25,7 @@ box_over() {
 }
 
 inside() {
-  local window="" geometry attempt input saved
+  local window="" attempt input saved
   smoke_start
   for attempt in 1 2 3 4 5; do
     smoke_focus "$main"
@@ -37,12 +37,7 @@ inside() {
     xdotool key Escape Escape
   done
   [ -n "$window" ] || smoke_fail "the train window did not open"
-  geometry=$(smoke_geometry "$window")
-  echo "train window $window $geometry"
-  case $geometry in
-    1024x73[89]|1024x740) ;;
-    *) smoke_fail "the train window is $geometry, not 1024 x 740" ;;
-  esac
+  smoke_check_size "$window" "the train window" 1024x740 1024x739 1024x738
   [ -n "${SMOKE_SHOT:-}" ] && import -window root "$SMOKE_SHOT"
 
   # A new train: the input box carries the application's title.
@@ -81,9 +76,7 @@ inside() {
   xdotool key Return
   sleep 0.5
 
-  smoke_focus "$window"
-  sleep 0.5
-  smoke_close "$window" "$caption" "s&chließen did not close the train window" alt+c
+  smoke_close_by_menu "$window" "$caption" "the train window"
   smoke_quit
   echo "ok"
 }

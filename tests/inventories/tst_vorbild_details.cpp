@@ -16,6 +16,7 @@
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_setting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,7 +32,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestVorbildDetails : public QObject
+class TestVorbildDetails : public QObject, private WindowSetting
 {
     Q_OBJECT
 private slots:
@@ -57,17 +58,12 @@ private:
     VorbildDetails *open(const QString &key, const QString &keyCaption = {}, const QString &kind = {});
     QVariant value(const QString &sql) { return m_db->scalar(sql); }
 
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::shared_ptr<Database> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     QString m_pictures;
 };
 
 void TestVorbildDetails::init()
 {
-    m_fixture = std::make_unique<WindowFixture>();
-    m_db = Datenbank;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpSetting();
     m_pictures = m_fixture->programFolder() + u"/Vorbilder"_s;
     QDir().mkpath(m_pictures);
     m_db->execute(u"DELETE FROM Vorbilder"_s);
@@ -84,10 +80,7 @@ void TestVorbildDetails::init()
 
 void TestVorbildDetails::cleanup()
 {
-    WindowRegistry::instance().clear();
-    m_dialogs.reset();
-    m_db.reset();
-    m_fixture.reset();
+    takeDownSetting();
 }
 
 VorbildDetails *TestVorbildDetails::open(const QString &key, const QString &keyCaption, const QString &kind)

@@ -20,6 +20,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
+#include "support/window_setting.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestVorbildUebersicht : public QObject
+class TestVorbildUebersicht : public QObject, private WindowSetting
 {
     Q_OBJECT
 private slots:
@@ -67,18 +68,13 @@ private:
     }
     int rowOf(QWidget *w, const QString &typ);
 
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::shared_ptr<Database> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<ScriptedCommonDialog> m_files;
     QString m_pictures;
 };
 
 void TestVorbildUebersicht::init()
 {
-    m_fixture = std::make_unique<WindowFixture>();
-    m_db = Datenbank;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpSetting();
     m_files = std::make_unique<ScriptedCommonDialog>();
     m_pictures = m_fixture->programFolder() + u"/Vorbilder"_s;
     QDir().mkpath(m_pictures);
@@ -98,9 +94,7 @@ void TestVorbildUebersicht::cleanup()
 {
     WindowRegistry::instance().clear();
     m_files.reset();
-    m_dialogs.reset();
-    m_db.reset();
-    m_fixture.reset();
+    takeDownSetting();
 }
 
 VorbildUebersicht *TestVorbildUebersicht::open()

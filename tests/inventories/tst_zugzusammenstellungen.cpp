@@ -13,10 +13,12 @@
 #include "platform/grid.h"
 #include "platform/printer.h"
 #include "support/menu_actions.h"
+#include "support/print_dialog_answer.h"
 #include "support/recording_environment.h"
 #include "support/recording_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_setting.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,7 +33,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestZugzusammenstellungen : public QObject
+class TestZugzusammenstellungen : public QObject, private WindowSetting
 {
     Q_OBJECT
 private slots:
@@ -75,17 +77,12 @@ private:
     void pictogram(const QString &bestellNr, int widthPixels, int heightPixels);
     void store(const QString &train, const QList<QVariantList> &rows);
 
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::shared_ptr<Database> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     QString m_pictures;
 };
 
 void TestZugzusammenstellungen::init()
 {
-    m_fixture = std::make_unique<WindowFixture>();
-    m_db = Datenbank;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpSetting();
     m_pictures = m_fixture->programFolder() + u"/Abbildungen"_s;
     QDir().mkpath(m_pictures);
     konfiguration().PfadAbbildungen = m_pictures;
@@ -100,10 +97,7 @@ void TestZugzusammenstellungen::init()
 
 void TestZugzusammenstellungen::cleanup()
 {
-    WindowRegistry::instance().clear();
-    m_dialogs.reset();
-    m_db.reset();
-    m_fixture.reset();
+    takeDownSetting();
 }
 
 Zugzusammenstellungen *TestZugzusammenstellungen::open()
@@ -507,15 +501,6 @@ void TestZugzusammenstellungen::pictogramHeadings()
 
 namespace {
 
-std::vector<PrintOp> ofKind(const std::vector<PrintOp> &log, PrintOp::Kind kind)
-{
-    std::vector<PrintOp> out;
-    for (const PrintOp &op : log)
-        if (op.kind == kind)
-            out.push_back(op);
-    return out;
-}
-
 ZugFahrzeug vehicle(const QString &bestellNr, const QVariant &digAdr = u"7"_s)
 {
     return {bestellNr, u"Name "_s + bestellNr, digAdr, u"23,5"_s};
@@ -531,12 +516,12 @@ void TestZugzusammenstellungen::printLayout()
     train[2].name = QVariant();
     PrinterWithLog p;
     druckeZug(*p.printer, u"Rheingold"_s, train, m_pictures);
-    const auto texts = ofKind(*p.log, PrintOp::Text);
+    const auto texts = opsOfKind(*p.log, PrintOp::Text);
     QCOMPARE(texts.front().text, u"Rheingold"_s);
     QCOMPARE(texts.front().at, QPointF(500, 1000));
     QCOMPARE(texts.front().font.size, 12.0);
     QVERIFY(texts.front().font.bold);
-    const auto pictures = ofKind(*p.log, PrintOp::Picture);
+    const auto pictures = opsOfKind(*p.log, PrintOp::Picture);
     QCOMPARE(pictures.size(), size_t(10));
     const QList<double> xs{500, 2300, 4100, 5900, 7700, 9500, 11300, 13100, 14900};
     for (int i = 0; i < xs.size(); ++i)
@@ -560,8 +545,8 @@ void TestZugzusammenstellungen::printLayout()
     // Block 3: a Null name is no "Null".
     for (const PrintOp &op : texts)
         QVERIFY(op.text != u"Null"_s);
-    QCOMPARE(ofKind(*p.log, PrintOp::EndDocument).size(), size_t(1));
-    QCOMPARE(ofKind(*p.log, PrintOp::NewPage).size(), size_t(0));
+    QCOMPARE(opsOfKind(*p.log, PrintOp::EndDocument).size(), size_t(1));
+    QCOMPARE(opsOfKind(*p.log, PrintOp::NewPage).size(), size_t(0));
 }
 
 void TestZugzusammenstellungen::printRowChange_data()
@@ -592,11 +577,11 @@ void TestZugzusammenstellungen::printContinuesOnANewPage()
     const int rowsPerPage = int((pageHeight - 2000) / 2000) + 1;
     QVector<ZugFahrzeug> train(9 * (rowsPerPage + 1), vehicle(u"a"_s));
     druckeZug(*p.printer, u"Langer Zug"_s, train, m_pictures);
-    const auto pictures = ofKind(*p.log, PrintOp::Picture);
+    const auto pictures = opsOfKind(*p.log, PrintOp::Picture);
     QCOMPARE(pictures.size(), size_t(train.size()));
     for (const PrintOp &op : pictures)
         QVERIFY(op.at.y() + 1500 <= pageHeight);
-    const auto texts = ofKind(*p.log, PrintOp::Text);
+    const auto texts = opsOfKind(*p.log, PrintOp::Text);
     int headings = 0;
     for (const PrintOp &op : texts)
         headings += op.text == u"Langer Zug"_s;
@@ -608,7 +593,7 @@ void TestZugzusammenstellungen::printContinuesOnANewPage()
         if (pictures[i].page == 2)
             pageTwoFirst = int(i);
     QCOMPARE(pictures[size_t(pageTwoFirst)].at, QPointF(500, 2000));
-    QCOMPARE(ofKind(*p.log, PrintOp::EndDocument).size(), size_t(1));
+    QCOMPARE(opsOfKind(*p.log, PrintOp::EndDocument).size(), size_t(1));
 }
 
 void TestZugzusammenstellungen::printFromTheWindow_data()
@@ -630,16 +615,13 @@ void TestZugzusammenstellungen::printFromTheWindow()
         pictogram(u"3054"_s, 60, 30);
     store(u"Rheingold"_s, {{1, u"3054"_s, u"BR 103"_s, QVariant(), u"23,5"_s}});
     auto *w = open();
-    QTimer::singleShot(0, [&] {
-        if (QWidget *dialog = WindowRegistry::instance().openWindow(u"frmPrinters"_s))
-            control<QPushButton>(dialog, print ? u"cmdDrucken"_s : u"cmdAbbrechen"_s)->click();
-    });
+    answerPrintDialog(print);
     run(w, u"mnuDatei_drucken"_s);
     QCOMPARE(appPrinter().orientation(), Orientation::Querformat);
     const auto log = printers.lastLog();
-    const auto begun = ofKind(*log, PrintOp::BeginDocument);
-    const auto ended = ofKind(*log, PrintOp::EndDocument);
-    const auto texts = ofKind(*log, PrintOp::Text);
+    const auto begun = opsOfKind(*log, PrintOp::BeginDocument);
+    const auto ended = opsOfKind(*log, PrintOp::EndDocument);
+    const auto texts = opsOfKind(*log, PrintOp::Text);
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     if (!print) {
         QVERIFY(begun.empty());

@@ -9,31 +9,23 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 
 caption='^ Lokomotiven Details$'
 
-closeDetails() {
-  smoke_focus "$1"
-  sleep 0.5
-  smoke_close "$1" "$caption" "s&chließen did not close the detail window" alt+d c
-}
-
 inside() {
-  local shot=${1:-} details geometry
+  local shot=${1:-} details
   smoke_start
   smoke_key "$main" ctrl+l
   details=$(smoke_wait_window "$caption")
   [ -n "$details" ] || smoke_fail "Ctrl+L did not open the detail window"
-  geometry=$(smoke_geometry "$details")
-  echo "details $details $geometry"
-  [ "$geometry" = "1024x740" ] || smoke_fail "the detail window is $geometry, not 1024x740"
+  smoke_check_size "$details" "the detail window" 1024x740
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
-  closeDetails "$details"
+  smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
   smoke_focus "$main"
   sleep 0.5
   # The second pictogram stands at 420, 22 pixels in the work area below the menu bar, 75 x 100 pixels.
-  xdotool mousemove --window "$main" 457 100 click --repeat 2 --delay 80 1
+  smoke_double_click "$main" 457 100
   details=$(smoke_wait_window "$caption")
   [ -n "$details" ] || smoke_fail "the pictogram did not open the detail window"
-  closeDetails "$details"
+  smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
   smoke_quit
   echo "ok"
 }

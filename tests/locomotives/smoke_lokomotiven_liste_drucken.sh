@@ -14,7 +14,7 @@ inside() {
   local overview dialog attempt
   smoke_start
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  xdotool mousemove --window "$main" 166 80 click --repeat 2 --delay 80 1
+  smoke_double_click "$main" 166 80
   overview=$(smoke_wait_window "$caption")
   [ -n "$overview" ] || smoke_fail "the overview did not open"
   smoke_focus "$overview"
@@ -34,9 +34,7 @@ inside() {
   done
   sleep 1
   smoke_window_open '^ Drucken$' && smoke_fail "the print dialog is still open"
-  smoke_focus "$overview"
-  sleep 0.5
-  smoke_close "$overview" "$caption" "s&chließen did not close the overview" alt+c
+  smoke_close_by_menu "$overview" "$caption" "the overview"
   smoke_quit
   echo "ok"
 }

@@ -10,18 +10,14 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 caption='^ Lokomotiven Übersicht$'
 
 inside() {
-  local overview geometry
+  local overview
   smoke_start
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  xdotool mousemove --window "$main" 166 80 click --repeat 2 --delay 80 1
+  smoke_double_click "$main" 166 80
   overview=$(smoke_wait_window "$caption")
   [ -n "$overview" ] || smoke_fail "the overview did not open"
-  geometry=$(smoke_geometry "$overview")
-  echo "overview $overview $geometry"
-  [ "$geometry" = "1024x739" ] || smoke_fail "the overview is $geometry, not 1024x739"
-  smoke_focus "$overview"
-  sleep 0.5
-  smoke_close "$overview" "$caption" "s&chließen did not close the overview" alt+c
+  smoke_check_size "$overview" "the overview" 1024x739
+  smoke_close_by_menu "$overview" "$caption" "the overview"
   smoke_quit
   echo "ok"
 }

@@ -43,9 +43,7 @@ inside() {
     sleep 0.25
   done
   smoke_close "$message" "$message_caption" "Enter did not close the message" Return
-  smoke_focus "$details"
-  sleep 0.5
-  smoke_close "$details" "$details_caption" "s&chließen did not close the detail window" alt+c
+  smoke_close_by_menu "$details" "$details_caption" "the detail window"
   smoke_quit
 }
 
@@ -62,11 +60,7 @@ db.execute("INSERT INTO Protokolle (ID, Name, DelMark) VALUES (5, 'DCC 28', 0)")
 db.execute("INSERT INTO Lokomotiven (lfdNr, Bezeichnung, digAdr, Decoder, Protokoll) VALUES (1, 'V 200', '3', '5', 'DCC 28')")
 db.commit()
 EOF
-  QT_QPA_PLATFORM=offscreen "$server" "$folder/COM1" "$folder/station.log" 120 MasterControl &
-  smoke_pids+=($!)
-  local i
-  for i in $(seq 1 50); do [ -L "$folder/COM1" ] && break; sleep 0.1; done
-  [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
+  smoke_start_station "$server" MasterControl
   smoke_in_xvfb "${3:-}"
   echo "station log:"
   cat "$folder/station.log"

@@ -11,8 +11,9 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -21,16 +22,11 @@
 
 using namespace Qt::StringLiterals;
 
-class TestBestellungen final : public QObject
+class TestBestellungen final : public QObject, private WindowUnderTest<Bestellungen>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<Bestellungen> m_window;
-
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
 
     void fill()
     {
@@ -40,12 +36,7 @@ private:
                      "('BR 01', '39010', 499, '2026-02-01 00:00:00', 'Q2', '2026-03-01 00:00:00')"_s);
     }
 
-    void open()
-    {
-        m_window = std::make_unique<Bestellungen>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void open() { showWindow(); }
 
     QString typeInto(int row, int column, const QString &text)
     {
@@ -69,13 +60,7 @@ private slots:
         fill();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        resetPointer();
-        m_fixture.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void form()
     {
@@ -159,10 +144,7 @@ private slots:
     void userRoad()
     {
         registerLocomotiveWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        auto main = std::make_unique<MainWindow>(environment);
-        main->show();
+        MainWindowOnFixture main(*m_fixture);
         main->runMenuCommand(u"Menu_Wünsche_Lokomotiven"_s);
         QWidget *window = WindowRegistry::instance().openWindow(kBestellungen);
         QVERIFY(window);

@@ -21,6 +21,7 @@
 #include "support/stand_in_windows.h"
 #include "support/station_fixture.h"
 #include "support/window_fixture.h"
+#include "support/window_setting.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -39,7 +40,7 @@ int twipsOf(int pixels) { return pixels * kTwipsPerPixel; }
 
 } // namespace
 
-class TestLokDecoder final : public QObject
+class TestLokDecoder final : public QObject, private WindowSetting
 {
     Q_OBJECT
 
@@ -60,18 +61,12 @@ private:
     void open();
     QLineEdit *line(const QString &name) { return control<QLineEdit>(m_window.get(), name); }
 
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::shared_ptr<Database> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<LokomotivenDetails> m_window;
 };
 
 void TestLokDecoder::init()
 {
-    m_fixture = std::make_unique<WindowFixture>();
-    m_db = Datenbank;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    setScreenFontList([] { return QStringList{u"Arial"_s}; });
+    setUpSetting({.screenFont = true});
     m_db->execute(u"DELETE FROM Lokomotiven; DELETE FROM Funktionen; DELETE FROM Protokolle;"
                   "INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, digAdr, Decoder) VALUES (5, 1, 'V 200', '3', '7');"
                   "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (7, 'DCC 28', 0)"_s);
@@ -84,14 +79,7 @@ void TestLokDecoder::init()
 void TestLokDecoder::cleanup()
 {
     m_window.reset();
-    WindowRegistry::instance().clear();
-    m_dialogs.reset();
-    setScreenFontList({});
-    m_db.reset();
-    LokDetailsLaden = false;
-    for (auto &slot : Uebergabe)
-        slot = QVariant();
-    m_fixture.reset();
+    takeDownSetting();
 }
 
 void TestLokDecoder::open()

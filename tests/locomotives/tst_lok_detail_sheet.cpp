@@ -4,7 +4,6 @@
 
 #include "app/config.h"
 #include "app/print_dialog.h"
-#include "app/registry.h"
 #include "app/rotated_text.h"
 #include "app/state.h"
 #include "locomotives/lok_detail_sheet.h"
@@ -12,16 +11,14 @@
 #include "platform/database.h"
 #include "platform/printer.h"
 
+#include "support/print_dialog_answer.h"
 #include "support/printed_sheet.h"
 #include "support/recording_printers.h"
 #include "support/window_fixture.h"
 
 #include <QLineEdit>
-#include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -50,9 +47,7 @@ LokSheetData data(const QVariantMap &fields)
     d.field = [fields](const QString &name) { return fields.value(name); };
     d.protokoll = u"DCC 28"_s;
     d.titel = u"Lok: "_s;
-    QImage pictogram(40, 30, QImage::Format_RGB32);
-    pictogram.setDotsPerMeterX(3780);
-    pictogram.setDotsPerMeterY(3780);
+    const QImage pictogram = screenPicture(40, 30);
     d.aufbau = d.licht = d.kupplung = pictogram;
     d.abbildung = pictogram;
     return d;
@@ -93,7 +88,7 @@ void TestLokDetailSheet::rowsAndFonts()
     LokSheetData d = data(record());
     const Sheet s = print(d, p);
 
-    const QList<std::tuple<double, QString, QString, QString>> rows{
+    const QList<SheetRow> rows{
         {12, u"Baureihe | Antrieb"_s, u"BR 01"_s, u"Dampf"_s},
         {18, u"Bezeichnung"_s, u"Schnellzuglok"_s, {}},
         {24, u"Loknummer | Epoche"_s, u"01 118"_s, u"III"_s},
@@ -113,16 +108,7 @@ void TestLokDetailSheet::rowsAndFonts()
         {113.6, u"dig. Adresse | Protokoll"_s, u"3"_s, u"DCC 28"_s},
         {119.6, u"Hersteller | Typ"_s, u"ESU"_s, u"LokSound"_s},
     };
-    for (const auto &[y, label, first, second] : rows) {
-        QCOMPARE(s.textAt(15, y), label);
-        QCOMPARE(s.at(15, y)->font.bold, label == u"Ersatzteile"_s || label == u"Motor"_s || label == u"Decoder"_s);
-        if (!first.isEmpty()) {
-            QCOMPARE(s.textAt(70, y), first);
-            QVERIFY(!s.at(70, y)->font.bold);
-        }
-        if (!second.isEmpty())
-            QCOMPARE(s.textAt(110, y), second);
-    }
+    QCOMPARE(rowsDiffer(s, rows, {u"Ersatzteile"_s, u"Motor"_s, u"Decoder"_s}), QString());
     const PrintOp *epoche = s.at(110, 24);
     QCOMPARE(epoche->font.name, u"Roman"_s);
     QVERIFY(epoche->font.bold);
@@ -131,14 +117,13 @@ void TestLokDetailSheet::rowsAndFonts()
 
     // Pictograms at their own size, the box around the coupling, the side picture; no front picture.
     QCOMPARE(s.pictures.size(), size_t(4));
-    QVERIFY(near(mm(s.pictures[0].at.x()), 70) && near(mm(s.pictures[0].at.y()), 61.5));
-    QVERIFY(near(mm(s.pictures[1].at.x()), 111) && near(mm(s.pictures[1].at.y()), 61));
-    QVERIFY(near(mm(s.pictures[2].at.x()), 151) && near(mm(s.pictures[2].at.y()), 61.5));
-    QVERIFY(near(mm(s.pictures[3].at.x()), 15) && near(mm(s.pictures[3].at.y()), 229));
+    QVERIFY(startsAt(s.pictures[0], 70, 61.5));
+    QVERIFY(startsAt(s.pictures[1], 111, 61));
+    QVERIFY(startsAt(s.pictures[2], 151, 61.5));
+    QVERIFY(startsAt(s.pictures[3], 15, 229));
     QVERIFY(near(mm(s.pictures[0].to.x() - s.pictures[0].at.x()), 40 * 25.4 / 96));
     QCOMPARE(s.boxes.size(), size_t(1));
-    QVERIFY(near(mm(s.boxes[0].at.x()), 151) && near(mm(s.boxes[0].at.y()), 61));
-    QVERIFY(near(mm(s.boxes[0].to.x()), 162) && near(mm(s.boxes[0].to.y()), 69.1));
+    QVERIFY(startsAt(s.boxes[0], 151, 61) && endsAt(s.boxes[0], 162, 69.1));
 
     const PrintOp *credit = s.find(kDruckvermerk);
     QVERIFY(credit);
@@ -277,24 +262,14 @@ void TestLokDetailSheet::rulesOnlyWithJa()
     QCOMPARE(s.boxes.size(), size_t(ruled ? 2 : 1));
     if (!ruled)
         return;
-    QVERIFY(near(mm(s.boxes[1].at.x()), 10) && near(mm(s.boxes[1].at.y()), 4));
-    QVERIFY(near(mm(s.boxes[1].to.x()), 195) && near(mm(s.boxes[1].to.y()), 282));
-    QList<double> horizontal;
-    QList<std::tuple<double, double, double>> vertical;
-    for (const PrintOp &line : s.lines) {
-        if (line.at.y() == line.to.y()) {
-            QVERIFY(near(mm(line.at.x()), 10) && near(mm(line.to.x()), 195));
-            horizontal << std::round(mm(line.at.y()));
-        } else {
-            vertical << std::make_tuple(std::round(mm(line.at.x())), std::round(mm(line.at.y())),
-                                        std::round(mm(line.to.y())));
-        }
-    }
+    QVERIFY(startsAt(s.boxes[1], 10, 4) && endsAt(s.boxes[1], 195, 282));
+    const SheetRules rules = rulesOf(s, 10, 195);
+    QVERIFY(rules.spanned);
     QList<double> expected{11, 17, 23, 29, 35, 41, 47, 53, 59, 71};
     for (double y = 77; y <= 227; y += 6)
         expected << y;
-    QCOMPARE(horizontal, expected);
-    QCOMPARE(vertical, (QList<std::tuple<double, double, double>>{{69, 11, 227}, {109, 11, 125}, {149, 11, 125}}));
+    QCOMPARE(rules.horizontal, expected);
+    QCOMPARE(rules.vertical, (QList<std::tuple<double, double, double>>{{69, 11, 227}, {109, 11, 125}, {149, 11, 125}}));
 }
 
 void TestLokDetailSheet::printCommand_data()
@@ -324,10 +299,7 @@ void TestLokDetailSheet::printCommand()
     bezeichnung->selectAll();
     typeText(bezeichnung, u"Rheingold"_s);
 
-    QTimer::singleShot(0, [print] {
-        if (QWidget *dialog = WindowRegistry::instance().openWindow(u"frmPrinters"_s))
-            control<QPushButton>(dialog, print ? u"cmdDrucken"_s : u"cmdAbbrechen"_s)->click();
-    });
+    answerPrintDialog(print);
     QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(Datenbank->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE ID = 1"_s).toString(), u"Rheingold"_s);
     QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
@@ -359,10 +331,7 @@ void TestLokDetailSheet::pdfReadsBack()
     d.datenfeld = u"Bezeichnung"_s;
     d.ruled = true;
     printLokDetailSheet(printer, d);
-    QProcess reader;
-    reader.start(u"pdftotext"_s, {pdf, u"-"_s});
-    QVERIFY(reader.waitForFinished(30000));
-    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    const QString text = pdfText(pdf, false);
     for (const QString &expected : {u"Lok: Schnellzuglok"_s, u"Kohlebürsten | Pantograph"_s, u"Märklin"_s,
                                     u"1.234,50"_s, u"Funktion 16"_s})
         QVERIFY2(text.contains(expected), qPrintable(expected));

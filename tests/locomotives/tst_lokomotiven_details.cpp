@@ -18,6 +18,7 @@
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_setting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +55,7 @@ void trigger(QWidget *window, const QString &action) { control<QAction>(window, 
 
 } // namespace
 
-class TestLokomotivenDetails : public QObject
+class TestLokomotivenDetails : public QObject, private WindowSetting
 {
     Q_OBJECT
 private slots:
@@ -89,18 +90,12 @@ private:
     QVariant value(const QString &sql) { return m_db->scalar(sql); }
     QString folder(const QString &name, const QStringList &files = {});
 
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::shared_ptr<Database> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::vector<std::unique_ptr<LokomotivenDetails>> m_windows;
 };
 
 void TestLokomotivenDetails::init()
 {
-    m_fixture = std::make_unique<WindowFixture>();
-    m_db = Datenbank;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    setScreenFontList([] { return QStringList{u"Arial"_s}; });
+    setUpSetting({.screenFont = true});
 
     m_db->execute(u"DELETE FROM Lokomotiven"_s);
     m_db->execute(
@@ -115,11 +110,7 @@ void TestLokomotivenDetails::init()
 void TestLokomotivenDetails::cleanup()
 {
     m_windows.clear();
-    m_dialogs.reset();
-    setScreenFontList({});
-    m_db.reset();
-    LokDetailsLaden = false;
-    m_fixture.reset();
+    takeDownSetting();
 }
 
 LokomotivenDetails *TestLokomotivenDetails::open(qint32 lokId)

@@ -14,6 +14,7 @@
 #include "support/shell_recorder.h"
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
+#include "support/window_setting.h"
 
 #include <QAction>
 #include <QDir>
@@ -40,7 +41,7 @@ QStringList slots1to4()
 
 } // namespace
 
-class TestLokomotivenLinks : public QObject
+class TestLokomotivenLinks : public QObject, private WindowSetting
 {
     Q_OBJECT
 private slots:
@@ -65,20 +66,12 @@ private:
     QString folder(const QString &name, const QStringList &files = {});
     qint64 totalChanges() { return m_db->scalar(u"SELECT total_changes()"_s).toLongLong(); }
 
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::shared_ptr<Database> m_db;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<StandInWindows> m_standIns;
     std::unique_ptr<LokomotivenDetails> m_window;
 };
 
 void TestLokomotivenLinks::init()
 {
-    m_fixture = std::make_unique<WindowFixture>();
-    m_db = Datenbank;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_standIns = std::make_unique<StandInWindows>();
-    setScreenFontList([] { return QStringList{u"Arial"_s}; });
+    setUpSetting({.standIns = true, .screenFont = true});
 
     m_db->execute(u"DELETE FROM Lokomotiven"_s);
     m_db->execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Antrieb, Abbildung, Explosionszeichnung, Beschreibung, "
@@ -102,14 +95,7 @@ void TestLokomotivenLinks::init()
 void TestLokomotivenLinks::cleanup()
 {
     m_window.reset();
-    m_standIns.reset();
-    m_dialogs.reset();
-    setScreenFontList({});
-    m_db.reset();
-    LokDetailsLaden = false;
-    for (auto &slot : Uebergabe)
-        slot = QVariant();
-    m_fixture.reset();
+    takeDownSetting();
 }
 
 LokomotivenDetails *TestLokomotivenLinks::open()

@@ -18,8 +18,10 @@
 #include "platform/grid.h"
 
 #include "support/help_recorder.h"
-#include "support/recording_printers.h"
+#include "support/print_dialog_answer.h"
+#include "support/printed_sheet.h"
 #include "support/recording_environment.h"
+#include "support/recording_printers.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
@@ -35,8 +37,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -488,26 +488,18 @@ private slots:
         konfiguration().DruckLokUeGitternetz = u"ja"_s;
         open();
         grid()->setCurrentRow(2);
-        QTimer::singleShot(0, this, [] {
-            if (QWidget *dialog = WindowRegistry::instance().openWindow(u"frmPrinters"_s))
-                control<QPushButton>(dialog, u"cmdDrucken"_s)->click();
-        });
+        answerPrintDialog(true);
         QTest::keyClick(m_window.get(), Qt::Key_D, Qt::ControlModifier);
         const auto log = printers.lastLog();
         QVERIFY(log);
-        QStringList texts;
-        int boxes = 0;
-        for (const PrintOp &op : *log) {
-            if (op.kind == PrintOp::Text)
-                texts << op.text;
-            boxes += op.kind == PrintOp::Box;
-        }
+        const Sheet sheet(*log);
+        const QStringList texts = sheet.textList();
         QCOMPARE(texts.first(), u"Sammlung     "_s);
         QVERIFY(texts.contains(u"E 94"_s));
         QVERIFY(texts.contains(u"Köf"_s));
         QVERIFY(texts.contains(u"Seite 1"_s));
         QVERIFY(texts.contains(kDruckvermerk));
-        QCOMPARE(boxes, 1);
+        QCOMPARE(sheet.boxes.size(), size_t(1));
         QCOMPARE(log->back().kind, PrintOp::EndDocument);
         QCOMPARE(grid()->currentRow(), 0);
         QVERIFY(m_fixture->errors().isEmpty());

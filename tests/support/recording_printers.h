@@ -59,6 +59,16 @@ public:
     int exitCode = 0;
 };
 
+// The operations of one kind in a recorded log, in order.
+inline std::vector<PrintOp> opsOfKind(const std::vector<PrintOp> &log, PrintOp::Kind kind)
+{
+    std::vector<PrintOp> found;
+    for (const PrintOp &op : log)
+        if (op.kind == kind)
+            found.push_back(op);
+    return found;
+}
+
 // A printer over its own recording device, with the device's log at hand.
 struct PrinterWithLog
 {
@@ -69,14 +79,7 @@ struct PrinterWithLog
         printer = std::make_unique<Printer>(std::move(device));
     }
     // The operations of one kind, in order.
-    std::vector<PrintOp> ops(PrintOp::Kind kind) const
-    {
-        std::vector<PrintOp> found;
-        for (const PrintOp &op : *log)
-            if (op.kind == kind)
-                found.push_back(op);
-        return found;
-    }
+    std::vector<PrintOp> ops(PrintOp::Kind kind) const { return opsOfKind(*log, kind); }
     // The last text drawn (an empty operation when there is none).
     PrintOp lastText() const
     {

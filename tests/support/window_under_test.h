@@ -46,25 +46,29 @@ protected:
         return values;
     }
 
-    void showWindow()
+    // Shows the window made by its default constructor, or the one given, and waits until it is exposed.
+    void showWindow() { showWindow(std::make_unique<W>()); }
+    void showWindow(std::unique_ptr<W> window)
     {
-        m_window = std::make_unique<W>();
+        m_window = std::move(window);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    // Window first, then the registry, then the fixture that holds the database under both.
+    // Window first, then the registry and the busy pointer a failed load may have left, then the fixture
+    // that holds the database under both.
     void closeAll()
     {
         m_window.reset();
         WindowRegistry::instance().clear();
+        resetPointer();
         m_fixture.reset();
     }
 };
 
 // A menu as its table test reads it: one "name|caption" row per item ("-" for a separator), with
 // "|shortcut" when the item has one.
-inline QStringList menuRows(const QMenu *menu)
+inline QStringList menuRows(const QWidget *menu)
 {
     QStringList rows;
     for (const QAction *a : menu->actions()) {

@@ -41,6 +41,17 @@ smoke_prepare_folder() {
   return 0
 }
 
+# Starts the simulated station (the pty_station_server helper; the kind as it takes it, none for an
+# IntelliBox) on a pseudo-terminal linked as $folder/COM1, its lines logged to $folder/station.log, and
+# waits for the link. Usage: smoke_start_station <server> [kind]
+smoke_start_station() {
+  local i
+  QT_QPA_PLATFORM=offscreen "$1" "$folder/COM1" "$folder/station.log" 120 ${2:+"$2"} &
+  smoke_pids+=($!)
+  for i in $(seq 1 50); do [ -L "$folder/COM1" ] && break; sleep 0.1; done
+  [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
+}
+
 # Runs the script's `inside` under a virtual X server; its output lands in $folder/result.txt too and the
 # program's own output is shown afterwards. Returns the status of `inside`.
 smoke_in_xvfb() {
@@ -109,6 +120,24 @@ smoke_geometry() {
   xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'
 }
 
+# Prints "<name> <window> <size>" and fails unless the window has the first size given or another one
+# given after it (a frame a pixel short). Usage: smoke_check_size <window> <name> <size> [<size>...]
+smoke_check_size() {
+  local window=$1 name=$2 geometry size
+  shift 2
+  geometry=$(smoke_geometry "$window")
+  echo "$name $window $geometry"
+  for size in "$@"; do
+    [ "$geometry" = "$size" ] && return 0
+  done
+  smoke_fail "$name is $geometry, not $1"
+}
+
+# Double-clicks a place of a window (a pictogram of the main window, a row of a grid), in its pixels.
+smoke_double_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
+}
+
 # Starts the program in $folder, waits for the main window ($main) and gives it the focus; $pid is the program.
 smoke_start() {
   "$folder/trassenhof" > "$folder/out.log" 2>&1 &
@@ -134,6 +163,17 @@ smoke_close() {
     smoke_window_open "$caption" || return 0
   done
   smoke_fail "$message"
+}
+
+# Gives a window the focus and closes it through its "s&chließen": Alt+C, or the keys given (a detail
+# window's item sits in its "&Datei" menu). Usage: smoke_close_by_menu <window> <caption pattern> <name> [keys...]
+smoke_close_by_menu() {
+  local window=$1 caption=$2 name=$3
+  shift 3
+  [ $# -gt 0 ] || set -- alt+c
+  smoke_focus "$window"
+  sleep 0.5
+  smoke_close "$window" "$caption" "s&chließen did not close $name" "$@"
 }
 
 # Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status.

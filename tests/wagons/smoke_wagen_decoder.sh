@@ -15,7 +15,7 @@ inside() {
   local shot=${1:-} details picker attempt
   smoke_start
   # The pictogram "Wagen Details" stands at 420, 210 pixels in the work area below the menu bar, 148 x 64.
-  xdotool mousemove --window "$main" 485 240 click --repeat 2 --delay 80 1
+  smoke_double_click "$main" 485 240
   details=$(smoke_wait_window "$details_caption")
   [ -n "$details" ] || smoke_fail "the pictogram did not open the wagon detail window"
   echo "details $details $(smoke_geometry "$details")"
@@ -35,13 +35,9 @@ inside() {
   echo "picker $picker $(smoke_geometry "$picker")"
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
-  smoke_focus "$picker"
-  sleep 0.5
-  smoke_close "$picker" "$picker_caption" "s&chließen did not close the picker" alt+c
+  smoke_close_by_menu "$picker" "$picker_caption" "the picker"
   smoke_window_open "$details_caption" || smoke_fail "the detail window closed with the picker"
-  smoke_focus "$details"
-  sleep 0.5
-  smoke_close "$details" "$details_caption" "s&chließen did not close the detail window" alt+d c
+  smoke_close_by_menu "$details" "$details_caption" "the detail window" alt+d c
   smoke_quit
   echo "ok"
 }

@@ -13,26 +13,14 @@ detailsCaption='^ Wagen Details$'
 
 # Opens a window by a double-click at x, y of the main window and checks its size.
 openByPictogram() {
-  local x=$1 y=$2 caption=$3 window geometry
+  local x=$1 y=$2 caption=$3 window
   smoke_focus "$main"
   sleep 0.5
-  xdotool mousemove --window "$main" "$x" "$y" click --repeat 2 --delay 80 1
+  smoke_double_click "$main" "$x" "$y"
   window=$(smoke_wait_window "$caption")
   [ -n "$window" ] || smoke_fail "the pictogram at $x,$y did not open $caption"
-  checkSize "$window" "$caption"
+  smoke_check_size "$window" "$caption" 1024x740
   echo "$window"
-}
-
-checkSize() {
-  local geometry
-  geometry=$(smoke_geometry "$1")
-  [ "$geometry" = "1024x740" ] || smoke_fail "$2 is $geometry, not 1024x740"
-}
-
-closeByMenu() {
-  smoke_focus "$1"
-  sleep 0.5
-  smoke_close "$1" "$2" "s&chließen did not close $2" alt+c
 }
 
 inside() {
@@ -45,25 +33,25 @@ inside() {
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   # The first row of the grid lies below the two-line heading at the grid's top left.
   smoke_focus "$overview"
-  xdotool mousemove --window "$overview" 120 88 click --repeat 2 --delay 80 1
+  smoke_double_click "$overview" 120 88
   details=$(smoke_wait_window "$detailsCaption" 30)
   [ -n "$details" ] || smoke_fail "a double-click on a row did not open the detail window"
-  checkSize "$details" "the detail window"
-  closeByMenu "$details" "$detailsCaption"
+  smoke_check_size "$details" "the detail window" 1024x740
+  smoke_close_by_menu "$details" "$detailsCaption" "$detailsCaption"
   smoke_window_open "$overviewCaption" || smoke_fail "the overview closed with the detail window"
-  closeByMenu "$overview" "$overviewCaption"
+  smoke_close_by_menu "$overview" "$overviewCaption" "$overviewCaption"
 
   smoke_focus "$main"
   sleep 0.5
   smoke_key "$main" ctrl+w
   details=$(smoke_wait_window "$detailsCaption" 30)
   [ -n "$details" ] || smoke_fail "Ctrl+W did not open the detail window"
-  checkSize "$details" "the detail window"
-  closeByMenu "$details" "$detailsCaption"
+  smoke_check_size "$details" "the detail window" 1024x740
+  smoke_close_by_menu "$details" "$detailsCaption" "$detailsCaption"
 
   # Pictogram "Wagen Details" stands at 412, 182 pixels of the work area, 148 x 64.
   details=$(openByPictogram 486 242 "$detailsCaption" | tail -1)
-  closeByMenu "$details" "$detailsCaption"
+  smoke_close_by_menu "$details" "$detailsCaption" "$detailsCaption"
   smoke_quit
   echo "ok"
 }

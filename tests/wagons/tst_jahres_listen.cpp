@@ -11,10 +11,12 @@
 #include "wagons/register.h"
 #include "wagons/sonderwagen.h"
 
+#include "support/file_bytes.h"
 #include "support/grid_typing.h"
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QDir>
 #include <QImage>
@@ -26,36 +28,25 @@
 
 using namespace Qt::StringLiterals;
 
-class TestJahresListen final : public QObject
+class TestJahresListen final : public QObject, private WindowUnderTest<QWidget>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<QWidget> m_window;
-
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
     QLabel *picture() { return control<QLabel>(m_window.get(), u"Bild_Abbildung"_s); }
     bool showsPicture() { return !picture()->pixmap().isNull(); }
 
     void open(const QString &name)
     {
         if (name == kSonderwagen)
-            m_window = std::make_unique<Sonderwagen>();
+            showWindow(std::make_unique<Sonderwagen>());
         else
-            m_window = std::make_unique<JahresWaggons>(name == insiderListe().name ? insiderListe() : magazinListe());
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+            showWindow(std::make_unique<JahresWaggons>(name == insiderListe().name ? insiderListe() : magazinListe()));
     }
 
     void writePicture(const QString &relative)
     {
-        const QString path = m_fixture->databaseFolder() + u'/' + relative;
-        QDir().mkpath(QFileInfo(path).path());
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(path, "BMP"));
+        QVERIFY(::writePicture(m_fixture->databaseFolder() + u'/' + relative, Qt::red, 8));
     }
 
     QList<int> years()
@@ -80,13 +71,7 @@ private slots:
                      "('Glaswagen', 120, 2010, 'Messe'), ('../Geheim', 1, 2000, NULL)"_s);
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        resetPointer();
-        m_fixture.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void form_data()
     {
@@ -296,10 +281,7 @@ private slots:
     void userRoad()
     {
         registerWagonWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        auto main = std::make_unique<MainWindow>(environment);
-        main->show();
+        MainWindowOnFixture main(*m_fixture);
         const QList<std::pair<std::function<void()>, QString>> roads{
             {[&] { main->runMenuCommand(u"mnuDatenbank_Waggons_Magazin"_s); }, u"Waggons_mMagazin"_s},
             {[&] { main->runMenuCommand(u"mnuDatenbank_Waggons_Sonderwagen"_s); }, u"Sonderwagen"_s},

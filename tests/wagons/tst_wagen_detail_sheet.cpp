@@ -18,7 +18,6 @@
 #include "support/window_fixture.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,22 +43,13 @@ QVariantMap record()
     return r;
 }
 
-QImage picture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
-    return image;
-}
-
 WagenSheetData data(const QVariantMap &fields)
 {
     WagenSheetData d;
     d.field = [fields](const QString &name) { return fields.value(name); };
     d.titel = u"Wagen: "_s;
-    d.aufbau = d.kupplung = picture(40, 30);
-    d.abbildung = picture(200, 60);
+    d.aufbau = d.kupplung = screenPicture(40, 30);
+    d.abbildung = screenPicture(200, 60);
     return d;
 }
 
@@ -69,7 +59,7 @@ Sheet print(const WagenSheetData &d, PrinterWithLog &p)
     return Sheet(*p.log);
 }
 
-const QList<std::tuple<double, QString, QString, QString>> kRows{
+const QList<SheetRow> kRows{
     {15, u"lfdNr | Stück"_s, u"41"_s, u"2"_s},
     {21, u"Gattung | Wagen Nr"_s, u"Eaos"_s, u"31 80 537"_s},
     {27, u"Kategorie"_s, u"Güterwagen"_s, {}},
@@ -115,17 +105,7 @@ void TestWagenDetailSheet::rowsFontsAndPictures()
     p.printer->setFontName(u"Arial"_s);
     const Sheet s = print(data(record()), p);
 
-    for (const auto &[y, label, first, second] : kRows) {
-        QCOMPARE(s.textAt(15, y), label);
-        const bool bold = label == u"Decoder"_s || label == u"Funktionen"_s;
-        QCOMPARE(s.at(15, y)->font.bold, bold);
-        if (!first.isEmpty()) {
-            QCOMPARE(s.textAt(70, y), first);
-            QVERIFY(!s.at(70, y)->font.bold);
-        }
-        if (!second.isEmpty())
-            QCOMPARE(s.textAt(110, y), second);
-    }
+    QCOMPARE(rowsDiffer(s, kRows, {u"Decoder"_s, u"Funktionen"_s}), QString());
     for (int n = 1; n <= 8; ++n) {
         QCOMPARE(s.textAt(15, 99 + 6 * n), u"F%1"_s.arg(n));
         QCOMPARE(s.textAt(70, 99 + 6 * n), u"Funktion %1"_s.arg(n));
@@ -140,13 +120,12 @@ void TestWagenDetailSheet::rowsFontsAndPictures()
     QVERIFY(!s.at(70, 51)->font.bold);
 
     QCOMPARE(s.pictures.size(), size_t(3));
-    QVERIFY(near(mm(s.pictures[0].at.x()), 70) && near(mm(s.pictures[0].at.y()), 70.5));
-    QVERIFY(near(mm(s.pictures[1].at.x()), 151) && near(mm(s.pictures[1].at.y()), 70.5));
-    QVERIFY(near(mm(s.pictures[2].at.x()), 15) && near(mm(s.pictures[2].at.y()), 154));
+    QVERIFY(startsAt(s.pictures[0], 70, 70.5));
+    QVERIFY(startsAt(s.pictures[1], 151, 70.5));
+    QVERIFY(startsAt(s.pictures[2], 15, 154));
     QVERIFY(near(mm(s.pictures[2].to.y() - s.pictures[2].at.y()), 60 * 25.4 / 96)); // own size, unclipped
     QCOMPARE(s.boxes.size(), size_t(1));
-    QVERIFY(near(mm(s.boxes[0].at.x()), 151) && near(mm(s.boxes[0].at.y()), 70));
-    QVERIFY(near(mm(s.boxes[0].to.x()), 162) && near(mm(s.boxes[0].to.y()), 78.1));
+    QVERIFY(startsAt(s.boxes[0], 151, 70) && endsAt(s.boxes[0], 162, 78.1));
 
     const PrintOp *credit = s.find(kDruckvermerk);
     QVERIFY(credit && near(mm(credit->at.x()), 3));
@@ -290,21 +269,12 @@ void TestWagenDetailSheet::rulesOnlyWithJa()
         QVERIFY(s.lines.empty());
         return;
     }
-    QVERIFY(near(mm(s.boxes[1].at.x()), 13) && near(mm(s.boxes[1].at.y()), 6));
-    QVERIFY(near(mm(s.boxes[1].to.x()), 195) && near(mm(s.boxes[1].to.y()), 282));
-    QList<double> horizontal;
-    QList<std::tuple<double, double, double>> vertical;
-    for (const PrintOp &line : s.lines) {
-        if (line.at.y() == line.to.y()) {
-            QVERIFY(near(mm(line.at.x()), 13) && near(mm(line.to.x()), 195));
-            horizontal << std::round(mm(line.at.y()));
-        } else {
-            vertical << std::tuple{std::round(mm(line.at.x())), std::round(mm(line.at.y())), std::round(mm(line.to.y()))};
-        }
-    }
-    QCOMPARE(horizontal, (QList<double>{14, 20, 26, 32, 38, 44, 50, 56, 62, 68, 80, 86, 92, 98, 104, 110, 116, 122,
-                                        128, 134, 140, 146, 152}));
-    QCOMPARE(vertical, (QList<std::tuple<double, double, double>>{{69, 14, 152}, {109, 14, 98}, {149, 14, 98}}));
+    QVERIFY(startsAt(s.boxes[1], 13, 6) && endsAt(s.boxes[1], 195, 282));
+    const SheetRules rules = rulesOf(s, 13, 195);
+    QVERIFY(rules.spanned);
+    QCOMPARE(rules.horizontal, (QList<double>{14, 20, 26, 32, 38, 44, 50, 56, 62, 68, 80, 86, 92, 98, 104, 110, 116,
+                                              122, 128, 134, 140, 146, 152}));
+    QCOMPARE(rules.vertical, (QList<std::tuple<double, double, double>>{{69, 14, 152}, {109, 14, 98}, {149, 14, 98}}));
 }
 
 void TestWagenDetailSheet::printCommand_data()
@@ -342,10 +312,7 @@ void TestWagenDetailSheet::printCommand()
     QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
     const auto log = printers.lastLog();
-    int begun = 0;
-    for (const PrintOp &op : log ? *log : std::vector<PrintOp>())
-        begun += op.kind == PrintOp::BeginDocument;
-    QCOMPARE(begun, print ? 1 : 0);
+    QCOMPARE(log ? opsOfKind(*log, PrintOp::BeginDocument).size() : 0, size_t(print ? 1 : 0));
     if (print) {
         const Sheet s(*log);
         QCOMPARE(s.textAt(15, 8), u"Wagen Eaos"_s);
@@ -397,10 +364,7 @@ void TestWagenDetailSheet::pdfReadsBack()
     fields[u"Anmerkungen"_s] = u"Zurüstteile liegen bei\r\nOVP vorhanden"_s;
     d.field = [fields](const QString &name) { return fields.value(name); };
     printWagenDetailSheet(printer, d);
-    QProcess reader;
-    reader.start(u"pdftotext"_s, {pdf, u"-"_s});
-    QVERIFY(reader.waitForFinished(30000));
-    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    const QString text = pdfText(pdf, false);
     for (const QString &expected : {u"Wagen: Güterwagen"_s, u"lfdNr | Stück"_s, u"LüP | Spurweite"_s, u"Märklin"_s,
                                     u"IV"_s, u"1.234,50"_s, u"Funktionen"_s, u"Funktion 8"_s, u"LokPilot"_s,
                                     u"Zurüstteile liegen bei"_s, u"OVP vorhanden"_s})

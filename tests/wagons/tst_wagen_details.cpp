@@ -39,15 +39,11 @@
 
 using namespace Qt::StringLiterals;
 
-class TestWagenDetails final : public QObject
+class TestWagenDetails final : public QObject, private WindowUnderTest<WagenDetails>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<WagenDetails> m_window;
-
-    Database &db() { return m_fixture->db(); }
     template <typename T>
     T *ctl(const QString &name) { return control<T>(m_window.get(), name); }
     QAction *action(const QString &name) { return m_window->findChild<QAction *>(name); }
@@ -56,9 +52,7 @@ private:
     void open(qint32 id)
     {
         WagenID = id;
-        m_window = std::make_unique<WagenDetails>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        showWindow();
     }
 
     void fillWagons()
@@ -77,13 +71,7 @@ private slots:
         fillWagons();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        resetPointer();
-        m_fixture.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void form()
     {

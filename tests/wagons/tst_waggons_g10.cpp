@@ -14,12 +14,14 @@
 #include "wagons/register.h"
 #include "wagons/waggons_g10.h"
 
+#include "support/file_bytes.h"
 #include "support/grid_typing.h"
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/recording_printers.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QDir>
 #include <QImage>
@@ -33,81 +35,17 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A recording printer that fails on the given text, as a printer running out of paper would.
-class FailingDevice final : public PrinterDevice
-{
-public:
-    explicit FailingDevice(int failAt) : m_failAt(failAt) {}
-    std::shared_ptr<std::vector<PrintOp>> log() const { return m_inner.log(); }
-    QString name() const override { return m_inner.name(); }
-    int resolution() const override { return m_inner.resolution(); }
-    QSizeF printableSize(int orientation) const override { return m_inner.printableSize(orientation); }
-    QStringList fonts() const override { return m_inner.fonts(); }
-    void beginDocument(const PrintJobSettings &settings) override { m_inner.beginDocument(settings); }
-    void newPage() override { m_inner.newPage(); }
-    void endDocument() override { m_inner.endDocument(); }
-    void abortDocument() override { m_inner.abortDocument(); }
-    void drawText(const QPointF &at, const QString &text, const PrintFont &font, int height, qint32 colour,
-                  int angle) override
-    {
-        if (++m_texts == m_failAt)
-            throw AppError(482, u"Druckerfehler"_s);
-        m_inner.drawText(at, text, font, height, colour, angle);
-    }
-    void drawLine(const QPointF &a, const QPointF &b, qint32 c, int w) override { m_inner.drawLine(a, b, c, w); }
-    void drawBox(const QRectF &b, qint32 c, int w, bool f) override { m_inner.drawBox(b, c, w, f); }
-    void drawPicture(const QImage &p, const QRectF &t) override { m_inner.drawPicture(p, t); }
-    QSizeF textSize(const QString &line, const PrintFont &font, int height) const override
-    {
-        return m_inner.textSize(line, font, height);
-    }
-
-private:
-    RecordingPrinterDevice m_inner;
-    int m_failAt;
-    int m_texts = 0;
-};
-
-std::vector<PrintOp> texts(const std::vector<PrintOp> &log)
-{
-    std::vector<PrintOp> found;
-    for (const PrintOp &op : log)
-        if (op.kind == PrintOp::Text)
-            found.push_back(op);
-    return found;
-}
-
-} // namespace
-
-class TestWaggonsG10 final : public QObject
+class TestWaggonsG10 final : public QObject, private WindowUnderTest<WaggonsG10>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<WaggonsG10> m_window;
-
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
     QString shown(const QString &name) { return control<QLabel>(m_window.get(), name)->text(); }
     DataBinding *binding() { return m_window->findChild<DataBinding *>(u"Data"_s); }
 
-    void open()
-    {
-        m_window = std::make_unique<WaggonsG10>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void open() { showWindow(); }
 
-    QStringList names()
-    {
-        QStringList all;
-        for (int row = 0; row < grid()->rowCount(); ++row)
-            all << grid()->value(row, 0).toString();
-        return all;
-    }
+    QStringList names() { return columnValues(0); }
 
     int count(const QString &where)
     {
@@ -126,13 +64,7 @@ private slots:
                      "('Rungenwagen', NULL, 'Berg', NULL, NULL, 0, NULL)"_s);
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        resetPointer();
-        m_fixture.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void form()
     {
@@ -288,11 +220,7 @@ private slots:
 
     void pictureAndItsSize()
     {
-        const QString path = m_fixture->databaseFolder() + u"/g10/GlasWagen.Bmp"_s;
-        QDir().mkpath(QFileInfo(path).path());
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QVERIFY(image.save(path, "BMP"));
+        QVERIFY(writePicture(m_fixture->databaseFolder() + u"/g10/GlasWagen.Bmp"_s, Qt::blue));
         open();
         auto *picture = control<QLabel>(m_window.get(), u"Bild_Abbildung"_s);
         grid()->setCurrentRow(0);
@@ -347,7 +275,7 @@ private slots:
         QCOMPARE(dialog.requests().size(), 1);
         QCOMPARE(dialog.requests()[0].kind, CommonDialog::Kind::Printer);
         QCOMPARE(dialog.requests()[0].flags, 0xC0004);
-        const std::vector<PrintOp> lines = texts(*printers.lastLog());
+        const std::vector<PrintOp> lines = opsOfKind(*printers.lastLog(), PrintOp::Text);
         QCOMPARE(lines.size(), size_t(5));
         QCOMPARE(lines[0].text, u" "_s);
         QCOMPARE(lines[0].font.name, u"Arial"_s);
@@ -391,7 +319,7 @@ private slots:
             names << u"Wagen %1"_s.arg(i);
         PrinterWithLog target;
         printAuctionNames(*target.printer, names);
-        const std::vector<PrintOp> lines = texts(*target.log);
+        const std::vector<PrintOp> lines = target.ops(PrintOp::Text);
         QCOMPARE(lines.size(), size_t(151));
         QCOMPARE(target.ops(PrintOp::EndDocument).size(), size_t(1));
         QVERIFY(lines.back().page >= 2);
@@ -403,7 +331,7 @@ private slots:
                 QCOMPARE(lines[i].at.y(), 0.0);
         }
 
-        auto device = std::make_unique<FailingDevice>(3);
+        auto device = std::make_unique<FailingPrinterDevice>(2);
         const auto log = device->log();
         Printer failing(std::move(device));
         QVERIFY_THROWS_EXCEPTION(AppError, printAuctionNames(failing, names));
@@ -414,10 +342,7 @@ private slots:
     void userRoad()
     {
         registerWagonWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        auto main = std::make_unique<MainWindow>(environment);
-        main->show();
+        MainWindowOnFixture main(*m_fixture);
         bool seen = false;
         QTimer::singleShot(0, [&] {
             QWidget *window = WindowRegistry::instance().openWindow(kWaggonsG10);

@@ -12,9 +12,11 @@
 #include "wagons/waggons_wuensche.h"
 #include "wagons/wish_classes.h"
 
-#include "support/recording_environment.h"
+#include "support/file_bytes.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QDir>
 #include <QImage>
@@ -25,31 +27,13 @@
 
 using namespace Qt::StringLiterals;
 
-class TestWaggonsWuensche final : public QObject
+class TestWaggonsWuensche final : public QObject, private WindowUnderTest<WaggonsWuensche>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<WaggonsWuensche> m_window;
-
-    Database &db() { return m_fixture->db(); }
-    Grid *grid() { return control<Grid>(m_window.get(), u"DBTabelle"_s); }
-
-    void open()
-    {
-        m_window = std::make_unique<WaggonsWuensche>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    QStringList names()
-    {
-        QStringList all;
-        for (int row = 0; row < grid()->rowCount(); ++row)
-            all << grid()->value(row, 0).toString();
-        return all;
-    }
+    void open() { showWindow(); }
+    QStringList names() { return columnValues(0); }
 
     QStringList footerTexts() { return {grid()->footerText(0), grid()->footerText(1)}; }
 
@@ -63,13 +47,7 @@ private slots:
                      "('Postwagen', 50), ('Packwagen', NULL)"_s);
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        resetPointer();
-        m_fixture.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void form()
     {
@@ -265,11 +243,7 @@ private slots:
 
     void picture()
     {
-        const QString path = m_fixture->databaseFolder() + u"/G10/GLASWAGEN.BMP"_s;
-        QDir().mkpath(QFileInfo(path).path());
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        QVERIFY(image.save(path, "BMP"));
+        QVERIFY(writePicture(m_fixture->databaseFolder() + u"/G10/GLASWAGEN.BMP"_s, Qt::green));
         open();
         auto *shown = control<QLabel>(m_window.get(), u"Bild_Abbildung"_s);
         grid()->setCurrentRow(1);
@@ -281,10 +255,7 @@ private slots:
     void userRoad()
     {
         registerWagonWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        auto main = std::make_unique<MainWindow>(environment);
-        main->show();
+        MainWindowOnFixture main(*m_fixture);
         main->runMenuCommand(u"Menu_Wünsche_Waggons"_s);
         QWidget *window = WindowRegistry::instance().openWindow(kWaggonsWuensche);
         QVERIFY(window);

@@ -16,6 +16,7 @@
 #include "wagons/wagen_uebersicht.h"
 
 #include "support/print_dialog_answer.h"
+#include "support/printed_sheet.h"
 #include "support/recording_environment.h"
 #include "support/recording_printers.h"
 #include "support/shell_recorder.h"
@@ -23,7 +24,6 @@
 
 #include <QDir>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
@@ -63,14 +63,6 @@ private:
         QVERIFY(printed);
     }
 
-    QString pdfText(const QString &file)
-    {
-        QProcess reader;
-        reader.start(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s});
-        reader.waitForFinished(30000);
-        return QString::fromUtf8(reader.readAllStandardOutput());
-    }
-
 private slots:
     void init()
     {
@@ -108,18 +100,13 @@ private slots:
         QTest::keyClick(&overview, Qt::Key_D, Qt::ControlModifier);
         const auto log = printers.lastLog();
         QVERIFY(log);
-        QStringList texts;
-        int boxes = 0;
-        for (const PrintOp &op : *log) {
-            if (op.kind == PrintOp::Text)
-                texts << op.text;
-            boxes += op.kind == PrintOp::Box;
-        }
+        const Sheet sheet(*log);
+        const QStringList texts = sheet.textList();
         QCOMPARE(texts.first(), u"Wagenliste     "_s);
         QVERIFY(texts.contains(u"Eaos"_s));
         QVERIFY(texts.contains(u"Röwa"_s));
         QVERIFY(texts.contains(u"Seite 1"_s));
-        QCOMPARE(boxes, 1);
+        QCOMPARE(sheet.boxes.size(), size_t(1));
         QCOMPARE(grid->currentRow(), 0);
         QCOMPARE(appPrinter().orientation(), Orientation::Querformat);
         QVERIFY(m_fixture->errors().isEmpty());
