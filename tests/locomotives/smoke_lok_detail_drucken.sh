@@ -12,37 +12,21 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 caption='^ Lokomotiven Details$'
 
 inside() {
-  local details dialog attempt
+  local details
   smoke_start
   smoke_key "$main" ctrl+l
   details=$(smoke_wait_window "$caption")
   [ -n "$details" ] || smoke_fail "Ctrl+L did not open the detail window"
   smoke_focus "$details"
   sleep 1
-  for attempt in 1 2 3 4 5; do
-    smoke_key "$details" ctrl+d
-    dialog=$(smoke_wait_window '^ Drucken$' 5)
-    [ -n "$dialog" ] && break
-  done
-  [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
-  smoke_focus "$dialog"
-  sleep 0.5
-  smoke_key "$dialog" Return
-  for attempt in $(seq 1 60); do
-    ls "$folder"/Ausdrucke/*.pdf >/dev/null 2>&1 && break
-    sleep 0.5
-  done
-  sleep 1
-  smoke_window_open '^ Drucken$' && smoke_fail "the print dialog is still open"
-  smoke_focus "$details"
-  sleep 0.5
-  smoke_close "$details" "$caption" "s&chließen did not close the detail window" alt+d c
+  smoke_print_to_pdf "$details"
+  smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
   smoke_quit
   echo "ok"
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection" pdf text name expected
+  local fill="$bin/../tests/fill_collection" text name expected tool
   smoke_require "$fill"
   for tool in pdftotext pdfinfo sqlite3; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
@@ -53,13 +37,9 @@ outside() {
     Anmerkung = 'erste Zeile' || char(13, 10) || 'zweite Zeile' || char(10) || 'dritte Zeile'
     WHERE lfdNr = (SELECT MIN(lfdNr) FROM Lokomotiven)"
   name=$(sqlite3 "$folder/Trassenhof.mdb" "SELECT Bezeichnung FROM Lokomotiven ORDER BY lfdNr LIMIT 1")
-  # Without an installed printer the print dialog offers the PDF printer alone; no viewer is started.
-  export CUPS_SERVER=/nonexistent
-  export BROWSER=true
+  smoke_pdf_printer_only
   smoke_in_xvfb
-  pdf=$(ls "$folder"/Ausdrucke/frmLokomotiven_Details_*.pdf 2>/dev/null | head -1)
-  [ -n "$pdf" ] || { echo "no PDF in Ausdrucke/: $(ls -A "$folder"/Ausdrucke 2>&1)"; exit 1; }
-  [ "$(ls "$folder"/Ausdrucke | wc -l)" -eq 1 ] || { echo "more than one printout: $(ls "$folder"/Ausdrucke)"; exit 1; }
+  smoke_printed_pdf frmLokomotiven_Details
   pdfinfo "$pdf" | grep -q '^Pages: *1$' || { echo "the sheet is not one page: $(pdfinfo "$pdf" | grep Pages)"; exit 1; }
   text=$(pdftotext -layout "$pdf" -)
   for expected in "Baureihe | Antrieb" "Kohlebürsten | Pantograph" "Hersteller | Typ" "Funktion" "$name" \
