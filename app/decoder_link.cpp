@@ -1,5 +1,6 @@
 #include "app/decoder_link.h"
 
+#include "app/detail_record.h"
 #include "app/errors.h"
 #include "app/openers.h"
 #include "app/registry.h"
@@ -23,20 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Database &datenbank()
-{
-    if (!Datenbank || !Datenbank->isOpen())
-        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
-    return *Datenbank;
-}
-
 QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
-void sortLikeABox(QStringList &names)
-{
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return jet::compareText(a, b) < 0; });
-}
 
 // The maker's key, 0 when no maker has that name (or its key is Null).
 qint64 herstellerSchluessel(Database &db, const QString &hersteller)
@@ -63,15 +51,7 @@ const QString kManuellTitel = u" Decoder manuell einrichten..."_s;
 
 QStringList DecoderKatalog::herstellerNamen(Database &db, const std::function<void()> &afterRow)
 {
-    QStringList names;
-    auto rs = db.openRecordset(u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s);
-    for (; !rs->eof(); rs->moveNext()) {
-        names << textOf(rs->value(0));
-        if (afterRow)
-            afterRow();
-    }
-    sortLikeABox(names);
-    return names;
+    return nameList(*db.openRecordset(u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s), true, afterRow);
 }
 
 std::optional<QStringList> DecoderKatalog::typenDesHerstellers(Database &db, const QString &hersteller,
@@ -80,15 +60,8 @@ std::optional<QStringList> DecoderKatalog::typenDesHerstellers(Database &db, con
     auto maker = db.openRecordset(u"SELECT DISTINCT Name, ID FROM Hersteller_Decoder WHERE Name = ?"_s, {hersteller});
     if (maker->eof())
         return std::nullopt;
-    QStringList names;
-    auto rs = db.openRecordset(u"SELECT Name FROM Typ_Decoder WHERE ID = ?"_s, {maker->value(u"ID"_s)});
-    for (; !rs->eof(); rs->moveNext()) {
-        names << textOf(rs->value(0));
-        if (afterRow)
-            afterRow();
-    }
-    sortLikeABox(names);
-    return names;
+    return nameList(*db.openRecordset(u"SELECT Name FROM Typ_Decoder WHERE ID = ?"_s, {maker->value(u"ID"_s)}), true,
+                    afterRow);
 }
 
 qint64 DecoderKatalog::typSchluessel(Database &db, const QString &hersteller, const QString &typ)
@@ -139,7 +112,7 @@ void DecoderLink::fillTypes()
     QComboBox *typ = m_c.cmbTyp_Decoder;
     typ->clear();
     showText(typ, QString());
-    const auto names = DecoderKatalog::typenDesHerstellers(datenbank(), m_c.cmbHersteller_Decoder->currentText(),
+    const auto names = DecoderKatalog::typenDesHerstellers(currentDatabase(), m_c.cmbHersteller_Decoder->currentText(),
                                                            [] { QCoreApplication::processEvents(); });
     if (!names)
         return;
@@ -155,7 +128,7 @@ void DecoderLink::showMasterData()
     if (!openDecoderDetails(&m_window))
         return;
     // Makers and types may have changed there.
-    const QStringList names = DecoderKatalog::herstellerNamen(datenbank(), [] { QCoreApplication::processEvents(); });
+    const QStringList names = DecoderKatalog::herstellerNamen(currentDatabase(), [] { QCoreApplication::processEvents(); });
     {
         const QSignalBlocker block(m_c.cmbHersteller_Decoder);
         m_c.cmbHersteller_Decoder->clear();
@@ -190,7 +163,7 @@ void DecoderLink::setUpByHand()
 {
     if (!WindowRegistry::instance().has(kCvTabelle))
         return;
-    Database &db = datenbank();
+    Database &db = currentDatabase();
     // One above every number in use anywhere, so that rows of a purged decoder never meet a new one.
     const qint32 number = naechsteDecoderNummer(db);
     Uebergabe[1] = number;

@@ -83,6 +83,19 @@ void DetailSheet::valueInFont(double x, double y, const QVariant &value, const Q
     m_printer.setFontName(m_fontName);
 }
 
+void DetailSheet::row(double y, const SheetRow &row, const SheetFields &field)
+{
+    text(kSheetLabel, y, row.label, row.bold);
+    if (!row.first.isEmpty())
+        value(kSheetValue1, y, field(row.first));
+    if (row.second.isEmpty())
+        return;
+    if (row.secondFont.isEmpty())
+        value(kSheetValue2, y, field(row.second), row.secondFormat);
+    else
+        valueInFont(kSheetValue2, y, field(row.second), row.secondFont);
+}
+
 void DetailSheet::picture(double x, double y, const QImage &picture)
 {
     if (picture.isNull())

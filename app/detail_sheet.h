@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class Printer;
@@ -25,6 +26,28 @@ QImage shownPictogram(const QLabel *label);
 // nothing when the box shows no picture or the file is gone.
 QImage shownPicture(const QLabel *label, const QString &folder, const QString &name);
 
+// The columns of the one-page detail sheets, in millimetres: labels, first and second value; rows are
+// a fixed step apart.
+inline constexpr double kSheetLabel = 15;
+inline constexpr double kSheetValue1 = 70;
+inline constexpr double kSheetValue2 = 110;
+inline constexpr double kSheetRowStep = 6;
+
+// One labelled row of a detail sheet: the fields of its two values (an empty name prints no value).
+// The second value may have a format of its own or stand out in a font of its own, bold.
+struct SheetRow
+{
+    QString label;
+    QString first;
+    QString second;
+    QString secondFormat = {};
+    QString secondFont = {};
+    bool bold = false;
+};
+
+// The record's fields by name, as a sheet's window hands them over.
+using SheetFields = std::function<QVariant(const QString &field)>;
+
 // The drawing steps the one-page detail sheets share, in millimetres on the printer: texts at fixed
 // places with bold switched per text, values in their stored text form, pictures at their own size,
 // boxes and ruled lines in black, the remark lines and the credit line. The font the print dialog put
@@ -45,6 +68,8 @@ public:
     void value(double x, double y, const QVariant &value, const QString &format = {});
     // A value in another font, bold; the remembered font name is set again and bold is off afterwards.
     void valueInFont(double x, double y, const QVariant &value, const QString &fontName);
+    // A labelled row at y in the sheet's columns: the label, then the values of the row's fields.
+    void row(double y, const SheetRow &row, const SheetFields &field);
     // A picture at its own size with its top left corner at (x, y); a missing picture is skipped and a
     // failure while drawing it is ignored, so the sheet goes on.
     void picture(double x, double y, const QImage &picture);

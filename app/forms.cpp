@@ -5,6 +5,7 @@
 #include "app/outer_geometry.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QFont>
@@ -59,3 +60,19 @@ MenuFrame addMenuFrame(QWidget &window)
 }
 
 QString arrayName(const QString &name, int index) { return name + u'_' + QString::number(index); }
+
+QLabel *placeFutureUseNote(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *note = place<QLabel>(parent, name, left, top, width, height);
+    note->setText(u"for future used"_s);
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    QFont big(u"Arial"_s);
+    big.setPointSize(48);
+    big.setBold(true);
+    note->setFont(big);
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x90, 0x90, 0xFF));
+    note->setPalette(palette);
+    return note;
+}

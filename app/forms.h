@@ -36,6 +36,11 @@ T *place(QWidget *parent, const QString &name, int left, int top, int width, int
     return w;
 }
 
+// The note on a space a window keeps free for later: "for future used" centred and wrapped in large
+// bold pale-blue letters.
+class QLabel;
+QLabel *placeFutureUseNote(QWidget *parent, const QString &name, int left, int top, int width, int height);
+
 class QMenuBar;
 
 // A designed window with a menu bar: the bar stands above a client area that holds the controls at

@@ -1,5 +1,17 @@
 #include "app/state.h"
 
+#include "platform/database.h"
+#include "platform/error.h"
+
+using namespace Qt::StringLiterals;
+
+Database &currentDatabase()
+{
+    if (!Datenbank || !Datenbank->isOpen())
+        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
+    return *Datenbank;
+}
+
 void resetProcessState()
 {
     Datenbank.reset();

@@ -41,5 +41,9 @@ inline bool DruckAbgebrochen = false;
 // The filter clause of the open overview; empty while it shows all rows.
 inline QString strFilter;
 
+// The shared connection for a command that needs it: AppError "Die Datenbank ist nicht geöffnet." (3420)
+// while there is none, so the command ends in the central error message instead of a null access.
+Database &currentDatabase();
+
 // Clears every slot of the hand-over array (tests, start-up).
 void resetProcessState();

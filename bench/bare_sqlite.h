@@ -11,12 +11,12 @@
 #include <cstring>
 #include <sqlite3.h>
 
-// A bare read-only connection for the yardsticks. The schema's columns name the application's
+// A bare connection for the yardsticks, read-only unless `flags` say otherwise. The schema's columns name the application's
 // collation, so a plain byte order stands in for it.
-inline sqlite3 *openBare(const QString &path)
+inline sqlite3 *openBare(const QString &path, int flags = SQLITE_OPEN_READONLY)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr,
                              [](void *, int n1, const void *a, int n2, const void *b) {
                                  const int c = memcmp(a, b, std::min(n1, n2));

@@ -6,6 +6,7 @@
 // Run from the build folder: bench/bench_addresses [runs]
 
 #include "bare_sqlite.h"
+#include "bench_setup.h"
 
 #include "command_stations/digitale_adressen.h"
 #include "platform/database.h"
@@ -26,35 +27,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename F>
-double medianOf(int runs, F f)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.push_back(t.nsecsElapsed() / 1.0e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QString reference = QDir(QCoreApplication::applicationDirPath()).filePath(u"../bin/RefDB.mdb"_s);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
-    if (!QFile::copy(reference, path)) {
-        std::fprintf(stderr, "RefDB.mdb nicht gefunden: %s\n", qPrintable(reference));
+    const int runs = runsArgument(argc, argv, 1, 5);
+    const ReferenceCopy copy;
+    if (!copy.copied())
         return 1;
-    }
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    try {
+    const QString &path = copy.path();
+    return reportingErrors([&] {
         auto db = Database::open(path);
         generateCollection(*db, {20000, 20000, 0});
         sqlite3 *bare = openBare(path);
@@ -79,9 +62,6 @@ int main(int argc, char **argv)
                     listing, yardstick, listing / yardstick);
         std::printf("freie Adressen 1-99999: %.1f ms, Liste allein %.1f ms, Verhaeltnis %.2f (Ziel <= 2)\n", freeList,
                     listing, freeList / listing);
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "Fehler %d: %s\n", e.number(), qPrintable(e.description()));
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

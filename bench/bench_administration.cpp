@@ -19,6 +19,9 @@
 #include "platform/error.h"
 #include "support/collection_generator.h"
 
+#include "bare_sqlite.h"
+#include "bench_setup.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,20 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1.0e6; }
-
-sqlite3 *openBare(const QString &path, int flags = SQLITE_OPEN_READONLY)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr,
-                             [](void *, int n1, const void *a, int n2, const void *b) {
-                                 const int c = memcmp(a, b, std::min(n1, n2));
-                                 return c != 0 ? c : n1 - n2;
-                             });
-    return db;
-}
 
 qint64 bareStatements(const QString &path, const QStringList &statements)
 {
@@ -85,20 +74,16 @@ void freshCopy(const QString &from, const QString &to)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString reference = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                       : QDir(QCoreApplication::applicationDirPath()).filePath(u"../bin/RefDB.mdb"_s);
-    QTemporaryDir dir;
-    const QString generated = dir.filePath(u"Sammlung.mdb"_s);
-    const QString folder = dir.filePath(u"daten"_s);
+    // The collection is generated once into its own file; each run starts from a copy of it.
+    const ReferenceCopy copy(referenceDatabase(argc, argv, 1), u"Sammlung.mdb"_s);
+    if (!copy.copied())
+        return 1;
+    const QString &generated = copy.path();
+    const QString folder = copy.filePath(u"daten"_s);
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(u"Trassenhof.mdb"_s);
-    if (!QFile::copy(reference, generated)) {
-        std::fprintf(stderr, "RefDB.mdb nicht gefunden: %s\n", qPrintable(reference));
-        return 1;
-    }
-    QFile(generated).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     constexpr int runs = 3;
-    try {
+    return reportingErrors([&] {
         {
             auto db = Database::open(generated);
             QElapsedTimer t;
@@ -204,7 +189,7 @@ int main(int argc, char **argv)
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer t;
             t.start();
-            bareVacuumInto(generated, dir.filePath(u"vakuum.mdb"_s));
+            bareVacuumInto(generated, copy.filePath(u"vakuum.mdb"_s));
             bareVacuum = std::min(bareVacuum, ms(t));
         }
         for (int run = 0; run < runs; ++run) {
@@ -219,9 +204,6 @@ int main(int argc, char **argv)
         std::printf("Reorganisation: %.1f ms, VACUUM INTO derselben Datei: %.1f ms, Verhaeltnis %.2f (Ziel <= 3)\n",
                     reorganisation, bareVacuum, reorganisation / bareVacuum);
         std::printf("(%lld)\n", static_cast<long long>(sink % 10));
-    } catch (const AppError &error) {
-        std::fprintf(stderr, "Fehler %d: %s\n", error.number(), qPrintable(error.description()));
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

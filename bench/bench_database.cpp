@@ -6,6 +6,7 @@
 // the C API directly, because they are the yardstick the layer is measured against.
 
 #include "bare_sqlite.h"
+#include "bench_setup.h"
 
 #include "platform/database.h"
 #include "platform/error.h"
@@ -31,27 +32,6 @@ namespace {
 
 // Every timing is the median of this many runs.
 constexpr int kRuns = 5;
-
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1.0e6; }
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename F>
-double medianOf(int runs, F f)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.push_back(ms(t));
-    }
-    return median(times);
-}
 
 qint64 sqliteLikeCount(sqlite3 *db, const char *sql)
 {
@@ -94,16 +74,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QString reference = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                 : QDir(QCoreApplication::applicationDirPath()).filePath(u"../bin/RefDB.mdb"_s);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
-    if (!QFile::copy(reference, path)) {
-        std::fprintf(stderr, "RefDB.mdb nicht gefunden: %s\n", qPrintable(reference));
+    const ReferenceCopy copy(referenceDatabase(argc, argv, 1));
+    if (!copy.copied())
         return 1;
-    }
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    try {
+    const QString &path = copy.path();
+    return reportingErrors([&] {
         auto db = Database::open(path);
         QElapsedTimer t;
         t.start();
@@ -172,9 +147,6 @@ int main(int argc, char **argv)
         std::printf("Tabellenansicht ueber %d Zeilen bis zum ersten Zeichnen: %.1f ms\n", rs->recordCount(), ms(paint));
         if (sink == 42)
             std::printf(" ");
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "Fehler %d: %s\n", e.number(), qPrintable(e.description()));
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "support/collection_generator.h"
 
+#include "bench_setup.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,12 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The four lists as plain statements, every row and column read once.
 double readFourLists(Database &db, int &rows)
@@ -76,18 +72,14 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QString reference = QDir(QCoreApplication::applicationDirPath()).filePath(u"../bin/RefDB.mdb"_s);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
-    if (!QFile::copy(reference, path)) {
-        std::fprintf(stderr, "RefDB.mdb nicht gefunden: %s\n", qPrintable(reference));
+    const int runs = runsArgument(argc, argv, 1, 5);
+    const ReferenceCopy copy;
+    if (!copy.copied())
         return 1;
-    }
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    try {
-        setProgramFolder(dir.path());
-        konfiguration().DatenbankPfad = dir.path();
+    const QString &path = copy.path();
+    return reportingErrors([&] {
+        setProgramFolder(copy.folder());
+        konfiguration().DatenbankPfad = copy.folder();
         Datenbank = Database::open(path);
         CollectionSize size;
         size.locomotives = 20000;
@@ -111,9 +103,6 @@ int main(int argc, char **argv)
         std::printf("Decoder overview with its four lists to the first painted rows: %.1f ms, the four lists "
                     "with one SQL statement each %.1f ms, ratio %.2f (target <= 2)\n",
                     w, p, w / p);
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "Fehler %d: %s\n", e.number(), qPrintable(e.description()));
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -13,6 +13,8 @@
 #include "platform/printer.h"
 #include "support/collection_generator.h"
 
+#include "bench_setup.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,12 +32,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kDpi = 600;
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The columns a collector typically shows, some of them past the right edge.
 QVector<GridColumn> columns()
@@ -127,16 +123,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    const QString reference = QDir(QCoreApplication::applicationDirPath()).filePath(u"../bin/RefDB.mdb"_s);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
-    if (!QFile::copy(reference, path)) {
-        std::fprintf(stderr, "RefDB.mdb nicht gefunden: %s\n", qPrintable(reference));
+    const int runs = runsArgument(argc, argv, 1, 3);
+    const ReferenceCopy copy;
+    if (!copy.copied())
         return 1;
-    }
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    try {
+    const QString &path = copy.path();
+    return reportingErrors([&] {
         Datenbank = Database::open(path);
         generateCollection(*Datenbank, {20000, 0, 0});
         DataBinding binding;
@@ -149,7 +141,7 @@ int main(int argc, char **argv)
         QVector<double> print, bare;
         int pages = 0;
         for (int i = 0; i < runs; ++i) {
-            const QString file = dir.filePath(u"liste_%1.pdf"_s.arg(i));
+            const QString file = copy.filePath(u"liste_%1.pdf"_s.arg(i));
             QElapsedTimer timer;
             timer.start();
             auto device = QtPrinterDevice::pdfFile(file, kDpi);
@@ -158,16 +150,13 @@ int main(int argc, char **argv)
             printGridList(printer, grid, {u"Lokomotiven"_s, false});
             print << timer.nsecsElapsed() / 1e6;
             pages = std::max(1, (grid.rowCount() + 27) / 28);
-            bare << painterBaseline(grid, dir.filePath(u"bare_%1.pdf"_s.arg(i)));
+            bare << painterBaseline(grid, copy.filePath(u"bare_%1.pdf"_s.arg(i)));
         }
         const double p = median(print), b = median(bare);
         std::printf("%d Lokomotiven, %d Seiten, Median aus %d Laeufen (%s)\n", grid.rowCount(), pages, runs,
                     TRASSENHOF_BUILD_TYPE);
         std::printf("Listendruck ins PDF: %.0f ms, QPdfWriter mit QPainter %.0f ms, Verhaeltnis %.2f (Ziel <= 1.5)\n", p, b,
                     p / b);
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "Fehler %d: %s\n", e.number(), qPrintable(e.description()));
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -6,6 +6,7 @@
 //
 // Run from the build folder: bench/bench_overview [lokomotiven|wagen] [runs]
 
+#include "bench_setup.h"
 #include "grid_measure.h"
 
 #include "app/config.h"
@@ -37,12 +38,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // What differs between the two overviews; everything else is measured the same way.
 struct Overview
@@ -137,22 +132,18 @@ int main(int argc, char **argv)
         ++argument;
     }
     const Overview &overview = *chosen;
-    const int runs = argc > argument ? std::max(1, atoi(argv[argument])) : 5;
-    const QString reference = QDir(QCoreApplication::applicationDirPath()).filePath(u"../bin/RefDB.mdb"_s);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
-    if (!QFile::copy(reference, path)) {
-        std::fprintf(stderr, "RefDB.mdb nicht gefunden: %s\n", qPrintable(reference));
+    const int runs = runsArgument(argc, argv, argument, 5);
+    const ReferenceCopy copy;
+    if (!copy.copied())
         return 1;
-    }
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    try {
-        setProgramFolder(dir.path());
-        konfiguration().DatenbankPfad = dir.path();
+    const QString &path = copy.path();
+    return reportingErrors([&] {
+        setProgramFolder(copy.folder());
+        konfiguration().DatenbankPfad = copy.folder();
         Datenbank = Database::open(path);
         generateCollection(*Datenbank, overview.size);
         overview.registerWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(dir.path());
+        RecordingEnvironment environment(copy.folder());
         environment.openDatabaseFile = path;
         MainWindow main(environment);
 
@@ -174,9 +165,6 @@ int main(int argc, char **argv)
                     o, bo, o / bo, overview.openTarget);
         std::printf("Sortierung nach %s bis zu den ersten gezeichneten Zeilen: %.1f ms, nacktes Grid %.1f ms, Verhaeltnis %.2f (Ziel <= %.1f)\n",
                     qPrintable(overview.sortField), s, bs, s / bs, overview.sortTarget);
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "Fehler %d: %s\n", e.number(), qPrintable(e.description()));
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -13,6 +13,8 @@
 #include "app/registry.h"
 #include "app/shell_windows.h"
 
+#include "bench_setup.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,12 +85,6 @@ double measure(const QString &role, const QString &folder)
     const double elapsed = timer.nsecsElapsed() / 1.0e6;
     child.waitForFinished(30000);
     return child.readAll().contains("shown") ? elapsed : -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -61,8 +61,7 @@ FrmStatusIB::FrmStatusIB(QWidget *parent) : QDialog(parent)
     m_grdIB->setArray(m_xaStatus);
     m_btnStart->setIcon(m_imgIB->pixmap());
     m_btnStart->setIconSize(m_btnStart->size() - QSize(10, 10));
-    const Konfiguration &k = konfiguration();
-    runGuarded([&k] { openV24({k.ComPort, k.ComSettings, k.ComHandshake}); });
+    openConfiguredV24();
 }
 
 FrmStatusIB::~FrmStatusIB() = default;
@@ -70,17 +69,8 @@ FrmStatusIB::~FrmStatusIB() = default;
 void FrmStatusIB::closeEvent(QCloseEvent *event)
 {
     m_abbruch = true;
-    if (m_laeuft) {
-        m_schliessenVerlangt = true;
-        event->ignore();
-        return;
-    }
-    runGuarded([] {
-        if (V24().portOpen())
-            V24().input();
-        closeV24();
-    });
-    QDialog::closeEvent(event);
+    if (stationWindowCloses(event, m_laeuft, m_schliessenVerlangt))
+        QDialog::closeEvent(event);
 }
 
 void FrmStatusIB::btnStart_Click()

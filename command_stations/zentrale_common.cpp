@@ -2,9 +2,13 @@
 
 #include "app/errors.h"
 #include "app/forms.h"
+#include "app/config.h"
+#include "app/serial_link.h"
 #include "app/station_commands.h"
+#include "platform/serial_port.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -95,4 +99,25 @@ ZentralenRahmen baueRahmen(QDialog *window, const QString &datei)
     QObject::connect(rahmen.dateiSchliessen, &QAction::triggered, window, &QWidget::close);
     QObject::connect(rahmen.schliessen, &QAction::triggered, window, &QWidget::close);
     return rahmen;
+}
+
+void openConfiguredV24()
+{
+    const Konfiguration &k = konfiguration();
+    runGuarded([&k] { openV24({k.ComPort, k.ComSettings, k.ComHandshake}); });
+}
+
+bool stationWindowCloses(QCloseEvent *event, bool transferRunning, bool &closeRequested)
+{
+    if (transferRunning) {
+        closeRequested = true;
+        event->ignore();
+        return false;
+    }
+    runGuarded([] {
+        if (V24().portOpen())
+            V24().input();
+        closeV24();
+    });
+    return true;
 }

@@ -32,6 +32,16 @@ void setLabelColours(QWidget *label, const QColor &text, const QColor &backgroun
 // 1 MasterControl, 2 IntelliBox.
 QPixmap stationPicture(int station, const QSize &size);
 
+class QCloseEvent;
+
+// The configured port opened as V24 when a station window opens; the window opens in any case, and a
+// port that cannot be opened goes to the central error message.
+void openConfiguredV24();
+// Whether a station window closes now. While a transfer runs, its wait is still on the stack: the close
+// is refused and remembered in `closeRequested`, and the window goes once the transfer has returned.
+// Otherwise what the station still sends is read and dropped and the port closed, errors reported.
+bool stationWindowCloses(QCloseEvent *event, bool transferRunning, bool &closeRequested);
+
 class QAction;
 class QDialog;
 class QMenu;

@@ -183,18 +183,8 @@ FrmZentraleIB::~FrmZentraleIB() = default;
 void FrmZentraleIB::closeEvent(QCloseEvent *event)
 {
     m_blnAbbruch = true;
-    if (m_laeuft) {
-        // The transfer still has its wait on the stack: the window goes once it has returned.
-        m_schliessenVerlangt = true;
-        event->ignore();
-        return;
-    }
-    runGuarded([] {
-        if (V24().portOpen())
-            V24().input();
-        closeV24();
-    });
-    QDialog::closeEvent(event);
+    if (stationWindowCloses(event, m_laeuft, m_schliessenVerlangt))
+        QDialog::closeEvent(event);
 }
 
 void FrmZentraleIB::uebertragung(const std::function<void()> &transfer)

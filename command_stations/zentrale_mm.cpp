@@ -146,9 +146,8 @@ FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
         unit->setIconSize(unit->size() - QSize(12, 12));
     m_optTyp.at(1)->setChecked(true);
     m_strHilfeThema = u"MMProg.htm"_s;
-    const Konfiguration &k = konfiguration();
-    // The window opens in any case, its controls enabled; a missing port shows at the first command.
-    runGuarded([&k] { openV24({k.ComPort, k.ComSettings, k.ComHandshake}); });
+    // The controls stay enabled; a missing port shows again at the first command.
+    openConfiguredV24();
 }
 
 FrmZentraleMM::~FrmZentraleMM() = default;
@@ -156,17 +155,8 @@ FrmZentraleMM::~FrmZentraleMM() = default;
 void FrmZentraleMM::closeEvent(QCloseEvent *event)
 {
     m_blnAbbruch = true;
-    if (m_laeuft) {
-        m_schliessenVerlangt = true;
-        event->ignore();
-        return;
-    }
-    runGuarded([] {
-        if (V24().portOpen())
-            V24().input();
-        closeV24();
-    });
-    QDialog::closeEvent(event);
+    if (stationWindowCloses(event, m_laeuft, m_schliessenVerlangt))
+        QDialog::closeEvent(event);
 }
 
 void FrmZentraleMM::btnUnit_Click(int index)

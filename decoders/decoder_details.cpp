@@ -153,17 +153,7 @@ void DecoderDetails::buildControls(QWidget *client)
     auto *shape = place<QFrame>(client, arrayName(u"Shape1"_s, 0), 11310, 150, 3795, 4140);
     shape->setFrameShape(QFrame::Box);
     shape->setStyleSheet(u"QFrame { border: 1px dotted black; }"_s);
-    auto *future = place<QLabel>(client, arrayName(u"Label1"_s, 0), 11850, 510, 2595, 3285);
-    future->setText(u"for future used"_s);
-    future->setAlignment(Qt::AlignCenter);
-    future->setWordWrap(true);
-    QFont big(u"Arial"_s);
-    big.setPointSize(48);
-    big.setBold(true);
-    future->setFont(big);
-    QPalette palette = future->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x90, 0x90, 0xFF));
-    future->setPalette(palette);
+    placeFutureUseNote(client, arrayName(u"Label1"_s, 0), 11850, 510, 2595, 3285);
 
     connect(m_grdHersteller, &Grid::rowColChange, this, [this] { runGuarded([this] { makerChanged(); }); });
     connect(m_grdDecoder, &Grid::rowColChange, this, [this] {

@@ -76,17 +76,7 @@ void Ersatzteile::buildControls()
 
     auto *shape = place<QFrame>(client, u"Shape1"_s, 10080, 180, 4995, 5175);
     shape->setFrameShape(QFrame::Box);
-    auto *future = place<QLabel>(client, u"Label1"_s, 10710, 810, 4245, 4035);
-    future->setText(u"for future used"_s);
-    future->setAlignment(Qt::AlignCenter);
-    future->setWordWrap(true);
-    QFont big(u"Arial"_s);
-    big.setPointSize(48);
-    big.setBold(true);
-    future->setFont(big);
-    QPalette palette = future->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x90, 0x90, 0xFF));
-    future->setPalette(palette);
+    placeFutureUseNote(client, u"Label1"_s, 10710, 810, 4245, 4035);
 
     m_picAbbildung = place<QLabel>(client, u"picAbbildung"_s, 120, 5520, 7260, 4110);
     m_picAbbildung->setFrameShape(QFrame::Box);

@@ -6,9 +6,8 @@
 #include "app/panel.h"
 #include "platform/binding.h"
 #include "platform/grid.h"
+#include "platform/numeric.h"
 
-#include <QDate>
-#include <QDateTime>
 
 using namespace Qt::StringLiterals;
 
@@ -29,24 +28,6 @@ QVector<GridColumn> orderColumns()
     }
     columns[2].numberFormat = u"Fixed"_s;
     return columns;
-}
-
-// A delivery date counts once the field holds something that reads as a date.
-bool holdsDate(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return false;
-    switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return value.toDate().isValid();
-    case QMetaType::QDateTime:
-        return value.toDateTime().isValid();
-    default:
-        break;
-    }
-    const QString text = value.toString().trimmed();
-    return QDate::fromString(text, u"dd.MM.yyyy"_s).isValid() || QDate::fromString(text, u"d.M.yyyy"_s).isValid()
-        || QDateTime::fromString(text, Qt::ISODate).isValid();
 }
 
 } // namespace

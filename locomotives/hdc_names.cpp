@@ -124,9 +124,7 @@ void writeHdcNamesFile()
     dialog.setCancelError(true);
     dialog.showSave();
 
-    if (!Datenbank || !Datenbank->isOpen())
-        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
-    Database &db = *Datenbank;
+    Database &db = currentDatabase();
     const QByteArray bytes = composeHdcNames([&db](int address) { return hdcNameAt(db, address); });
     saveFileReplacing(dialog.fileName(), bytes);
     messageBox(u"Die Datei wurde im angegebenen Verzeichnis erzeugt !             "_s, Mb::OkOnly | Mb::Information,

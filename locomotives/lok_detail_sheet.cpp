@@ -10,29 +10,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kLabel = 15;
-constexpr double kValue1 = 70;
-constexpr double kValue2 = 110;
-constexpr double kRowStep = 6;
 constexpr int kFunctionRows = 17;
 
-struct Row
-{
-    QString label;
-    QString first;
-    QString second;
-};
-
-// Rows 1 to 8 above the pictograms; Epoche (third row, second value) has its own font.
-const Row kUpperRows[] = {
+// Rows 1 to 8 above the pictograms.
+const SheetRow kUpperRows[] = {
     {u"Baureihe | Antrieb"_s, u"Baureihe"_s, u"Antrieb"_s},
     {u"Bezeichnung"_s, u"Bezeichnung"_s, {}},
-    {u"Loknummer | Epoche"_s, u"Loknummer"_s, {}},
+    {u"Loknummer | Epoche"_s, u"Loknummer"_s, u"Epoche"_s, {}, u"Roman"_s},
     {u"Hersteller | Best. -Nr."_s, u"Hersteller_Lok"_s, u"BestellNr"_s},
     {u"Bauzeit | Fertigungs-Nr."_s, u"Bauzeit"_s, u"FertigungsNr"_s},
-    {u"Datum | Preis"_s, u"Kaufdatum"_s, {}},
+    {u"Datum | Preis"_s, u"Kaufdatum"_s, u"Preis"_s, u"###,###.00"_s},
     {u"Abb. | Expl. Zeichnung"_s, u"Abbildung"_s, u"Explosionszeichnung"_s},
     {u"Spurweite | Achsfolge"_s, u"Spurweite"_s, u"Achsfolge"_s},
+};
+
+// Spare parts, motor and decoder below the pictograms, up to the decoder's address.
+const SheetRow kMiddleRows[] = {
+    {u"Ersatzteile"_s, {}, {}, {}, {}, true},
+    {u"Schleifer | Haftreifen"_s, u"Schleifer"_s, u"Haftreifen"_s},
+    {u"Kohlebürsten | Pantograph"_s, u"Kohlebuersten"_s, u"Pantograph"_s},
+    {u"Motor"_s, {}, {}, {}, {}, true},
+    {u"Typ"_s, u"Typ_Motor"_s, {}},
+    {u"Steuerung"_s, u"Steuerung"_s, {}},
+    {u"Decoder"_s, u"Decoder"_s, {}, {}, {}, true},
 };
 
 void rules(DetailSheet &sheet)
@@ -64,74 +64,55 @@ void printLokDetailSheet(Printer &printer, const LokSheetData &data)
 {
     PrintAbortGuard guard(printer);
     DetailSheet sheet(printer);
-    const auto field = [&data](const QString &name) { return name.isEmpty() ? QVariant() : data.field(name); };
+    const SheetFields field = [&data](const QString &name) { return name.isEmpty() ? QVariant() : data.field(name); };
 
-    sheet.heading(kLabel, 5, data.titel, field(data.datenfeld));
+    sheet.heading(kSheetLabel, 5, data.titel, field(data.datenfeld));
 
     double y = 12;
-    for (const Row &row : kUpperRows) {
-        sheet.text(kLabel, y, row.label);
-        sheet.value(kValue1, y, field(row.first));
-        if (row.label == u"Loknummer | Epoche"_s)
-            sheet.valueInFont(kValue2, y, field(u"Epoche"_s), u"Roman"_s);
-        else if (row.label == u"Datum | Preis"_s)
-            sheet.value(kValue2, y, field(u"Preis"_s), u"###,###.00"_s);
-        else
-            sheet.value(kValue2, y, field(row.second));
-        y += kRowStep;
+    for (const SheetRow &row : kUpperRows) {
+        sheet.row(y, row, field);
+        y += kSheetRowStep;
     }
 
     y += 3; // 63: the pictogram row
-    sheet.text(kLabel, y, u"Aufbau | Licht | Kupplung"_s);
+    sheet.text(kSheetLabel, y, u"Aufbau | Licht | Kupplung"_s);
     sheet.picture(70, y - 1.5, data.aufbau);
     sheet.picture(111, y - 2, data.licht);
     sheet.picture(151, y - 1.5, data.kupplung);
     sheet.box(151, y - 2, 162, y + 6.1);
     y += 6.1 + 2.5; // 71.6
 
-    const auto labelled = [&](const QString &label, const QString &first, const QString &second, bool bold) {
-        sheet.text(kLabel, y, label, bold);
-        if (!first.isEmpty())
-            sheet.value(kValue1, y, field(first));
-        if (!second.isEmpty())
-            sheet.value(kValue2, y, field(second));
-        y += kRowStep;
-    };
-    labelled(u"Ersatzteile"_s, {}, {}, true);
-    labelled(u"Schleifer | Haftreifen"_s, u"Schleifer"_s, u"Haftreifen"_s, false);
-    labelled(u"Kohlebürsten | Pantograph"_s, u"Kohlebuersten"_s, u"Pantograph"_s, false);
-    labelled(u"Motor"_s, {}, {}, true);
-    labelled(u"Typ"_s, u"Typ_Motor"_s, {}, false);
-    labelled(u"Steuerung"_s, u"Steuerung"_s, {}, false);
-    labelled(u"Decoder"_s, u"Decoder"_s, {}, true);
-    sheet.text(kLabel, y, u"dig. Adresse | Protokoll"_s);
-    sheet.value(kValue1, y, field(u"digAdr"_s));
-    sheet.text(kValue2, y, data.protokoll);
-    y += kRowStep;
-    labelled(u"Hersteller | Typ"_s, u"Hersteller_Decoder"_s, u"Typ_Decoder"_s, false);
+    for (const SheetRow &row : kMiddleRows) {
+        sheet.row(y, row, field);
+        y += kSheetRowStep;
+    }
+    sheet.text(kSheetLabel, y, u"dig. Adresse | Protokoll"_s);
+    sheet.value(kSheetValue1, y, field(u"digAdr"_s));
+    sheet.text(kSheetValue2, y, data.protokoll);
+    y += kSheetRowStep;
+    sheet.row(y, {u"Hersteller | Typ"_s, u"Hersteller_Decoder"_s, u"Typ_Decoder"_s}, field);
+    y += kSheetRowStep;
 
     // 125.6: the decoder's functions, or the locomotive's own F0 to F16 without decoder rows.
     if (data.decoderFunktionen.isEmpty()) {
-        sheet.text(kLabel, y, u"Funktion"_s);
-        sheet.value(kValue1, y, field(u"F0"_s));
-        y += kRowStep;
+        sheet.row(y, {u"Funktion"_s, u"F0"_s, {}}, field);
+        y += kSheetRowStep;
         for (int n = 1; n < kFunctionRows; ++n) {
-            sheet.text(kLabel, y, u"F%1"_s.arg(n));
-            sheet.value(kValue1, y, field(u"F%1"_s.arg(n)));
-            y += kRowStep;
+            sheet.row(y, {u"F%1"_s.arg(n), u"F%1"_s.arg(n), {}}, field);
+            y += kSheetRowStep;
         }
     } else {
         for (qsizetype n = 0; n < data.decoderFunktionen.size() && n < kFunctionRows; ++n) {
-            sheet.text(kLabel, y, u"F%1"_s.arg(n));
-            sheet.text(kValue1, y, data.decoderFunktionen[n]);
-            y += kRowStep;
+            sheet.text(kSheetLabel, y, u"F%1"_s.arg(n));
+            sheet.text(kSheetValue1, y, data.decoderFunktionen[n]);
+            y += kSheetRowStep;
         }
     }
 
     sheet.picture(15, 229, data.abbildung);
     sheet.picture(110, 229, data.abbildungFront);
 
-    sheet.lines(kLabel, 257, 4, subSeparateLines(6, valueText(field(u"Anmerkung"_s))), 9);
+    sheet.lines(kSheetLabel, 257, 4, subSeparateLines(6, valueText(field(u"Anmerkung"_s))), 9);
     sheet.creditLine(3, 282);
     if (data.ruled)
         rules(sheet);

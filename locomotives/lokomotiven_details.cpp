@@ -2,6 +2,8 @@
 
 #include "app/config.h"
 #include "app/decoder_link.h"
+#include "app/detail_record.h"
+#include "app/detail_search_panel.h"
 #include "app/errors.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
@@ -51,13 +53,6 @@ ScreenFontList &fontListSource()
 const QString kBannerFont = u"DIN 1451 Mittelschrift DB"_s;
 const QString kAlleLokomotiven = u"SELECT * FROM Lokomotiven ORDER BY LfdNr"_s;
 const QString kEineLokomotive = u"SELECT * FROM Lokomotiven WHERE ID = ?"_s;
-
-Database &datenbank()
-{
-    if (!Datenbank || !Datenbank->isOpen())
-        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
-    return *Datenbank;
-}
 
 bool holdsMoreThanBlanks(const QString &text)
 {
@@ -153,17 +148,10 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     connect(m_txtBaureihe, &QLineEdit::textChanged, this, [this] { txtBaureihe_Change(); });
     connect(m_cmbStatus, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { runGuarded([this, text] { subCheckStatus(text); }); });
-    connect(m_cmbSuchenNach, &QComboBox::activated, this, guarded([this] { cmbSuchenNach_Click(); }));
-    connect(m_lstSuchenNach, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { runGuarded([this, item] { lstSuchenNach_Click(item); }); });
-    // A value reached with the keys is searched like a clicked one; what the mouse chooses is left to
-    // the click, so that one click searches once.
-    connect(m_lstSuchenNach, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem *> chosen = m_lstSuchenNach->selectedItems();
-        if (!chosen.isEmpty() && !m_mausInWerteliste)
-            runGuarded([this, item = chosen.first()] { lstSuchenNach_Click(item); });
-    });
-    m_lstSuchenNach->viewport()->installEventFilter(this);
+    m_suche = std::make_unique<DetailSearchPanel>(
+        DetailSearchControls{m_Data, m_cmbSuchenNach, m_lstSuchenNach, m_lblGefunden, m_navigator}, u"Lokomotiven"_s);
+    // The number banner stays hidden while a search finds nothing.
+    m_suche->connectLists([this](int hits) { m_pnlLoknummer->setVisible(hits > 0); });
     m_imgData->installEventFilter(this);
     m_pnlEingabe->installEventFilter(this);
 
@@ -287,7 +275,7 @@ void LokomotivenDetails::load()
 
     // An empty table gets its first record.
     if (m_Data->recordset()->recordCount() == 0) {
-        const qint32 number = naechsteLfdNr(datenbank(), u"Lokomotiven"_s);
+        const qint32 number = naechsteLfdNr(currentDatabase(), u"Lokomotiven"_s);
         Recordset &rs = *m_Data->recordset();
         rs.addNew();
         rs.setValue(u"lfdNr"_s, number);
@@ -303,46 +291,22 @@ void LokomotivenDetails::load()
     resetPointer();
 }
 
-void LokomotivenDetails::fillList(QComboBox *box, const QString &sql, bool sorted)
-{
-    QStringList names;
-    auto rs = datenbank().openRecordset(sql);
-    for (; !rs->eof(); rs->moveNext()) {
-        names << rs->value(0).toString();
-        QCoreApplication::processEvents();
-    }
-    if (sorted)
-        std::stable_sort(names.begin(), names.end(),
-                         [](const QString &a, const QString &b) { return jet::compareText(a, b) < 0; });
-    // Filling the list must not change what the box shows for the record.
-    const QString shown = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(names);
-    if (box->isEditable())
-        box->setEditText(shown);
-    else
-        box->setCurrentIndex(box->findText(shown));
-}
-
 void LokomotivenDetails::fillLists()
 {
-    fillList(m_cmbHersteller_Lok, u"SELECT Name FROM Hersteller_Lok ORDER BY Name"_s, true);
-    fillList(m_cmbTyp_Motor, u"SELECT Name FROM Typ_Motor ORDER BY Name"_s, false);
-    fillList(m_cmbHersteller_Decoder, u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s, true);
-    fillList(m_cmbSpurweiten, u"SELECT Name FROM Spurweiten"_s, true);
-    fillList(m_cmbAntrieb, u"SELECT Name FROM Antrieb"_s, true);
+    Database &db = currentDatabase();
+    fillNameList(m_cmbHersteller_Lok, db, u"SELECT Name FROM Hersteller_Lok ORDER BY Name"_s, true);
+    fillNameList(m_cmbTyp_Motor, db, u"SELECT Name FROM Typ_Motor ORDER BY Name"_s, false);
+    fillNameList(m_cmbHersteller_Decoder, db, u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s, true);
+    fillNameList(m_cmbSpurweiten, db, u"SELECT Name FROM Spurweiten"_s, true);
+    fillNameList(m_cmbAntrieb, db, u"SELECT Name FROM Antrieb"_s, true);
 
-    m_cmbSuchenNach->clear();
-    if (m_Data->recordset())
-        m_cmbSuchenNach->addItems(DetailSearch::searchFields(*m_Data->recordset()));
-    m_cmbSuchenNach->setCurrentIndex(std::max(0, m_cmbSuchenNach->findText(u"lfdNr"_s)));
+    m_suche->offerFields();
 
     // The description column of the function list offers the known descriptions and takes others too.
     GridColumn beschreibung = makeGridColumn(u"Beschreibung"_s, u"Beschreibung"_s, 4050);
     beschreibung.valueListStyle = GridValueListStyle::DropDownCombo;
     beschreibung.dataWidth = 50;
-    auto rs = datenbank().openRecordset(u"SELECT Name FROM Beschreibung_Funktionen ORDER BY Name"_s);
+    auto rs = db.openRecordset(u"SELECT Name FROM Beschreibung_Funktionen ORDER BY Name"_s);
     for (; !rs->eof(); rs->moveNext()) {
         beschreibung.valueItems.append({rs->value(0), rs->value(0).toString(), {}});
         QCoreApplication::processEvents();
@@ -353,18 +317,12 @@ void LokomotivenDetails::fillLists()
     delMark.visible = false;
     m_grdFunktionen->setColumns({id, makeGridColumn(u"Nr"_s, u"Nr."_s, 450), beschreibung, delMark});
 
-    fillList(m_cmbStatus, u"SELECT Name FROM Lokstatus"_s, false);
+    fillNameList(m_cmbStatus, db, u"SELECT Name FROM Lokstatus"_s, false);
 }
 
 // ---- display ---------------------------------------------------------------------------------------
 
-QVariant LokomotivenDetails::field(const QString &name) const
-{
-    const auto &rs = m_Data->recordset();
-    if (!rs || !rs->isOpen() || !rs->hasCurrent() || rs->fieldIndex(name) < 0)
-        return {};
-    return rs->value(name);
-}
+QVariant LokomotivenDetails::field(const QString &name) const { return currentField(*m_Data, name); }
 
 void LokomotivenDetails::display()
 {
@@ -430,7 +388,7 @@ void LokomotivenDetails::showDecoderState()
 // The protocol follows the protocol row of the record's decoder; the binding stores it when it differs.
 void LokomotivenDetails::showProtocol(double decoder, bool emptyWhenMissing)
 {
-    auto rs = datenbank().openRecordset(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {decoder});
+    auto rs = currentDatabase().openRecordset(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {decoder});
     if (!rs->eof())
         m_txtProtokoll->setText(rs->value(0).toString());
     else if (emptyWhenMissing)
@@ -442,7 +400,7 @@ void LokomotivenDetails::showProtocol(double decoder, bool emptyWhenMissing)
 void LokomotivenDetails::subReadFunctions()
 {
     const double decoder = numericValue(field(u"Decoder"_s).toString());
-    auto rs = datenbank().openRecordset(u"SELECT * FROM Funktionen WHERE DecID = ?"_s, {decoder});
+    auto rs = currentDatabase().openRecordset(u"SELECT * FROM Funktionen WHERE DecID = ?"_s, {decoder});
     const int rows = rs->recordCount();
     if (rows == 0) {
         m_grdFunktionen->setVisible(false);
@@ -497,7 +455,7 @@ void LokomotivenDetails::takeIn()
 
 void LokomotivenDetails::subLastLokMenu()
 {
-    const QVector<LastLokItem> items = lastLokItems(datenbank(), konfiguration().LastLokIDs);
+    const QVector<LastLokItem> items = lastLokItems(currentDatabase(), konfiguration().LastLokIDs);
     bool any = false;
     for (int i = 1; i <= 8; ++i) {
         m_mnuDatei_LastLok[i]->setVisible(items[i].visible);
@@ -510,11 +468,11 @@ void LokomotivenDetails::subLastLokMenu()
 
 void LokomotivenDetails::mnuDatei_LastLok_Click(int index)
 {
-    const QVector<LastLokItem> items = lastLokItems(datenbank(), konfiguration().LastLokIDs);
+    const QVector<LastLokItem> items = lastLokItems(currentDatabase(), konfiguration().LastLokIDs);
     if (!items[index].visible)
         return;
     m_Data->updateRecord();
-    m_vntLesezeichen = DetailSearch::currentKey(*m_Data->recordset());
+    m_suche->keepPlace();
     m_Data->setRecordSource(kEineLokomotive, {items[index].id});
     m_Data->refresh();
     m_navigator->setVisible(false);
@@ -524,13 +482,7 @@ void LokomotivenDetails::mnuDatei_LastLok_Click(int index)
 
 void LokomotivenDetails::mnuDatei_neu_Click()
 {
-    m_Data->updateRecord();
-    const qint32 number = naechsteLfdNr(datenbank(), u"Lokomotiven"_s);
-    Recordset &rs = *m_Data->recordset();
-    rs.addNew();
-    rs.setValue(u"lfdNr"_s, number);
-    rs.update();
-    rs.moveLast();
+    appendNumberedRecord(*m_Data, u"Lokomotiven"_s);
     const Konfiguration &k = konfiguration();
     m_cmbSpurweiten->setEditText(k.VorgabeSpurweite);
     m_cmbHersteller_Lok->setEditText(k.VorgabeHersteller);
@@ -540,79 +492,12 @@ void LokomotivenDetails::mnuDatei_neu_Click()
 
 // ---- search ------------------------------------------------------------------------------------------
 
-void LokomotivenDetails::cmbSuchenNach_Click()
-{
-    const QString fieldName = m_cmbSuchenNach->currentText();
-    m_lstSuchenNach->clear();
-    if (m_Data->recordset() && DetailSearch::isMemo(*m_Data->recordset(), fieldName)) {
-        messageBox(u"sorry, aber nach Memofeldern kann nicht gesucht werden !         "_s, Mb::Critical,
-                   u" aufgerufene Funktion nicht ausführbar..."_s);
-        return;
-    }
-    const auto values = m_suche.values(datenbank(), fieldName, [] { QCoreApplication::processEvents(); });
-    for (const SearchValue &v : values) {
-        auto *item = new QListWidgetItem(v.text, m_lstSuchenNach);
-        item->setData(Qt::UserRole, v.value);
-    }
-    // No value is current yet, so that the first key down reaches the first one.
-    m_lstSuchenNach->setCurrentIndex(QModelIndex());
-    m_lstSuchenNach->setFocus();
-}
-
-void LokomotivenDetails::lstSuchenNach_Click(QListWidgetItem *item)
-{
-    if (!item)
-        return;
-    // What the user typed is stored before the source changes; a refused value stops the search here.
-    m_Data->updateRecord();
-    // From here on every step runs with errors ignored.
-    auto step = [](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const std::exception &) {
-        }
-    };
-    step([this] { m_vntLesezeichen = DetailSearch::currentKey(*m_Data->recordset()); });
-    const SearchValue value{item->text(), item->data(Qt::UserRole)};
-    std::optional<DetailSearch::Statement> statement;
-    step([&] { statement = m_suche.statement(datenbank(), m_cmbSuchenNach->currentText(), value); });
-    if (!statement)
-        return;
-    step([&] {
-        m_Data->setRecordSource(statement->sql, statement->params);
-        m_Data->refresh();
-    });
-    step([&] {
-        auto hits = datenbank().openRecordset(statement->sql, statement->params);
-        const int count = hits->recordCount();
-        if (count == 0) {
-            m_pnlLoknummer->setVisible(false);
-            return;
-        }
-        m_lblGefunden->setText(QString::number(count));
-        m_pnlLoknummer->setVisible(true);
-        m_navigator->setVisible(count > 1);
-    });
-}
-
 void LokomotivenDetails::imgData_Click()
 {
-    auto step = [](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const std::exception &) {
-        }
-    };
-    step([this] {
-        m_Data->setRecordSource(kAlleLokomotiven);
-        m_Data->refresh();
-    });
+    m_suche->showAll();
     m_navigator->setVisible(true);
     QCoreApplication::processEvents();
-    step([this] {
-        if (m_Data->recordset())
-            DetailSearch::returnTo(*m_Data->recordset(), m_vntLesezeichen);
-    });
+    m_suche->returnToKept();
 }
 
 // ---- pictograms and palette ---------------------------------------------------------------------------
@@ -665,12 +550,6 @@ bool LokomotivenDetails::eventFilter(QObject *watched, QEvent *event)
         const bool front = watched == m_imgAbbildung_F;
         runGuarded([this, front] { m_links->editPicture(front); });
         return true;
-    }
-    if (watched == m_lstSuchenNach->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_mausInWerteliste = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_mausInWerteliste = false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/detail_search.h"
 #include "app/pictogram_stepper.h"
 #include "app/registry.h"
 
@@ -13,6 +12,7 @@
 
 class DataBinding;
 class DecoderLink;
+class DetailSearchPanel;
 class DottedFrame;
 class Grid;
 class LightDropTarget;
@@ -24,7 +24,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
 class QScrollBar;
@@ -63,7 +62,6 @@ private:
     void buildMenus();
     void load();
     void fillLists();
-    void fillList(QComboBox *box, const QString &sql, bool sorted);
 
     void display(); // Data_Reposition
     void showBanner();
@@ -79,8 +77,6 @@ private:
     void mnuDatei_neu_Click();
     void mnuDatei_drucken_Click();
     void mnuDatei_LastLok_Click(int index);
-    void cmbSuchenNach_Click();
-    void lstSuchenNach_Click(QListWidgetItem *item);
     void imgData_Click();
     void scrLicht_Change(int value);
     void txtBaureihe_Change();
@@ -91,9 +87,7 @@ private:
     // Data
     DataBinding *m_Data = nullptr;
     DataBinding *m_Data2 = nullptr;
-    DetailSearch m_suche{QStringLiteral("Lokomotiven")};
-    QVariant m_vntLesezeichen; // the key of the record to return to
-    bool m_mausInWerteliste = false; // a mouse button is down on the value list
+    std::unique_ptr<DetailSearchPanel> m_suche;
     bool m_pruefeLicht = true;
 
     // Left-hand selection panel

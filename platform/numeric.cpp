@@ -1,6 +1,8 @@
 #include "platform/numeric.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QPalette>
 #include <cmath>
 
@@ -197,4 +199,21 @@ QColor colourFromText(const QString &text)
 qint64 colourToNumber(const QColor &colour)
 {
     return qint64(colour.red()) | (qint64(colour.green()) << 8) | (qint64(colour.blue()) << 16);
+}
+
+bool holdsDate(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().isValid();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid();
+    default:
+        break;
+    }
+    const QString text = value.toString().trimmed();
+    return QDate::fromString(text, u"dd.MM.yyyy").isValid() || QDate::fromString(text, u"d.M.yyyy").isValid()
+           || QDate::fromString(text, Qt::ISODate).isValid() || QDateTime::fromString(text, Qt::ISODate).isValid();
 }

@@ -1,32 +1,14 @@
 #include "wagons/auction_list.h"
 
 #include "platform/database.h"
+#include "platform/numeric.h"
 #include "platform/printer.h"
 #include "platform/value_text.h"
 #include "wagons/list_totals.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QDateTime>
 
 using namespace Qt::StringLiterals;
-
-bool holdsDate(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return false;
-    switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return value.toDate().isValid();
-    case QMetaType::QDateTime:
-        return value.toDateTime().isValid();
-    default:
-        break;
-    }
-    const QString text = value.toString().trimmed();
-    return QDate::fromString(text, u"dd.MM.yyyy"_s).isValid() || QDate::fromString(text, u"d.M.yyyy"_s).isValid()
-           || QDate::fromString(text, Qt::ISODate).isValid() || QDateTime::fromString(text, Qt::ISODate).isValid();
-}
 
 AuctionTotals auctionTotals(Database &database)
 {

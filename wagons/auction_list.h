@@ -10,9 +10,6 @@ class Printer;
 // What the auction purchase list works out without its window: the totals over the whole table, the
 // texts of the footer and the panel, and the numbered print of the names.
 
-// A field holds a date when its value is a date or a text that reads as one; an empty field holds none.
-bool holdsDate(const QVariant &value);
-
 struct AuctionTotals
 {
     double sum = 0;

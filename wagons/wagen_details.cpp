@@ -2,6 +2,8 @@
 
 #include "app/config.h"
 #include "app/decoder_link.h"
+#include "app/detail_record.h"
+#include "app/detail_search_panel.h"
 #include "app/errors.h"
 #include "app/forms.h"
 #include "app/hourglass.h"
@@ -42,14 +44,7 @@ namespace {
 const QString kAlleWagen = u"SELECT * FROM Wagen ORDER BY LfdNr"_s;
 const QString kEinWagen = u"SELECT * FROM Wagen WHERE ID = ?"_s;
 
-Database &datenbank()
-{
-    if (!Datenbank || !Datenbank->isOpen())
-        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
-    return *Datenbank;
-}
-
-// Each step of the record change and of the search runs by itself: a failing step is skipped.
+// Each step of the record change runs by itself: a failing step is skipped.
 void step(const std::function<void()> &work)
 {
     try {
@@ -107,9 +102,9 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     connect(m_scrKupplung, &QScrollBar::valueChanged, this, [this](int v) { m_kupplung->stepped(v); });
     connect(m_cmbStatus, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { runGuarded([this, text] { subCheckStatus(text); }); });
-    connect(m_cmbSuchenNach, &QComboBox::activated, this, guarded([this] { cmbSuchenNach_Click(); }));
-    connect(m_lstSuchenNach, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { runGuarded([this, item] { lstSuchenNach_Click(item); }); });
+    m_suche = std::make_unique<DetailSearchPanel>(
+        DetailSearchControls{m_Data, m_cmbSuchenNach, m_lstSuchenNach, m_lblGefunden, m_navigator}, u"Wagen"_s);
+    m_suche->connectLists();
     connect(m_btnXL, &QToolButton::clicked, this, guarded([this] { btnXL_Click(); }));
     connect(m_btnVorbild, &QToolButton::clicked, this, guarded([this] { btnVorbild_Click(); }));
     connect(m_btnBeschreibung, &QToolButton::clicked, this, guarded([this] { btnBeschreibung_Click(); }));
@@ -173,17 +168,16 @@ void WagenDetails::load()
     }
     m_pnlAuswahl->setVisible(!single);
 
-    fillList(m_cmbStatus, u"SELECT Name FROM Lokstatus"_s, false);
-    fillList(m_cmbGattungen, u"SELECT Name FROM Wagengattungen ORDER BY Name"_s, true);
-    fillList(m_cmbKategorien, u"SELECT Name FROM Wagenkategorien ORDER BY Name"_s, true);
-    fillList(m_cmbHersteller, u"SELECT Name FROM Hersteller_Lok ORDER BY Name"_s, true);
-    fillList(m_cmbHersteller_Decoder, u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s, true);
-    fillList(m_cmbSpurweiten, u"SELECT Name FROM Spurweiten"_s, true);
-    fillList(m_cmbBahnverwaltungen, u"SELECT Name FROM Bahnverwaltungen"_s, true);
-    fillList(m_cmbUnterkategorien, u"SELECT Name FROM Unterkategorien"_s, true);
-    if (m_Data->recordset())
-        m_cmbSuchenNach->addItems(DetailSearch::searchFields(*m_Data->recordset()));
-    m_cmbSuchenNach->setCurrentIndex(std::max(0, m_cmbSuchenNach->findText(u"lfdNr"_s)));
+    Database &db = currentDatabase();
+    fillNameList(m_cmbStatus, db, u"SELECT Name FROM Lokstatus"_s, false);
+    fillNameList(m_cmbGattungen, db, u"SELECT Name FROM Wagengattungen ORDER BY Name"_s, true);
+    fillNameList(m_cmbKategorien, db, u"SELECT Name FROM Wagenkategorien ORDER BY Name"_s, true);
+    fillNameList(m_cmbHersteller, db, u"SELECT Name FROM Hersteller_Lok ORDER BY Name"_s, true);
+    fillNameList(m_cmbHersteller_Decoder, db, u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s, true);
+    fillNameList(m_cmbSpurweiten, db, u"SELECT Name FROM Spurweiten"_s, true);
+    fillNameList(m_cmbBahnverwaltungen, db, u"SELECT Name FROM Bahnverwaltungen"_s, true);
+    fillNameList(m_cmbUnterkategorien, db, u"SELECT Name FROM Unterkategorien"_s, true);
+    m_suche->offerFields();
 
     // An empty table gets its first wagon.
     if (m_Data->recordset() && m_Data->recordset()->recordCount() == 0) {
@@ -202,32 +196,7 @@ void WagenDetails::load()
     activate();
 }
 
-void WagenDetails::fillList(QComboBox *box, const QString &sql, bool sorted)
-{
-    QStringList names;
-    auto rs = datenbank().openRecordset(sql);
-    for (; !rs->eof(); rs->moveNext()) {
-        names << textOf(rs->value(0));
-        QCoreApplication::processEvents();
-    }
-    if (sorted)
-        std::stable_sort(names.begin(), names.end(),
-                         [](const QString &a, const QString &b) { return jet::compareText(a, b) < 0; });
-    // Filling the list must not change what the box shows for the record.
-    const QString shown = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(names);
-    box->setEditText(shown);
-}
-
-QVariant WagenDetails::field(const QString &name) const
-{
-    const auto &rs = m_Data->recordset();
-    if (!rs || !rs->isOpen() || !rs->hasCurrent() || rs->fieldIndex(name) < 0)
-        return {};
-    return rs->value(name);
-}
+QVariant WagenDetails::field(const QString &name) const { return currentField(*m_Data, name); }
 
 // ---- record change
 
@@ -260,7 +229,7 @@ void WagenDetails::showDecoderState()
 
 void WagenDetails::subCheckStatus(const QString &status)
 {
-    if (const auto colours = statusColours(datenbank(), status))
+    if (const auto colours = statusColours(currentDatabase(), status))
         applyStatusColours(m_cmbStatus, *colours);
 }
 
@@ -275,13 +244,7 @@ void WagenDetails::activate()
 
 void WagenDetails::mnuDatei_neu_Click()
 {
-    m_Data->updateRecord();
-    const qint32 number = naechsteLfdNr(datenbank(), u"Wagen"_s);
-    Recordset &rs = *m_Data->recordset();
-    rs.addNew();
-    rs.setValue(u"lfdNr"_s, number);
-    rs.update();
-    rs.moveLast();
+    appendNumberedRecord(*m_Data, u"Wagen"_s);
     const Konfiguration &k = konfiguration();
     // The binding stores what code puts into its boxes with the record.
     m_cmbSpurweiten->setEditText(k.VorgabeSpurweite);
@@ -336,50 +299,6 @@ void WagenDetails::btnXL_Click()
         return;
     setHourglass();
     openAbbildung(*file, QString(), this);
-}
-
-// ---- search
-
-void WagenDetails::cmbSuchenNach_Click()
-{
-    const QString fieldName = m_cmbSuchenNach->currentText();
-    m_lstSuchenNach->clear();
-    if (m_Data->recordset() && DetailSearch::isMemo(*m_Data->recordset(), fieldName)) {
-        messageBox(u"sorry, aber nach Memofeldern kann nicht gesucht werden !         "_s, Mb::Critical,
-                   u" aufgerufene Funktion nicht ausführbar..."_s);
-        return;
-    }
-    const auto values = m_suche.values(datenbank(), fieldName, [] { QCoreApplication::processEvents(); });
-    for (const SearchValue &v : values) {
-        auto *item = new QListWidgetItem(v.text, m_lstSuchenNach);
-        item->setData(Qt::UserRole, v.value);
-    }
-    m_lstSuchenNach->setFocus();
-}
-
-void WagenDetails::lstSuchenNach_Click(QListWidgetItem *item)
-{
-    if (!item)
-        return;
-    // What the user typed is stored before the source changes; a refused value stops the search here.
-    m_Data->updateRecord();
-    const SearchValue value{item->text(), item->data(Qt::UserRole)};
-    std::optional<DetailSearch::Statement> statement;
-    step([&] { statement = m_suche.statement(datenbank(), m_cmbSuchenNach->currentText(), value); });
-    if (!statement)
-        return;
-    step([&] {
-        m_Data->setRecordSource(statement->sql, statement->params);
-        m_Data->refresh();
-    });
-    step([&] {
-        auto hits = datenbank().openRecordset(statement->sql, statement->params);
-        const int count = hits->recordCount();
-        if (count == 0)
-            return;
-        m_lblGefunden->setText(QString::number(count));
-        m_navigator->setVisible(count > 1);
-    });
 }
 
 bool WagenDetails::eventFilter(QObject *watched, QEvent *event)

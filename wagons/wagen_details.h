@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/detail_search.h"
 #include "app/pictogram_stepper.h"
 #include "app/registry.h"
 
@@ -10,13 +9,13 @@
 
 class DataBinding;
 class DecoderLink;
+class DetailSearchPanel;
 class Panel;
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
 class QScrollBar;
@@ -42,7 +41,6 @@ private:
     void buildForm();
     void buildMenus();
     void load();
-    void fillList(QComboBox *box, const QString &sql, bool sorted);
     QVariant field(const QString &name) const;
 
     void display(); // the record-change steps
@@ -54,11 +52,9 @@ private:
     void btnBeschreibung_Click();
     void btnVorbild_Click();
     void btnXL_Click();
-    void cmbSuchenNach_Click();
-    void lstSuchenNach_Click(QListWidgetItem *item);
 
     DataBinding *m_Data = nullptr;
-    DetailSearch m_suche{QStringLiteral("Wagen")};
+    std::unique_ptr<DetailSearchPanel> m_suche;
 
     Panel *m_pnlAuswahl = nullptr;
     QWidget *m_navigator = nullptr;

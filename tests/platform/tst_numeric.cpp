@@ -1,6 +1,8 @@
 #include "platform/numeric.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +16,8 @@ private Q_SLOTS:
     void strict_data();
     void strict();
     void colours();
+    void dates_data();
+    void dates();
 };
 
 void TestNumeric::lenient_data()
@@ -78,6 +82,31 @@ void TestNumeric::colours()
     QCOMPARE(colourToNumber(QColor(0x80, 0x80, 0xFF)), qint64(0x00FF8080));
     // A system colour is taken from the palette, never read as a plain BGR number.
     QCOMPARE(colourFromText(u"&H8000000F&"_s), QApplication::palette().color(QPalette::Button));
+}
+
+void TestNumeric::dates_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("date");
+    QTest::newRow("stored date") << QVariant(QDate(2001, 2, 3)) << true;
+    QTest::newRow("stored date and time") << QVariant(QDateTime(QDate(2001, 2, 3), QTime(10, 0))) << true;
+    QTest::newRow("German text") << QVariant(u" 03.02.2001 "_s) << true;
+    QTest::newRow("short German text") << QVariant(u"3.2.2001"_s) << true;
+    QTest::newRow("ISO text") << QVariant(u"2001-02-03"_s) << true;
+    QTest::newRow("ISO text with time") << QVariant(u"2001-02-03T10:00:00"_s) << true;
+    QTest::newRow("no such day") << QVariant(u"31.02.2001"_s) << false;
+    QTest::newRow("a remark") << QVariant(u"bald"_s) << false;
+    QTest::newRow("a number") << QVariant(20010203) << false;
+    QTest::newRow("empty text") << QVariant(QString()) << false;
+    QTest::newRow("Null") << QVariant() << false;
+}
+
+// The order and auction lists colour and count rows by whether a date field holds a date.
+void TestNumeric::dates()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, date);
+    QCOMPARE(holdsDate(value), date);
 }
 
 QTEST_MAIN(TestNumeric)
