@@ -16,11 +16,8 @@
 #include "bench_setup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -76,11 +73,8 @@ int main(int argc, char **argv)
     const ReferenceCopy copy;
     if (!copy.copied())
         return 1;
-    const QString &path = copy.path();
     return reportingErrors([&] {
-        setProgramFolder(copy.folder());
-        konfiguration().DatenbankPfad = copy.folder();
-        Datenbank = Database::open(path);
+        openAsApplicationDatabase(copy);
         CollectionSize size;
         size.locomotives = 20000;
         size.wagons = 20000;

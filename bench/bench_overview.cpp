@@ -26,10 +26,7 @@
 #include "wagons/wagen_uebersicht.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -138,9 +135,7 @@ int main(int argc, char **argv)
         return 1;
     const QString &path = copy.path();
     return reportingErrors([&] {
-        setProgramFolder(copy.folder());
-        konfiguration().DatenbankPfad = copy.folder();
-        Datenbank = Database::open(path);
+        openAsApplicationDatabase(copy);
         generateCollection(*Datenbank, overview.size);
         overview.registerWindows(WindowRegistry::instance());
         RecordingEnvironment environment(copy.folder());

@@ -4,7 +4,11 @@
 // working copy, the number of runs from the command line, the median of the timings and the one way a
 // failure ends a run.
 
+#include "app/config.h"
+#include "app/state.h"
+#include "platform/database.h"
 #include "platform/error.h"
+#include "platform/files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +59,15 @@ private:
     QString m_path;
     bool m_copied = false;
 };
+
+// The copy as the application's database, for benchmarks that run windows: its folder is the program
+// and the database folder, and the shared connection stands on it.
+inline void openAsApplicationDatabase(const ReferenceCopy &copy)
+{
+    setProgramFolder(copy.folder());
+    konfiguration().DatenbankPfad = copy.folder();
+    Datenbank = Database::open(copy.path());
+}
 
 // The number of runs: the argument at `index` when given (at least 1), else `fallback`.
 inline int runsArgument(int argc, char **argv, int index, int fallback)

@@ -55,8 +55,7 @@ QVector<Row> importRows(const QVector<QStringList> &table)
 
 void addRows(Database &db, Recordset &rows, const QVector<Row> &imported, Kind kind, const FixedFields &fixed)
 {
-    Transaction transaction(db);
-    try {
+    writeInOneTransaction(db, rows, [&] {
         for (const Row &row : imported) {
             rows.addNew();
             for (const auto &[field, value] : fixed)
@@ -69,14 +68,7 @@ void addRows(Database &db, Recordset &rows, const QVector<Row> &imported, Kind k
                 rows.setValue(u"aktuell"_s, row.aktuell);
             rows.update();
         }
-        transaction.commit();
-    } catch (...) {
-        if (rows.editMode() != Recordset::EditNone)
-            rows.cancelUpdate();
-        transaction.rollback();
-        rows.requery();
-        throw;
-    }
+    });
 }
 
 } // namespace cvtext

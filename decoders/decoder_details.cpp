@@ -71,21 +71,13 @@ void editCell(Grid *grid, int row, int column)
 template <typename Walk>
 void markInOneTransaction(Recordset &rows, bool mark, Walk walk)
 {
-    Transaction transaction(*Datenbank);
-    try {
+    writeInOneTransaction(*Datenbank, rows, [&] {
         walk([&] {
             rows.edit();
             rows.setValue(u"DelMark"_s, mark ? -1 : 0);
             rows.update();
         });
-        transaction.commit();
-    } catch (...) {
-        if (rows.editMode() != Recordset::EditNone)
-            rows.cancelUpdate();
-        transaction.rollback();
-        rows.requery();
-        throw;
-    }
+    });
 }
 
 } // namespace
@@ -421,22 +413,14 @@ void DecoderDetails::createCvTable()
     m_grdCV->commitEdit();
     m_Data3->updateRecord();
     const auto rows = m_Data3->recordset();
-    Transaction transaction(*Datenbank);
-    try {
+    writeInOneTransaction(*Datenbank, *rows, [&] {
         for (int cv = 1; cv <= size.rows; ++cv) {
             rows->addNew();
             rows->setValue(u"ID"_s, key);
             rows->setValue(u"CV"_s, cv);
             rows->update();
         }
-        transaction.commit();
-    } catch (...) {
-        if (rows->editMode() != Recordset::EditNone)
-            rows->cancelUpdate();
-        transaction.rollback();
-        rows->requery();
-        throw;
-    }
+    });
 }
 
 void DecoderDetails::copyTextDown()

@@ -112,7 +112,8 @@ void LokomotivenDetails::buildForm()
 
     // ---- input panel --------------------------------------------------------------------------------
     QWidget *p = m_pnlEingabe = place<Panel>(central, u"pnlEingabe"_s, 2775, 60, 12405, 10020);
-    const int L = 120, LW = 2010, F = 2160, W = 1800, F2 = F + W + 60, WW = 2 * W + 60;
+    // The caption column takes the longest row caption ("Bauzeit | Fertigungs-Nr.") whole.
+    const int L = 120, LW = 2130, F = 2280, W = 1800, F2 = F + W + 60, WW = 2 * W + 60;
     auto y = [](int row) { return 120 + row * 390; };
 
     caption(p, u"Lokomotive"_s, L, y(0), LW, true);

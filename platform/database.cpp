@@ -671,3 +671,18 @@ void Transaction::rollback()
     sqlite3_exec(m_conn->db, sql.constData(), nullptr, nullptr, nullptr);
     m_conn->forgetSchema();
 }
+
+void writeInOneTransaction(Database &db, Recordset &rows, const std::function<void()> &write)
+{
+    Transaction transaction(db);
+    try {
+        write();
+        transaction.commit();
+    } catch (...) {
+        if (rows.editMode() != Recordset::EditNone)
+            rows.cancelUpdate();
+        transaction.rollback();
+        rows.requery();
+        throw;
+    }
+}

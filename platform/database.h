@@ -180,6 +180,13 @@ private:
     bool m_done = false;
 };
 
+class Recordset;
+
+// Writes to `rows` in one transaction of `db`, committed when `write` returns. When it throws, an edit
+// still open is cancelled, the transaction rolled back and `rows` read again, so the set shows the
+// stored rows; the failure goes on to the caller.
+void writeInOneTransaction(Database &db, Recordset &rows, const std::function<void()> &write);
+
 struct RecordStore;
 
 // A record set, materialised when opened. Single-table statements without DISTINCT, aggregates,

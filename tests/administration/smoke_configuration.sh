@@ -10,12 +10,8 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 inside() {
   smoke_start
   [ -e "$folder/Trassenhof.cfg" ] && smoke_fail "Trassenhof.cfg is there before the configuration window closed"
-  local config="" attempt
-  for attempt in 1 2 3 4 5; do
-    smoke_key "$main" alt+k
-    config=$(smoke_wait_window '^ Konfiguration$' 10)
-    [ -n "$config" ] && break
-  done
+  local config attempt
+  config=$(smoke_open_by_keys --escapes 0 --wait 10 "$main" '^ Konfiguration$' alt+k)
   [ -n "$config" ] || smoke_fail "the configuration window did not open"
   echo "configuration window $config"
   smoke_focus "$config"

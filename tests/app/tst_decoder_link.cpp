@@ -14,11 +14,12 @@
 #include "wagons/register.h"
 #include "wagons/wagen_details.h"
 
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -456,28 +457,19 @@ void TestDecoderLink::wagonUserRoad()
 {
     registerWagonWindows(WindowRegistry::instance());
     m_standIns->add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"7"_s; });
-    RecordingEnvironment environment(m_fixture->programFolder());
-    environment.openDatabaseFile = m_db->path();
-    MainWindow main(environment);
-    main.show();
+    MainWindowOnFixture main(*m_fixture);
 
     QString stored;
     QString shownState;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *w = WindowRegistry::instance().openWindow(kWagenDetails);
-        if (!w || !w->isVisible())
-            return;
-        poll.stop();
+    const WhenShown<> poll(kWagenDetails, [&](QWidget *w) {
         m_vehicle = kWagen;
         control<QAction>(w, kWagen.freiItem)->trigger();
         stored = storedDecoder(kWagen);
         auto on = [w](const QString &name) { return w->findChild<QAction *>(name)->isEnabled(); };
         shownState = on(u"mnuDecoder_Del"_s) && !on(kWagen.freiItem) ? u"linked"_s : u"not linked"_s;
         w->close();
-    });
-    poll.start(10);
-    QTest::mouseDClick(main.pictogram(5), Qt::LeftButton);
+    }, 10);
+    QTest::mouseDClick(main->pictogram(5), Qt::LeftButton);
     QCOMPARE(stored, u"7"_s);
     QCOMPARE(shownState, u"linked"_s);
 }

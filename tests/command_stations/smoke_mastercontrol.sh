@@ -15,17 +15,7 @@ toolCaption='^ Tools$'
 
 # "E&xtras", then the item with the given access key; retried until the window shows.
 openFromExtras() {
-  local key=$1 caption=$2 window= attempt
-  for attempt in 1 2 3 4 5; do
-    smoke_focus "$main"
-    smoke_key "$main" alt+x
-    sleep 0.5
-    xdotool key "$key"
-    window=$(smoke_wait_window "$caption" 5)
-    [ -n "$window" ] && break
-    xdotool key Escape Escape
-  done
-  echo "$window"
+  smoke_open_by_keys --focus --pause 0.5 "$main" "$2" alt+x "$1"
 }
 
 # Clicks at x, y of the window's client area, below its menu bar (about 26 pixels high).

@@ -13,17 +13,8 @@ caption='^ DCC - CVs & IntelliBox$'
 inside() {
   smoke_start
   # "E&xtras", then "&CVs / Register ...", where "DCC-Format" is the first item.
-  local window= attempt i
-  for attempt in 1 2 3 4 5; do
-    smoke_key "$main" alt+x
-    sleep 0.5
-    xdotool key c
-    sleep 0.5
-    xdotool key Return
-    window=$(smoke_wait_window "$caption" 5)
-    [ -n "$window" ] && break
-    xdotool key Escape Escape Escape
-  done
+  local window i
+  window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Return)
   [ -n "$window" ] || smoke_fail "DCC-Format did not open the window"
   echo "CV window $window $(smoke_geometry "$window")"
   smoke_focus "$window"

@@ -24,10 +24,4 @@ inside() {
   echo "ok"
 }
 
-outside() {
-  smoke_require
-  smoke_prepare_folder --writable
-  smoke_in_xvfb
-}
-
 smoke_main "$@"

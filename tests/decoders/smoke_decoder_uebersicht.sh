@@ -22,10 +22,4 @@ inside() {
   echo "ok"
 }
 
-outside() {
-  smoke_require
-  smoke_prepare_folder --writable
-  smoke_in_xvfb
-}
-
 smoke_main "$@"

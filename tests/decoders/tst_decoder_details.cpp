@@ -15,8 +15,8 @@
 #include "platform/grid.h"
 
 #include "support/help_recorder.h"
+#include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
-#include "support/recording_environment.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
@@ -614,10 +614,8 @@ private slots:
     // The main window's item "&Details       " of the menu "&Decoder" opens this window.
     void mainMenuRoad()
     {
-        RecordingEnvironment env(m_fixture->programFolder());
-        env.openDatabaseFile = Datenbank->path();
-        MainWindow main(env);
-        main.setDatabaseMenuEnabled(true);
+        MainWindowOnFixture main(*m_fixture, {}, MainWindowOnFixture::Shown::No);
+        main->setDatabaseMenuEnabled(true);
         registerDecoderWindows(WindowRegistry::instance());
         QString seen;
         QTimer::singleShot(0, this, [&] {
@@ -628,7 +626,7 @@ private slots:
                 w->close();
             }
         });
-        QAction *entry = main.menuAction(u"mnuDatenbank_Decoder_Details"_s);
+        QAction *entry = main->menuAction(u"mnuDatenbank_Decoder_Details"_s);
         QVERIFY(entry && entry->isEnabled());
         QCOMPARE(entry->text(), u"&Details       "_s);
         entry->trigger();

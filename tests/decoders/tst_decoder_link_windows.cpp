@@ -13,7 +13,7 @@
 #include "wagons/register.h"
 #include "wagons/wagen_details.h"
 
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
@@ -254,10 +254,7 @@ void TestDecoderLinkWindows::clearedLinkFreesTheDecoder()
 void TestDecoderLinkWindows::wagonUserRoad()
 {
     registerWagonWindows(WindowRegistry::instance());
-    RecordingEnvironment environment(m_fixture->programFolder());
-    environment.openDatabaseFile = m_db->path();
-    MainWindow main(environment);
-    main.show();
+    MainWindowOnFixture main(*m_fixture);
 
     bool linked = false;
     whenOpen(this, kWagenDetails, [&](QWidget *details) {
@@ -270,7 +267,7 @@ void TestDecoderLinkWindows::wagonUserRoad()
         linked = control<QAction>(details, u"mnuDecoder_Del"_s)->isEnabled();
         details->close();
     });
-    QTest::mouseDClick(main.pictogram(5), Qt::LeftButton);
+    QTest::mouseDClick(main->pictogram(5), Qt::LeftButton);
     QCOMPARE(stored(u"Wagen"_s), u"9"_s);
     QVERIFY(linked);
 }

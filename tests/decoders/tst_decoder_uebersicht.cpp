@@ -16,7 +16,7 @@
 
 #include "support/decoder_fixture.h"
 #include "support/help_recorder.h"
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 #include "support/window_under_test.h"
@@ -460,10 +460,7 @@ private slots:
     void userRoad()
     {
         registerDecoderWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
+        MainWindowOnFixture main(*m_fixture);
         for (const bool pictogram : {false, true}) {
             Uebergabe[1] = u"7"_s;
             Uebergabe[2] = u"frei"_s;
@@ -478,9 +475,9 @@ private slots:
                 }
             });
             if (pictogram)
-                QTest::mouseDClick(main.pictogram(2), Qt::LeftButton);
+                QTest::mouseDClick(main->pictogram(2), Qt::LeftButton);
             else
-                main.runMenuCommand(u"mnuDatenbank_Decoder_Uebersicht"_s);
+                main->runMenuCommand(u"mnuDatenbank_Decoder_Uebersicht"_s);
             QVERIFY(seen);
             QCOMPARE(caption, u" Decoder Übersicht"_s);
             QCOMPARE(Uebergabe[1], QVariant(QString()));
@@ -510,10 +507,7 @@ private slots:
         registerDecoderWindows(WindowRegistry::instance());
         registerWagonWindows(WindowRegistry::instance());
         registerLocomotiveWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
+        MainWindowOnFixture main(*m_fixture);
 
         QString pickerCaption;
         QTimer details;
@@ -540,7 +534,7 @@ private slots:
             w->close();
         });
         details.start(10);
-        QTest::mouseDClick(main.pictogram(pictogram), Qt::LeftButton);
+        QTest::mouseDClick(main->pictogram(pictogram), Qt::LeftButton);
         QCOMPARE(pickerCaption, u" freien Decoder wählen"_s);
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM "_s + table + u" WHERE Decoder = '7'"_s).toInt(), 1);
     }

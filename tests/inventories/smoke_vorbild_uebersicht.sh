@@ -11,31 +11,16 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 caption='^ Vorbilder Übersicht$'
 
 inside() {
-  local list="" attempt key
+  local list
   smoke_start
-  for attempt in 1 2 3 4 5; do
-    smoke_focus "$main"
-    smoke_key "$main" alt+d
-    for key in Down Down Down Down Down Down Right Down Return; do
-      sleep 0.2
-      xdotool key "$key"
-    done
-    list=$(smoke_wait_window "$caption" 10)
-    [ -n "$list" ] && break
-    xdotool key Escape Escape Escape
-  done
+  list=$(smoke_open_by_keys --focus --pause 0.2 --escapes 3 --wait 10 "$main" "$caption" \
+    alt+d Down Down Down Down Down Down Right Down Return)
   [ -n "$list" ] || smoke_fail "the prototype list did not open"
   smoke_check_size "$list" "the prototype list" 1024x740 1024x739 1024x738
   [ -n "${SMOKE_SHOT:-}" ] && import -window root "$SMOKE_SHOT"
   smoke_close_by_menu "$list" "$caption" "the prototype list"
   smoke_quit
   echo "ok"
-}
-
-outside() {
-  smoke_require
-  smoke_prepare_folder --writable
-  smoke_in_xvfb
 }
 
 smoke_main "$@"

@@ -25,17 +25,9 @@ box_over() {
 }
 
 inside() {
-  local window="" attempt input saved
+  local window attempt input saved
   smoke_start
-  for attempt in 1 2 3 4 5; do
-    smoke_focus "$main"
-    smoke_key "$main" alt+x
-    sleep 0.3
-    xdotool key z
-    window=$(smoke_wait_window "$caption" 10)
-    [ -n "$window" ] && break
-    xdotool key Escape Escape
-  done
+  window=$(smoke_open_by_keys --focus --wait 10 "$main" "$caption" alt+x z)
   [ -n "$window" ] || smoke_fail "the train window did not open"
   smoke_check_size "$window" "the train window" 1024x740 1024x739 1024x738
   [ -n "${SMOKE_SHOT:-}" ] && import -window root "$SMOKE_SHOT"

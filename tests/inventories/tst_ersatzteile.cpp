@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
@@ -188,10 +188,7 @@ private slots:
     void userRoad()
     {
         registerInventoryWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
+        MainWindowOnFixture main(*m_fixture);
         for (int road = 0; road < 3; ++road) {
             int rows = -1;
             QTimer::singleShot(0, this, [&] {
@@ -203,11 +200,11 @@ private slots:
                 window->close();
             });
             if (road == 0)
-                main.runMenuCommand(u"mnuDatenbank_Ersatzteile"_s);
+                main->runMenuCommand(u"mnuDatenbank_Ersatzteile"_s);
             else if (road == 1)
-                QTest::mouseDClick(main.pictogram(4), Qt::LeftButton);
+                QTest::mouseDClick(main->pictogram(4), Qt::LeftButton);
             else
-                openErsatzteile(u"4711"_s, &main);
+                openErsatzteile(u"4711"_s, main.get());
             QCOMPARE(rows, road < 2 ? 4 : 2);
         }
         QCOMPARE(Uebergabe[1].toString(), QString());

@@ -14,7 +14,7 @@
 #include "platform/grid.h"
 
 #include "support/help_recorder.h"
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 #include "support/window_under_test.h"
@@ -313,10 +313,7 @@ private slots:
     void userRoad()
     {
         registerInventoryWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
+        MainWindowOnFixture main(*m_fixture);
         for (int road = 0; road < 3; ++road) {
             LokID = 5;
             int rows = -1;
@@ -330,11 +327,11 @@ private slots:
                 window->close();
             });
             if (road == 0)
-                main.runMenuCommand(u"mnuDatenbank_Reparaturen"_s);
+                main->runMenuCommand(u"mnuDatenbank_Reparaturen"_s);
             else if (road == 1)
-                QTest::mouseDClick(main.pictogram(3), Qt::LeftButton);
+                QTest::mouseDClick(main->pictogram(3), Qt::LeftButton);
             else
-                openReparaturen(7, &main);
+                openReparaturen(7, main.get());
             QVERIFY(modal);
             QCOMPARE(rows, road < 2 ? 5 : 2);
         }

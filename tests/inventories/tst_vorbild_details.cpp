@@ -12,11 +12,13 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -394,27 +396,19 @@ void TestVorbildDetails::openerFillsAndEmptiesTheSlots()
 
 void TestVorbildDetails::mainMenuOpensAllCards()
 {
-    RecordingEnvironment env(m_fixture->programFolder());
-    env.openDatabaseFile = Datenbank->path();
-    env.config.PfadVorbildzeichnung = m_pictures;
-    MainWindow main(env);
-    main.setDatabaseMenuEnabled(true);
+    const auto pictures = [&](RecordingEnvironment &e) { e.config.PfadVorbildzeichnung = m_pictures; };
+    MainWindowOnFixture main(*m_fixture, pictures, MainWindowOnFixture::Shown::No);
+    main->setDatabaseMenuEnabled(true);
     registerInventoryWindows(WindowRegistry::instance());
     QString caption;
     QVariant slot1;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *w = WindowRegistry::instance().openWindow(u"frmVorbild_Details"_s);
-        if (!w || !w->isVisible())
-            return;
-        poll.stop();
+    const WhenShown<> poll(u"frmVorbild_Details"_s, [&](QWidget *w) {
         caption = w->windowTitle() + u'|' + control<QLineEdit>(w, u"txtTyp"_s)->text() + u'|'
                   + control<QLabel>(w, u"lblAbbildung"_s)->text();
         slot1 = Uebergabe[1];
         w->close();
-    });
-    poll.start(10);
-    QAction *entry = main.menuAction(u"mnuDatenbank_Vorbilder_Details"_s);
+    }, 10);
+    QAction *entry = main->menuAction(u"mnuDatenbank_Vorbilder_Details"_s);
     QVERIFY(entry && entry->isEnabled());
     QCOMPARE(entry->text(), u"Details"_s);
     entry->trigger();

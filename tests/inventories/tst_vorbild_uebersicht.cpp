@@ -14,6 +14,7 @@
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/recording_environment.h"
 #include "support/scripted_common_dialog.h"
@@ -21,6 +22,7 @@
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -382,26 +384,18 @@ void TestVorbildUebersicht::emptyTable()
 
 void TestVorbildUebersicht::mainMenuOpensTheList()
 {
-    RecordingEnvironment env(m_fixture->programFolder());
-    env.openDatabaseFile = Datenbank->path();
-    env.config.PfadVorbildzeichnung = m_pictures;
-    MainWindow main(env);
-    main.setDatabaseMenuEnabled(true);
+    const auto pictures = [&](RecordingEnvironment &e) { e.config.PfadVorbildzeichnung = m_pictures; };
+    MainWindowOnFixture main(*m_fixture, pictures, MainWindowOnFixture::Shown::No);
+    main->setDatabaseMenuEnabled(true);
     registerInventoryWindows(WindowRegistry::instance());
     int rows = -1;
     bool hourglass = true;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *w = WindowRegistry::instance().openWindow(u"frmVorbild_Uebersicht"_s);
-        if (!w || !w->isVisible())
-            return;
-        poll.stop();
+    const WhenShown<> poll(u"frmVorbild_Uebersicht"_s, [&](QWidget *w) {
         rows = w->findChild<Grid *>(u"DBTabelle"_s)->rowCount();
         hourglass = hourglassShown();
         w->close();
-    });
-    poll.start(10);
-    QAction *entry = main.menuAction(u"mnuDatenbank_Vorbilder_Uebersicht"_s);
+    }, 10);
+    QAction *entry = main->menuAction(u"mnuDatenbank_Vorbilder_Uebersicht"_s);
     QVERIFY(entry && entry->isEnabled());
     QCOMPARE(entry->text(), u"Übersicht            "_s);
     entry->trigger();

@@ -10,12 +10,12 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 
+#include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
-#include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
-#include "support/workbook_fixture.h"
 #include "support/window_fixture.h"
 #include "support/window_under_test.h"
+#include "support/workbook_fixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -267,10 +267,7 @@ private slots:
     void userRoad()
     {
         registerInventoryWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
+        MainWindowOnFixture main(*m_fixture);
         for (const bool pictogram : {false, true}) {
             int rows = -1;
             QTimer::singleShot(0, this, [&] {
@@ -281,9 +278,9 @@ private slots:
                 window->close();
             });
             if (pictogram)
-                QTest::mouseDClick(main.pictogram(7), Qt::LeftButton);
+                QTest::mouseDClick(main->pictogram(7), Qt::LeftButton);
             else
-                main.runMenuCommand(u"mnuDatenbank_Zubehoer"_s);
+                main->runMenuCommand(u"mnuDatenbank_Zubehoer"_s);
             QCOMPARE(rows, 4);
         }
     }

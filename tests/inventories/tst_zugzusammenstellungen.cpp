@@ -12,13 +12,14 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/printer.h"
+#include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/print_dialog_answer.h"
-#include "support/recording_environment.h"
 #include "support/recording_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -642,23 +643,15 @@ void TestZugzusammenstellungen::printFromTheWindow()
 void TestZugzusammenstellungen::mainMenuOpensTheWindow()
 {
     store(u"Rheingold"_s, {{1, u"a"_s, u"A"_s, u"1"_s, u"1"_s}});
-    RecordingEnvironment env(m_fixture->programFolder());
-    env.openDatabaseFile = Datenbank->path();
-    MainWindow main(env);
-    main.setDatabaseMenuEnabled(true);
+    MainWindowOnFixture main(*m_fixture, {}, MainWindowOnFixture::Shown::No);
+    main->setDatabaseMenuEnabled(true);
     registerInventoryWindows(WindowRegistry::instance());
     QString shown;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *w = WindowRegistry::instance().openWindow(u"frmZugzusammenstellungen"_s);
-        if (!w || !w->isVisible())
-            return;
-        poll.stop();
+    const WhenShown<> poll(u"frmZugzusammenstellungen"_s, [&](QWidget *w) {
         shown = w->windowTitle() + u'|' + w->findChild<QComboBox *>(u"lstZzSt"_s)->currentText();
         w->close();
-    });
-    poll.start(10);
-    QAction *entry = main.menuAction(u"mnuZzSt"_s);
+    }, 10);
+    QAction *entry = main->menuAction(u"mnuZzSt"_s);
     QVERIFY(entry && entry->isEnabled());
     QCOMPARE(entry->text(), u"&Zugbildung(en)"_s);
     entry->trigger();

@@ -30,10 +30,4 @@ inside() {
   echo "ok"
 }
 
-outside() {
-  smoke_require
-  smoke_prepare_folder --writable
-  smoke_in_xvfb "${3:-}"
-}
-
 smoke_main "$@"

@@ -16,11 +16,7 @@ message_caption='^ Parameter an MC übertragen\.\.\.$'
 inside() {
   local shot=${1:-} details message attempt i
   smoke_start
-  for attempt in 1 2 3 4 5; do
-    smoke_key "$main" ctrl+l
-    details=$(smoke_wait_window "$details_caption" 5)
-    [ -n "$details" ] && break
-  done
+  details=$(smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l)
   [ -n "$details" ] || smoke_fail "Ctrl+L did not open the locomotive detail window"
   echo "details $details $(smoke_geometry "$details")"
   for attempt in 1 2 3 4 5; do

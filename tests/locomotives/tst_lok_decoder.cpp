@@ -16,12 +16,13 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_windows.h"
 #include "support/station_fixture.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -318,27 +319,18 @@ void TestLokDecoder::userRoad()
     registerLocomotiveWindows(WindowRegistry::instance());
     StandInWindows standIns;
     standIns.add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"7"_s; });
-    RecordingEnvironment environment(m_fixture->programFolder());
-    environment.openDatabaseFile = m_db->path();
-    MainWindow main(environment);
-    main.show();
+    MainWindowOnFixture main(*m_fixture);
 
     QString stored;
     bool linked = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *w = WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s);
-        if (!w || !w->isVisible())
-            return;
-        poll.stop();
+    const WhenShown<> poll(u"frmLokomotiven_Details"_s, [&](QWidget *w) {
         control<QAction>(w, u"mnuDecoder_Frei"_s)->trigger();
         stored = m_db->scalar(u"SELECT Decoder FROM Lokomotiven"_s).toString();
         linked = control<QAction>(w, u"mnuDecoder_Del"_s)->isEnabled()
                  && !control<QAction>(w, u"mnuDecoder_Frei"_s)->isEnabled();
         w->close();
-    });
-    poll.start(10);
-    main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Details"_s);
+    }, 10);
+    main->runMenuCommand(u"mnuDatenbank_Lokomotiven_Details"_s);
     QCOMPARE(stored, u"7"_s);
     QVERIFY(linked);
     QCOMPARE(standIns.visits(kDecoderUebersicht).size(), 1);

@@ -14,11 +14,12 @@
 #include "locomotives/register.h"
 #include "platform/database.h"
 #include "platform/files.h"
+#include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
-#include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 #include "support/window_setting.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -248,6 +249,13 @@ void TestLokomotivenDetails::form()
                               u"btnShowErsatzteil_1| Ersatzteil anzeigen "_s, u"btnShowErsatzteil_4| Ersatzteil anzeigen "_s};
     for (const QString &t : tips)
         QCOMPARE(control<QToolButton>(w, t.section(u'|', 0, 0))->toolTip(), t.section(u'|', 1));
+    // Every row caption of the input panel shows its whole text in the window's font.
+    for (QLabel *label : control<QWidget>(w, u"pnlEingabe"_s)->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (!label->objectName().startsWith(u"Label_"_s) || label->wordWrap())
+            continue;
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(label->text()));
+    }
 
     // Menus: captions and shortcuts, "&?" and "s&chließen" at the right end, the popup menu hidden.
     QMenuBar *bar = w->menuBar();
@@ -900,32 +908,23 @@ void TestLokomotivenDetails::searchByKeys()
 void TestLokomotivenDetails::userRoad()
 {
     registerLocomotiveWindows(WindowRegistry::instance());
-    RecordingEnvironment environment(m_fixture->programFolder());
-    environment.openDatabaseFile = m_db->path();
-    MainWindow main(environment);
-    main.show();
+    MainWindowOnFixture main(*m_fixture);
     LokID = 3;
     for (const bool pictogram : {false, true}) {
         bool seen = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QWidget *w = WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s);
-            if (!w || !w->isVisible())
-                return;
-            poll.stop();
+        const WhenShown<> poll(u"frmLokomotiven_Details"_s, [&](QWidget *w) {
             seen = w->isModal() && !hourglassShown() && control<QWidget>(w, u"pnlAuswahl"_s)->isVisible()
                    && control<QLineEdit>(w, u"txtLfdNr"_s)->text() == u"1"_s;
             w->close();
-        });
-        poll.start(10);
+        }, 10);
         if (pictogram)
-            QTest::mouseDClick(main.pictogram(1), Qt::LeftButton);
+            QTest::mouseDClick(main->pictogram(1), Qt::LeftButton);
         else
-            main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Details"_s);
+            main->runMenuCommand(u"mnuDatenbank_Lokomotiven_Details"_s);
         QVERIFY(seen);
         QVERIFY(!WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s));
     }
-    QCOMPARE(control<QAction>(&main, u"mnuDatenbank_Lokomotiven_Details"_s)->shortcut(), QKeySequence(u"Ctrl+L"_s));
+    QCOMPARE(control<QAction>(main.get(), u"mnuDatenbank_Lokomotiven_Details"_s)->shortcut(), QKeySequence(u"Ctrl+L"_s));
 
     // From the overview: its current row's record alone.
     QString shown;
@@ -955,7 +954,7 @@ void TestLokomotivenDetails::userRoad()
         triggered = true;
     });
     poll.start(10);
-    main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Uebersicht"_s);
+    main->runMenuCommand(u"mnuDatenbank_Lokomotiven_Uebersicht"_s);
     QCOMPARE(shown, u"V 200"_s); // the overview's first row, lfdNr 1
     QVERIFY(panelHidden);
 }

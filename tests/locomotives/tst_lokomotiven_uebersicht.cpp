@@ -18,9 +18,9 @@
 #include "platform/grid.h"
 
 #include "support/help_recorder.h"
+#include "support/main_window_on_fixture.h"
 #include "support/print_dialog_answer.h"
 #include "support/printed_sheet.h"
-#include "support/recording_environment.h"
 #include "support/recording_printers.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
@@ -508,12 +508,9 @@ private slots:
     void userRoad()
     {
         registerLocomotiveWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
-        QVERIFY(opensModally([&] { main.runMenuCommand(u"mnuDatenbank_Lokomotiven_Uebersicht"_s); }, kLokomotivenUebersicht));
-        QVERIFY(opensModally([&] { QTest::mouseDClick(main.pictogram(0), Qt::LeftButton); }, kLokomotivenUebersicht));
+        MainWindowOnFixture main(*m_fixture);
+        QVERIFY(opensModally([&] { main->runMenuCommand(u"mnuDatenbank_Lokomotiven_Uebersicht"_s); }, kLokomotivenUebersicht));
+        QVERIFY(opensModally([&] { QTest::mouseDClick(main->pictogram(0), Qt::LeftButton); }, kLokomotivenUebersicht));
     }
 };
 

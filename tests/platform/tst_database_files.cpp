@@ -34,6 +34,7 @@ private slots:
     void failedMultiStepChangeLeavesNothing();
     void failedStatementListLeavesNothing();
     void nestedTransactionRollsBackInnerPart();
+    void failedRowWritesLeaveTheStoredRows();
     void compactionLeavesCheckedSmallerFile();
     void compactionFailureKeepsOriginal();
     void compactionRefusesAnOpenFile();
@@ -149,6 +150,41 @@ void TestDatabaseFiles::nestedTransactionRollsBackInnerPart()
         outer.commit();
     }
     QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toInt(), 1);
+}
+
+// A write that fails part-way, with the failing row's edit still open, leaves the table and the record
+// set as they were stored, and the caller gets the failure.
+void TestDatabaseFiles::failedRowWritesLeaveTheStoredRows()
+{
+    QTemporaryDir dir;
+    auto db = copyOfReference(dir);
+    db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (1, 'DCC 28')"_s);
+    auto rows = db->openRecordset(u"SELECT * FROM Protokolle ORDER BY ID"_s);
+    bool failed = false;
+    try {
+        writeInOneTransaction(*db, *rows, [&] {
+            rows->addNew();
+            rows->setValue(u"ID"_s, 2);
+            rows->setValue(u"Name"_s, u"MM 14"_s);
+            rows->update();
+            rows->addNew();
+            rows->setValue(u"ID"_s, 3);
+            throw AppError(3022, u"refused"_s);
+        });
+    } catch (const AppError &error) {
+        failed = error.number() == 3022;
+    }
+    QVERIFY(failed);
+    QCOMPARE(rows->editMode(), Recordset::EditNone);
+    QCOMPARE(rows->recordCount(), 1);
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toInt(), 1);
+
+    writeInOneTransaction(*db, *rows, [&] {
+        rows->addNew();
+        rows->setValue(u"ID"_s, 2);
+        rows->update();
+    });
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toInt(), 2);
 }
 
 void TestDatabaseFiles::compactionLeavesCheckedSmallerFile()

@@ -6,6 +6,7 @@
 #include "support/recording_environment.h"
 #include "support/window_fixture.h"
 
+#include <functional>
 #include <memory>
 
 // The real main window over the fixture's database, shown: the start of a user's road to a window
@@ -13,11 +14,20 @@
 class MainWindowOnFixture final
 {
 public:
-    explicit MainWindowOnFixture(WindowFixture &fixture) : environment(fixture.programFolder())
+    // `prepare` sets what the main window reads from its environment when it is made (configuration).
+    // A main window left hidden serves the roads that run its commands only.
+    enum class Shown { Yes, No };
+    explicit MainWindowOnFixture(WindowFixture &fixture,
+                                 const std::function<void(RecordingEnvironment &)> &prepare = {},
+                                 Shown shown = Shown::Yes)
+        : environment(fixture.programFolder())
     {
         environment.openDatabaseFile = fixture.db().path();
+        if (prepare)
+            prepare(environment);
         m_window = std::make_unique<MainWindow>(environment);
-        m_window->show();
+        if (shown == Shown::Yes)
+            m_window->show();
     }
     MainWindowOnFixture(const MainWindowOnFixture &) = delete;
     MainWindowOnFixture &operator=(const MainWindowOnFixture &) = delete;

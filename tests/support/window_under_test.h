@@ -100,6 +100,31 @@ inline void recordOpenRequests(QList<OpenRequest> &requests)
     });
 }
 
+// Acts once on `window` as soon as the registry holds it open and visible, polling while the test goes on
+// (a modal window's own loop, a load that lets events run before the window shows); polling ends when it
+// has acted or when this goes out of scope.
+template <typename W = QWidget>
+class WhenShown final
+{
+public:
+    WhenShown(const QString &window, std::function<void(W *)> act, int intervalMs = 20)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, window, act = std::move(act)] {
+            W *shown = qobject_cast<W *>(WindowRegistry::instance().openWindow(window));
+            if (!shown || !shown->isVisible())
+                return;
+            m_poll.stop();
+            act(shown);
+        });
+        m_poll.start(intervalMs);
+    }
+    WhenShown(const WhenShown &) = delete;
+    WhenShown &operator=(const WhenShown &) = delete;
+
+private:
+    QTimer m_poll;
+};
+
 // Whether `road` (a menu command, a menu item, a pictogram's double-click) opened `window` from the
 // registry, shown modally and loaded (the hourglass reset), and the window closed again; it is closed
 // from inside its modal loop.

@@ -1,7 +1,8 @@
 # Shared steps of the scripts that drive the real program under a virtual X server. A script sources this
-# file, defines `outside` (runs on the host: program folder, fixtures, the final checks) and `inside` (runs
-# within the X server and drives the windows), then ends with `smoke_main "$@"`. The script re-runs itself
-# under xvfb-run so that one file holds both halves and no scenario has to be written out to a temp file.
+# file, defines `outside` (runs on the host: program folder, fixtures, the final checks; left out where
+# the plain folder will do) and `inside` (runs within the X server and drives the windows), then ends
+# with `smoke_main "$@"`. The script re-runs itself under xvfb-run so that one file holds both halves and
+# no scenario has to be written out to a temp file.
 
 # Checks the tools and the built program; further arguments name helper executables the script needs.
 smoke_require() {
@@ -88,6 +89,14 @@ smoke_check_cfg() {
   head -c 18 "$cfg" | grep -q '^\[Datenbank-Pfad\]' || { echo "Trassenhof.cfg does not start with its first section"; exit 1; }
 }
 
+# The host half of a script that defines no `outside`: the tools, a fresh program folder with a writable
+# copy of the reference database, and `inside` given the script's third argument (a screenshot path).
+smoke_plain_outside() {
+  smoke_require
+  smoke_prepare_folder --writable
+  smoke_in_xvfb "${3:-}"
+}
+
 smoke_main() {
   if [ "${1:-}" = --xvfb ]; then
     folder=$2
@@ -99,7 +108,11 @@ smoke_main() {
     exit
   fi
   bin=$1
-  outside "$@"
+  if declare -F outside >/dev/null; then
+    outside "$@"
+  else
+    smoke_plain_outside "$@"
+  fi
 }
 
 # --- Steps inside the X server -----------------------------------------------------------------------
@@ -163,6 +176,42 @@ smoke_start() {
   sleep 1
 }
 
+# Sends keys until a window with the caption shows, five times at most, and prints the window (nothing
+# when it never showed). The first key goes to the given window, the others, a pause apart, to whatever
+# has the focus; Escape between attempts closes the menus left open. Options, before the arguments:
+# --focus (give the window the focus and let it settle first), --pause S (between keys, 0.3),
+# --escapes N (2), --wait S (for the window to show, 5).
+# Usage: smoke_open_by_keys [options] <window> <caption pattern> <key> [key...]
+smoke_open_by_keys() {
+  local focus=false pause=0.3 escapes=2 wait=5 window caption found= attempt key
+  while [ "${1#--}" != "$1" ]; do
+    case $1 in
+      --focus) focus=true; shift ;;
+      --pause) pause=$2; shift 2 ;;
+      --escapes) escapes=$2; shift 2 ;;
+      --wait) wait=$2; shift 2 ;;
+      *) echo "smoke_open_by_keys: unknown option $1" >&2; return 1 ;;
+    esac
+  done
+  window=$1 caption=$2
+  shift 2
+  for attempt in 1 2 3 4 5; do
+    if $focus; then
+      smoke_focus "$window"
+      sleep 0.5
+    fi
+    smoke_key "$window" "$1"
+    for key in "${@:2}"; do
+      sleep "$pause"
+      xdotool key "$key"
+    done
+    found=$(smoke_wait_window "$caption" "$wait")
+    [ -n "$found" ] && break
+    [ "$escapes" -gt 0 ] && xdotool key $(printf 'Escape %.0s' $(seq 1 "$escapes"))
+  done
+  echo "$found"
+}
+
 # Closes a window through its menu: the first key goes to the window, the rest to the open menu; retried
 # until no window with the caption is left. Usage: smoke_close <window> <caption pattern> <message> <keys...>
 smoke_close() {
@@ -195,11 +244,7 @@ smoke_close_by_menu() {
 # ("&drucken"), then waits for the PDF in Ausdrucke/ and checks that the dialog has closed.
 smoke_print_to_pdf() {
   local window=$1 dialog attempt
-  for attempt in 1 2 3 4 5; do
-    smoke_key "$window" ctrl+d
-    dialog=$(smoke_wait_window '^ Drucken$' 5)
-    [ -n "$dialog" ] && break
-  done
+  dialog=$(smoke_open_by_keys --escapes 0 "$window" '^ Drucken$' ctrl+d)
   [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
   smoke_focus "$dialog"
   sleep 0.5

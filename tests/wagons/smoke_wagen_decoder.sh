@@ -12,25 +12,14 @@ details_caption='^ Wagen Details$'
 picker_caption='^ freien Decoder wählen$'
 
 inside() {
-  local shot=${1:-} details picker attempt
+  local shot=${1:-} details picker
   smoke_start
   # The pictogram "Wagen Details" stands at 420, 210 pixels in the work area below the menu bar, 148 x 64.
   smoke_double_click "$main" 485 240
   details=$(smoke_wait_window "$details_caption")
   [ -n "$details" ] || smoke_fail "the pictogram did not open the wagon detail window"
   echo "details $details $(smoke_geometry "$details")"
-  for attempt in 1 2 3 4 5; do
-    smoke_focus "$details"
-    sleep 0.5
-    smoke_key "$details" alt+d
-    sleep 0.3
-    xdotool key Right
-    sleep 0.3
-    xdotool key f
-    picker=$(smoke_wait_window "$picker_caption" 3)
-    [ -n "$picker" ] && break
-    xdotool key Escape Escape
-  done
+  picker=$(smoke_open_by_keys --focus --wait 3 "$details" "$picker_caption" alt+d Right f)
   [ -n "$picker" ] || smoke_fail "&freien Decoder wählen did not open the picker"
   echo "picker $picker $(smoke_geometry "$picker")"
   sleep 1
@@ -40,12 +29,6 @@ inside() {
   smoke_close_by_menu "$details" "$details_caption" "the detail window" alt+d c
   smoke_quit
   echo "ok"
-}
-
-outside() {
-  smoke_require
-  smoke_prepare_folder --writable
-  smoke_in_xvfb "${3:-}"
 }
 
 smoke_main "$@"

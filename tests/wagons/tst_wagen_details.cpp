@@ -17,7 +17,7 @@
 #include "wagons/wagen_uebersicht.h"
 
 #include "support/help_recorder.h"
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 #include "support/stand_in_windows.h"
@@ -366,27 +366,18 @@ private slots:
     void userRoad()
     {
         registerWagonWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
+        MainWindowOnFixture main(*m_fixture);
         for (const bool pictogram : {false, true}) {
             int count = -1;
             // The window's load lets events run, so the check waits until the registry shows it open.
-            QTimer poll;
-            connect(&poll, &QTimer::timeout, this, [&] {
-                auto *window = qobject_cast<WagenDetails *>(WindowRegistry::instance().openWindow(kWagenDetails));
-                if (!window || !window->isVisible())
-                    return;
+            const WhenShown<WagenDetails> poll(kWagenDetails, [&](WagenDetails *window) {
                 count = window->isModal() ? window->data()->recordset()->recordCount() : -2;
-                poll.stop();
                 window->close();
             });
-            poll.start(20);
             if (pictogram)
-                QTest::mouseDClick(main.pictogram(5), Qt::LeftButton);
+                QTest::mouseDClick(main->pictogram(5), Qt::LeftButton);
             else
-                main.runMenuCommand(u"mnuDatenbank_Wagen_Details"_s);
+                main->runMenuCommand(u"mnuDatenbank_Wagen_Details"_s);
             QCOMPARE(count, 3);
         }
 
@@ -396,16 +387,10 @@ private slots:
         grid->setCurrentRow(1);
         const int expected = grid->value(1, 0).toInt();
         int shown = 0;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *window = qobject_cast<WagenDetails *>(WindowRegistry::instance().openWindow(kWagenDetails));
-            if (!window || !window->isVisible())
-                return;
+        const WhenShown<WagenDetails> poll(kWagenDetails, [&](WagenDetails *window) {
             shown = window->data()->recordset()->value(u"ID"_s).toInt();
-            poll.stop();
             window->close();
         });
-        poll.start(20);
         emit grid->doubleClicked(1);
         QCOMPARE(shown, expected);
     }

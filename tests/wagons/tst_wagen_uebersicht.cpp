@@ -17,7 +17,7 @@
 #include "wagons/wagen_uebersicht.h"
 
 #include "support/help_recorder.h"
-#include "support/recording_environment.h"
+#include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
@@ -514,12 +514,9 @@ private slots:
     void userRoad()
     {
         registerWagonWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
-        QVERIFY(opensModally([&] { main.runMenuCommand(u"mnuDatenbank_Wagen_Uebersicht"_s); }, kWagenUebersicht));
-        QVERIFY(opensModally([&] { QTest::mouseDClick(main.pictogram(6), Qt::LeftButton); }, kWagenUebersicht));
+        MainWindowOnFixture main(*m_fixture);
+        QVERIFY(opensModally([&] { main->runMenuCommand(u"mnuDatenbank_Wagen_Uebersicht"_s); }, kWagenUebersicht));
+        QVERIFY(opensModally([&] { QTest::mouseDClick(main->pictogram(6), Qt::LeftButton); }, kWagenUebersicht));
     }
 };
 

@@ -15,12 +15,13 @@
 #include "wagons/wagen_details.h"
 #include "wagons/wagen_uebersicht.h"
 
+#include "support/main_window_on_fixture.h"
 #include "support/print_dialog_answer.h"
 #include "support/printed_sheet.h"
-#include "support/recording_environment.h"
 #include "support/recording_printers.h"
 #include "support/shell_recorder.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QDir>
 #include <QPrinterInfo>
@@ -44,12 +45,7 @@ private:
     void printFromPictogram(MainWindow &main, int pictogram, const QString &window)
     {
         bool printed = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QWidget *w = WindowRegistry::instance().openWindow(window);
-            if (!w || !w->isVisible())
-                return;
-            poll.stop();
+        const WhenShown<> poll(window, [&](QWidget *w) {
             // The shortcut reaches the window once it is the active one.
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
@@ -58,7 +54,6 @@ private:
             printed = true;
             w->close();
         });
-        poll.start(20);
         QTest::mouseDClick(main.pictogram(pictogram), Qt::LeftButton);
         QVERIFY(printed);
     }
@@ -122,13 +117,10 @@ private slots:
         resetAppPrinter();
         registerPrintWindows();
         registerWagonWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(m_fixture->programFolder());
-        environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
-        main.show();
+        MainWindowOnFixture main(*m_fixture);
 
         const QDir folder(m_fixture->programFolder() + u"/Ausdrucke"_s);
-        printFromPictogram(main, 6, kWagenUebersicht);
+        printFromPictogram(*main.get(), 6, kWagenUebersicht);
         QStringList files = folder.entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
         QCOMPARE(files.size(), 1);
         QVERIFY(files[0].startsWith(u"frmWagen_Uebersicht_"_s));
@@ -136,7 +128,7 @@ private slots:
         for (const QString &expected : {u"Wagenliste"_s, u"Eaos"_s, u"Röwa"_s, u"Seite 1"_s})
             QVERIFY2(text.contains(expected), qPrintable(expected));
 
-        printFromPictogram(main, 5, kWagenDetails);
+        printFromPictogram(*main.get(), 5, kWagenDetails);
         files = folder.entryList({u"frmWagen_Details_*.pdf"_s}, QDir::Files, QDir::Name);
         QCOMPARE(files.size(), 1);
         text = pdfText(folder.filePath(files[0]));
