@@ -3,6 +3,7 @@
 #include "administration/reorganisation.h"
 #include "app/errors.h"
 #include "app/forms.h"
+#include "app/menus.h"
 #include "app/services.h"
 #include "app/shell_environment.h"
 #include "app/state.h"
@@ -37,16 +38,8 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
 
     QMenu *datei = menuBar()->addMenu(u"&Datei"_s);
     datei->setObjectName(u"mnuDatei"_s);
-    QAction *dateiSchliessen = datei->addAction(u"s&chließen"_s);
-    dateiSchliessen->setObjectName(u"mnuDatei_schliessen"_s);
-    QAction *hilfe = menuBar()->addAction(u"&?"_s);
-    hilfe->setObjectName(u"mnuHilfe"_s);
-    QAction *schliessen = menuBar()->addAction(u"s&chließen"_s);
-    schliessen->setObjectName(u"mnuSchliessen"_s);
-    connect(dateiSchliessen, &QAction::triggered, this, &QWidget::close);
-    connect(schliessen, &QAction::triggered, this, &QWidget::close);
-    connect(hilfe, &QAction::triggered, this,
-            [] { HilfeAnzeigen(HilfeDatei, 0, u"Reorganisation.htm"_s); });
+    closeItem(datei, this);
+    helpAndCloseCommands(menuBar(), this, u"Reorganisation.htm"_s);
     MenueRechtsbuendig(this, 2);
 
     auto *client = new QWidget(this);

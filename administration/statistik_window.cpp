@@ -4,6 +4,7 @@
 #include "administration/statistics_pictures.h"
 #include "app/errors.h"
 #include "app/forms.h"
+#include "app/menus.h"
 #include "app/hourglass.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -68,8 +69,7 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
     QMenu *datei = menuBar()->addMenu(u"&Datei"_s);
     datei->setObjectName(u"mnuDatei"_s);
     datei->addSeparator();
-    QAction *dateiSchliessen = datei->addAction(u"s&chließen"_s);
-    dateiSchliessen->setObjectName(u"mnuDatei_schliessen"_s);
+    closeItem(datei, this);
     m_mnuExtras = menuBar()->addMenu(u"E&xtras"_s);
     m_mnuExtras->setObjectName(u"mnuExtras"_s);
     QAction *stueck = m_mnuExtras->addAction(u"Anzeige in &Stück"_s);
@@ -78,13 +78,7 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
     prozent->setObjectName(u"mnExtras_Prozent"_s);
     QAction *beides = m_mnuExtras->addAction(u"Anzeige Stück und Prozent"_s);
     beides->setObjectName(u"mnuExtras_StPr"_s);
-    QAction *hilfe = menuBar()->addAction(u"&?"_s);
-    hilfe->setObjectName(u"mnuHilfe"_s);
-    QAction *schliessen = menuBar()->addAction(u"s&chließen"_s);
-    schliessen->setObjectName(u"mnuSchliessen"_s);
-    connect(dateiSchliessen, &QAction::triggered, this, &QWidget::close);
-    connect(schliessen, &QAction::triggered, this, &QWidget::close);
-    connect(hilfe, &QAction::triggered, this, [] { HilfeAnzeigen(HilfeDatei, 0, u"Statistik.htm"_s); });
+    helpAndCloseCommands(menuBar(), this, u"Statistik.htm"_s);
     connect(stueck, &QAction::triggered, this, [this] { runGuarded([this] { anzeigen(Anzeige::Stueck); }); });
     connect(prozent, &QAction::triggered, this, [this] { runGuarded([this] { anzeigen(Anzeige::Prozent); }); });
     connect(beides, &QAction::triggered, this,

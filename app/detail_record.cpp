@@ -31,6 +31,18 @@ void appendNumberedRecord(DataBinding &data, const QString &table)
     rs.moveLast();
 }
 
+void addFirstRecordWhenEmpty(DataBinding &data, const QString &table)
+{
+    const auto rs = data.recordset();
+    if (!rs || rs->recordCount() != 0)
+        return;
+    const qint32 number = naechsteLfdNr(currentDatabase(), table);
+    rs->addNew();
+    rs->setValue(u"lfdNr"_s, number);
+    rs->update();
+    data.refresh();
+}
+
 QStringList nameList(Recordset &rs, bool sorted, const std::function<void()> &afterRow)
 {
     QStringList names;

@@ -24,6 +24,10 @@ void appendNumberedRecord(DataBinding &data, const QString &table);
 // (stable, case- and umlaut-blind). `afterRow` runs after each row.
 QStringList nameList(Recordset &rs, bool sorted, const std::function<void()> &afterRow = {});
 
+// A table without records gets its first one, numbered 1, and the binding reads it: a detail window
+// never stands on nothing.
+void addFirstRecordWhenEmpty(DataBinding &data, const QString &table);
+
 // Fills a selection box with the first column of `sql`, Null as empty text, `sorted` in the order of a
 // sorted box. What the box shows for the record stays: an editable box keeps its text, another one the
 // entry of that text.

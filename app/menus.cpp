@@ -1,9 +1,15 @@
 #include "app/menus.h"
 
+#include "app/services.h"
+#include "app/state.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 QMenu *barMenu(QMenuBar *bar, const QString &name, const QString &caption)
 {
@@ -38,4 +44,19 @@ QAction *withShortcut(QAction *action, const QString &shortcut)
 {
     action->setShortcut(QKeySequence(shortcut));
     return action;
+}
+
+QAction *closeItem(QMenu *datei, QWidget *window)
+{
+    QAction *action = menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s);
+    QObject::connect(action, &QAction::triggered, window, &QWidget::close);
+    return action;
+}
+
+void helpAndCloseCommands(QMenuBar *bar, QWidget *window, const QString &helpTopic)
+{
+    QAction *hilfe = barCommand(bar, u"mnuHilfe"_s, u"&?"_s);
+    QObject::connect(hilfe, &QAction::triggered, window, [helpTopic] { HilfeAnzeigen(HilfeDatei, 0, helpTopic); });
+    QAction *schliessen = barCommand(bar, u"mnuSchliessen"_s, u"s&chließen"_s);
+    QObject::connect(schliessen, &QAction::triggered, window, &QWidget::close);
 }

@@ -21,7 +21,6 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/grid.h"
-#include "platform/numbering.h"
 #include "platform/numeric.h"
 #include "platform/value_text.h"
 
@@ -273,15 +272,7 @@ void LokomotivenDetails::load()
     for (PaletteImage *image : m_imlLicht)
         image->setDraggable(!doppelklick);
 
-    // An empty table gets its first record.
-    if (m_Data->recordset()->recordCount() == 0) {
-        const qint32 number = naechsteLfdNr(currentDatabase(), u"Lokomotiven"_s);
-        Recordset &rs = *m_Data->recordset();
-        rs.addNew();
-        rs.setValue(u"lfdNr"_s, number);
-        rs.update();
-        m_Data->refresh();
-    }
+    addFirstRecordWhenEmpty(*m_Data, u"Lokomotiven"_s);
 
     resetPointer();
     QCoreApplication::processEvents();

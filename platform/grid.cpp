@@ -338,10 +338,8 @@ public:
         opt.state &= ~QStyle::State_HasFocus;
         const QModelIndex current = view->currentIndex();
         const bool onCurrentRow = current.isValid() && current.row() == index.row();
-        if (style == GridMarqueeStyle::HighlightRow || style == GridMarqueeStyle::HighlightCell) {
-            const bool lit = style == GridMarqueeStyle::HighlightRow
-                                 ? onCurrentRow || (opt.state & QStyle::State_Selected)
-                                 : onCurrentRow && index.column() == current.column();
+        // A lit cell is painted selected on the highlight; any other one without the view's selection.
+        const auto paintLit = [&](bool lit) {
             if (lit) {
                 opt.state |= QStyle::State_Selected;
                 painter->fillRect(opt.rect, opt.palette.highlight());
@@ -349,20 +347,17 @@ public:
                 clearSelection(painter, opt);
             }
             QStyledItemDelegate::paint(painter, opt, index);
+        };
+        if (style == GridMarqueeStyle::HighlightRow || style == GridMarqueeStyle::HighlightCell) {
+            paintLit(style == GridMarqueeStyle::HighlightRow ? onCurrentRow || (opt.state & QStyle::State_Selected)
+                                                             : onCurrentRow && index.column() == current.column());
             return;
         }
         if (style == GridMarqueeStyle::HighlightRowRaiseCell) {
-            if (onCurrentRow && index.column() == current.column()) {
+            if (onCurrentRow && index.column() == current.column())
                 paintRaisedCell(painter, opt, index);
-                return;
-            }
-            if (onCurrentRow) {
-                opt.state |= QStyle::State_Selected;
-                painter->fillRect(opt.rect, opt.palette.highlight());
-            } else {
-                clearSelection(painter, opt);
-            }
-            QStyledItemDelegate::paint(painter, opt, index);
+            else
+                paintLit(onCurrentRow);
             return;
         }
         clearSelection(painter, opt);

@@ -18,7 +18,6 @@
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/numbering.h"
 #include "platform/numeric.h"
 #include "platform/shell.h"
 #include "platform/value_text.h"
@@ -179,14 +178,7 @@ void WagenDetails::load()
     fillNameList(m_cmbUnterkategorien, db, u"SELECT Name FROM Unterkategorien"_s, true);
     m_suche->offerFields();
 
-    // An empty table gets its first wagon.
-    if (m_Data->recordset() && m_Data->recordset()->recordCount() == 0) {
-        Recordset &rs = *m_Data->recordset();
-        rs.addNew();
-        rs.setValue(u"lfdNr"_s, 1);
-        rs.update();
-        m_Data->refresh();
-    }
+    addFirstRecordWhenEmpty(*m_Data, u"Wagen"_s);
     display();
     subCheckStatus(m_cmbStatus->currentText());
 

@@ -16,6 +16,7 @@
 #include "platform/grid.h"
 #include "wagons/register.h"
 
+#include "support/grid_typing.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/station_fixture.h"
@@ -395,12 +396,7 @@ private slots:
     void typedValueIsSent()
     {
         open({{6, u"1"_s}});
-        grid()->view()->setCurrentIndex(grid()->model()->index(0, 5));
-        grid()->editCurrentCell();
-        auto *editor = grid()->view()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->selectAll();
-        typeText(editor, u"99"_s);
+        QVERIFY(typeWithoutEnding(grid(), 0, 5, u"99"_s));
         emit m_window->findChild<QMenu *>(u"mnuIB"_s)->aboutToShow();
         item(u"mnuIB_aktCVschreiben"_s)->trigger();
         QCOMPARE(writes(), (QList<QByteArray>{"XPTWD6, 99\r", "XPT0\r"}));

@@ -41,10 +41,9 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection" cfg entries
-  smoke_require "$fill"
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 12 0 0
+  local cfg entries
+  smoke_require
+  smoke_prepare_folder --writable --fill 12 0 0
   smoke_in_xvfb "${3:-}"
   cfg="$folder/Trassenhof.cfg"
   smoke_check_cfg "$cfg" "no Trassenhof.cfg written at shut-down"

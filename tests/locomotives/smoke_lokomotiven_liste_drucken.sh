@@ -26,12 +26,11 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection" pdf text name
-  smoke_require "$fill"
+  local pdf text name
+  smoke_require
   command -v pdftotext >/dev/null || { echo "missing pdftotext"; exit 1; }
   command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 30 0 0
+  smoke_prepare_folder --writable --fill 30 0 0
   name=$(sqlite3 "$folder/Trassenhof.mdb" "SELECT Bezeichnung FROM Lokomotiven ORDER BY lfdNr LIMIT 1")
   smoke_pdf_printer_only
   smoke_in_xvfb

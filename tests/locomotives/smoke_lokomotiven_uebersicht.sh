@@ -23,10 +23,8 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection"
-  smoke_require "$fill"
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 20000 0 0
+  smoke_require
+  smoke_prepare_folder --writable --fill 20000 0 0
   smoke_in_xvfb
 }
 

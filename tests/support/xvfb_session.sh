@@ -26,18 +26,25 @@ smoke_cleanup() {
 }
 
 # A fresh program folder with the program and a copy of the reference database as its database.
-# Options: --writable (the copy may be written), --catalogue (maerklin.mdb beside it, when built).
+# Options: --writable (the copy may be written), --catalogue (maerklin.mdb beside it, when built),
+# --fill <locomotives> <wagons> <cv rows> (generated records in the copy, by tests/fill_collection).
 smoke_prepare_folder() {
+  local fill="$bin/../tests/fill_collection"
   folder=$(mktemp -d)
   trap smoke_cleanup EXIT
   cp "$bin/trassenhof" "$folder/"
   cp "$bin/RefDB.mdb" "$folder/Trassenhof.mdb"
-  local option
-  for option in "$@"; do
-    case $option in
+  while [ $# -gt 0 ]; do
+    case $1 in
       --writable) chmod u+w "$folder/Trassenhof.mdb" ;;
       --catalogue) [ -f "$bin/maerklin.mdb" ] && cp "$bin/maerklin.mdb" "$folder/" ;;
+      --fill)
+        [ -x "$fill" ] || { echo "no $fill"; exit 1; }
+        "$fill" "$folder/Trassenhof.mdb" "$2" "$3" "$4"
+        shift 3
+        ;;
     esac
+    shift
   done
   return 0
 }

@@ -57,10 +57,8 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection"
-  smoke_require "$fill"
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 0 2000 0
+  smoke_require
+  smoke_prepare_folder --writable --fill 0 2000 0
   smoke_in_xvfb "${3:-}"
 }
 
