@@ -26,13 +26,12 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection" text name expected tool
-  smoke_require "$fill"
+  local text name expected tool
+  smoke_require
   for tool in pdftotext pdfinfo sqlite3; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
   done
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 30 0 0
+  smoke_prepare_folder --writable --fill 30 0 0
   sqlite3 "$folder/Trassenhof.mdb" "UPDATE Lokomotiven SET Preis = 1234.5,
     Anmerkung = 'erste Zeile' || char(13, 10) || 'zweite Zeile' || char(10) || 'dritte Zeile'
     WHERE lfdNr = (SELECT MIN(lfdNr) FROM Lokomotiven)"
