@@ -54,9 +54,7 @@ private:
     {
         Uebergabe[1] = slot1;
         Uebergabe[2] = slot2;
-        m_window = new LokomotivenDecoder;
-        m_window->setAttribute(Qt::WA_DeleteOnClose);
-        m_window->show();
+        m_window = showSelfDeleting<LokomotivenDecoder>();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
     void closeWindow()

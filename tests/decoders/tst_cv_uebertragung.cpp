@@ -16,6 +16,7 @@
 #include "platform/grid.h"
 #include "wagons/register.h"
 
+#include "support/window_under_test.h"
 #include "support/grid_typing.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
@@ -83,9 +84,7 @@ private:
             db().execute(u"INSERT INTO Decoder (ID, CV, aktuell, DelMark) VALUES (7, ?, ?, ?)"_s,
                          {row.cv, row.aktuell, row.marked ? -1 : 0});
         Uebergabe[1] = 7;
-        m_window = new LokomotivenDecoder;
-        m_window->setAttribute(Qt::WA_DeleteOnClose);
-        m_window->show();
+        m_window = showSelfDeleting<LokomotivenDecoder>();
     }
     // The port is closed and the grid shows its usual marquee: what every end of a transfer leaves.
     void verifyIdle()

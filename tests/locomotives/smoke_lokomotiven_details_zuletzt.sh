@@ -24,11 +24,8 @@ inside() {
   sleep 1
   smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
 
-  smoke_focus "$main"
-  sleep 0.5
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  smoke_double_click "$main" 166 80
-  overview=$(smoke_wait_window "$overviewCaption")
+  overview=$(smoke_open_by_double_click "$main" 166 80 "$overviewCaption")
   [ -n "$overview" ] || smoke_fail "the pictogram did not open the overview"
   details=$(smoke_open_by_keys --focus "$overview" "$caption" alt+x d)
   [ -n "$details" ] || smoke_fail "E&xtras / &Details did not open the detail window"

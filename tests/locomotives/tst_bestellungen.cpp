@@ -130,12 +130,8 @@ private slots:
     {
         registerLocomotiveWindows(WindowRegistry::instance());
         MainWindowOnFixture main(*m_fixture);
-        main->runMenuCommand(u"Menu_Wünsche_Lokomotiven"_s);
-        QWidget *window = WindowRegistry::instance().openWindow(kBestellungen);
+        QWidget *window = opensModeless([&] { main->runMenuCommand(u"Menu_Wünsche_Lokomotiven"_s); }, kBestellungen);
         QVERIFY(window);
-        QVERIFY(window->isVisible());
-        QVERIFY(!window->isModal());
-        QVERIFY(!hourglassShown());
         QVERIFY(main->isEnabled());
         QPointer<QWidget> watched(window);
         main->close();

@@ -168,9 +168,14 @@ smoke_check_size() {
   smoke_fail "$name is $geometry, not $1"
 }
 
-# Double-clicks a place of a window (a pictogram of the main window, a row of a grid), in its pixels.
-smoke_double_click() {
+# Gives a window the focus, double-clicks a place of it (a pictogram of the main window, a row of a grid)
+# in its pixels and prints the window with the caption once it shows, waiting up to the seconds given (60).
+# Usage: smoke_open_by_double_click <window> <x> <y> <caption pattern> [seconds]
+smoke_open_by_double_click() {
+  smoke_focus "$1"
+  sleep 0.5
   xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
+  smoke_wait_window "$4" "${5:-60}"
 }
 
 # Starts the program in $folder, waits for the main window ($main) and gives it the focus; $pid is the program.
