@@ -30,7 +30,7 @@ inside() {
 }
 
 outside() {
-  local keep=${3:-} pdf
+  local keep=${3:-}
   smoke_require
   command -v pdftotext >/dev/null || { echo "missing pdftotext"; exit 1; }
   command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
@@ -41,12 +41,9 @@ outside() {
     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)
     INSERT INTO CV_Stammdaten (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, DelMark)
     SELECT 7, i, printf('Parameter %02d', i), '0-255', printf('%d', i % 7), 0 FROM n;"
-  export CUPS_SERVER=/nonexistent
-  export BROWSER=true
+  smoke_pdf_printer_only
   smoke_in_xvfb
-  pdf=$(ls "$folder"/Ausdrucke/frmDecoder_Details_*.pdf 2>/dev/null | head -1)
-  [ -n "$pdf" ] || { echo "no PDF in Ausdrucke/: $(ls -A "$folder"/Ausdrucke 2>&1)"; exit 1; }
-  [ "$(ls "$folder"/Ausdrucke | wc -l)" -eq 1 ] || { echo "more than one printout: $(ls "$folder"/Ausdrucke)"; exit 1; }
+  smoke_printed_pdf frmDecoder_Details
   [ "$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')" = 2 ] || { echo "$(basename "$pdf") has not two pages"; exit 1; }
   [ -n "$keep" ] && cp "$pdf" "$keep"/
   smoke_pdf_has "$pdf" "ESU" "LokPilot" "Beschreibung" "Wertebereich" "Werkseinst." "aktuell" "Parameter 01" "Parameter 50"

@@ -23,7 +23,7 @@ inside() {
 }
 
 outside() {
-  local keep=${3:-} pdf
+  local keep=${3:-}
   smoke_require
   command -v pdftotext >/dev/null || { echo "missing pdftotext"; exit 1; }
   command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
@@ -31,12 +31,9 @@ outside() {
   sqlite3 "$folder/Trassenhof.mdb" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30)
     INSERT INTO Zubehoer (Gegenstand, Kategorie, Stueck, Hersteller, BestellNr, Kaufdatum, Preis, DelMark)
     SELECT printf('Teil %02d', i), 'Gleis', i, 'Fleischmann', printf('%d', 6000 + i), '2001-03-12', i + 0.5, 0 FROM n"
-  export CUPS_SERVER=/nonexistent
-  export BROWSER=true
+  smoke_pdf_printer_only
   smoke_in_xvfb
-  pdf=$(ls "$folder"/Ausdrucke/frmZubehoer_*.pdf 2>/dev/null | head -1)
-  [ -n "$pdf" ] || { echo "no PDF in Ausdrucke/: $(ls -A "$folder"/Ausdrucke 2>&1)"; exit 1; }
-  [ "$(ls "$folder"/Ausdrucke | wc -l)" -eq 1 ] || { echo "more than one printout: $(ls "$folder"/Ausdrucke)"; exit 1; }
+  smoke_printed_pdf frmZubehoer
   [ -n "$keep" ] && cp "$pdf" "$keep"/
   smoke_pdf_has "$pdf" "Zubehör" "Gegenstand / Objekt" "BestellNr." "Seite 1" "Seite 2" "Teil 01" "Teil 30"
   echo "PDF ok: $(basename "$pdf")"

@@ -255,23 +255,6 @@ smoke_close_by_menu() {
   smoke_close "$window" "$caption" "s&chließen did not close $name" "$@"
 }
 
-# Prints from a window to the PDF printer: Ctrl+D until the print dialog " Drucken" shows, Enter
-# ("&drucken"), then waits for the PDF in Ausdrucke/ and checks that the dialog has closed.
-smoke_print_to_pdf() {
-  local window=$1 dialog attempt
-  dialog=$(smoke_open_by_keys --escapes 0 "$window" '^ Drucken$' ctrl+d)
-  [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
-  smoke_focus "$dialog"
-  sleep 0.5
-  smoke_key "$dialog" Return
-  for attempt in $(seq 1 60); do
-    ls "$folder"/Ausdrucke/*.pdf >/dev/null 2>&1 && break
-    sleep 0.5
-  done
-  sleep 1
-  smoke_window_open '^ Drucken$' && smoke_fail "the print dialog is still open"
-}
-
 # Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status.
 smoke_quit() {
   local attempt i
@@ -287,9 +270,7 @@ smoke_quit() {
   wait "$pid"
 }
 
-# --- Printing to the PDF printer -------------------------------------------------------------------------
-# The outside half exports CUPS_SERVER=/nonexistent (no installed printer: the dialog offers "PDF" alone)
-# and BROWSER=true (no viewer is started for the printout).
+# --- Printing to the PDF printer (the outside half calls smoke_pdf_printer_only) ---------------------------
 
 smoke_print_dialog_shown() {
   [ -n "$(xdotool search --onlyvisible --name '^ Drucken$' 2>/dev/null)" ]

@@ -42,9 +42,7 @@ outside() {
   command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
   smoke_prepare_folder --writable --fill 0 40 0
   first=$(sqlite3 "$folder/Trassenhof.mdb" "SELECT BestellNr FROM Wagen ORDER BY lfdNr LIMIT 1")
-  # Without an installed printer the print dialog offers the PDF printer alone; no viewer is started.
-  export CUPS_SERVER=/nonexistent
-  export BROWSER=true
+  smoke_pdf_printer_only
   smoke_in_xvfb
   [ "$(ls "$folder"/Ausdrucke | wc -l)" -eq 2 ] || { echo "not two printouts: $(ls -A "$folder"/Ausdrucke 2>&1)"; exit 1; }
   list=$(ls "$folder"/Ausdrucke/frmWagen_Uebersicht_*.pdf 2>/dev/null | head -1)
