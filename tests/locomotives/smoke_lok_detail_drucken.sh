@@ -14,8 +14,7 @@ caption='^ Lokomotiven Details$'
 inside() {
   local details
   smoke_start
-  smoke_key "$main" ctrl+l
-  details=$(smoke_wait_window "$caption")
+  details=$(smoke_open_by_keys --focus "$main" "$caption" ctrl+l)
   [ -n "$details" ] || smoke_fail "Ctrl+L did not open the detail window"
   smoke_focus "$details"
   sleep 1
