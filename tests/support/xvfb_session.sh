@@ -60,6 +60,21 @@ smoke_start_station() {
   [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
 }
 
+# Without an installed printer the print dialog offers the PDF printer alone; no viewer is started for
+# the PDF. Call before smoke_in_xvfb.
+smoke_pdf_printer_only() {
+  export CUPS_SERVER=/nonexistent
+  export BROWSER=true
+}
+
+# After the run: the one printout in Ausdrucke/, named after the window that printed it, into $pdf; fails
+# when there is none or more than one. Usage: smoke_printed_pdf <window name>
+smoke_printed_pdf() {
+  pdf=$(ls "$folder"/Ausdrucke/"$1"_*.pdf 2>/dev/null | head -1)
+  [ -n "$pdf" ] || { echo "no PDF in Ausdrucke/: $(ls -A "$folder"/Ausdrucke 2>&1)"; exit 1; }
+  [ "$(ls "$folder"/Ausdrucke | wc -l)" -eq 1 ] || { echo "more than one printout: $(ls "$folder"/Ausdrucke)"; exit 1; }
+}
+
 # Runs the script's `inside` under a virtual X server; its output lands in $folder/result.txt too and the
 # program's own output is shown afterwards. Returns the status of `inside`.
 smoke_in_xvfb() {
@@ -134,6 +149,9 @@ smoke_key() {
   local window=$1
   shift
   xdotool key --window "$window" "$@" 2>/dev/null || xdotool key "$@"
+  # A send that fails half-way (the window's X window replaced meanwhile) can leave a key held on the
+  # server, whose auto-repeat then types it again and again: let go of every key sent in any case.
+  xdotool keyup "$@" 2>/dev/null
 }
 
 smoke_geometry() {
@@ -250,4 +268,50 @@ smoke_quit() {
   done
   kill -0 "$pid" 2>/dev/null && smoke_fail "program did not end through b&eenden"
   wait "$pid"
+}
+
+# --- Printing to the PDF printer (the outside half calls smoke_pdf_printer_only) ---------------------------
+
+smoke_print_dialog_shown() {
+  [ -n "$(xdotool search --onlyvisible --name '^ Drucken$' 2>/dev/null)" ]
+}
+
+# Ctrl+D in the window, a click on the print dialog's "&drucken", then waits until Ausdrucke/ holds the
+# given number of PDFs. Usage: smoke_print <window> <number of PDFs expected afterwards>
+smoke_print() {
+  local window=$1 count=$2 dialog attempt
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$window"
+    sleep 1
+    smoke_key "$window" ctrl+d
+    dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^ Drucken$' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break
+  done
+  [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
+  # "&drucken" stands at 5640, 5055 twips, 1455 x 435, in the dialog. The dialog's X window can be
+  # replaced while it settles: it is looked up again before each click.
+  for attempt in 1 2 3 4 5; do
+    dialog=$(xdotool search --onlyvisible --name '^ Drucken$' 2>/dev/null | tail -1)
+    [ -n "$dialog" ] || break
+    xdotool mousemove --window "$dialog" 424 351 click 1
+    sleep 2
+    smoke_print_dialog_shown || break
+  done
+  for attempt in $(seq 1 60); do
+    [ "$(ls "$folder"/Ausdrucke/*.pdf 2>/dev/null | wc -l)" -ge "$count" ] && break
+    sleep 0.5
+  done
+  sleep 1
+  smoke_print_dialog_shown && smoke_fail "the print dialog is still open"
+  return 0
+}
+
+# Fails unless the PDF's text (pdftotext -layout) holds every given text. Usage: smoke_pdf_has <pdf> <text>...
+smoke_pdf_has() {
+  local pdf=$1 text expected
+  shift
+  text=$(pdftotext -layout "$pdf" -)
+  for expected in "$@"; do
+    grep -qF -- "$expected" <<<"$text" || { echo "$(basename "$pdf") lacks \"$expected\""; exit 1; }
+  done
 }
