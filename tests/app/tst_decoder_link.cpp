@@ -59,6 +59,12 @@ const Vehicle kLok{u"Lokomotiven"_s, 5, u"mnuDecoder_Frei"_s};
 
 Vehicle vehicle(const QString &table) { return table == kWagen.table ? kWagen : kLok; }
 
+// A data row named after the vehicle's table, so that the wagon's and the locomotive's cases stand apart.
+QTestData &rowFor(const Vehicle &v, const char *name)
+{
+    return QTest::newRow(qPrintable(v.table + u": "_s + QLatin1String(name)));
+}
+
 QStringList slots1to2() { return {Uebergabe[1].toString(), Uebergabe[2].toString()}; }
 
 } // namespace
@@ -170,12 +176,11 @@ void TestDecoderLink::pick_data()
     QTest::addColumn<bool>("linked");
 
     for (const Vehicle &v : {kWagen, kLok}) {
-        auto row = [&](const char *name) { return &QTest::newRow(qPrintable(v.table + u": "_s + QLatin1String(name))); };
-        *row("free decoder 7 chosen") << v.table << u"frei"_s << true << QVariant(u"7"_s) << u"7"_s << true;
-        *row("closed without a choice") << v.table << u"frei"_s << true << QVariant() << u"0"_s << false;
-        *row("created decoder 42") << v.table << u"neu"_s << true << QVariant(42) << u"42"_s << true;
-        *row("creation refused") << v.table << u"neu"_s << true << QVariant(u""_s) << QString() << false;
-        *row("picker not there") << v.table << u"frei"_s << false << QVariant(u"7"_s) << u"0"_s << false;
+        rowFor(v, "free decoder 7 chosen") << v.table << u"frei"_s << true << QVariant(u"7"_s) << u"7"_s << true;
+        rowFor(v, "closed without a choice") << v.table << u"frei"_s << true << QVariant() << u"0"_s << false;
+        rowFor(v, "created decoder 42") << v.table << u"neu"_s << true << QVariant(42) << u"42"_s << true;
+        rowFor(v, "creation refused") << v.table << u"neu"_s << true << QVariant(u""_s) << QString() << false;
+        rowFor(v, "picker not there") << v.table << u"frei"_s << false << QVariant(u"7"_s) << u"0"_s << false;
     }
 }
 
@@ -236,14 +241,13 @@ void TestDecoderLink::setUpByHand_data()
     QTest::addColumn<QString>("typeKey");
 
     for (const Vehicle &v : {kWagen, kLok}) {
-        auto row = [&](const char *name) { return &QTest::newRow(qPrintable(v.table + u": "_s + QLatin1String(name))); };
-        *row("above every number in use") << v.table << u"ESU"_s << u"LokPilot"_s << false << true << u"42"_s << u"11"_s;
-        *row("empty tables") << v.table << u"ESU"_s << u"Alpha"_s << true << true << u"1"_s << u"12"_s;
-        *row("apostrophes") << v.table << u"O'Neil"_s << u"Lok'n'Roll"_s << false << true << u"42"_s << u"20"_s;
-        *row("unknown maker") << v.table << u"Zimo"_s << u"LokPilot"_s << false << true << QString() << QString();
-        *row("type of another maker") << v.table << u"ESU"_s << u"Lok'n'Roll"_s << false << true << QString() << QString();
-        *row("maker without types") << v.table << u"Leer"_s << u""_s << false << true << QString() << QString();
-        *row("CV table not there") << v.table << u"ESU"_s << u"LokPilot"_s << false << false << QString() << QString();
+        rowFor(v, "above every number in use") << v.table << u"ESU"_s << u"LokPilot"_s << false << true << u"42"_s << u"11"_s;
+        rowFor(v, "empty tables") << v.table << u"ESU"_s << u"Alpha"_s << true << true << u"1"_s << u"12"_s;
+        rowFor(v, "apostrophes") << v.table << u"O'Neil"_s << u"Lok'n'Roll"_s << false << true << u"42"_s << u"20"_s;
+        rowFor(v, "unknown maker") << v.table << u"Zimo"_s << u"LokPilot"_s << false << true << QString() << QString();
+        rowFor(v, "type of another maker") << v.table << u"ESU"_s << u"Lok'n'Roll"_s << false << true << QString() << QString();
+        rowFor(v, "maker without types") << v.table << u"Leer"_s << u""_s << false << true << QString() << QString();
+        rowFor(v, "CV table not there") << v.table << u"ESU"_s << u"LokPilot"_s << false << false << QString() << QString();
     }
 }
 
@@ -387,11 +391,10 @@ void TestDecoderLink::makerChoice_data()
     QTest::addColumn<QString>("maker");
     QTest::addColumn<QStringList>("types");
     for (const Vehicle &v : {kWagen, kLok}) {
-        auto row = [&](const char *name) { return &QTest::newRow(qPrintable(v.table + u": "_s + QLatin1String(name))); };
-        *row("sorted, first shown") << v.table << u"ESU"_s << QStringList{u"Alpha"_s, u"LokPilot"_s, u"LokSound"_s};
-        *row("apostrophe") << v.table << u"O'Neil"_s << QStringList{u"Lok'n'Roll"_s};
-        *row("maker without types") << v.table << u"Leer"_s << QStringList{};
-        *row("unknown maker") << v.table << u"Zimo"_s << QStringList{};
+        rowFor(v, "sorted, first shown") << v.table << u"ESU"_s << QStringList{u"Alpha"_s, u"LokPilot"_s, u"LokSound"_s};
+        rowFor(v, "apostrophe") << v.table << u"O'Neil"_s << QStringList{u"Lok'n'Roll"_s};
+        rowFor(v, "maker without types") << v.table << u"Leer"_s << QStringList{};
+        rowFor(v, "unknown maker") << v.table << u"Zimo"_s << QStringList{};
     }
 }
 

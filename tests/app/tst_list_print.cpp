@@ -12,10 +12,10 @@
 #include "platform/printer.h"
 
 #include "support/print_dialog_answer.h"
+#include "support/printed_sheet.h"
 #include "support/recording_printers.h"
 #include "support/window_fixture.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -263,9 +263,7 @@ void TestListPrint::pageBreaks()
 
 void TestListPrint::commandThroughTheDialog_data()
 {
-    QTest::addColumn<bool>("print");
-    QTest::newRow("drucken") << true;
-    QTest::newRow("abbrechen") << false;
+    addPrintDialogAnswers();
 }
 
 void TestListPrint::commandThroughTheDialog()
@@ -286,10 +284,7 @@ void TestListPrint::commandThroughTheDialog()
     QCOMPARE(grid->currentRow(), print ? 0 : 2);
     QCOMPARE(appPrinter().orientation(), Orientation::Querformat);
     const auto log = printers.lastLog();
-    int begun = 0;
-    for (const PrintOp &op : *log)
-        begun += op.kind == PrintOp::BeginDocument;
-    QCOMPARE(begun, print ? 1 : 0);
+    QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     if (print)
         QVERIFY(findText(*log, u"Lok 3"_s));
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
@@ -326,10 +321,7 @@ void TestListPrint::pdfReadsBack()
     Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
     printer.setOrientation(Orientation::Querformat);
     printGridList(printer, grid, {u"Übersicht"_s, true});
-    QProcess reader;
-    reader.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    QVERIFY(reader.waitForFinished(30000));
-    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    const QString text = pdfText(pdf);
     for (const QString &expected : {u"Übersicht"_s, u"Filter: Hersteller = Märklin"_s, u"Bezeichnung"_s,
                                     u"Hersteller"_s, u"Lok 30"_s, u"1234,5"_s, u"Seite 1"_s, u"Seite 2"_s})
         QVERIFY2(text.contains(expected), qPrintable(expected));

@@ -9,6 +9,7 @@
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
+#include "support/window_under_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,9 +109,7 @@ void TestNotesWindow::missingFileIsSaidAndWindowStaysEmpty()
 void TestNotesWindow::editsAreWrittenWhenTheWindowCloses()
 {
     {
-        auto *window = new NotesWindow;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
+        NotesWindow *window = showSelfDeleting<NotesWindow>();
         auto *text = control<QPlainTextEdit>(window, u"Textfeld"_s);
         QVERIFY(!text->isReadOnly());
         typeText(text, u"Weiche 7 prüfen"_s);

@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
+#include "support/print_dialog_answer.h"
 #include "support/recording_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
@@ -534,9 +535,7 @@ void TestPrintDialog::enterPrints()
 
 void TestPrintDialog::printProtocolThroughTheRegistry_data()
 {
-    QTest::addColumn<bool>("print");
-    QTest::newRow("drucken") << true;
-    QTest::newRow("abbrechen") << false;
+    addPrintDialogAnswers();
 }
 
 void TestPrintDialog::printProtocolThroughTheRegistry()

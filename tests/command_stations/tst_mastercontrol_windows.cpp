@@ -392,10 +392,8 @@ void TestMasterControlWindows::closingDuringRead()
 {
     Bench bench;
     bench.station.station.model().switches.silent = true;
-    auto *mc = new FrmMasterControl;
-    mc->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<FrmMasterControl> window(mc);
-    mc->show();
+    QPointer<FrmMasterControl> window = showSelfDeleting<FrmMasterControl>();
+    auto *mc = window.data();
     const qint64 start = bench.station.clock.monotonicMs();
     bench.station.clock.scheduleAt(start + 1000, [&] { window->close(); });
     ::control<QPushButton>(mc, u"btnMCAuslesen"_s)->click();
@@ -438,10 +436,8 @@ void TestMasterControlWindows::reconciliationWithPanel()
     bench.db().execute(u"DELETE FROM Protokolle"_s);
     bench.db().execute(u"INSERT INTO Protokolle (ID, Name) VALUES (6, 'MM 14')"_s);
     bench.station.station.model().locomotiveList = {"12, 28, DCC, Neu", "3, 28, DCC, E 10'", "5, 128, DCC, V 60 neu"};
-    auto *mc = new FrmMasterControl;
-    mc->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<FrmMasterControl> window(mc);
-    mc->show();
+    QPointer<FrmMasterControl> window = showSelfDeleting<FrmMasterControl>();
+    auto *mc = window.data();
     ::control<QPushButton>(mc, u"btnMCAuslesen"_s)->click();
     auto *grid = ::control<Grid>(mc, u"grdMC"_s);
     grid->array()->setValue(0, 4, 1);

@@ -76,16 +76,6 @@ struct Bench
     HelpRecorder help;
 };
 
-// The window is owned by the test unless it closes itself (then it deletes itself, as the registry has it).
-template <typename W>
-QPointer<W> openWindow()
-{
-    auto *window = new W;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return QPointer<W>(window);
-}
-
 template <typename W>
 void closeWindow(QPointer<W> &window)
 {

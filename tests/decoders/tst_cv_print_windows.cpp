@@ -81,9 +81,7 @@ private slots:
 
     void overview_data()
     {
-        QTest::addColumn<bool>("print");
-        QTest::newRow("drucken") << true;
-        QTest::newRow("abbrechen") << false;
+        addPrintDialogAnswers();
     }
 
     // Free decoder 5 shown: its three rows (the marked one too) with their current values.

@@ -13,6 +13,7 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 
+#include "support/grid_typing.h"
 #include "support/help_recorder.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
@@ -53,9 +54,7 @@ private:
     {
         Uebergabe[1] = slot1;
         Uebergabe[2] = slot2;
-        m_window = new LokomotivenDecoder;
-        m_window->setAttribute(Qt::WA_DeleteOnClose);
-        m_window->show();
+        m_window = showSelfDeleting<LokomotivenDecoder>();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
     void closeWindow()
@@ -304,12 +303,7 @@ private slots:
         addRows(3, {1, 2});
         open(3);
         grid()->setCurrentRow(1);
-        grid()->view()->setCurrentIndex(grid()->model()->index(1, 5));
-        grid()->editCurrentCell();
-        auto *editor = grid()->view()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->selectAll();
-        typeText(editor, u"77"_s);
+        QVERIFY(typeWithoutEnding(grid(), 1, 5, u"77"_s));
         auto *remark = control<QPlainTextEdit>(m_window, u"txtBemerkung"_s);
         QCOMPARE(db().scalar(u"SELECT aktuell FROM Decoder WHERE CV = 2"_s).toString(), u"4"_s);
         emit control<QMenu>(m_window, u"mnuIB"_s)->aboutToShow();

@@ -15,6 +15,7 @@
 #include "platform/twips.h"
 #include "wagons/wagen_details.h"
 
+#include "support/window_under_test.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
@@ -74,9 +75,7 @@ private:
         Uebergabe[1] = decoder;
         Uebergabe[kCvTabelleHerstellerSlot] = maker;
         Uebergabe[kCvTabelleTypSlot] = type;
-        m_window = new LokomotivenDecoder;
-        m_window->setAttribute(Qt::WA_DeleteOnClose);
-        m_window->show();
+        m_window = showSelfDeleting<LokomotivenDecoder>();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 

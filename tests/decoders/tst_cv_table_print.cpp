@@ -17,7 +17,6 @@
 #include "support/recording_printers.h"
 #include "support/window_fixture.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -301,14 +300,8 @@ void TestCvTablePrint::command()
     QCOMPARE(read, print ? 1 : 0); // a cancelled print reads no row
     QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
     const auto log = printers.lastLog();
-    int begun = 0;
-    int boxes = 0;
-    for (const PrintOp &op : log ? *log : std::vector<PrintOp>()) {
-        begun += op.kind == PrintOp::BeginDocument;
-        boxes += op.kind == PrintOp::Box;
-    }
-    QCOMPARE(begun, print ? 1 : 0);
-    QCOMPARE(boxes > 0, ruled);
+    QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
+    QCOMPARE(log && !opsOfKind(*log, PrintOp::Box).empty(), ruled);
     if (print)
         QCOMPARE(Sheet(*log).textAt(15, 5), u"Decoder: 17"_s);
     QVERIFY(fixture.errors().isEmpty());
@@ -337,10 +330,7 @@ void TestCvTablePrint::pdfReadsBack()
     rows[0] = {u"29"_s, u"Fahrtrichtung umkehren / Rückwärts"_s, u"0-255"_s, u"6"_s, u"14"_s};
     Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
     printCvTable(printer, CvTableKind::Decodertabelle, u" Decoder 12"_s, rows, true);
-    QProcess reader;
-    reader.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    QVERIFY(reader.waitForFinished(30000));
-    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    const QString text = pdfText(pdf);
     for (const QString &expected : {u"Decoder 12"_s, u"CV"_s, u"Beschreibung"_s, u"Wertebereich"_s,
                                     u"Werkseinst."_s, u"aktuell"_s, u"Fahrtrichtung umkehren / Rückwärts"_s,
                                     u"0-255"_s, u"14"_s, u"Zeile 45"_s, kDruckvermerk})

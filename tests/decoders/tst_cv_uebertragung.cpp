@@ -16,6 +16,8 @@
 #include "platform/grid.h"
 #include "wagons/register.h"
 
+#include "support/window_under_test.h"
+#include "support/grid_typing.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/station_fixture.h"
@@ -82,9 +84,7 @@ private:
             db().execute(u"INSERT INTO Decoder (ID, CV, aktuell, DelMark) VALUES (7, ?, ?, ?)"_s,
                          {row.cv, row.aktuell, row.marked ? -1 : 0});
         Uebergabe[1] = 7;
-        m_window = new LokomotivenDecoder;
-        m_window->setAttribute(Qt::WA_DeleteOnClose);
-        m_window->show();
+        m_window = showSelfDeleting<LokomotivenDecoder>();
     }
     // The port is closed and the grid shows its usual marquee: what every end of a transfer leaves.
     void verifyIdle()
@@ -395,12 +395,7 @@ private slots:
     void typedValueIsSent()
     {
         open({{6, u"1"_s}});
-        grid()->view()->setCurrentIndex(grid()->model()->index(0, 5));
-        grid()->editCurrentCell();
-        auto *editor = grid()->view()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->selectAll();
-        typeText(editor, u"99"_s);
+        QVERIFY(typeWithoutEnding(grid(), 0, 5, u"99"_s));
         emit m_window->findChild<QMenu *>(u"mnuIB"_s)->aboutToShow();
         item(u"mnuIB_aktCVschreiben"_s)->trigger();
         QCOMPARE(writes(), (QList<QByteArray>{"XPTWD6, 99\r", "XPT0\r"}));

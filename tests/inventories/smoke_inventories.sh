@@ -11,10 +11,7 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 # Opens a window by a double-click at x, y of the main window, checks its size, closes it by its menu.
 walk() {
   local x=$1 y=$2 caption=$3 size=$4 shot=${5:-} window
-  smoke_focus "$main"
-  sleep 0.5
-  smoke_double_click "$main" "$x" "$y"
-  window=$(smoke_wait_window "$caption" 30)
+  window=$(smoke_open_by_double_click "$main" "$x" "$y" "$caption" 30)
   [ -n "$window" ] || smoke_fail "the pictogram at $x,$y did not open $caption"
   smoke_check_size "$window" "$caption" "$size"
   sleep 1

@@ -74,10 +74,8 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection"
-  smoke_require "$fill"
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 3 3 0
+  smoke_require
+  smoke_prepare_folder --writable --fill 3 3 0
   smoke_in_xvfb
   grep -q '^ok$' "$folder/result.txt" || exit 1
   local rows

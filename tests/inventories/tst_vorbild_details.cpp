@@ -91,10 +91,7 @@ VorbildDetails *TestVorbildDetails::open(const QString &key, const QString &keyC
     Uebergabe[2] = m_pictures + u"\\"_s;
     Uebergabe[3] = keyCaption;
     Uebergabe[4] = kind;
-    auto *w = new VorbildDetails;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    return w;
+    return showSelfDeleting<VorbildDetails>();
 }
 
 void TestVorbildDetails::form()

@@ -101,10 +101,7 @@ void TestVorbildUebersicht::cleanup()
 
 VorbildUebersicht *TestVorbildUebersicht::open()
 {
-    auto *w = new VorbildUebersicht;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    return w;
+    return showSelfDeleting<VorbildUebersicht>();
 }
 
 int TestVorbildUebersicht::rowOf(QWidget *w, const QString &typ)

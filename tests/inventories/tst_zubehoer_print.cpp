@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -213,9 +212,7 @@ void TestZubehoerPrint::pageBreaks()
 
 void TestZubehoerPrint::commandInTheWindow_data()
 {
-    QTest::addColumn<bool>("print");
-    QTest::newRow("drucken") << true;
-    QTest::newRow("abbrechen") << false;
+    addPrintDialogAnswers();
 }
 
 // Ctrl+D in the window prints the grid's rows as filtered, in the grid's order, landscape preset; the
@@ -250,10 +247,7 @@ void TestZubehoerPrint::commandInTheWindow()
     QCOMPARE(appPrinter().orientation(), Orientation::Querformat);
     QCOMPARE(grid->currentRow(), print ? 0 : 1);
     const auto log = printers.lastLog();
-    int begun = 0;
-    for (const PrintOp &op : log ? *log : std::vector<PrintOp>())
-        begun += op.kind == PrintOp::BeginDocument;
-    QCOMPARE(begun, print ? 1 : 0);
+    QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     if (print) {
         const Sheet s(*log);
         QCOMPARE(s.textAt(10, 25), shown[0]);
@@ -289,10 +283,7 @@ void TestZubehoerPrint::pdfReadsBack()
     Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
     printer.setOrientation(Orientation::Querformat);
     printZubehoerListe(printer, grid, true);
-    QProcess reader;
-    reader.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    QVERIFY(reader.waitForFinished(30000));
-    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    const QString text = pdfText(pdf);
     for (const QString &expected : {u"Zubehör"_s, u"Gegenstand / Objekt"_s, u"Kategorie"_s, u"Stück"_s,
                                     u"Hersteller"_s, u"BestellNr."_s, u"Kaufdatum"_s, u"Preis"_s, u"Teil 29"_s,
                                     u"Märklin"_s, u"4729"_s, u"01.05.2024"_s, u"362,5"_s, u"Seite 1"_s, u"Seite 2"_s})

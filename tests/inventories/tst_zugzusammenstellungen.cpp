@@ -103,10 +103,7 @@ void TestZugzusammenstellungen::cleanup()
 
 Zugzusammenstellungen *TestZugzusammenstellungen::open()
 {
-    auto *w = new Zugzusammenstellungen;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    return w;
+    return showSelfDeleting<Zugzusammenstellungen>();
 }
 
 void TestZugzusammenstellungen::pick(QWidget *w, const QString &grid, int row, const QString &item)

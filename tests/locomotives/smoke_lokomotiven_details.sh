@@ -19,11 +19,8 @@ inside() {
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
-  smoke_focus "$main"
-  sleep 0.5
   # The second pictogram stands at 420, 22 pixels in the work area below the menu bar, 75 x 100 pixels.
-  smoke_double_click "$main" 457 100
-  details=$(smoke_wait_window "$caption")
+  details=$(smoke_open_by_double_click "$main" 457 100 "$caption")
   [ -n "$details" ] || smoke_fail "the pictogram did not open the detail window"
   smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
   smoke_quit

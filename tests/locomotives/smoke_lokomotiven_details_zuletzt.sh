@@ -24,11 +24,8 @@ inside() {
   sleep 1
   smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
 
-  smoke_focus "$main"
-  sleep 0.5
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  smoke_double_click "$main" 166 80
-  overview=$(smoke_wait_window "$overviewCaption")
+  overview=$(smoke_open_by_double_click "$main" 166 80 "$overviewCaption")
   [ -n "$overview" ] || smoke_fail "the pictogram did not open the overview"
   details=$(smoke_open_by_keys --focus "$overview" "$caption" alt+x d)
   [ -n "$details" ] || smoke_fail "E&xtras / &Details did not open the detail window"
@@ -41,10 +38,9 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection" cfg entries
-  smoke_require "$fill"
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 12 0 0
+  local cfg entries
+  smoke_require
+  smoke_prepare_folder --writable --fill 12 0 0
   smoke_in_xvfb "${3:-}"
   cfg="$folder/Trassenhof.cfg"
   smoke_check_cfg "$cfg" "no Trassenhof.cfg written at shut-down"

@@ -14,8 +14,7 @@ inside() {
   local overview dialog attempt
   smoke_start
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  smoke_double_click "$main" 166 80
-  overview=$(smoke_wait_window "$caption")
+  overview=$(smoke_open_by_double_click "$main" 166 80 "$caption")
   [ -n "$overview" ] || smoke_fail "the overview did not open"
   smoke_focus "$overview"
   sleep 1
@@ -36,12 +35,11 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection" pdf text name
-  smoke_require "$fill"
+  local pdf text name
+  smoke_require
   command -v pdftotext >/dev/null || { echo "missing pdftotext"; exit 1; }
   command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 30 0 0
+  smoke_prepare_folder --writable --fill 30 0 0
   name=$(sqlite3 "$folder/Trassenhof.mdb" "SELECT Bezeichnung FROM Lokomotiven ORDER BY lfdNr LIMIT 1")
   # Without an installed printer the print dialog offers the PDF printer alone; no viewer is started.
   export CUPS_SERVER=/nonexistent

@@ -13,8 +13,7 @@ inside() {
   local overview
   smoke_start
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  smoke_double_click "$main" 166 80
-  overview=$(smoke_wait_window "$caption")
+  overview=$(smoke_open_by_double_click "$main" 166 80 "$caption")
   [ -n "$overview" ] || smoke_fail "the overview did not open"
   smoke_check_size "$overview" "the overview" 1024x739
   smoke_close_by_menu "$overview" "$caption" "the overview"
@@ -23,10 +22,8 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection"
-  smoke_require "$fill"
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 20000 0 0
+  smoke_require
+  smoke_prepare_folder --writable --fill 20000 0 0
   smoke_in_xvfb
 }
 

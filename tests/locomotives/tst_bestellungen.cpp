@@ -11,6 +11,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 
+#include "support/grid_typing.h"
 #include "support/main_window_on_fixture.h"
 #include "support/window_fixture.h"
 #include "support/window_under_test.h"
@@ -27,7 +28,6 @@ class TestBestellungen final : public QObject, private WindowUnderTest<Bestellun
     Q_OBJECT
 
 private:
-
     void fill()
     {
         db().execute(u"DELETE FROM Bestellungen"_s);
@@ -37,21 +37,6 @@ private:
     }
 
     void open() { showWindow(); }
-
-    QString typeInto(int row, int column, const QString &text)
-    {
-        Grid *g = grid();
-        g->view()->setFocus();
-        g->view()->setCurrentIndex(g->model()->index(row, column));
-        g->editCurrentCell();
-        auto *editor = g->view()->viewport()->findChild<QLineEdit *>();
-        if (!editor)
-            return u"no editor"_s;
-        editor->selectAll();
-        typeText(editor, text);
-        g->commitEdit();
-        return editor->text();
-    }
 
 private slots:
     void init()
@@ -100,7 +85,7 @@ private slots:
         open();
         QVERIFY(!grid()->rowStyle(0).background.isValid());
         QCOMPARE(grid()->rowStyle(1).background, QColor(0xDD, 0xFF, 0xDD));
-        QCOMPARE(typeInto(0, 5, u"20.03.2026"_s), u"20.03.2026"_s);
+        QCOMPARE(typeIntoCell(grid(), 0, 5, u"20.03.2026"_s), u"20.03.2026"_s);
         grid()->setCurrentRow(1);
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Bestellungen WHERE Liefertermin IS NOT NULL"_s).toInt(), 2);
         QCOMPARE(grid()->rowStyle(0).background, QColor(0xDD, 0xFF, 0xDD));
@@ -145,12 +130,8 @@ private slots:
     {
         registerLocomotiveWindows(WindowRegistry::instance());
         MainWindowOnFixture main(*m_fixture);
-        main->runMenuCommand(u"Menu_Wünsche_Lokomotiven"_s);
-        QWidget *window = WindowRegistry::instance().openWindow(kBestellungen);
+        QWidget *window = opensModeless([&] { main->runMenuCommand(u"Menu_Wünsche_Lokomotiven"_s); }, kBestellungen);
         QVERIFY(window);
-        QVERIFY(window->isVisible());
-        QVERIFY(!window->isModal());
-        QVERIFY(!hourglassShown());
         QVERIFY(main->isEnabled());
         QPointer<QWidget> watched(window);
         main->close();

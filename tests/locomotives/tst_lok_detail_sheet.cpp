@@ -131,8 +131,7 @@ void TestLokDetailSheet::rowsAndFonts()
     QCOMPARE(credit->font.size, 6.0);
     QVERIFY(s.lines.empty());
     QCOMPARE(p.ops(PrintOp::EndDocument).size(), size_t(1));
-    for (const PrintOp &op : *p.log)
-        QVERIFY(op.page <= 1);
+    QVERIFY(lastPage(*p.log) <= 1);
     QVERIFY(!s.find(u"Seite 1"_s));
 }
 
@@ -274,9 +273,7 @@ void TestLokDetailSheet::rulesOnlyWithJa()
 
 void TestLokDetailSheet::printCommand_data()
 {
-    QTest::addColumn<bool>("print");
-    QTest::newRow("drucken") << true;
-    QTest::newRow("abbrechen") << false;
+    addPrintDialogAnswers();
 }
 
 // Ctrl+D in the detail window: an edit is stored before the dialog, also when it is cancelled.
@@ -304,15 +301,9 @@ void TestLokDetailSheet::printCommand()
     QCOMPARE(Datenbank->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE ID = 1"_s).toString(), u"Rheingold"_s);
     QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
     const auto log = printers.lastLog();
-    int begun = 0;
-    QStringList texts;
-    for (const PrintOp &op : *log) {
-        begun += op.kind == PrintOp::BeginDocument;
-        if (op.kind == PrintOp::Text)
-            texts << op.text;
-    }
-    QCOMPARE(begun, print ? 1 : 0);
+    QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     if (print) {
+        const QStringList texts = Sheet(*log).textList();
         QCOMPARE(texts.first(), u"Lok BR 01"_s);
         QVERIFY(texts.contains(u"Rheingold"_s));
         QVERIFY(texts.contains(u"Funktion"_s));

@@ -4,6 +4,7 @@
 #include "support/window_fixture.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 // Answers the print dialog the next command shows: "&drucken" or "&abbrechen", clicked once the
@@ -14,4 +15,12 @@ inline void answerPrintDialog(bool print)
         if (QWidget *dialog = WindowRegistry::instance().openWindow(QStringLiteral("frmPrinters")))
             control<QPushButton>(dialog, print ? QStringLiteral("cmdDrucken") : QStringLiteral("cmdAbbrechen"))->click();
     });
+}
+
+// The dialog's two answers as the rows of a data-driven test, in a column "print".
+inline void addPrintDialogAnswers()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("drucken") << true;
+    QTest::newRow("abbrechen") << false;
 }

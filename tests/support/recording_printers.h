@@ -69,6 +69,12 @@ inline std::vector<PrintOp> opsOfKind(const std::vector<PrintOp> &log, PrintOp::
     return found;
 }
 
+// How many documents a recorded log began; none when no device was made.
+inline size_t documentsBegun(const std::shared_ptr<std::vector<PrintOp>> &log)
+{
+    return log ? opsOfKind(*log, PrintOp::BeginDocument).size() : 0;
+}
+
 // A printer over its own recording device, with the device's log at hand.
 struct PrinterWithLog
 {

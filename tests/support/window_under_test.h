@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QList>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -65,6 +66,17 @@ protected:
         m_fixture.reset();
     }
 };
+
+// Makes and shows a window that deletes itself when it closes, as the registry opens one; the test owns
+// it until then, and the pointer empties when it goes.
+template <typename W>
+QPointer<W> showSelfDeleting()
+{
+    auto *window = new W;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return QPointer<W>(window);
+}
 
 // A menu as its table test reads it: one "name|caption" row per item ("-" for a separator), with
 // "|shortcut" when the item has one.
@@ -124,6 +136,15 @@ public:
 private:
     QTimer m_poll;
 };
+
+// The window `road` (a menu command, a hidden item, a procedure of the main window) opened from the
+// registry without waiting for it: shown, not modal, loaded (the hourglass reset); nullptr when it is not.
+inline QWidget *opensModeless(const std::function<void()> &road, const QString &window)
+{
+    road();
+    QWidget *opened = WindowRegistry::instance().openWindow(window);
+    return opened && opened->isVisible() && !opened->isModal() && !hourglassShown() ? opened : nullptr;
+}
 
 // Whether `road` (a menu command, a menu item, a pictogram's double-click) opened `window` from the
 // registry, shown modally and loaded (the hourglass reset), and the window closed again; it is closed

@@ -26,18 +26,25 @@ smoke_cleanup() {
 }
 
 # A fresh program folder with the program and a copy of the reference database as its database.
-# Options: --writable (the copy may be written), --catalogue (maerklin.mdb beside it, when built).
+# Options: --writable (the copy may be written), --catalogue (maerklin.mdb beside it, when built),
+# --fill <locomotives> <wagons> <cv rows> (generated records in the copy, by tests/fill_collection).
 smoke_prepare_folder() {
+  local fill="$bin/../tests/fill_collection"
   folder=$(mktemp -d)
   trap smoke_cleanup EXIT
   cp "$bin/trassenhof" "$folder/"
   cp "$bin/RefDB.mdb" "$folder/Trassenhof.mdb"
-  local option
-  for option in "$@"; do
-    case $option in
+  while [ $# -gt 0 ]; do
+    case $1 in
       --writable) chmod u+w "$folder/Trassenhof.mdb" ;;
       --catalogue) [ -f "$bin/maerklin.mdb" ] && cp "$bin/maerklin.mdb" "$folder/" ;;
+      --fill)
+        [ -x "$fill" ] || { echo "no $fill"; exit 1; }
+        "$fill" "$folder/Trassenhof.mdb" "$2" "$3" "$4"
+        shift 3
+        ;;
     esac
+    shift
   done
   return 0
 }
@@ -146,9 +153,14 @@ smoke_check_size() {
   smoke_fail "$name is $geometry, not $1"
 }
 
-# Double-clicks a place of a window (a pictogram of the main window, a row of a grid), in its pixels.
-smoke_double_click() {
+# Gives a window the focus, double-clicks a place of it (a pictogram of the main window, a row of a grid)
+# in its pixels and prints the window with the caption once it shows, waiting up to the seconds given (60).
+# Usage: smoke_open_by_double_click <window> <x> <y> <caption pattern> [seconds]
+smoke_open_by_double_click() {
+  smoke_focus "$1"
+  sleep 0.5
   xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
+  smoke_wait_window "$4" "${5:-60}"
 }
 
 # Clicks at x, y of a window's client area, below its menu bar (about 26 pixels high); the places are

@@ -15,8 +15,7 @@ inside() {
   local shot=${1:-} details picker
   smoke_start
   # The pictogram "Wagen Details" stands at 420, 210 pixels in the work area below the menu bar, 148 x 64.
-  smoke_double_click "$main" 485 240
-  details=$(smoke_wait_window "$details_caption")
+  details=$(smoke_open_by_double_click "$main" 485 240 "$details_caption")
   [ -n "$details" ] || smoke_fail "the pictogram did not open the wagon detail window"
   echo "details $details $(smoke_geometry "$details")"
   picker=$(smoke_open_by_keys --focus --wait 3 "$details" "$picker_caption" alt+d Right f)

@@ -14,10 +14,7 @@ detailsCaption='^ Wagen Details$'
 # Opens a window by a double-click at x, y of the main window and checks its size.
 openByPictogram() {
   local x=$1 y=$2 caption=$3 window
-  smoke_focus "$main"
-  sleep 0.5
-  smoke_double_click "$main" "$x" "$y"
-  window=$(smoke_wait_window "$caption")
+  window=$(smoke_open_by_double_click "$main" "$x" "$y" "$caption")
   [ -n "$window" ] || smoke_fail "the pictogram at $x,$y did not open $caption"
   smoke_check_size "$window" "$caption" 1024x740
   echo "$window"
@@ -32,9 +29,7 @@ inside() {
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   # The first row of the grid lies below the two-line heading at the grid's top left.
-  smoke_focus "$overview"
-  smoke_double_click "$overview" 120 88
-  details=$(smoke_wait_window "$detailsCaption" 30)
+  details=$(smoke_open_by_double_click "$overview" 120 88 "$detailsCaption" 30)
   [ -n "$details" ] || smoke_fail "a double-click on a row did not open the detail window"
   smoke_check_size "$details" "the detail window" 1024x740
   smoke_close_by_menu "$details" "$detailsCaption" "$detailsCaption"
@@ -57,10 +52,8 @@ inside() {
 }
 
 outside() {
-  local fill="$bin/../tests/fill_collection"
-  smoke_require "$fill"
-  smoke_prepare_folder --writable
-  "$fill" "$folder/Trassenhof.mdb" 0 2000 0
+  smoke_require
+  smoke_prepare_folder --writable --fill 0 2000 0
   smoke_in_xvfb "${3:-}"
 }
 

@@ -287,13 +287,9 @@ private slots:
             {[&] { main->runMenuCommand(u"mnuDatenbank_Waggons_Sonderwagen"_s); }, u"Sonderwagen"_s},
             {[&] { main->subWaggonsInsiderZeigen(); }, u"Waggons_Insider"_s}};
         for (const auto &[road, name] : roads) {
-            road();
-            QWidget *window = WindowRegistry::instance().openWindow(name);
+            QWidget *window = opensModeless(road, name);
             QVERIFY2(window, qPrintable(name));
             QCOMPARE(window->objectName(), name);
-            QVERIFY(window->isVisible());
-            QVERIFY(!window->isModal());
-            QVERIFY(!hourglassShown());
             QVERIFY(main->isEnabled());
         }
         main->close();

@@ -133,8 +133,7 @@ void TestWagenDetailSheet::rowsFontsAndPictures()
     QCOMPARE(credit->font.size, 6.0);
     QVERIFY(s.lines.empty());
     QCOMPARE(p.ops(PrintOp::EndDocument).size(), size_t(1));
-    for (const PrintOp &op : *p.log)
-        QVERIFY(op.page <= 1);
+    QVERIFY(lastPage(*p.log) <= 1);
     QCOMPARE(p.printer->fontName(), u"Arial"_s);
     QVERIFY(!p.printer->fontBold());
 }
@@ -279,9 +278,7 @@ void TestWagenDetailSheet::rulesOnlyWithJa()
 
 void TestWagenDetailSheet::printCommand_data()
 {
-    QTest::addColumn<bool>("print");
-    QTest::newRow("drucken") << true;
-    QTest::newRow("abbrechen") << false;
+    addPrintDialogAnswers();
 }
 
 // Ctrl+D in the detail window prints the stored record: an edit not yet written is not on the sheet
@@ -312,7 +309,7 @@ void TestWagenDetailSheet::printCommand()
     QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
     const auto log = printers.lastLog();
-    QCOMPARE(log ? opsOfKind(*log, PrintOp::BeginDocument).size() : 0, size_t(print ? 1 : 0));
+    QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     if (print) {
         const Sheet s(*log);
         QCOMPARE(s.textAt(15, 8), u"Wagen Eaos"_s);

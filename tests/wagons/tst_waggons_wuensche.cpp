@@ -256,12 +256,8 @@ private slots:
     {
         registerWagonWindows(WindowRegistry::instance());
         MainWindowOnFixture main(*m_fixture);
-        main->runMenuCommand(u"Menu_Wünsche_Waggons"_s);
-        QWidget *window = WindowRegistry::instance().openWindow(kWaggonsWuensche);
+        QWidget *window = opensModeless([&] { main->runMenuCommand(u"Menu_Wünsche_Waggons"_s); }, kWaggonsWuensche);
         QVERIFY(window);
-        QVERIFY(window->isVisible());
-        QVERIFY(!window->isModal());
-        QVERIFY(!hourglassShown());
         QCOMPARE(control<Grid>(window, u"DBTabelle"_s)->footerText(0), u"7 Stck"_s);
         main->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
