@@ -149,8 +149,8 @@ void DecoderDetails::buildControls(QWidget *client)
 
     connect(m_grdHersteller, &Grid::rowColChange, this, [this] { runGuarded([this] { makerChanged(); }); });
     connect(m_grdDecoder, &Grid::rowColChange, this, [this] {
-        // Loading the types for another maker does not reach down to the CV rows; only the user's
-        // move in the type grid does.
+        // While the types of another maker are loaded the grid passes through rows that are not yet its
+        // final current one; the maker step loads the CV rows once the types stand.
         if (!m_loadingTypes)
             runGuarded([this] { typeChanged(); });
     });
@@ -281,9 +281,10 @@ void DecoderDetails::load()
         m_Data->setRecordSource(u"SELECT * FROM Hersteller_Decoder ORDER BY Name"_s);
         m_Data->refresh();
     });
-    // The maker grid reports its first current cell as its rows arrive, which loads the types; the CV
-    // rows of the first type are loaded here once.
-    runGuarded([this] { typeChanged(); });
+    // The maker grid reports its first current cell as its rows arrive, which loads the types and their
+    // CV rows; without any maker it reports none, and the enabled states are set here.
+    if (m_grdHersteller->rowCount() == 0)
+        runGuarded([this] { typeChanged(); });
     if (m_grdDecoder->currentRow() >= 0)
         m_grdDecoder->view()->setCurrentIndex(m_grdDecoder->model()->index(m_grdDecoder->currentRow(), TypeName));
     if (m_grdCV->currentRow() >= 0)
@@ -316,6 +317,9 @@ void DecoderDetails::makerChanged()
         m_Data2->refresh();
     }
     m_mnuPopUpHersteller_Internetseite->setEnabled(!textOf(currentValue(m_Data, u"Internetseite"_s)).trimmed().isEmpty());
+    // The CV grid and the commands on it must belong to the type now current, not to one of the maker
+    // chosen before: else a print, an export or a new CV table would go to the wrong type.
+    typeChanged();
 }
 
 void DecoderDetails::typeChanged()

@@ -7,6 +7,7 @@
 #include "locomotives/head_light_palette.h"
 #include "platform/binding.h"
 #include "platform/grid.h"
+#include "platform/numeric.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -220,7 +221,7 @@ void LokomotivenDetails::buildForm()
     caption(p, u"Protokoll"_s, L, y(19) + 450, LW);
     line(p, m_txtProtokoll, u"txtProtokoll"_s, F, y(19) + 420, WW, 25)->setReadOnly(true);
     QPalette border = m_txtProtokoll->palette();
-    border.setColor(QPalette::Base, border.color(QPalette::Active, QPalette::Highlight).lighter(170));
+    border.setColor(QPalette::Base, colourFromNumber(0x8000000A)); // the active window border's colour
     m_txtProtokoll->setPalette(border);
     caption(p, u"Hersteller | Typ"_s, L, y(20) + 450, LW);
     combo(p, m_cmbHersteller_Decoder, u"cmbHersteller_Decoder"_s, F, y(20) + 420, W - 180);

@@ -287,6 +287,12 @@ void GridView::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
 }
 
+void GridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    emit geometriesUpdated();
+}
+
 void GridView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
@@ -744,8 +750,13 @@ void Grid::buildPane(int split)
     connect(p->footer, &QHeaderView::sectionClicked, this, &Grid::footerClicked);
     QHeaderView *footer = p->footer;
     GridView *view = p->view;
-    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, footer,
-            [footer, view] { footer->setOffset(view->horizontalHeader()->offset()); });
+    // The footer stands below the whole view, so its sections start where the headings' do: past the
+    // view's frame and the row selectors, and scrolled with the rows.
+    const auto alignFooter = [footer, view] {
+        footer->setOffset(view->horizontalHeader()->offset() - view->horizontalHeader()->x());
+    };
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, footer, alignFooter);
+    connect(view, &GridView::geometriesUpdated, footer, alignFooter);
 
     m_panes[split] = std::move(p);
     applyGridLines();

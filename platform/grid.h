@@ -106,10 +106,13 @@ signals:
     void rightButtonPressed(const QPoint &globalPos, int row);
     // The Delete key outside a cell edit (the view deletes nothing itself).
     void deleteKeyPressed();
+    // The headings and the rows have been laid out anew (row selectors shown or hidden, a resize).
+    void geometriesUpdated();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void updateGeometries() override;
     void paintEvent(QPaintEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void commitData(QWidget *editor) override;

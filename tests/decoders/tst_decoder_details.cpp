@@ -251,16 +251,28 @@ private slots:
             QVERIFY2(!item(name)->isEnabled(), qPrintable(name));
         QVERIFY(item(u"mnuPopUpCV_drucken"_s)->isEnabled());
 
-        // Another column of the same maker: the types are loaded again, from their first row.
+        // Another column of the same maker: the types are loaded again, from their first row, and the CV
+        // grid shows that type's rows, not those of the type chosen before.
         moveTo(makers(), 0, 3);
         QCOMPARE(types()->currentRow(), 0);
         QCOMPARE(column(types(), 2), (QStringList{u"LokPilot"_s, u"LokSound"_s}));
+        QCOMPARE(cvs()->rowCount(), 10);
+        QVERIFY(!item(u"mnuPopUpDecoder_CV"_s)->isEnabled());
+        QVERIFY(item(u"mnuDatei_drucken"_s)->isEnabled());
 
         moveTo(makers(), 2, 1);
         QCOMPARE(column(types(), 2), QStringList{u"MX600"_s});
+        QCOMPARE(cvs()->rowCount(), 0);
+        QVERIFY(item(u"mnuPopUpDecoder_CV"_s)->isEnabled());
         QVERIFY(item(u"mnuPopUpHersteller_Internetseite"_s)->isEnabled());
+        moveTo(makers(), 0, 1);
+        QCOMPARE(cvs()->rowCount(), 10);
+        // A maker without types: no CV rows under an empty type grid, and nothing to act on them.
         moveTo(makers(), 1, 1);
         QCOMPARE(types()->rowCount(), 0);
+        QCOMPARE(cvs()->rowCount(), 0);
+        QVERIFY(!item(u"mnuDatei_drucken"_s)->isEnabled());
+        QVERIFY(!item(u"mnuPopUpCV_DeleteAlle_0"_s)->isEnabled());
         QCOMPARE(m_fixture->errors(), QStringList());
     }
 

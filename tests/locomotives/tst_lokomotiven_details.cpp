@@ -14,6 +14,7 @@
 #include "locomotives/register.h"
 #include "platform/database.h"
 #include "platform/files.h"
+#include "platform/numeric.h"
 #include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
@@ -214,6 +215,8 @@ void TestLokomotivenDetails::form()
     QCOMPARE(control<QPlainTextEdit>(w, u"txtAnmerkung"_s)->toPlainText(), u"Anmerkung"_s);
     QCOMPARE(control<QPlainTextEdit>(w, u"txtAnmerkung"_s)->toolTip(), u" Bemerkungen "_s);
     QCOMPARE(control<QLineEdit>(w, u"txtEpoche"_s)->font().pointSize(), 12);
+    // The protocol box is coloured like the active window border, the same system colour everywhere.
+    QCOMPARE(control<QLineEdit>(w, u"txtProtokoll"_s)->palette().color(QPalette::Base), colourFromNumber(0x8000000A));
     QVERIFY(control<QLineEdit>(w, u"txtEpoche"_s)->font().bold());
     for (const char *name : {"cmbAntrieb", "cmbHersteller_Lok", "cmbSpurweiten", "cmbTyp_Motor", "cmbSteuerung",
                              "cmbHersteller_Decoder", "cmbTyp_Decoder"}) {

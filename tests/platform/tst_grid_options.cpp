@@ -99,17 +99,29 @@ void TestGridOptions::footers()
             & Qt::AlignRight);
     QVERIFY(footer->isSectionHidden(2));
     QCOMPARE(footer->sectionSize(0), 100);
-    // The footers stand under their columns, also after a resize and a horizontal scroll.
-    grid.view()->horizontalHeader()->resizeSection(0, 400);
+    // The footers stand under their columns, past the row selectors, also after a resize and a
+    // horizontal scroll.
+    QHeaderView *heading = grid.view()->horizontalHeader();
+    const auto sectionLeft = [&grid](QHeaderView *header, int column) {
+        return header->viewport()->mapTo(&grid, QPoint(header->sectionViewportPosition(column), 0)).x();
+    };
+    for (bool selectors : {true, false}) {
+        grid.setRecordSelectors(selectors);
+        QCoreApplication::processEvents();
+        QCOMPARE(sectionLeft(footer, 0), sectionLeft(heading, 0));
+        QCOMPARE(sectionLeft(footer, 1), sectionLeft(heading, 1));
+    }
+    grid.setRecordSelectors(true);
+    heading->resizeSection(0, 400);
     QCOMPARE(footer->sectionSize(0), 400);
     grid.view()->horizontalScrollBar()->setValue(150);
-    QCOMPARE(footer->offset(), grid.view()->horizontalHeader()->offset());
+    QCOMPARE(sectionLeft(footer, 1), sectionLeft(heading, 1));
     // Replacing the rows leaves the footers as they are; the window recomputes them.
     grid.setArray(numberedArray(2, 3));
     QCOMPARE(grid.footerText(0), u" 12 Stck."_s);
     QSignalSpy clicks(&grid, &Grid::footerClicked);
     grid.view()->horizontalScrollBar()->setValue(0);
-    QTest::mouseClick(footer->viewport(), Qt::LeftButton, {}, QPoint(10, footer->height() / 2));
+    QTest::mouseClick(footer->viewport(), Qt::LeftButton, {}, QPoint(footer->sectionViewportPosition(0) + 10, footer->height() / 2));
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(clicks.at(0).at(0).toInt(), 0);
 }

@@ -1,6 +1,7 @@
 // Fills a copy of the reference database with a generated collection, so that a smoke test can start
 // the real program on a collection of realistic size.
-// Usage: fill_collection <Trassenhof.mdb> [locomotives] [wagons] [cv rows]
+// Usage: fill_collection <Trassenhof.mdb> [locomotives] [wagons] [cv rows] [decoder makers] [decoder types]
+//        [master rows per type]
 
 #include "platform/database.h"
 #include "platform/error.h"
@@ -14,7 +15,8 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: fill_collection <database> [locomotives] [wagons] [cv rows]\n");
+        std::fprintf(stderr, "usage: fill_collection <database> [locomotives] [wagons] [cv rows] [decoder makers] "
+                             "[decoder types] [master rows per type]\n");
         return 2;
     }
     CollectionSize size;
@@ -24,6 +26,12 @@ int main(int argc, char **argv)
         size.wagons = args[3].toInt();
     if (args.size() > 4)
         size.cvRows = args[4].toInt();
+    if (args.size() > 5)
+        size.decoderMakers = args[5].toInt();
+    if (args.size() > 6)
+        size.decoderTypes = args[6].toInt();
+    if (args.size() > 7)
+        size.masterRowsPerType = args[7].toInt();
     try {
         auto db = Database::open(args[1]);
         generateCollection(*db, size);
