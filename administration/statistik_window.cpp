@@ -105,11 +105,7 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
 
     // The figures: what could be computed is shown even when a statement fails (an older database).
     StatistikTabelle tabelle(*Datenbank, [] { QCoreApplication::processEvents(); });
-    try {
-        tabelle.berechne();
-    } catch (const std::exception &error) {
-        zentraleFehlerbehandlung(error);
-    }
+    runGuarded([&tabelle] { tabelle.berechne(); });
     if (!tabelle.tabelle().isEmpty())
         m_xaStatistik->rows = tabelle.tabelle();
     m_grdStatistik->rebind();

@@ -4,8 +4,11 @@
 #include "app/main_window.h"
 #include "app/outer_geometry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QFont>
@@ -13,12 +16,49 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Takes Escape when it reaches the window (no control took it on its way up): the window's cancel button
+// is pressed, or nothing happens.
+class EscapeKey final : public QObject
+{
+public:
+    explicit EscapeKey(QWidget &window) : QObject(&window) { window.installEventFilter(this); }
+
+    static EscapeKey &of(QWidget &window)
+    {
+        auto *keys = window.findChild<EscapeKey *>(QString(), Qt::FindDirectChildrenOnly);
+        return keys ? *keys : *new EscapeKey(window);
+    }
+
+    QPointer<QAbstractButton> cancelButton;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress
+            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+            return false;
+        if (cancelButton)
+            cancelButton->click();
+        return true;
+    }
+};
+
+} // namespace
+
 void initForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
               FormOptions options)
 {
     window.setObjectName(name);
     window.setWindowTitle(caption);
-    window.setFont(QFont(u"MS Sans Serif"_s, 8));
+    if (options.face == FormFace::Arial) {
+        QFont face(u"Arial"_s);
+        face.setPointSizeF(9.75);
+        window.setFont(face);
+    } else {
+        window.setFont(QFont(u"MS Sans Serif"_s, 8));
+    }
     if (window.isWindow()) {
         Qt::WindowFlags flags = window.windowFlags() | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
         flags.setFlag(Qt::WindowSystemMenuHint, options.controlBox);
@@ -26,6 +66,7 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         flags.setFlag(Qt::WindowMinMaxButtonsHint, options.minMax && options.controlBox);
         flags.setFlag(Qt::WindowContextHelpButtonHint, false);
         window.setWindowFlags(flags);
+        EscapeKey::of(window);
     }
     if (options.fensterFarbe) {
         window.setAutoFillBackground(true);
@@ -58,6 +99,15 @@ MenuFrame addMenuFrame(QWidget &window)
     layout->addWidget(frame.client);
     return frame;
 }
+
+MenuFrame initMenuForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
+                       FormOptions options)
+{
+    initForm(window, name, caption, twips, options);
+    return addMenuFrame(window);
+}
+
+void setCancelButton(QWidget &window, QAbstractButton *button) { EscapeKey::of(window).cancelButton = button; }
 
 QString arrayName(const QString &name, int index) { return name + u'_' + QString::number(index); }
 

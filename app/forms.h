@@ -6,6 +6,15 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+
+// The face a window's controls are drawn in.
+enum class FormFace
+{
+    Standard, // the 8-point sans serif of the system's dialogs
+    Arial,    // 9.75-point Arial, the face of the list, detail and decoder windows
+};
+
 // How a window differs from the usual one.
 struct FormOptions
 {
@@ -14,11 +23,14 @@ struct FormOptions
     bool minMax = false;      // minimise and maximise boxes besides the close box
     bool controlBox = true;   // the system menu and close box; without it the window's buttons are the way out
     bool setPosition = true;  // false: only the size is set, the window stands where the system puts it
+    FormFace face = FormFace::Standard;
 };
 
 // The one start of every form: object name (the window's specified name), caption, the outer rectangle
 // in twips (frame included, as the windows were designed and as the main window is placed), the
-// designed 8-point face, the configured window colour and the main window's icon.
+// designed face, the configured window colour and the main window's icon. Escape does nothing in the
+// window unless it has a cancel button (setCancelButton): a dialog would otherwise hide itself on Escape,
+// past the steps its close runs.
 void initForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
               FormOptions options = {});
 
@@ -51,6 +63,13 @@ struct MenuFrame
     QWidget *client = nullptr;   // named "client"
 };
 MenuFrame addMenuFrame(QWidget &window);
+// initForm and addMenuFrame together: the start of a window with a menu bar.
+MenuFrame initMenuForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
+                       FormOptions options = {});
+
+// Makes `button` the window's cancel button: Escape anywhere in the window presses it (when it is enabled),
+// as its click would. A window has at most one; the last one set holds.
+void setCancelButton(QWidget &window, QAbstractButton *button);
 
 // A control of an array (`Label(3)`) is named "Label_3".
 QString arrayName(const QString &name, int index);

@@ -23,14 +23,9 @@ ListWindow::ListWindow(QWidget *parent, const QString &name, const QString &capt
                        FormOptions options, bool listFace)
     : QDialog(parent)
 {
-    initForm(*this, name, caption, twips, options);
-    if (listFace) {
-        QFont face(u"Arial"_s);
-        face.setPointSizeF(9.75);
-        setFont(face);
-    }
-
-    const MenuFrame frame = addMenuFrame(*this);
+    if (listFace)
+        options.face = FormFace::Arial;
+    const MenuFrame frame = initMenuForm(*this, name, caption, twips, options);
     m_menuBar = frame.menuBar;
     m_client = frame.client;
 }

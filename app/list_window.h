@@ -96,9 +96,6 @@ protected:
                    const QVector<GridColumn> &columns, const OverviewPlaces &places);
 
     void closeEvent(QCloseEvent *event) override;
-    // The window closes through its menu items and the close box only, so its closing steps always run;
-    // the Escape key of a dialog does nothing here.
-    void reject() override {}
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The opening: layout, rows, filter submenus and the first row's picture, each step best effort.

@@ -146,6 +146,7 @@ PrintDialog::PrintDialog(Printer &printer, PrinterSystem &system, QWidget *paren
     m_cmdAbbrechen->setAutoDefault(false);
     connect(m_cmdDrucken, &QPushButton::clicked, this, &PrintDialog::drucken);
     connect(m_cmdAbbrechen, &QPushButton::clicked, this, &PrintDialog::abbrechen);
+    setCancelButton(*this, m_cmdAbbrechen);
 
     load();
 }
@@ -451,8 +452,6 @@ void PrintDialog::abbrechen()
     close();
 }
 
-void PrintDialog::reject() { abbrechen(); }
-
 void PrintDialog::closeEvent(QCloseEvent *event)
 {
     // Closed by the window manager: nothing was chosen, so nothing is printed.
@@ -460,7 +459,6 @@ void PrintDialog::closeEvent(QCloseEvent *event)
         DruckAbgebrochen = true;
         m_finished = true;
     }
-    // The dialog's own close handling would ask reject() again and refuse to close.
     event->accept();
 }
 

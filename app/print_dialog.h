@@ -35,7 +35,6 @@ public:
 
     void drucken();
     void abbrechen();
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

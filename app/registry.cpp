@@ -15,6 +15,14 @@ void WindowRegistry::add(const QString &name, Factory factory) { m_factories[nam
 
 bool WindowRegistry::has(const QString &name) const { return m_factories.count(name) > 0; }
 
+QStringList WindowRegistry::names() const
+{
+    QStringList names;
+    for (const auto &entry : m_factories)
+        names.append(entry.first);
+    return names;
+}
+
 QWidget *WindowRegistry::openWindow(const QString &name) const
 {
     const auto it = m_open.find(name);

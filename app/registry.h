@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -31,6 +32,8 @@ public:
 
     void add(const QString &name, Factory factory);
     bool has(const QString &name) const;
+    // Every registered name, sorted.
+    QStringList names() const;
 
     // Opens the window `name`. Modal: returns when it has closed, then runs the opener's activation.
     // Not modal: shows it (or raises the one already open) and returns at once; the opener's activation

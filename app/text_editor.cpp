@@ -360,14 +360,6 @@ void TextEditorWindow::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-// Escape ends the dialog without a close event; the edited text must go back all the same, since the
-// editor has no way of discarding it.
-void TextEditorWindow::done(int result)
-{
-    handBack();
-    QDialog::done(result);
-}
-
 std::optional<QString> editFormattedText(const QString &captionValue, const QString &text, QWidget *opener)
 {
     Uebergabe[1] = captionValue;

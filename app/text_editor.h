@@ -48,8 +48,6 @@ public:
     void setColour(int red, int green, int blue);
     void openSelectionAsWebAddress();
 
-    void done(int result) override;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 

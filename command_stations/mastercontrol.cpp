@@ -161,15 +161,9 @@ FrmMasterControl::~FrmMasterControl() = default;
 
 void FrmMasterControl::closeEvent(QCloseEvent *event)
 {
-    m_blnAbbruch = true;
     setzeAktion(u"abbrechen"_s);
-    if (m_laeuft) {
-        // The running transfer sees the stop and returns first; the window closes after it.
-        m_schliessenVerlangt = true;
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (m_gate.mayClose(event))
+        QDialog::closeEvent(event);
 }
 
 void FrmMasterControl::setzeAktion(const QString &aktion)
@@ -181,16 +175,10 @@ void FrmMasterControl::setzeAktion(const QString &aktion)
 
 void FrmMasterControl::exklusiv(void (FrmMasterControl::*arbeit)())
 {
-    if (m_laeuft)
-        return;
-    m_laeuft = true;
-    m_blnAbbruch = false;
-    runGuarded([this, arbeit] { (this->*arbeit)(); });
-    m_laeuft = false;
-    if (m_schliessenVerlangt) {
-        m_schliessenVerlangt = false;
-        close();
-    }
+    m_gate.run([this, arbeit] {
+        m_blnAbbruch = false;
+        runGuarded([this, arbeit] { (this->*arbeit)(); });
+    });
 }
 
 void FrmMasterControl::btnMCAuslesen_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/transfer_gate.h"
 #include "command_stations/mastercontrol_liste.h"
 
 #include <QDialog>
@@ -28,7 +29,7 @@ public:
     ~FrmMasterControl() override;
 
     QString aktion() const { return m_strAktion; }
-    bool laeuft() const { return m_laeuft; }
+    bool laeuft() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -49,8 +50,7 @@ private:
     std::shared_ptr<GridArray> m_xaMC;
     QString m_strAktion;
     bool m_blnAbbruch = false;
-    bool m_laeuft = false;
-    bool m_schliessenVerlangt = false;
+    TransferGate m_gate{*this, m_blnAbbruch};
     QEventLoop *m_warten = nullptr;
 
     QPushButton *m_btnMCAuslesen = nullptr;

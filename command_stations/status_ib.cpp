@@ -68,31 +68,26 @@ FrmStatusIB::~FrmStatusIB() = default;
 
 void FrmStatusIB::closeEvent(QCloseEvent *event)
 {
-    m_abbruch = true;
-    if (stationWindowCloses(event, m_laeuft, m_schliessenVerlangt))
+    if (stationWindowCloses(event, m_gate))
         QDialog::closeEvent(event);
 }
 
 void FrmStatusIB::btnStart_Click()
 {
-    if (m_laeuft)
-        return;
-    m_laeuft = true;
-    m_abbruch = false;
-    m_btnStart->setEnabled(false);
-    zentralenBefehl([this] {
-        IbStatus::abfragen(
-            [this](int zeile, const QString &wert) {
-                m_xaStatus->setValue(zeile - 1, 0, IbStatus::beschreibung(zeile));
-                m_xaStatus->setValue(zeile - 1, 1, wert);
-                m_grdIB->rebind();
-            },
-            m_abbruch);
+    m_gate.run([this] {
+        m_abbruch = false;
+        m_btnStart->setEnabled(false);
+        zentralenBefehl([this] {
+            IbStatus::abfragen(
+                [this](int zeile, const QString &wert) {
+                    m_xaStatus->setValue(zeile - 1, 0, IbStatus::beschreibung(zeile));
+                    m_xaStatus->setValue(zeile - 1, 1, wert);
+                    m_grdIB->rebind();
+                },
+                m_abbruch);
+        });
+        m_btnStart->setEnabled(true);
     });
-    m_btnStart->setEnabled(true);
-    m_laeuft = false;
-    if (m_schliessenVerlangt)
-        close();
 }
 
 void FrmStatusIB::btnPower_Click(int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/transfer_gate.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -20,7 +22,7 @@ public:
     explicit FrmStatusIB(QWidget *parent = nullptr);
     ~FrmStatusIB() override;
 
-    bool laeuft() const { return m_laeuft; }
+    bool laeuft() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -31,8 +33,7 @@ private:
     void btnReset_Click();
 
     bool m_abbruch = false;
-    bool m_laeuft = false;
-    bool m_schliessenVerlangt = false;
+    TransferGate m_gate{*this, m_abbruch};
     std::shared_ptr<GridArray> m_xaStatus;
 
     QFrame *m_pnlIB = nullptr;

@@ -5,6 +5,7 @@
 #include "app/config.h"
 #include "app/serial_link.h"
 #include "app/station_commands.h"
+#include "app/transfer_gate.h"
 #include "platform/serial_port.h"
 
 #include <QAction>
@@ -107,13 +108,10 @@ void openConfiguredV24()
     runGuarded([&k] { openV24({k.ComPort, k.ComSettings, k.ComHandshake}); });
 }
 
-bool stationWindowCloses(QCloseEvent *event, bool transferRunning, bool &closeRequested)
+bool stationWindowCloses(QCloseEvent *event, TransferGate &gate)
 {
-    if (transferRunning) {
-        closeRequested = true;
-        event->ignore();
+    if (!gate.mayClose(event))
         return false;
-    }
     runGuarded([] {
         if (V24().portOpen())
             V24().input();

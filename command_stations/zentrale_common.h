@@ -33,14 +33,15 @@ void setLabelColours(QWidget *label, const QColor &text, const QColor &backgroun
 QPixmap stationPicture(int station, const QSize &size);
 
 class QCloseEvent;
+class TransferGate;
 
 // The configured port opened as V24 when a station window opens; the window opens in any case, and a
 // port that cannot be opened goes to the central error message.
 void openConfiguredV24();
-// Whether a station window closes now. While a transfer runs, its wait is still on the stack: the close
-// is refused and remembered in `closeRequested`, and the window goes once the transfer has returned.
-// Otherwise what the station still sends is read and dropped and the port closed, errors reported.
-bool stationWindowCloses(QCloseEvent *event, bool transferRunning, bool &closeRequested);
+// Whether a station window closes now (its abort flag is set either way). While a transfer runs, the
+// gate refuses the close and the window goes once the transfer has returned. Otherwise what the station
+// still sends is read and dropped and the port closed, errors reported.
+bool stationWindowCloses(QCloseEvent *event, TransferGate &gate);
 
 class QAction;
 class QDialog;

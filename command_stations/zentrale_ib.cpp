@@ -11,6 +11,7 @@
 #include "command_stations/zentrale_common.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_sink.h"
 #include "platform/grid.h"
 #include "platform/numeric.h"
 #include "platform/serial_port.h"
@@ -174,7 +175,7 @@ FrmZentraleIB::FrmZentraleIB(QWidget *parent) : QDialog(parent)
             m_pnlEinzeln->setEnabled(false);
             m_pnlFahrpult->setEnabled(false);
         }
-        zentraleFehlerbehandlung(error);
+        reportError(error);
     }
 }
 
@@ -182,34 +183,29 @@ FrmZentraleIB::~FrmZentraleIB() = default;
 
 void FrmZentraleIB::closeEvent(QCloseEvent *event)
 {
-    m_blnAbbruch = true;
-    if (stationWindowCloses(event, m_laeuft, m_schliessenVerlangt))
+    if (stationWindowCloses(event, m_gate))
         QDialog::closeEvent(event);
 }
 
 void FrmZentraleIB::uebertragung(const std::function<void()> &transfer)
 {
-    if (m_laeuft)
-        return;
-    m_laeuft = true;
-    const QList<QPushButton *> starts{m_btnEinzelnLesen, m_btnEinzelnSchreiben, m_btnMehrereLesen,
-                                      m_btnMehrereSchreiben};
-    QList<bool> enabled;
-    for (QPushButton *b : starts) {
-        enabled << b->isEnabled();
-        b->setEnabled(false);
-    }
-    {
-        BusyPointer busy(this);
-        zentralenBefehl(transfer);
-    }
-    for (qsizetype i = 0; i < starts.size(); ++i)
-        starts.at(i)->setEnabled(enabled.at(i));
-    // The value box may have been emptied while the transfer ran.
-    m_btnEinzelnSchreiben->setEnabled(!m_txtEinzelnSchreiben->text().trimmed().isEmpty());
-    m_laeuft = false;
-    if (m_schliessenVerlangt)
-        close();
+    m_gate.run([this, &transfer] {
+        const QList<QPushButton *> starts{m_btnEinzelnLesen, m_btnEinzelnSchreiben, m_btnMehrereLesen,
+                                          m_btnMehrereSchreiben};
+        QList<bool> enabled;
+        for (QPushButton *b : starts) {
+            enabled << b->isEnabled();
+            b->setEnabled(false);
+        }
+        {
+            BusyPointer busy(this);
+            zentralenBefehl(transfer);
+        }
+        for (qsizetype i = 0; i < starts.size(); ++i)
+            starts.at(i)->setEnabled(enabled.at(i));
+        // The value box may have been emptied while the transfer ran.
+        m_btnEinzelnSchreiben->setEnabled(!m_txtEinzelnSchreiben->text().trimmed().isEmpty());
+    });
 }
 
 void FrmZentraleIB::protokolliere(const QString &act, const QString &cv, const QString &wert, const QString &antwort)
@@ -292,7 +288,7 @@ void FrmZentraleIB::btnMehrereLesen_Click()
         QCoreApplication::processEvents();
         // A close asked for in that turn of the event loop found no wait to end: the next row's wait
         // would clear its flag and run on after the window was closed.
-        if (m_schliessenVerlangt)
+        if (m_gate.closeRequested())
             return;
     }
     m_gleis.beenden();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/programming_track.h"
+#include "app/transfer_gate.h"
 
 #include <QDialog>
 
@@ -23,7 +24,7 @@ public:
     explicit FrmZentraleIB(QWidget *parent = nullptr);
     ~FrmZentraleIB() override;
 
-    bool laeuft() const { return m_laeuft; }
+    bool laeuft() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -41,8 +42,7 @@ private:
     QString cvZelle(int row) const;
 
     bool m_blnAbbruch = false;
-    bool m_laeuft = false;
-    bool m_schliessenVerlangt = false;
+    TransferGate m_gate{*this, m_blnAbbruch};
     Programmiergleis m_gleis{m_blnAbbruch};
     std::shared_ptr<GridArray> m_xaCVs;
     std::shared_ptr<GridArray> m_xaProtokoll;

@@ -154,8 +154,7 @@ FrmZentraleMM::~FrmZentraleMM() = default;
 
 void FrmZentraleMM::closeEvent(QCloseEvent *event)
 {
-    m_blnAbbruch = true;
-    if (stationWindowCloses(event, m_laeuft, m_schliessenVerlangt))
+    if (stationWindowCloses(event, m_gate))
         QDialog::closeEvent(event);
 }
 
@@ -211,12 +210,10 @@ void FrmZentraleMM::lstRegister_Click()
 
 void FrmZentraleMM::btnSchreiben_Click()
 {
-    if (m_laeuft)
-        return;
     if (m_strZentrale == u"6021"_s)
-        programmieren(false);
+        m_gate.run([this] { programmieren(false); });
     else if (m_strZentrale == u"IB"_s)
-        programmieren(true);
+        m_gate.run([this] { programmieren(true); });
     else if (m_strZentrale == u"MC"_s)
         messageBox(u"diese Funktion wird von der MasterControl z.Zt. noch nicht unterstützt !       "_s, Mb::Critical,
                    u" Register programmieren..."_s);
@@ -224,7 +221,6 @@ void FrmZentraleMM::btnSchreiben_Click()
 
 void FrmZentraleMM::programmieren(bool intelliBox)
 {
-    m_laeuft = true;
     m_btnSchreiben->setEnabled(false);
     // A drive byte between the two halves of a split command would become its address.
     m_pnlFahrpult->setEnabled(false);
@@ -260,7 +256,4 @@ void FrmZentraleMM::programmieren(bool intelliBox)
     });
     m_pnlFahrpult->setEnabled(true);
     m_btnSchreiben->setEnabled(true);
-    m_laeuft = false;
-    if (m_schliessenVerlangt)
-        close();
 }

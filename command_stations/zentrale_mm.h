@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/transfer_gate.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -28,7 +30,7 @@ public:
     QString zentrale() const { return m_strZentrale; }
     QString hilfeThema() const { return m_strHilfeThema; }
     int registerNummer() const { return m_intRegister; }
-    bool laeuft() const { return m_laeuft; }
+    bool laeuft() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -45,8 +47,7 @@ private:
     int m_intRegister = 0;
     QString m_strHilfeThema;
     bool m_blnAbbruch = false;
-    bool m_laeuft = false;
-    bool m_schliessenVerlangt = false;
+    TransferGate m_gate{*this, m_blnAbbruch};
     std::shared_ptr<GridArray> m_xaProtokoll;
 
     QList<QToolButton *> m_btnUnit;

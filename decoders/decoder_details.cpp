@@ -84,12 +84,8 @@ void markInOneTransaction(Recordset &rows, bool mark, Walk walk)
 
 DecoderDetails::DecoderDetails(QWidget *parent) : QDialog(parent)
 {
-    initForm(*this, kDecoderDetails, u" Decoder"_s, twipsRect(0, 0, 15360, 11100));
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
-
-    const MenuFrame frame = addMenuFrame(*this);
+    const MenuFrame frame = initMenuForm(*this, kDecoderDetails, u" Decoder"_s, twipsRect(0, 0, 15360, 11100),
+                                         {.face = FormFace::Arial});
     m_menuBar = frame.menuBar;
     buildControls(frame.client);
     buildMenus();
@@ -125,9 +121,7 @@ void DecoderDetails::buildControls(QWidget *client)
     const auto bindingFor = [this](Grid *grid, const QString &name) {
         auto *binding = new DataBinding(this);
         binding->setObjectName(name);
-        binding->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
         grid->setAllowUpdate(true);
-        grid->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
         markedRowsRed(grid);
         grid->setBinding(binding);
         binding->watchWindow(this);

@@ -17,7 +17,6 @@
 #include "platform/numbering.h"
 #include "platform/numeric.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,12 +85,8 @@ void markedRowsWhiteOnRed(Grid *grid)
 
 DecoderUebersicht::DecoderUebersicht(QWidget *parent) : QDialog(parent)
 {
-    initForm(*this, kDecoderUebersicht, u" Decoder Übersicht"_s, twipsRect(0, 0, 15360, 11100));
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
-
-    const MenuFrame frame = addMenuFrame(*this);
+    const MenuFrame frame = initMenuForm(*this, kDecoderUebersicht, u" Decoder Übersicht"_s, twipsRect(0, 0, 15360, 11100),
+                                         {.face = FormFace::Arial});
     m_menuBar = frame.menuBar;
     buildControls(frame.client);
     buildMenus();
@@ -135,10 +130,8 @@ void DecoderUebersicht::buildControls(QWidget *client)
 
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
-    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
     m_Data2 = new DataBinding(this);
     m_Data2->setObjectName(u"Data2"_s);
-    m_Data2->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
 
     m_grdCV = place<Grid>(client, u"grdCV"_s, 5130, 120, 9975, 6270);
     m_grdCV->setColumns({fieldColumn(u"ID"_s, u"ID"_s, 480, false), fieldColumn(u"CV"_s, u"CV"_s, 615),
@@ -272,11 +265,6 @@ void DecoderUebersicht::load()
     if (mode != kDecoderModusNeu)
         m_grdCV->view()->setFocus();
     resetPointer();
-}
-
-void DecoderUebersicht::closeEvent(QCloseEvent *event)
-{
-    event->accept();
 }
 
 // --- Lists

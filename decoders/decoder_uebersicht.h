@@ -40,11 +40,6 @@ public:
     QMenu *popUpLoks() const { return m_mnuPopUpLoks; }
     QMenu *popUpFrei() const { return m_mnuPopUpFrei; }
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    // The window closes through its menu items and the close box, not the Escape key.
-    void reject() override {}
-
 private:
     enum class List { Loks, Wagen, Typen, Frei };
 

@@ -39,12 +39,8 @@ GridColumn spalte(const QString &field, double width, int zeichen, bool visible 
 
 LokomotivenDecoder::LokomotivenDecoder(QWidget *parent) : QDialog(parent)
 {
-    initForm(*this, kLokomotivenDecoder, u" CV-Tabelle"_s, twipsRect(0, 0, 10845, 10485));
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
-
-    const MenuFrame frame = addMenuFrame(*this);
+    const MenuFrame frame = initMenuForm(*this, kLokomotivenDecoder, u" CV-Tabelle"_s, twipsRect(0, 0, 10845, 10485),
+                                         {.face = FormFace::Arial});
     m_menuBar = frame.menuBar;
     buildControls(frame.client);
     m_uebertragung = std::make_unique<CvUebertragung>(this, m_grdCV, m_Data, m_blnAbbruch, [this] { neuLaden(); });
@@ -91,7 +87,6 @@ void LokomotivenDecoder::buildControls(QWidget *client)
 
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
-    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
     m_grdCV->setBinding(m_Data);
     m_Data->bind(m_txtBemerkung, u"Bemerkung"_s);
     m_Data->watchWindow(this);
@@ -143,14 +138,9 @@ void LokomotivenDecoder::neuLaden()
 
 void LokomotivenDecoder::closeEvent(QCloseEvent *event)
 {
-    // A transfer still waiting for the station ends as aborted.
-    m_blnAbbruch = true;
-    if (m_laeuft) {
-        // Its wait is still on the stack: the window goes once the transfer has returned.
-        m_schliessenVerlangt = true;
-        event->ignore();
+    // A transfer still waiting for the station ends as aborted; the window goes once it has returned.
+    if (!m_gate.mayClose(event))
         return;
-    }
     // The protocol is stored on every close, changed or not.
     if (!runGuarded([this] { CvTabelle::speichereProtokoll(*Datenbank, m_decoderNr, m_cmbProtokolle->currentText()); })) {
         event->ignore();
@@ -201,22 +191,16 @@ void LokomotivenDecoder::mnuIB_Opened()
     } catch (const std::exception &) {
     }
     m_grdCV->setErrorHandler({});
-    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
+    m_Data->setErrorHandler({});
 }
 
 void LokomotivenDecoder::uebertragung(void (CvUebertragung::*transfer)())
 {
-    if (m_laeuft)
-        return;
-    m_laeuft = true;
-    setzeBefehleFrei(false);
-    zentralenBefehl([this, transfer] { (m_uebertragung.get()->*transfer)(); });
-    setzeBefehleFrei(true);
-    m_laeuft = false;
-    if (m_schliessenVerlangt) {
-        m_schliessenVerlangt = false;
-        close();
-    }
+    m_gate.run([this, transfer] {
+        setzeBefehleFrei(false);
+        zentralenBefehl([this, transfer] { (m_uebertragung.get()->*transfer)(); });
+        setzeBefehleFrei(true);
+    });
 }
 
 void LokomotivenDecoder::setzeBefehleFrei(bool frei)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/transfer_gate.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -36,13 +38,10 @@ public:
     // Runs the decoder's query again, ordered by CV (the sort command, and after an import).
     void neuLaden();
     // True while a transfer on the programming track runs; the commands that change the rows wait.
-    bool uebertragungLaeuft() const { return m_laeuft; }
+    bool uebertragungLaeuft() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Escape would hide the window past its close: the protocol unstored, a waiting transfer unaborted.
-    // The window closes through its menu items and the close box only.
-    void reject() override {}
 
 private:
     void buildControls(QWidget *client);
@@ -61,8 +60,7 @@ private:
 
     qint64 m_decoderNr = 0;
     bool m_blnAbbruch = false;
-    bool m_laeuft = false;
-    bool m_schliessenVerlangt = false;
+    TransferGate m_gate{*this, m_blnAbbruch};
     std::unique_ptr<CvUebertragung> m_uebertragung;
 
     QMenuBar *m_menuBar = nullptr;

@@ -165,7 +165,6 @@ void VorbildUebersicht::buildControls(QWidget *client)
     });
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
-    m_Data->setErrorHandler([](const AppError &error) { zentraleFehlerbehandlung(error); });
     m_DBTabelle->setBinding(m_Data);
 
     m_picture = new VorbildPicture(client, 120, 5640);

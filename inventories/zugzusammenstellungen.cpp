@@ -489,15 +489,5 @@ void Zugzusammenstellungen::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    m_closing = true;
     QDialog::closeEvent(event);
-    m_closing = false;
-}
-
-void Zugzusammenstellungen::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        close();
 }

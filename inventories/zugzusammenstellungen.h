@@ -30,8 +30,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Escape closes the window as the close box does, with the question about unsaved changes.
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -84,5 +82,4 @@ private:
     ZugKomposition m_xaZug;
     QSize m_pictogramTwips{0, 375}; // the picture holder's size: that of the pictogram loaded last
     bool m_blnGespeichert = true;
-    bool m_closing = false;
 };

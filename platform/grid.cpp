@@ -605,6 +605,18 @@ private:
     GridModel *m_grid;
 };
 
+// The footer line is one line of text high. A header view asks a layout for at least the room of a
+// scroll area with both bars, which is three lines and more.
+class FooterView final : public QHeaderView
+{
+public:
+    explicit FooterView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -738,7 +750,7 @@ void Grid::buildPane(int split)
     box->addWidget(p->view, 1);
 
     p->footerModel = new FooterModel(m_model, p->box);
-    p->footer = new QHeaderView(Qt::Horizontal, p->box);
+    p->footer = new FooterView(p->box);
     p->footer->setObjectName(u"Footer_%1"_s.arg(split));
     p->footer->setModel(p->footerModel);
     p->footer->setSectionsClickable(true);

@@ -245,8 +245,8 @@ private slots:
         QVERIFY(edited->contains(u"x"_s));
     }
 
-    // Escape ends the editor without a close event; what was typed still goes back to the caller.
-    void escapeHandsBackTheEditedText()
+    // The editor has no cancel: Escape leaves it open, and what was typed goes back when it closes.
+    void escapeKeepsTheEditorOpen()
     {
         bool stillOpen = true;
         QTimer::singleShot(0, [&stillOpen] {
@@ -260,7 +260,7 @@ private slots:
                 window->close();
         });
         const std::optional<QString> edited = editFormattedText(u"BR 18"_s, u""_s);
-        QVERIFY(!stillOpen);
+        QVERIFY(stillOpen);
         QVERIFY(edited.has_value());
         QVERIFY(edited->contains(u"neuer Text"_s));
     }

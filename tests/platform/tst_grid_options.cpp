@@ -90,6 +90,10 @@ void TestGridOptions::footers()
     QVERIFY(!footer->isVisible()); // off unless switched on
     grid.setColumnFooters(true);
     QVERIFY(footer->isVisible());
+    // One line of text high, as a row is, whatever height the grid has to spare.
+    grid.resize(grid.width(), grid.height() + 300);
+    QCoreApplication::processEvents();
+    QVERIFY2(footer->height() <= footer->fontMetrics().height() + 12, qPrintable(QString::number(footer->height())));
     grid.setFooterText(0, u" 12 Stck."_s);
     grid.setFooterText(1, u"1.234,50 "_s);
     QCOMPARE(grid.footerText(0), u" 12 Stck."_s);
