@@ -182,11 +182,10 @@ void reorganisiereDatenbank(ShellEnvironment &environment)
         // The safety copy holds the database as it was, marked records included.
         kopiereErsetzend(datei, joinPath(ordner, kSicherheitskopie));
         {
+            // The purge is one transaction that waits for the disk, so a failure, a crash of the program or
+            // of the system, or a loss of power undoes it. The safety copy just taken is no stand-in for
+            // those waits: nothing has made it reach the disk yet.
             Database db(datei);
-            // The purge stays one transaction with its journal, so a failure or a crash of the program
-            // undoes it; only the waits for the disk are left out, which would cost more than the whole
-            // compaction. Against a loss of power the safety copy just taken holds the database.
-            db.execute(u"PRAGMA synchronous = OFF"_s);
             loescheMarkierte(db);
         }
         Database::compact(datei, joinPath(ordner, kKompaktKopie));

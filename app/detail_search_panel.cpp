@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <algorithm>
@@ -25,6 +26,24 @@ void step(const std::function<void()> &work)
     }
 }
 
+// Whether a mouse button is down on a list: what the mouse chooses there is searched by the click.
+class MouseDown final : public QObject
+{
+public:
+    explicit MouseDown(QWidget *viewport) : QObject(viewport) { viewport->installEventFilter(this); }
+    bool down = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            down = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            down = false;
+        return false;
+    }
+};
+
 } // namespace
 
 DetailSearchPanel::DetailSearchPanel(const DetailSearchControls &controls, QString table)
@@ -39,6 +58,13 @@ void DetailSearchPanel::connectLists(std::function<void(int hits)> afterSearch)
                      [this] { runGuarded([this] { listValues(); }); });
     QObject::connect(m_c.lstSuchenNach, &QListWidget::itemClicked, m_c.lstSuchenNach,
                      [this](QListWidgetItem *item) { runGuarded([this, item] { search(item); }); });
+    // A value reached with the keys is searched like a clicked one; one click searches once.
+    const auto *mouse = new MouseDown(m_c.lstSuchenNach->viewport());
+    QObject::connect(m_c.lstSuchenNach, &QListWidget::itemSelectionChanged, m_c.lstSuchenNach, [this, mouse] {
+        const QList<QListWidgetItem *> chosen = m_c.lstSuchenNach->selectedItems();
+        if (!chosen.isEmpty() && !mouse->down)
+            runGuarded([this, item = chosen.first()] { search(item); });
+    });
 }
 
 void DetailSearchPanel::offerFields()
@@ -63,6 +89,8 @@ void DetailSearchPanel::listValues()
         auto *item = new QListWidgetItem(v.text, m_c.lstSuchenNach);
         item->setData(Qt::UserRole, v.value);
     }
+    // No value is current yet, so that the first key down reaches the first one.
+    m_c.lstSuchenNach->setCurrentIndex(QModelIndex());
     m_c.lstSuchenNach->setFocus();
 }
 

@@ -44,6 +44,8 @@ int messageBox(const QString &text, int flags, const QString &title)
     shown.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     QMessageBox box(iconFor(flags), title.isEmpty() ? QApplication::applicationName() : title, shown,
                     QMessageBox::NoButton, QApplication::activeWindow());
+    // Messages name values in angle brackets ("<BR 1>"); read as markup they would vanish.
+    box.setTextFormat(Qt::PlainText);
     struct Button { QString text; int answer; QMessageBox::ButtonRole role; };
     QList<Button> buttons;
     switch (flags & 0x7) {

@@ -12,8 +12,7 @@ caption='^ Decoder$'
 inside() {
   local details
   smoke_start
-  smoke_key "$main" ctrl+d
-  details=$(smoke_wait_window "$caption")
+  details=$(smoke_open_by_keys --focus "$main" "$caption" ctrl+d)
   [ -n "$details" ] || smoke_fail "the decoder master data did not open"
   smoke_check_size "$details" "the decoder master data" 1024x740
   smoke_focus "$details"

@@ -83,6 +83,7 @@ private slots:
     void newRecord();
     void search();
     void searchReturn();
+    void searchByKeys();
     void userRoad();
 
 private:
@@ -866,6 +867,40 @@ void TestLokomotivenDetails::searchReturn()
     QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"3"_s);
     control<QToolButton>(w, u"btnErster"_s)->click();
     QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"1"_s); // all records again
+}
+
+// The value list answers the keys as it answers the mouse: each value the user moves to is searched, once;
+// the first key down reaches the first value.
+void TestLokomotivenDetails::searchByKeys()
+{
+    LokomotivenDetails *w = open();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *field = control<QComboBox>(w, u"cmbSuchenNach"_s);
+    auto *list = control<QListWidget>(w, u"lstSuchenNach"_s);
+    auto *lfdNr = control<QLineEdit>(w, u"txtLfdNr"_s);
+    field->setCurrentIndex(field->findText(u"Bezeichnung"_s));
+    emit field->activated(field->currentIndex());
+    QCOMPARE(lfdNr->text(), u"1"_s); // listing the values searches nothing
+
+    QVERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Down); // from no value to the first, "O'Neil"
+    QCOMPARE(lfdNr->text(), u"3"_s);
+    QCOMPARE(control<QLabel>(w, u"lblGefunden"_s)->text(), u"1"_s);
+    QTest::keyClick(list, Qt::Key_Down); // "Schnellzuglok"
+    QCOMPARE(lfdNr->text(), u"2"_s);
+
+    // A click searches once: the return goes to the record current before it, not to its hit.
+    QListWidgetItem *v200 = list->findItems(u"V 200"_s, Qt::MatchExactly).value(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(v200).center());
+    QCOMPARE(lfdNr->text(), u"1"_s);
+    QTest::mouseClick(control<QWidget>(w, u"imgData"_s), Qt::LeftButton);
+    QCOMPARE(lfdNr->text(), u"2"_s);
+
+    // Listing another field's values leaves the record where it is.
+    field->setCurrentIndex(field->findText(u"Epoche"_s));
+    emit field->activated(field->currentIndex());
+    QCOMPARE(lfdNr->text(), u"2"_s);
+    QVERIFY(m_fixture->errors().isEmpty());
 }
 
 // ---- opening ---------------------------------------------------------------------------------------

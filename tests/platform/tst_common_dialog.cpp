@@ -1,10 +1,16 @@
 #include "platform/common_dialog.h"
+#include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/printer.h"
 #include "support/recording_printers.h"
 #include "support/scripted_common_dialog.h"
 
+#include <QApplication>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +25,7 @@ private Q_SLOTS:
     void cancelWithoutCancelErrorChangesNothing();
     void colourChoice();
     void printerChoice();
+    void messageTextAsWritten();
 };
 
 void TestCommonDialog::filters_data()
@@ -140,6 +147,27 @@ void TestCommonDialog::printerChoice()
         QCOMPARE(error.number(), 32755);
     }
     QCOMPARE(appPrinter().deviceName(), u"Laser Büro"_s);
+}
+
+// A message naming a value in angle brackets ("<BR 1>") shows the brackets and the value; read as
+// markup, the value would vanish as a line break.
+void TestCommonDialog::messageTextAsWritten()
+{
+    const QString text = u"Ein Vorbild für <BR 1> wurde noch nicht angelegt !\r\rDatensatz jetzt anlegen ?"_s;
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (const QLabel *label : box->findChildren<QLabel *>())
+            if (label->text().contains(u"Vorbild"_s) && label->textFormat() == Qt::PlainText)
+                shown = label->text();
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == u"Nein"_s)
+                button->click();
+    });
+    QCOMPARE(messageBox(text, Mb::YesNo | Mb::Question, u" Vorbild anzeigen..."_s), int(Mb::No));
+    QCOMPARE(shown, u"Ein Vorbild für <BR 1> wurde noch nicht angelegt !\n\nDatensatz jetzt anlegen ?"_s);
 }
 
 QTEST_MAIN(TestCommonDialog)

@@ -60,6 +60,21 @@ smoke_start_station() {
   [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
 }
 
+# Without an installed printer the print dialog offers the PDF printer alone; no viewer is started for
+# the PDF. Call before smoke_in_xvfb.
+smoke_pdf_printer_only() {
+  export CUPS_SERVER=/nonexistent
+  export BROWSER=true
+}
+
+# After the run: the one printout in Ausdrucke/, named after the window that printed it, into $pdf; fails
+# when there is none or more than one. Usage: smoke_printed_pdf <window name>
+smoke_printed_pdf() {
+  pdf=$(ls "$folder"/Ausdrucke/"$1"_*.pdf 2>/dev/null | head -1)
+  [ -n "$pdf" ] || { echo "no PDF in Ausdrucke/: $(ls -A "$folder"/Ausdrucke 2>&1)"; exit 1; }
+  [ "$(ls "$folder"/Ausdrucke | wc -l)" -eq 1 ] || { echo "more than one printout: $(ls "$folder"/Ausdrucke)"; exit 1; }
+}
+
 # Runs the script's `inside` under a virtual X server; its output lands in $folder/result.txt too and the
 # program's own output is shown afterwards. Returns the status of `inside`.
 smoke_in_xvfb() {
@@ -253,6 +268,23 @@ smoke_close_by_menu() {
   smoke_focus "$window"
   sleep 0.5
   smoke_close "$window" "$caption" "s&chließen did not close $name" "$@"
+}
+
+# Prints from a window to the PDF printer: Ctrl+D until the print dialog " Drucken" shows, Enter
+# ("&drucken"), then waits for the PDF in Ausdrucke/ and checks that the dialog has closed.
+smoke_print_to_pdf() {
+  local window=$1 dialog attempt
+  dialog=$(smoke_open_by_keys --escapes 0 "$window" '^ Drucken$' ctrl+d)
+  [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
+  smoke_focus "$dialog"
+  sleep 0.5
+  smoke_key "$dialog" Return
+  for attempt in $(seq 1 60); do
+    ls "$folder"/Ausdrucke/*.pdf >/dev/null 2>&1 && break
+    sleep 0.5
+  done
+  sleep 1
+  smoke_window_open '^ Drucken$' && smoke_fail "the print dialog is still open"
 }
 
 # Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status.
