@@ -13,19 +13,27 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 caption='^ Datenbankgenerator \(Trassenhof\)$'
 backupCaption='^ Datensicherung...$'
 
-# Clicks a button of the generator that opens the shared open dialog, types the path into the dialog's
-# file name box (it has the focus) and accepts it. Usage: choose <window> <x> <y> <path>
+# Clicks a button of the generator that opens the shared open dialog ("Öffnen"), types the path into the
+# dialog's file name box (it has the focus) and accepts it; click and typing are repeated while the
+# dialog does not show or stays open. Usage: choose <window> <x> <y> <path>
 choose() {
-  local dialog
-  smoke_focus "$1"
-  smoke_click_client "$1" "$2" "$3"
-  # The open dialog has no caption of its own; it is the window that takes the focus.
-  smoke_wait_for 5 eval '[ "$(xdotool getwindowfocus 2>/dev/null)" != "$1" ]' || smoke_fail "no open dialog came up"
-  dialog=$(xdotool getwindowfocus)
-  sleep 0.5
-  xdotool type --delay 10 "$4"
-  xdotool key Return
-  smoke_wait_for 5 eval '! xdotool getwindowname "$dialog" >/dev/null 2>&1' || smoke_fail "the open dialog took no $4"
+  local dialog= attempt
+  for attempt in 1 2 3; do
+    smoke_focus "$1"
+    smoke_click_client "$1" "$2" "$3"
+    dialog=$(smoke_wait_window '^(Öffnen|Open)$' 5)
+    [ -n "$dialog" ] && break
+  done
+  [ -n "$dialog" ] || smoke_fail "no open dialog came up"
+  for attempt in 1 2 3; do
+    smoke_focus "$dialog"
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$4"
+    xdotool key Return
+    smoke_wait_for 3 eval '! xdotool getwindowname "$dialog" >/dev/null 2>&1' && return 0
+  done
+  smoke_fail "the open dialog took no $4"
 }
 
 adapted() {
