@@ -2,7 +2,7 @@
 # The user's road from the locomotive detail window to the PDF printer in the real program under a virtual
 # X server: a fresh program folder without printers, the reference database holding 30 generated
 # locomotives, the first of them with a price and a three-line remark; Ctrl+L opens " Lokomotiven Details"
-# on the first locomotive, Ctrl+D shows the print dialog " Drucken", Enter ("&drucken") prints; the sheet
+# on the first locomotive, Ctrl+D shows the print dialog " Drucken", a click on "&drucken" prints; the sheet
 # lands in Ausdrucke/ as one one-page PDF whose text, read back with pdftotext, holds the row labels, the
 # locomotive's name, its price in the money format and the remark's lines.
 # Usage: smoke_lok_detail_drucken.sh <bin dir> <source dir>
@@ -14,12 +14,11 @@ caption='^ Lokomotiven Details$'
 inside() {
   local details
   smoke_start
-  smoke_key "$main" ctrl+l
-  details=$(smoke_wait_window "$caption")
+  details=$(smoke_open_by_keys --focus "$main" "$caption" ctrl+l)
   [ -n "$details" ] || smoke_fail "Ctrl+L did not open the detail window"
   smoke_focus "$details"
   sleep 1
-  smoke_print_to_pdf "$details"
+  smoke_print "$details" 1
   smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
   smoke_quit
   echo "ok"

@@ -12,8 +12,7 @@ caption='^ Lokomotiven Details$'
 inside() {
   local shot=${1:-} details
   smoke_start
-  smoke_key "$main" ctrl+l
-  details=$(smoke_wait_window "$caption")
+  details=$(smoke_open_by_keys --focus "$main" "$caption" ctrl+l)
   [ -n "$details" ] || smoke_fail "Ctrl+L did not open the detail window"
   smoke_check_size "$details" "the detail window" 1024x740
   sleep 1

@@ -2,7 +2,7 @@
 # The user's road from the locomotive overview to the PDF printer in the real program under a virtual X
 # server: a fresh program folder without printers, the reference database holding 30 generated
 # locomotives; the first pictogram opens " Lokomotiven Übersicht", Ctrl+D shows the print dialog
-# " Drucken", Enter ("&drucken") prints; the list lands in Ausdrucke/ as one PDF whose text, read back
+# " Drucken", a click on "&drucken" prints; the list lands in Ausdrucke/ as one PDF whose text, read back
 # with pdftotext, holds both page numbers and the first locomotive's name.
 # Usage: smoke_lokomotiven_liste_drucken.sh <bin dir> <source dir>
 set -euo pipefail
@@ -18,7 +18,7 @@ inside() {
   [ -n "$overview" ] || smoke_fail "the overview did not open"
   smoke_focus "$overview"
   sleep 1
-  smoke_print_to_pdf "$overview"
+  smoke_print "$overview" 1
   smoke_close_by_menu "$overview" "$caption" "the overview"
   smoke_quit
   echo "ok"

@@ -149,6 +149,9 @@ smoke_key() {
   local window=$1
   shift
   xdotool key --window "$window" "$@" 2>/dev/null || xdotool key "$@"
+  # A send that fails half-way (the window's X window replaced meanwhile) can leave a key held on the
+  # server, whose auto-repeat then types it again and again: let go of every key sent in any case.
+  xdotool keyup "$@" 2>/dev/null
 }
 
 smoke_geometry() {
@@ -270,23 +273,6 @@ smoke_close_by_menu() {
   smoke_close "$window" "$caption" "s&chließen did not close $name" "$@"
 }
 
-# Prints from a window to the PDF printer: Ctrl+D until the print dialog " Drucken" shows, Enter
-# ("&drucken"), then waits for the PDF in Ausdrucke/ and checks that the dialog has closed.
-smoke_print_to_pdf() {
-  local window=$1 dialog attempt
-  dialog=$(smoke_open_by_keys --escapes 0 "$window" '^ Drucken$' ctrl+d)
-  [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
-  smoke_focus "$dialog"
-  sleep 0.5
-  smoke_key "$dialog" Return
-  for attempt in $(seq 1 60); do
-    ls "$folder"/Ausdrucke/*.pdf >/dev/null 2>&1 && break
-    sleep 0.5
-  done
-  sleep 1
-  smoke_window_open '^ Drucken$' && smoke_fail "the print dialog is still open"
-}
-
 # Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status.
 smoke_quit() {
   local attempt i
@@ -300,4 +286,50 @@ smoke_quit() {
   done
   kill -0 "$pid" 2>/dev/null && smoke_fail "program did not end through b&eenden"
   wait "$pid"
+}
+
+# --- Printing to the PDF printer (the outside half calls smoke_pdf_printer_only) ---------------------------
+
+smoke_print_dialog_shown() {
+  [ -n "$(xdotool search --onlyvisible --name '^ Drucken$' 2>/dev/null)" ]
+}
+
+# Ctrl+D in the window, a click on the print dialog's "&drucken", then waits until Ausdrucke/ holds the
+# given number of PDFs. Usage: smoke_print <window> <number of PDFs expected afterwards>
+smoke_print() {
+  local window=$1 count=$2 dialog attempt
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$window"
+    sleep 1
+    smoke_key "$window" ctrl+d
+    dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^ Drucken$' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break
+  done
+  [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
+  # "&drucken" stands at 5640, 5055 twips, 1455 x 435, in the dialog. The dialog's X window can be
+  # replaced while it settles: it is looked up again before each click.
+  for attempt in 1 2 3 4 5; do
+    dialog=$(xdotool search --onlyvisible --name '^ Drucken$' 2>/dev/null | tail -1)
+    [ -n "$dialog" ] || break
+    xdotool mousemove --window "$dialog" 424 351 click 1
+    sleep 2
+    smoke_print_dialog_shown || break
+  done
+  for attempt in $(seq 1 60); do
+    [ "$(ls "$folder"/Ausdrucke/*.pdf 2>/dev/null | wc -l)" -ge "$count" ] && break
+    sleep 0.5
+  done
+  sleep 1
+  smoke_print_dialog_shown && smoke_fail "the print dialog is still open"
+  return 0
+}
+
+# Fails unless the PDF's text (pdftotext -layout) holds every given text. Usage: smoke_pdf_has <pdf> <text>...
+smoke_pdf_has() {
+  local pdf=$1 text expected
+  shift
+  text=$(pdftotext -layout "$pdf" -)
+  for expected in "$@"; do
+    grep -qF -- "$expected" <<<"$text" || { echo "$(basename "$pdf") lacks \"$expected\""; exit 1; }
+  done
 }

@@ -38,8 +38,7 @@ inside() {
 
   smoke_focus "$main"
   sleep 0.5
-  smoke_key "$main" ctrl+w
-  details=$(smoke_wait_window "$detailsCaption" 30)
+  details=$(smoke_open_by_keys --focus --wait 30 "$main" "$detailsCaption" ctrl+w)
   [ -n "$details" ] || smoke_fail "Ctrl+W did not open the detail window"
   smoke_check_size "$details" "the detail window" 1024x740
   smoke_close_by_menu "$details" "$detailsCaption" "$detailsCaption"
