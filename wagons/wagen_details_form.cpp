@@ -76,13 +76,14 @@ void WagenDetails::buildForm()
 
     // ---- input panel
     QWidget *p = m_pnlEingabe = place<Panel>(central, u"pnlEingabe"_s, 2775, 60, 12405, 10020);
-    const int L = 120, F = 1860, F2 = 3870, W = 1950, WW = 3960;
+    // The caption column takes the longest row caption ("Hersteller | Bestell Nr.") whole.
+    const int L = 120, LW = 2010, F = 2160, W = 1800, F2 = F + W + 60, WW = 2 * W + 60;
     auto y = [](int row) { return 120 + row * 390; };
 
-    caption(p, u"Waggon"_s, L, y(0), 1700, true);
-    caption(p, u"lfd. Nr. | Stück"_s, L, y(1), 1700);
-    line(p, m_txtLfdNr, u"txtLfdNr"_s, F, y(1) - 30, 900, 5)->setAlignment(Qt::AlignCenter);
-    line(p, m_txtStueck, u"txtStueck"_s, F + 1050, y(1) - 30, 900, 5)->setAlignment(Qt::AlignCenter);
+    caption(p, u"Waggon"_s, L, y(0), LW, true);
+    caption(p, u"lfd. Nr. | Stück"_s, L, y(1), LW);
+    line(p, m_txtLfdNr, u"txtLfdNr"_s, F, y(1) - 30, 825, 5)->setAlignment(Qt::AlignCenter);
+    line(p, m_txtStueck, u"txtStueck"_s, F + 975, y(1) - 30, 825, 5)->setAlignment(Qt::AlignCenter);
     auto *buttons = place<QFrame>(p, u"fraButtons"_s, F2, y(1) - 60, 1275, 375);
     buttons->setFrameShape(QFrame::Box);
     button(buttons, m_btnXL, u"btnXL"_s, 45, 30, u" großes Bild (XL) anzeigen "_s)->setText(u"XL"_s);
@@ -90,40 +91,40 @@ void WagenDetails::buildForm()
     button(buttons, m_btnBeschreibung, u"btnBeschreibung"_s, 855, 30, u" Beschreibung ansehen / eintragen "_s)
         ->setText(u"B"_s);
 
-    caption(p, u"Gattung | Wagen Nr."_s, L, y(2), 1700);
+    caption(p, u"Gattung | Wagen Nr."_s, L, y(2), LW);
     combo(p, m_cmbGattungen, u"cmbGattungen"_s, F, y(2) - 30, W);
     line(p, m_txtWagenNr, u"txtWagenNr"_s, F2, y(2) - 30, W, 25);
-    caption(p, u"Kategorie"_s, L, y(3), 1700);
+    caption(p, u"Kategorie"_s, L, y(3), LW);
     combo(p, m_cmbKategorien, u"cmbKategorien"_s, F, y(3) - 30, WW);
-    caption(p, u"Unterkategorie"_s, L, y(4), 1700);
+    caption(p, u"Unterkategorie"_s, L, y(4), LW);
     combo(p, m_cmbUnterkategorien, u"cmbUnterkategorien"_s, F, y(4) - 30, WW);
-    caption(p, u"Beschriftung"_s, L, y(5), 1700);
+    caption(p, u"Beschriftung"_s, L, y(5), LW);
     line(p, m_txtBeschriftung, u"txtBeschriftung"_s, F, y(5) - 30, WW, 25);
-    caption(p, u"Beladung"_s, L, y(6), 1700);
+    caption(p, u"Beladung"_s, L, y(6), LW);
     line(p, m_txtBeladung, u"txtBeladung"_s, F, y(6) - 30, WW, 25);
-    caption(p, u"LüP | Spurweite"_s, L, y(7), 1700);
-    line(p, m_txtLueP, u"txtLueP"_s, F, y(7) - 30, 1500, 25)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(p, u"cm"_s, F + 1560, y(7), 330);
+    caption(p, u"LüP | Spurweite"_s, L, y(7), LW);
+    line(p, m_txtLueP, u"txtLueP"_s, F, y(7) - 30, 1350, 25)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(p, u"cm"_s, F + 1410, y(7), 330);
     combo(p, m_cmbSpurweiten, u"cmbSpurweiten"_s, F2, y(7) - 30, W);
-    caption(p, u"Hersteller | Bestell Nr."_s, L, y(8), 1700);
+    caption(p, u"Hersteller | Bestell Nr."_s, L, y(8), LW);
     combo(p, m_cmbHersteller, u"cmbHersteller"_s, F, y(8) - 30, W);
     line(p, m_txtBestellNr, u"txtBestellNr"_s, F2, y(8) - 30, W, 25);
-    caption(p, u"Epoche"_s, L, y(9), 1700);
+    caption(p, u"Epoche"_s, L, y(9), LW);
     line(p, m_txtEpoche, u"txtEpoche"_s, F, y(9) - 60, 900, 4)->setAlignment(Qt::AlignCenter);
     QFont serif(u"MS Serif"_s);
     serif.setPointSize(12);
     serif.setBold(true);
     m_txtEpoche->setFont(serif);
     m_txtEpoche->resize(m_txtEpoche->width(), twipsToPixels(375));
-    caption(p, u"Bahnverwaltung"_s, L, y(10), 1700);
+    caption(p, u"Bahnverwaltung"_s, L, y(10), LW);
     combo(p, m_cmbBahnverwaltungen, u"cmbBahnverwaltungen"_s, F, y(10) - 30, WW);
-    caption(p, u"Datum | Preis"_s, L, y(11), 1700);
+    caption(p, u"Datum | Preis"_s, L, y(11), LW);
     line(p, m_txtKaufdatum, u"txtKaufdatum"_s, F, y(11) - 30, W, 25);
-    line(p, m_txtPreis, u"txtPreis"_s, F2, y(11) - 30, 1650, 25)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(p, u"€"_s, F2 + 1710, y(11), 240);
-    caption(p, u"Abbildung"_s, L, y(12), 1700);
+    line(p, m_txtPreis, u"txtPreis"_s, F2, y(11) - 30, 1500, 25)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(p, u"€"_s, F2 + 1560, y(11), 240);
+    caption(p, u"Abbildung"_s, L, y(12), LW);
     line(p, m_txtAbbildung, u"txtAbbildung"_s, F, y(12) - 30, WW, 25);
-    caption(p, u"Aufbau | Kupplung"_s, L, y(13), 1700);
+    caption(p, u"Aufbau | Kupplung"_s, L, y(13), LW);
     m_imgAufbau = place<QLabel>(p, u"imgAufbau"_s, F, y(13) - 30, 660, 495);
     m_scrAufbau = place<QScrollBar>(p, u"scrAufbau"_s, F + 690, y(13) - 30, 255, 495);
     m_imgKupplung = place<QLabel>(p, u"imgKupplung"_s, F2, y(13) - 30, 660, 495);

@@ -253,12 +253,7 @@ void TestLokomotivenDetails::form()
     for (const QString &t : tips)
         QCOMPARE(control<QToolButton>(w, t.section(u'|', 0, 0))->toolTip(), t.section(u'|', 1));
     // Every row caption of the input panel shows its whole text in the window's font.
-    for (QLabel *label : control<QWidget>(w, u"pnlEingabe"_s)->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
-        if (!label->objectName().startsWith(u"Label_"_s) || label->wordWrap())
-            continue;
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
-                 qPrintable(label->text()));
-    }
+    QCOMPARE(cutCaptions(control<QWidget>(w, u"pnlEingabe"_s)), QStringList{});
 
     // Menus: captions and shortcuts, "&?" and "s&chließen" at the right end, the popup menu hidden.
     QMenuBar *bar = w->menuBar();

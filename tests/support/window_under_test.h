@@ -8,6 +8,7 @@
 #include "support/window_fixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -80,6 +81,18 @@ QPointer<W> showSelfDeleting()
 
 // A menu as its table test reads it: one "name|caption" row per item ("-" for a separator), with
 // "|shortcut" when the item has one.
+// The row captions placed directly on a panel (labels named Label_N that do not wrap) whose text is
+// wider than their box in the window's font, so a form test can show that none is cut off.
+inline QStringList cutCaptions(const QWidget *panel)
+{
+    QStringList cut;
+    for (QLabel *label : panel->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (label->objectName().startsWith(u"Label_") && !label->wordWrap()
+            && label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << label->text();
+    return cut;
+}
+
 inline QStringList menuRows(const QWidget *menu)
 {
     QStringList rows;

@@ -91,6 +91,8 @@ private slots:
                  (QStringList{u"mnuPopUp_XL|XL-Ansicht"_s, u"mnuPopUp_Vorbild|Vorbild"_s, u"mnuPopUp_L1|-"_s,
                               u"mnuPopUp_duplizieren|Datensatz duplizieren"_s}));
         QVERIFY(!m_window->menuBar()->actions().contains(m_window->popupMenu()->menuAction()));
+        // Every row caption of the input panel shows its whole text in the window's font.
+        QCOMPARE(cutCaptions(ctl<QWidget>(u"pnlEingabe"_s)), QStringList{});
         for (const auto &[name, tip] : QList<QPair<QString, QString>>{
                  {u"btnXL"_s, u" großes Bild (XL) anzeigen "_s}, {u"btnVorbild"_s, u" Vorbild anzeigen "_s},
                  {u"btnBeschreibung"_s, u" Beschreibung ansehen / eintragen "_s},
