@@ -18,11 +18,6 @@ openFromExtras() {
   smoke_open_by_keys --focus --pause 0.5 "$main" "$2" alt+x "$1"
 }
 
-# Clicks at x, y of the window's client area, below its menu bar (about 26 pixels high).
-clickClient() {
-  xdotool mousemove --window "$1" "$2" "$(($3 + 26))" click 1
-}
-
 inside() {
   local shot=${1:-} window geometry i
   smoke_start
@@ -32,7 +27,7 @@ inside() {
   smoke_focus "$window"
   sleep 0.5
   # btnMCAuslesen stands at 8, 8 of the client area, 201 x 33 pixels.
-  clickClient "$window" 108 24
+  smoke_click_client "$window" 108 24
   for i in $(seq 1 40); do
     grep -q '^XLOCDUMP\\r$' "$folder/station.log" && break
     sleep 0.25
@@ -48,9 +43,9 @@ inside() {
   smoke_focus "$window"
   sleep 0.5
   # btnOK stands at 260, 28 of the client area and "erweitert ..." at 260, 493, both 150 x 27 pixels.
-  clickClient "$window" 335 41
+  smoke_click_client "$window" 335 41
   sleep 1
-  clickClient "$window" 335 506
+  smoke_click_client "$window" 335 506
   for i in $(seq 1 20); do
     geometry=$(smoke_geometry "$window")
     [ "${geometry%%x*}" = 712 ] && break

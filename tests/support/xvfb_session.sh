@@ -181,6 +181,24 @@ smoke_open_by_double_click() {
   smoke_wait_window "$4" "${5:-60}"
 }
 
+# Clicks at x, y of a window's client area, below its menu bar (about 26 pixels high); the places are
+# those of the controls in the window's design, converted from twips.
+smoke_click_client() {
+  xdotool mousemove --window "$1" "$2" "$(($3 + 26))" click 1
+}
+
+# Waits until a command succeeds, polling every quarter second for up to the given seconds; fails the
+# way the command does when it never succeeds. Usage: smoke_wait_for <seconds> <command...>
+smoke_wait_for() {
+  local seconds=$1 i
+  shift
+  for i in $(seq 1 $((seconds * 4))); do
+    "$@" && return 0
+    sleep 0.25
+  done
+  "$@"
+}
+
 # Starts the program in $folder, waits for the main window ($main) and gives it the focus; $pid is the program.
 smoke_start() {
   "$folder/trassenhof" > "$folder/out.log" 2>&1 &

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The user's road to the IntelliBox status in the real program under a virtual X server: COM1 in a fresh
+# program folder is a link to a pseudo-terminal that the simulated IntelliBox serves. "E&xtras",
+# "Zentralen-&Status", "IntelliBox" opens " IB-Status abfragen" at 624 x 380; its start button puts
+# "XV", "XY", "XB" and the seven special-option reads on the line, the last one option 663;
+# "s&chließen" (Alt+C) closes the window and "b&eenden" (Alt+E) ends the program.
+# Usage: smoke_status_ib.sh <bin dir> <source dir> [screenshot.png]
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+caption='^ IB-Status abfragen$'
+
+# The special-option read of option 663: "X", 0xA4, then the option low byte first.
+lastOptionRead() {
+  LC_ALL=C grep -qaP 'X\xa4\x97\x02' "$folder/station.log"
+}
+
+inside() {
+  local shot=${1:-} window
+  smoke_start
+  window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x s Return)
+  [ -n "$window" ] || smoke_fail "Zentralen-&Status, IntelliBox did not open the window"
+  smoke_check_size "$window" "the status window" 624x380
+  smoke_focus "$window"
+  sleep 0.5
+  # btnStart stands at 8, 8 of the client area, 89 x 89 pixels.
+  smoke_click_client "$window" 52 52
+  smoke_wait_for 20 lastOptionRead || smoke_fail "the query did not read the special options to the last"
+  # The last answer is read a second after its request.
+  sleep 1.5
+  [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
+  smoke_close_by_menu "$window" "$caption" "the status window"
+  smoke_quit
+}
+
+outside() {
+  local server="$bin/../tests/pty_station_server"
+  smoke_require "$server"
+  smoke_prepare_folder --writable
+  smoke_start_station "$server"
+  smoke_in_xvfb "${3:-}"
+  local text
+  text=$(LC_ALL=C grep -a '^X[VYB]\\r$' "$folder/station.log" | tr '\n' ' ')
+  [ "$text" = 'XV\r XY\r XB\r ' ] || { echo "the query sent the text commands: $text"; exit 1; }
+  echo "ok"
+}
+
+smoke_main "$@"
