@@ -1,14 +1,8 @@
-#include "administration/register.h"
+#include "all_windows.h"
 #include "app/errors.h"
 #include "app/launch.h"
 #include "app/registry.h"
 #include "app/shell_environment.h"
-#include "app/shell_windows.h"
-#include "command_stations/register.h"
-#include "decoders/register.h"
-#include "inventories/register.h"
-#include "locomotives/register.h"
-#include "wagons/register.h"
 
 #include <QApplication>
 
@@ -20,14 +14,7 @@ int main(int argc, char *argv[])
     installGermanLocale(application, translator);
     installCentralErrorSink();
 
-    WindowRegistry &registry = WindowRegistry::instance();
-    registerShellWindows(registry);
-    registerLocomotiveWindows(registry);
-    registerWagonWindows(registry);
-    registerDecoderWindows(registry);
-    registerAdministrationWindows(registry);
-    registerCommandStationWindows(registry);
-    registerInventoryWindows(registry);
+    registerAllWindows(WindowRegistry::instance());
 
     Launch launch(applicationEnvironment());
     if (!launch.start())

@@ -3,19 +3,13 @@
 // window with one runs that button's command. Enter presses the focused button or the button the window
 // made its default, never one the dialog picked on its own.
 
-#include "administration/register.h"
+#include "all_windows.h"
 #include "app/forms.h"
 #include "app/registry.h"
-#include "app/shell_windows.h"
 #include "app/state.h"
-#include "command_stations/register.h"
-#include "decoders/register.h"
-#include "inventories/register.h"
-#include "locomotives/register.h"
 #include "support/recording_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
-#include "wagons/register.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,18 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void registerAllWindows()
-{
-    WindowRegistry &registry = WindowRegistry::instance();
-    registerShellWindows(registry);
-    registerLocomotiveWindows(registry);
-    registerWagonWindows(registry);
-    registerDecoderWindows(registry);
-    registerAdministrationWindows(registry);
-    registerCommandStationWindows(registry);
-    registerInventoryWindows(registry);
-}
 
 // What the windows that read hand-over slots at load are given, as their openers would.
 const std::map<QString, std::function<void()>> kHandOver = {
@@ -121,7 +103,7 @@ void TestEscapeKey::everyRegisteredWindow_data()
 {
     QTest::addColumn<QString>("name");
     WindowRegistry::instance().clear();
-    registerAllWindows();
+    registerAllWindows(WindowRegistry::instance());
     const QStringList names = WindowRegistry::instance().names();
     WindowRegistry::instance().clear();
     for (const QString &name : names)
@@ -157,7 +139,7 @@ void TestEscapeKey::everyRegisteredWindow()
 
 void TestEscapeKey::openRegistered(const QString &name, const WindowFixture &fixture, QPointer<QWidget> &window)
 {
-    registerAllWindows();
+    registerAllWindows(WindowRegistry::instance());
     if (const auto handOver = kHandOver.find(name); handOver != kHandOver.end())
         handOver->second();
     QVERIFY2(WindowRegistry::instance().open(name, false), qPrintable(fixture.errors().join(u'\n')));
