@@ -95,10 +95,8 @@ void VorbildDetails::buildForm()
     FormOptions options;
     options.fensterFarbe = false; // the card keeps its own colours and icon
     options.hauptIcon = false;
+    options.face = FormFace::Arial;
     initForm(*this, u"frmVorbild_Details"_s, u"Vorbild"_s, twipsRect(0, 0, 15360, 11100), options);
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
     setColour(this, QPalette::Window, kBackground);
     setColour(this, QPalette::WindowText, kCaptionColour);
     setAutoFillBackground(true);

@@ -132,10 +132,7 @@ QString textOf(const QVariant &value) { return value.isNull() ? QString() : valu
 VorbildUebersicht::VorbildUebersicht(QWidget *parent) : QDialog(parent)
 {
     initForm(*this, kVorbildUebersicht, u" Vorbilder Übersicht"_s, twipsRect(0, 0, 15360, 11100),
-             {.fensterFarbe = false, .hauptIcon = false});
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
+             {.fensterFarbe = false, .hauptIcon = false, .face = FormFace::Arial});
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kBackground);
     setPalette(colours);

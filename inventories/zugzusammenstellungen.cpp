@@ -63,12 +63,9 @@ QLabel *pictureBox(QWidget *parent, const QString &name, int left, int top)
 Zugzusammenstellungen::Zugzusammenstellungen(QWidget *parent) : QDialog(parent)
 {
     initForm(*this, kZugzusammenstellungen, u" Zugbildungen"_s, twipsRect(0, 0, 15360, 11100),
-             {.fensterFarbe = false, .hauptIcon = false});
+             {.fensterFarbe = false, .hauptIcon = false, .face = FormFace::Arial});
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(128, 128, 255));
     colours.setColor(QPalette::WindowText, QColor(0, 0, 192));
