@@ -143,7 +143,6 @@ PrintDialog::PrintDialog(Printer &printer, PrinterSystem &system, QWidget *paren
     m_cmdDrucken->setDefault(true);
     m_cmdAbbrechen = place<QPushButton>(this, u"cmdAbbrechen"_s, 7215, 5055, 1455, 435);
     m_cmdAbbrechen->setText(u"&abbrechen"_s);
-    m_cmdAbbrechen->setAutoDefault(false);
     connect(m_cmdDrucken, &QPushButton::clicked, this, &PrintDialog::drucken);
     connect(m_cmdAbbrechen, &QPushButton::clicked, this, &PrintDialog::abbrechen);
     setCancelButton(*this, m_cmdAbbrechen);

@@ -115,7 +115,6 @@ FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
         auto *button = place<QPushButton>(m_fraEinzeln, arrayName(u"btnPlusMinus"_s, i), i == 0 ? 120 : 1530, 720, 600, 375);
         button->setText(i == 0 ? u"-"_s : u"+"_s);
         button->setToolTip(i == 0 ? u" nächstniedere Adresse prüfen "_s : u" nächsthöhere Adresse prüfen "_s);
-        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { runGuarded([this, i] { btnPlusMinus_Click(i); }); });
         m_btnPlusMinus.append(button);
     }
@@ -128,7 +127,6 @@ FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
     m_btnErweitert = place<QPushButton>(m_pnlVerwendet, u"btnErweitert"_s, 3840, 7335, 2250, 405);
     m_btnErweitert->setText(u"erweitert ..."_s);
     m_btnErweitert->setToolTip(u" freie Adress-Range anzeigen "_s);
-    m_btnErweitert->setAutoDefault(false);
     m_btnErweitert->setEnabled(false);
     connect(m_btnErweitert, &QPushButton::clicked, this, [this] { runGuarded([this] { btnErweitert_Click(); }); });
 

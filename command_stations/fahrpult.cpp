@@ -57,7 +57,6 @@ Fahrpult::Fahrpult(Variante variante, QWidget *parent) : QFrame(parent), m_varia
     m_btnAnfahren = place<QPushButton>(this, u"btnAnfahren"_s, 960, 1065, 1215, 345);
     m_btnAnfahren->setText(u"anfahren"_s);
     m_btnAnfahren->setToolTip(u" Lokomotive anfahren "_s);
-    m_btnAnfahren->setAutoDefault(false);
 
     m_sldFahrstufen = place<QSlider>(this, u"sldFahrstufen"_s, 240, 1620, 600, 4680);
     m_sldFahrstufen->setOrientation(Qt::Vertical);
@@ -80,11 +79,9 @@ Fahrpult::Fahrpult(Variante variante, QWidget *parent) : QFrame(parent), m_varia
     m_btnFahrtrichtungswechsel = place<QPushButton>(this, u"btnFahrtrichtungswechsel"_s, 1080, 2520, 1695, 375);
     m_btnFahrtrichtungswechsel->setText(u"<<<   >>>"_s);
     m_btnFahrtrichtungswechsel->setToolTip(u" Fahrtrichtungswechsel "_s);
-    m_btnFahrtrichtungswechsel->setAutoDefault(false);
     m_btnStop = place<QPushButton>(this, u"btnStop"_s, 1080, 3000, 1695, 615);
     m_btnStop->setText(u"S T O P "_s);
     m_btnStop->setToolTip(u" Lok anhalten "_s);
-    m_btnStop->setAutoDefault(false);
     m_chkFunktion = place<QCheckBox>(this, u"chkFunktion"_s, 1080, 3780, 1455, 285);
     m_chkFunktion->setText(u"Funktion"_s);
 
@@ -106,7 +103,6 @@ Fahrpult::Fahrpult(Variante variante, QWidget *parent) : QFrame(parent), m_varia
             auto *button = place<QPushButton>(this, arrayName(u"btnFahrtrichtung"_s, i), 1080 + i * 900, 4260, 795,
                                               375);
             button->setToolTip(tips[size_t(i)]);
-            button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this,
                     [this, i] { zentralenBefehl([this, i] { btnFahrtrichtung_Click(i); }); });
             m_btnFahrtrichtung.append(button);

@@ -78,11 +78,9 @@ FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
     m_btnMCAuslesen = place<QPushButton>(client, u"btnMCAuslesen"_s, 120, 120, 3015, 495);
     m_btnMCAuslesen->setText(u"MasterControl auslesen"_s);
     m_btnMCAuslesen->setToolTip(u" liest die Lokomotiv-Daten aus der MC-Datenbank "_s);
-    m_btnMCAuslesen->setAutoDefault(false);
     m_btnUebertragen = place<QPushButton>(client, u"btnUebertragen"_s, 3255, 120, 3015, 495);
     m_btnUebertragen->setText(u"in die Lok-Details übertragen"_s);
     m_btnUebertragen->setToolTip(u" überträgt die Daten in die Lokomotiv-Datenbank "_s);
-    m_btnUebertragen->setAutoDefault(false);
     m_btnUebertragen->setEnabled(false);
     connect(m_btnMCAuslesen, &QPushButton::clicked, this, [this] { btnMCAuslesen_Click(); });
     connect(popupLesen, &QAction::triggered, this, [this] { btnMCAuslesen_Click(); });
@@ -130,7 +128,6 @@ FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
     m_btnAbgleich = place<QPushButton>(m_pnlMehrfach, u"btnAbgleich"_s, 120, 0, 3015, 495);
     m_btnAbgleich->setText(u"markierte Lokomotive abgleichen"_s);
     m_btnAbgleich->setToolTip(u" überträgt die Daten in die Lokomotiv-Datenbank "_s);
-    m_btnAbgleich->setAutoDefault(false);
     m_btnAbgleich->setEnabled(false);
     connect(m_btnAbgleich, &QPushButton::clicked, this, [this] { setzeAktion(u"abgleichen"_s); });
     m_grdTrassenhof = place<Grid>(m_pnlMehrfach, u"grdTrassenhof"_s, 120, 615, 7335, 7800);

@@ -32,7 +32,6 @@ FrmStatusIB::FrmStatusIB(QWidget *parent) : QDialog(parent)
     m_imgIB->hide();
     m_btnStart = place<QPushButton>(m_pnlIB, u"btnStart"_s, 120, 120, 1335, 1335);
     m_btnStart->setToolTip(u" Status-Abfrage starten "_s);
-    m_btnStart->setAutoDefault(false);
     auto *caption = place<QLabel>(m_pnlIB, u"lblIntelliBox"_s, 1575, 570, 2400, 375);
     caption->setText(u"IntelliBox"_s);
     QFont bold = caption->font();
@@ -41,11 +40,9 @@ FrmStatusIB::FrmStatusIB(QWidget *parent) : QDialog(parent)
     caption->setFont(bold);
     m_btnReset = place<QPushButton>(m_pnlIB, u"btnReset"_s, 6480, 120, 2640, 375);
     m_btnReset->setText(u"Reset / Kaltstart"_s);
-    m_btnReset->setAutoDefault(false);
     for (int i = 0; i < 2; ++i) {
         auto *power = place<QPushButton>(m_pnlIB, arrayName(u"btnPower"_s, i), 6480 + i * 1365, 600, 1275, 375);
         power->setText(i == 0 ? u"Power on"_s : u"Power off"_s);
-        power->setAutoDefault(false);
         connect(power, &QPushButton::clicked, this, [this, i] { zentralenBefehl([this, i] { btnPower_Click(i); }); });
         m_btnPower.append(power);
     }

@@ -47,7 +47,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
 {
     auto *b = place<QPushButton>(parent, name, l, t, w, h);
     b->setText(text);
-    b->setAutoDefault(false);
     return b;
 }
 

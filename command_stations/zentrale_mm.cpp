@@ -116,7 +116,6 @@ FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
     m_btnSchreiben = place<QPushButton>(client, u"btnSchreiben"_s, 1080, 3735, 1215, 345);
     m_btnSchreiben->setText(u"schreiben"_s);
     m_btnSchreiben->setToolTip(u" schreibt den Wert in das Register "_s);
-    m_btnSchreiben->setAutoDefault(false);
     m_btnSchreiben->setEnabled(false);
     connect(m_txtWert, &QLineEdit::textEdited, this, [this] { m_btnSchreiben->setDefault(true); });
     connect(m_btnSchreiben, &QPushButton::clicked, this, [this] { btnSchreiben_Click(); });
