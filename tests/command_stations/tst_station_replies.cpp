@@ -11,6 +11,7 @@
 #include "platform/grid.h"
 #include "support/scripted_dialogs.h"
 #include "support/station_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,15 +26,6 @@ using namespace Qt::StringLiterals;
 using Type = CommandStationModel::Type;
 
 namespace {
-
-template <typename T>
-T *ctl(QWidget *window, const QString &name)
-{
-    T *control = window->findChild<T *>(name);
-    if (!control)
-        qFatal("control %s missing", qPrintable(name));
-    return control;
-}
 
 struct Bench
 {
@@ -54,7 +46,7 @@ struct Bench
 
 QStringList logRows(QWidget *window)
 {
-    auto *log = ctl<Grid>(window, u"grdKP"_s);
+    auto *log = control<Grid>(window, u"grdKP"_s);
     QStringList rows;
     for (int row = 0; row < log->rowCount(); ++row) {
         QStringList cells;
@@ -114,12 +106,12 @@ void TestStationReplies::cvWindowLateReply()
     QPointer<FrmZentraleIB> first = new FrmZentraleIB;
     first->setAttribute(Qt::WA_DeleteOnClose);
     first->show();
-    ctl<QLineEdit>(first, u"txtEinzelnCV"_s)->setText(u"5"_s);
+    control<QLineEdit>(first, u"txtEinzelnCV"_s)->setText(u"5"_s);
     if (givenUp == u"abort"_s)
-        bench.station.clock.scheduleAt(500, [&] { ctl<QPushButton>(first, u"btnAbbrechen"_s)->click(); });
+        bench.station.clock.scheduleAt(500, [&] { control<QPushButton>(first, u"btnAbbrechen"_s)->click(); });
     else if (givenUp == u"close"_s)
         bench.station.clock.scheduleAt(500, [&] { first->close(); });
-    ctl<QPushButton>(first, u"btnEinzelnLesen"_s)->click();
+    control<QPushButton>(first, u"btnEinzelnLesen"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (givenUp == u"close"_s) {
         // Closing stays prompt: the window went with its abort, not with the late reply.
@@ -127,7 +119,7 @@ void TestStationReplies::cvWindowLateReply()
         QCOMPARE(bench.station.clock.monotonicMs(), qint64(500));
     } else if (givenUp == u"time-out"_s) {
         // The read itself completed; only the end's answer was awaited in vain, and no longer than allowed.
-        QCOMPARE(ctl<QLabel>(first, u"lblEinzelnWert"_s)->text(), u"131"_s);
+        QCOMPARE(control<QLabel>(first, u"lblEinzelnWert"_s)->text(), u"131"_s);
         QCOMPARE(bench.station.clock.monotonicMs() - writtenAt(bench.station.station, "XPT0\r"), kUnabortableWaitMs + 1);
     }
     const QStringList logBefore = first ? logRows(first) : QStringList();
@@ -137,20 +129,20 @@ void TestStationReplies::cvWindowLateReply()
     QPointer<FrmZentraleIB> next = first ? first : QPointer<FrmZentraleIB>(new FrmZentraleIB);
     next->setAttribute(Qt::WA_DeleteOnClose);
     next->show();
-    ctl<QLineEdit>(next, u"txtEinzelnCV"_s)->setText(u"1"_s);
+    control<QLineEdit>(next, u"txtEinzelnCV"_s)->setText(u"1"_s);
     QByteArray command;
     if (nextIsWrite) {
-        ctl<QLineEdit>(next, u"txtEinzelnSchreiben"_s)->setText(u"7"_s);
-        ctl<QPushButton>(next, u"btnEinzelnSchreiben"_s)->click();
+        control<QLineEdit>(next, u"txtEinzelnSchreiben"_s)->setText(u"7"_s);
+        control<QPushButton>(next, u"btnEinzelnSchreiben"_s)->click();
         command = "XPTWD1, 7\r";
         QCOMPARE(model.cvs.value(1), 7);
-        QCOMPARE(ctl<QLabel>(next, u"lblEmpfangstext"_s)->text(), u"Ok\r"_s);
+        QCOMPARE(control<QLabel>(next, u"lblEmpfangstext"_s)->text(), u"Ok\r"_s);
         QCOMPARE(logRows(next), logBefore + QStringList{u"S|1|7|Ok\r"_s});
     } else {
-        ctl<QPushButton>(next, u"btnEinzelnLesen"_s)->click();
+        control<QPushButton>(next, u"btnEinzelnLesen"_s)->click();
         command = "XPTRD1\r";
-        QCOMPARE(ctl<QLabel>(next, u"lblEinzelnWert"_s)->text(), u"3"_s);
-        QCOMPARE(ctl<QLabel>(next, u"lblEmpfangstext"_s)->text(), u"3 Ok\r"_s);
+        QCOMPARE(control<QLabel>(next, u"lblEinzelnWert"_s)->text(), u"3"_s);
+        QCOMPARE(control<QLabel>(next, u"lblEmpfangstext"_s)->text(), u"3 Ok\r"_s);
         QCOMPARE(logRows(next), logBefore + QStringList{u"L|1|3|3 Ok\r"_s});
     }
     QVERIFY(bench.dialogs.messages().isEmpty());
@@ -170,15 +162,15 @@ void TestStationReplies::cvWindowRefusedEnd()
     Bench bench;
     bench.model().refusals.insert(u"XPT0"_s, "Syntax Error\r]");
     FrmZentraleIB ib;
-    ctl<QLineEdit>(&ib, u"txtEinzelnCV"_s)->setText(u"5"_s);
-    ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->click();
+    control<QLineEdit>(&ib, u"txtEinzelnCV"_s)->setText(u"5"_s);
+    control<QPushButton>(&ib, u"btnEinzelnLesen"_s)->click();
     QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{"XPTRD5\r", "XPT0\r"}));
     QCOMPARE(bench.dialogs.messages().size(), 1);
     QCOMPARE(bench.dialogs.messages().first().text, u"Syntax Error"_s);
     QCOMPARE(bench.dialogs.messages().first().title, kZentraleFehlerbehandlungTitel);
-    QCOMPARE(ctl<QLabel>(&ib, u"lblEinzelnWert"_s)->text(), QString());
+    QCOMPARE(control<QLabel>(&ib, u"lblEinzelnWert"_s)->text(), QString());
     QVERIFY(logRows(&ib).isEmpty());
-    QVERIFY(ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->isEnabled());
+    QVERIFY(control<QPushButton>(&ib, u"btnEinzelnLesen"_s)->isEnabled());
 }
 
 // The IntelliBox register sequence: a refused reset, "XPT1" or "XPT0" ends it with the station's text;
@@ -218,25 +210,25 @@ void TestStationReplies::registerSequenceRefusals()
         model.switches.pieceIntervalMs = 200;
     }
     FrmZentraleMM mm;
-    ctl<QToolButton>(&mm, u"btnUnit_2"_s)->click();
-    ctl<QListWidget>(&mm, u"lstRegister"_s)->setCurrentRow(0);
-    ctl<QLineEdit>(&mm, u"txtWert"_s)->setText(u"24"_s);
-    ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();
+    control<QToolButton>(&mm, u"btnUnit_2"_s)->click();
+    control<QListWidget>(&mm, u"lstRegister"_s)->setCurrentRow(0);
+    control<QLineEdit>(&mm, u"txtWert"_s)->setText(u"24"_s);
+    control<QPushButton>(&mm, u"btnSchreiben"_s)->click();
 
     QCOMPARE(bench.dialogs.messages().size(), 1);
     QCOMPARE(bench.dialogs.messages().first().text, text);
     QCOMPARE(bench.dialogs.messages().first().title, kZentraleFehlerbehandlungTitel);
     QVERIFY(logRows(&mm).isEmpty());
-    QVERIFY(ctl<QLabel>(&mm, u"lblStatus"_s)->text() != u" Programmierung beendet !"_s);
+    QVERIFY(control<QLabel>(&mm, u"lblStatus"_s)->text() != u" Programmierung beendet !"_s);
     QVERIFY(model.motorolaDecoder.registers.isEmpty());
-    QVERIFY(ctl<QLineEdit>(&mm, u"txtAdresse"_s)->text() != u"24"_s);
+    QVERIFY(control<QLineEdit>(&mm, u"txtAdresse"_s)->text() != u"24"_s);
     // Nothing after the refused command.
     QList<QByteArray> names;
     for (const CommandStationModel::Command &command : model.commands())
         names << command.name.toLatin1();
     QCOMPARE(names.constLast(), refused.toLatin1());
-    QVERIFY(ctl<QPushButton>(&mm, u"btnSchreiben"_s)->isEnabled());
-    QVERIFY(ctl<QWidget>(&mm, u"pnlFahrpult"_s)->isEnabled());
+    QVERIFY(control<QPushButton>(&mm, u"btnSchreiben"_s)->isEnabled());
+    QVERIFY(control<QWidget>(&mm, u"pnlFahrpult"_s)->isEnabled());
 }
 
 QTEST_MAIN(TestStationReplies)
