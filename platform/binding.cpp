@@ -30,6 +30,27 @@ struct DataBinding::Bound
     QString shown;
     // The text of the pending change, shown again when a combo box's list is filled over it.
     QString edited;
+
+    // A text box counts its document's modification: typing sets it, text put in by code (setPlainText,
+    // setHtml) leaves it unset once the text is in, although its change signals come while it is set.
+    bool pending() const
+    {
+        if (!control)
+            return false;
+        if (kind == PlainText)
+            return dirty || static_cast<QPlainTextEdit *>(control.data())->document()->isModified();
+        if (kind == RichText)
+            return dirty || static_cast<QTextEdit *>(control.data())->document()->isModified();
+        return dirty;
+    }
+    void setPending(bool on)
+    {
+        dirty = on;
+        if (kind == PlainText && control)
+            static_cast<QPlainTextEdit *>(control.data())->document()->setModified(on);
+        else if (kind == RichText && control)
+            static_cast<QTextEdit *>(control.data())->document()->setModified(on);
+    }
 };
 
 namespace {
@@ -122,7 +143,7 @@ void DataBinding::attach(std::shared_ptr<Recordset> rs)
 bool DataBinding::isDirty() const
 {
     for (const auto &b : m_bound)
-        if (b->dirty && b->control)
+        if (b->pending())
             return true;
     return false;
 }
@@ -150,7 +171,7 @@ void DataBinding::writeBack(bool positionOnNewRow)
     Recordset &rs = *m_recordset;
     QVector<Bound *> dirty;
     for (const auto &b : std::as_const(m_bound))
-        if (b->control && b->dirty)
+        if (b->pending())
             dirty << b.get();
     const bool adding = rs.editMode() == Recordset::EditAdd;
     if (dirty.isEmpty()) {
@@ -173,7 +194,7 @@ void DataBinding::writeBack(bool positionOnNewRow)
     if (rs.editMode() == Recordset::EditNone) {
         if (!rs.hasCurrent()) {
             for (Bound *b : dirty)
-                b->dirty = false;
+                b->setPending(false);
             return;
         }
         rs.edit();
@@ -191,7 +212,7 @@ void DataBinding::writeBack(bool positionOnNewRow)
         rs.update();
         m_addedHere = false;
         for (Bound *b : dirty) {
-            b->dirty = false;
+            b->setPending(false);
             b->shown = shownText(*b);
         }
         m_writing = false;
@@ -317,7 +338,12 @@ void DataBinding::storeText(QWidget *control, const QString &text)
     m_loading = true;
     show(*b, text, text);
     m_loading = false;
-    b->dirty = true;
+    // The record's own value (an empty text where it holds nothing) changes nothing.
+    if (!b->pending() && shownText(*b) == formatValue(storedValue(*b), b->format)) {
+        b->setPending(false);
+        return;
+    }
+    b->setPending(true);
     b->edited = shownText(*b);
 }
 
@@ -388,21 +414,12 @@ void DataBinding::bind(QCheckBox *check, const QString &field)
 void DataBinding::bind(QPlainTextEdit *edit, const QString &field)
 {
     m_bound << std::make_shared<Bound>(Bound{Bound::PlainText, edit, field, {}, false, {}});
-    // Typing marks the document modified; text set by code (setPlainText) leaves it unmodified.
-    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
-        if (edit->document()->isModified())
-            markDirty(edit);
-    });
     loadControls();
 }
 
 void DataBinding::bind(QTextEdit *edit, const QString &field)
 {
     m_bound << std::make_shared<Bound>(Bound{Bound::RichText, edit, field, {}, false, {}});
-    connect(edit, &QTextEdit::textChanged, this, [this, edit] {
-        if (edit->document()->isModified())
-            markDirty(edit);
-    });
     loadControls();
 }
 
@@ -422,11 +439,11 @@ void DataBinding::loadControls(bool keepUserEdits)
 {
     m_loading = true;
     for (const auto &b : std::as_const(m_bound)) {
-        if (!b->control || (keepUserEdits && (b->dirty || shownText(*b) != b->shown)))
+        if (!b->control || (keepUserEdits && (b->pending() || shownText(*b) != b->shown)))
             continue;
         const QVariant value = storedValue(*b);
         show(*b, formatValue(value, b->format), value);
-        b->dirty = false;
+        b->setPending(false);
         b->shown = shownText(*b);
     }
     m_loading = false;

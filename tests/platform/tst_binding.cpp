@@ -424,6 +424,7 @@ void TestBinding::textSetByCodeIsNeverWritten()
     // Set by code, then the record changes, is written on request, the source is replaced and the window
     // closes: nothing reaches the table, and the record shows its stored values again.
     setByCode();
+    setByCode();
     QVERIFY(!data->isDirty());
     data->moveNext();
     data->movePrevious();
