@@ -111,15 +111,12 @@ void DecoderLink::fillTypes()
 {
     QComboBox *typ = m_c.cmbTyp_Decoder;
     typ->clear();
-    showText(typ, QString());
     const auto names = DecoderKatalog::typenDesHerstellers(currentDatabase(), m_c.cmbHersteller_Decoder->currentText(),
                                                            [] { QCoreApplication::processEvents(); });
-    if (!names)
-        return;
-    typ->addItems(*names);
-    // The binding stores the type shown with the record.
-    if (!names->isEmpty())
-        showText(typ, names->first());
+    if (names)
+        typ->addItems(*names);
+    // The maker's first type, or none, is the record's type from now on.
+    m_c.data->storeText(typ, names && !names->isEmpty() ? names->first() : QString());
 }
 
 void DecoderLink::showMasterData()
@@ -187,7 +184,7 @@ void DecoderLink::setUpByHand()
         writeLink(textOf(Uebergabe[1]));
     } catch (...) {
         // The decoder's rows go with the rollback, so the box must not keep its number for a later save.
-        m_c.txtDecoder->setText(before);
+        m_c.data->storeText(m_c.txtDecoder, before);
         throw;
     }
     transaction.commit();
@@ -205,6 +202,6 @@ void DecoderLink::clearLink()
 
 void DecoderLink::writeLink(const QString &number)
 {
-    m_c.txtDecoder->setText(number);
+    m_c.data->storeText(m_c.txtDecoder, number);
     m_c.data->updateRecord();
 }

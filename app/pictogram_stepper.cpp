@@ -1,5 +1,6 @@
 #include "app/pictogram_stepper.h"
 
+#include "platform/binding.h"
 #include "platform/numeric.h"
 
 #include <QLabel>
@@ -191,8 +192,9 @@ const PictureStrip &lokLichtStrip()
 
 // ---- stepper -----------------------------------------------------------------------------------------
 
-PictogramStepper::PictogramStepper(const PictureStrip &strip, QLabel *image, QScrollBar *scroll, QLabel *code)
-    : m_strip(strip), m_image(image), m_scroll(scroll), m_code(code)
+PictogramStepper::PictogramStepper(const PictureStrip &strip, QLabel *image, QScrollBar *scroll, QLabel *code,
+                                   DataBinding *data)
+    : m_strip(strip), m_image(image), m_scroll(scroll), m_code(code), m_data(data)
 {
 }
 
@@ -217,22 +219,41 @@ void PictogramStepper::showCode(const QVariant &value)
 {
     const int code = codeOf(value);
     const bool inStrip = code >= 0 && code < m_strip.cellCount();
-    if (m_scroll && inStrip && code >= m_scroll->minimum() && code <= m_scroll->maximum())
-        m_scroll->setValue(code); // a different value runs the change reaction
+    if (m_scroll && inStrip && code >= m_scroll->minimum() && code <= m_scroll->maximum()) {
+        m_showing = true; // a different value runs the change reaction, which only shows it
+        m_scroll->setValue(code);
+        m_showing = false;
+    }
     if (m_image) {
         m_image->setPixmap(cellPicture(code));
         m_image->setToolTip(displayTip(code));
     }
 }
 
-void PictogramStepper::assign(int code, const QString &tip)
+void PictogramStepper::showCell(int code, const QString &tip)
 {
     if (m_image) {
         m_image->setPixmap(cellPicture(code));
         m_image->setToolTip(tip);
     }
-    if (m_code)
+}
+
+void PictogramStepper::assign(int code, const QString &tip)
+{
+    showCell(code, tip);
+    if (m_code && m_data)
+        m_data->storeText(m_code, QString::number(code));
+    else if (m_code)
         m_code->setText(QString::number(code));
 }
 
-void PictogramStepper::stepped(int value) { assign(value, stepTip(value)); }
+void PictogramStepper::stepped(int value)
+{
+    if (!m_showing) {
+        assign(value, stepTip(value));
+        return;
+    }
+    showCell(value, stepTip(value));
+    if (m_code)
+        m_code->setText(QString::number(value));
+}

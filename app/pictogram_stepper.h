@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <functional>
 
+class DataBinding;
 class QLabel;
 class QPainter;
 class QRectF;
@@ -41,16 +42,18 @@ const PictureStrip &lokKupplungStrip();
 const PictureStrip &lokLichtStrip();
 
 // One pictogram of a detail window: an image showing a cell of a strip, optionally a scroll bar that
-// steps the code and a hidden bound label that carries it into the record.
+// steps the code and a hidden label, bound to `data`, that carries it into the record.
 //
 // Showing a record sets the scroll bar to the record's code (a missing code is 0), whose change
-// reaction writes the label, then gives the image the tool tip " Kennzeichen n ". A step of the scroll
-// bar shows the cell, the tool tip " Kennzeichen: n " and writes the code into the label. A stored code
-// outside the strip shows an empty picture and leaves the scroll bar and the label alone.
+// reaction puts it into the label, then gives the image the tool tip " Kennzeichen n "; the record is
+// not written for it. A step of the scroll bar by the user shows the cell, the tool tip
+// " Kennzeichen: n " and stores the code through the label, as does a pick from a palette (assign). A
+// stored code outside the strip shows an empty picture and leaves the scroll bar and the label alone.
 class PictogramStepper final
 {
 public:
-    PictogramStepper(const PictureStrip &strip, QLabel *image, QScrollBar *scroll = nullptr, QLabel *code = nullptr);
+    PictogramStepper(const PictureStrip &strip, QLabel *image, QScrollBar *scroll = nullptr, QLabel *code = nullptr,
+                     DataBinding *data = nullptr);
 
     // The code of a field value: its whole number, 0 when missing or no number.
     static int codeOf(const QVariant &value);
@@ -59,9 +62,10 @@ public:
 
     // Display of a record's code.
     void showCode(const QVariant &value);
-    // Shows `code` as chosen (a step, or a pick from a palette): cell, `tip`, label caption.
+    // Shows `code` as chosen (a step, or a pick from a palette): cell, `tip`, and the label's caption,
+    // stored with the record.
     void assign(int code, const QString &tip);
-    // The scroll bar's change reaction.
+    // The scroll bar's change reaction: a choice, unless the record's display moved the scroll bar.
     void stepped(int value);
 
     const PictureStrip &strip() const { return m_strip; }
@@ -72,4 +76,8 @@ private:
     QLabel *m_image;
     QScrollBar *m_scroll;
     QLabel *m_code;
+    DataBinding *m_data;
+    bool m_showing = false;
+
+    void showCell(int code, const QString &tip);
 };

@@ -1,6 +1,7 @@
 #include "app/registry.h"
 
 #include "app/errors.h"
+#include "platform/binding.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -55,6 +56,10 @@ bool WindowRegistry::open(const QString &name, bool modal, QWidget *opener)
     const auto factory = m_factories.find(name);
     if (factory == m_factories.end())
         return false;
+    // The window may show a record another window holds an edit of: the edit is stored first. One that
+    // cannot be stored was reported, and the window does not open over it.
+    if (!DataBinding::writePendingEdits())
+        return false;
 
     if (QWidget *existing = openWindow(name)) {
         existing->show();
@@ -74,8 +79,11 @@ bool WindowRegistry::open(const QString &name, bool modal, QWidget *opener)
     m_modal[name] = modal;
 
     // A modeless window leaves the opener's activation to the moment the opener becomes active again:
-    // run now, the opener's questions would show over the window just opened.
+    // run now, the opener's questions would show over the window just opened. Once it has closed, the
+    // windows still open show their records as it left them.
     if (!modal) {
+        QObject::connect(window, &QObject::destroyed, qApp, [] { DataBinding::showStoredRecords(); },
+                         Qt::QueuedConnection);
         window->show();
         return true;
     }
@@ -88,6 +96,7 @@ bool WindowRegistry::open(const QString &name, bool modal, QWidget *opener)
         loop.exec(QEventLoop::DialogExec);
     m_open.erase(name);
     m_modal.erase(name);
+    DataBinding::showStoredRecords();
     activateWindow(opener);
     return true;
 }

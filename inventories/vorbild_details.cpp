@@ -420,14 +420,14 @@ void VorbildDetails::display()
     // A view with a card is editable again, also after an empty one.
     m_pnlPanel->setEnabled(true);
     if (const auto kind = VorbildKinds::kindOfCard(rs->value(u"Traktion"_s), rs->value(u"TriebzugAnzeigen"_s))) {
-        selectKind(*kind);
+        showKind(*kind);
         m_lblTraktion->setText(VorbildKinds::kindCaption(*kind));
     }
     m_refreshIsDefault = false;
     subLoadAbbildung();
 }
 
-void VorbildDetails::selectKind(int kind)
+void VorbildDetails::showKind(int kind)
 {
     for (Panel *panel : m_pnlTyp)
         panel->setVisible(false);
@@ -436,6 +436,12 @@ void VorbildDetails::selectKind(int kind)
     m_rbnTyp[kind]->setChecked(true);
     m_pnlLok->setVisible(VorbildKinds::showsLocomotivePanel(kind));
     m_txtTraktion->setText(VorbildKinds::word(kind));
+}
+
+void VorbildDetails::selectKind(int kind)
+{
+    showKind(kind);
+    m_Data->storeText(m_txtTraktion, VorbildKinds::word(kind));
 }
 
 void VorbildDetails::subLoadAbbildung()

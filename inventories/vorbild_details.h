@@ -45,6 +45,8 @@ private:
     void openKeyView(const QString &key);
     void subLadeListen();
     void display(); // Data_Reposition
+    // The panels and the word of kind `kind`, as the card's display shows them; the card is not written.
+    void showKind(int kind);
     void placePictureName();
     QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width);
     QLineEdit *box(QWidget *parent, const QString &field, int maxLength, int left, int top, int width,

@@ -90,9 +90,9 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     buildForm();
     buildMenus();
 
-    m_aufbau = std::make_unique<PictogramStepper>(lokAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau);
-    m_licht = std::make_unique<PictogramStepper>(lokLichtStrip(), m_imgLicht, nullptr, m_lblLIcht);
-    m_kupplung = std::make_unique<PictogramStepper>(lokKupplungStrip(), m_imgKupplung, m_scrKupplung, m_lblKupplung);
+    m_aufbau = std::make_unique<PictogramStepper>(lokAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau, m_Data);
+    m_licht = std::make_unique<PictogramStepper>(lokLichtStrip(), m_imgLicht, nullptr, m_lblLIcht, m_Data);
+    m_kupplung = std::make_unique<PictogramStepper>(lokKupplungStrip(), m_imgKupplung, m_scrKupplung, m_lblKupplung, m_Data);
 
     // Bound controls
     DataBinding &d = *m_Data;
@@ -327,7 +327,7 @@ void LokomotivenDetails::display()
         takeIn();
     subLastLokMenu();
     showDecoderState();
-    showProtocol(numericValue(field(u"Decoder"_s).toString()), true);
+    showProtocol(numericValue(field(u"Decoder"_s).toString()), true, false);
     subReadFunctions();
     subCheckStatus(m_cmbStatus->currentText());
 }
@@ -376,14 +376,20 @@ void LokomotivenDetails::showDecoderState()
     m_link->showState();
 }
 
-// The protocol follows the protocol row of the record's decoder; the binding stores it when it differs.
-void LokomotivenDetails::showProtocol(double decoder, bool emptyWhenMissing)
+// The box shows the protocol row of the record's decoder. Showing the record writes nothing; a protocol
+// that another window changed meanwhile (`store`: on returning from it) is the record's from now on.
+void LokomotivenDetails::showProtocol(double decoder, bool emptyWhenMissing, bool store)
 {
     auto rs = currentDatabase().openRecordset(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {decoder});
+    QString text = m_txtProtokoll->text();
     if (!rs->eof())
-        m_txtProtokoll->setText(rs->value(0).toString());
+        text = rs->value(0).toString();
     else if (emptyWhenMissing)
-        m_txtProtokoll->clear();
+        text.clear();
+    if (store && text != m_txtProtokoll->text())
+        m_Data->storeText(m_txtProtokoll, text);
+    else
+        m_txtProtokoll->setText(text);
 }
 
 // The function list of the linked decoder; a record without one (no decoder, or one set up by hand)
@@ -422,7 +428,7 @@ void LokomotivenDetails::activate()
     const QString price = m_txtPreis->text();
     if (parseLocaleNumber(price))
         m_txtPreis->setText(valueText(price, u"###,##0.00"_s));
-    showProtocol(numericValue(m_txtDecoder->text()), false);
+    showProtocol(numericValue(m_txtDecoder->text()), false, true);
 }
 
 void LokomotivenDetails::closeEvent(QCloseEvent *event)
@@ -475,9 +481,9 @@ void LokomotivenDetails::mnuDatei_neu_Click()
 {
     appendNumberedRecord(*m_Data, u"Lokomotiven"_s);
     const Konfiguration &k = konfiguration();
-    m_cmbSpurweiten->setEditText(k.VorgabeSpurweite);
-    m_cmbHersteller_Lok->setEditText(k.VorgabeHersteller);
-    m_txtEpoche->setText(k.VorgabeEpoche);
+    m_Data->storeText(m_cmbSpurweiten, k.VorgabeSpurweite);
+    m_Data->storeText(m_cmbHersteller_Lok, k.VorgabeHersteller);
+    m_Data->storeText(m_txtEpoche, k.VorgabeEpoche);
     m_txtBaureihe->setFocus();
 }
 

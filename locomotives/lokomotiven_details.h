@@ -67,7 +67,7 @@ private:
     void showBanner();
     void showPictures();
     void showDecoderState();
-    void showProtocol(double decoder, bool emptyWhenMissing);
+    void showProtocol(double decoder, bool emptyWhenMissing, bool store);
     void subReadFunctions();
     void subCheckStatus(const QString &status);
     void subLastLokMenu();

@@ -26,13 +26,50 @@ struct DataBinding::Bound
     QString format;
     bool dirty = false;
     // What the control showed when the binding last filled it: a different text now was put there by the
-    // window's code, and is written back when it differs from the stored value.
+    // window's code for display, and a change of the record by code leaves it alone.
     QString shown;
+    // The text of the pending change, shown again when a combo box's list is filled over it.
+    QString edited;
+
+    // A text box counts its document's modification: typing sets it, text put in by code (setPlainText,
+    // setHtml) leaves it unset once the text is in, although its change signals come while it is set.
+    bool pending() const
+    {
+        if (!control)
+            return false;
+        if (kind == PlainText)
+            return dirty || static_cast<QPlainTextEdit *>(control.data())->document()->isModified();
+        if (kind == RichText)
+            return dirty || static_cast<QTextEdit *>(control.data())->document()->isModified();
+        return dirty;
+    }
+    void setPending(bool on)
+    {
+        dirty = on;
+        if (kind == PlainText && control)
+            static_cast<QPlainTextEdit *>(control.data())->document()->setModified(on);
+        else if (kind == RichText && control)
+            static_cast<QTextEdit *>(control.data())->document()->setModified(on);
+    }
 };
 
-DataBinding::DataBinding(QObject *parent) : QObject(parent) {}
+namespace {
+// Every binding alive, for the edits written before another window opens and the records read again
+// after one closed.
+QList<DataBinding *> &liveBindings()
+{
+    static QList<DataBinding *> bindings;
+    return bindings;
+}
+} // namespace
 
-DataBinding::~DataBinding() { detach(); }
+DataBinding::DataBinding(QObject *parent) : QObject(parent) { liveBindings().append(this); }
+
+DataBinding::~DataBinding()
+{
+    liveBindings().removeOne(this);
+    detach();
+}
 
 void DataBinding::setDatabase(std::shared_ptr<Database> database) { m_database = std::move(database); }
 
@@ -106,7 +143,7 @@ void DataBinding::attach(std::shared_ptr<Recordset> rs)
 bool DataBinding::isDirty() const
 {
     for (const auto &b : m_bound)
-        if (b->dirty && b->control)
+        if (b->pending())
             return true;
     return false;
 }
@@ -125,7 +162,6 @@ void DataBinding::updateControls()
 namespace {
 QVariant controlValue(const DataBinding::Bound &, const FieldDef &);
 QString shownText(const DataBinding::Bound &);
-bool sameAsStored(const FieldDef &, const QVariant &stored, const QVariant &value);
 }
 
 void DataBinding::writeBack(bool positionOnNewRow)
@@ -133,25 +169,10 @@ void DataBinding::writeBack(bool positionOnNewRow)
     if (m_writing || !m_recordset || !m_recordset->isOpen())
         return;
     Recordset &rs = *m_recordset;
-    const bool readable = rs.hasCurrent() || rs.editMode() != Recordset::EditNone;
     QVector<Bound *> dirty;
-    for (const auto &b : std::as_const(m_bound)) {
-        if (!b->control)
-            continue;
-        if (b->dirty) {
+    for (const auto &b : std::as_const(m_bound))
+        if (b->pending())
             dirty << b.get();
-            continue;
-        }
-        if (!readable || shownText(*b) == b->shown)
-            continue;
-        // A value the window's code put into the control counts when it differs from the stored one.
-        const int ordinal = rs.fieldIndex(b->field);
-        if (ordinal < 0)
-            continue;
-        const FieldDef &f = rs.fieldDef(ordinal);
-        if (!sameAsStored(f, rs.value(ordinal), controlValue(*b, f)))
-            dirty << b.get();
-    }
     const bool adding = rs.editMode() == Recordset::EditAdd;
     if (dirty.isEmpty()) {
         if (adding && m_addedHere) {
@@ -173,7 +194,7 @@ void DataBinding::writeBack(bool positionOnNewRow)
     if (rs.editMode() == Recordset::EditNone) {
         if (!rs.hasCurrent()) {
             for (Bound *b : dirty)
-                b->dirty = false;
+                b->setPending(false);
             return;
         }
         rs.edit();
@@ -191,14 +212,14 @@ void DataBinding::writeBack(bool positionOnNewRow)
         rs.update();
         m_addedHere = false;
         for (Bound *b : dirty) {
-            b->dirty = false;
+            b->setPending(false);
             b->shown = shownText(*b);
         }
         m_writing = false;
         if (inserted && positionOnNewRow)
             rs.setAbsolutePosition(rs.recordCount() - 1);
         else if (positionOnNewRow)
-            loadControls();
+            loadControls(true); // what the window shows of its own stays, as after a change by code
     } catch (...) {
         m_writing = false;
         if (rs.editMode() == Recordset::EditInProgress)
@@ -284,35 +305,6 @@ QString shownText(const DataBinding::Bound &b)
     return {};
 }
 
-// Whether a value set by code leaves the stored one as it is. Both are taken in the field's type; a
-// stored Null that the window shows as 0 (a pictogram code) is no change. A value that does not convert
-// is a change, so the write reports it as it reports a typed one.
-bool sameAsStored(const FieldDef &f, const QVariant &stored, const QVariant &value)
-{
-    QVariant converted;
-    try {
-        converted = convertForField(f, value);
-    } catch (const AppError &) {
-        return false;
-    }
-    QVariant old;
-    try {
-        old = convertForField(f, stored);
-    } catch (const AppError &) {
-        return false;
-    }
-    const bool oldNull = !old.isValid() || old.isNull();
-    const bool newNull = !converted.isValid() || converted.isNull();
-    if (oldNull || newNull) {
-        if (oldNull && newNull)
-            return true;
-        return oldNull && f.isNumeric() && converted.toDouble() == 0;
-    }
-    if (f.isNumeric())
-        return old.toDouble() == converted.toDouble();
-    return old.toString() == converted.toString();
-}
-
 } // namespace
 
 QString DataBinding::formatValue(const QVariant &value, const QString &format)
@@ -332,8 +324,56 @@ void DataBinding::markDirty(QObject *control)
 {
     if (m_loading)
         return;
-    if (Bound *b = find(control))
+    if (Bound *b = find(control)) {
         b->dirty = true;
+        b->edited = shownText(*b);
+    }
+}
+
+void DataBinding::storeText(QWidget *control, const QString &text)
+{
+    Bound *b = find(control);
+    if (!b)
+        return;
+    m_loading = true;
+    show(*b, text, text);
+    m_loading = false;
+    // The record's own value (an empty text where it holds nothing) changes nothing.
+    if (!b->pending() && shownText(*b) == formatValue(storedValue(*b), b->format)) {
+        b->setPending(false);
+        return;
+    }
+    b->setPending(true);
+    b->edited = shownText(*b);
+}
+
+bool DataBinding::writePendingEdits()
+{
+    bool written = true;
+    for (const QPointer<DataBinding> &binding : QList<QPointer<DataBinding>>(liveBindings().begin(), liveBindings().end())) {
+        if (!binding || !binding->isDirty())
+            continue;
+        try {
+            binding->updateRecord();
+        } catch (const std::exception &e) {
+            binding->report(asAppError(e));
+            written = false;
+        }
+    }
+    return written;
+}
+
+void DataBinding::showStoredRecords()
+{
+    for (const QPointer<DataBinding> &binding : QList<QPointer<DataBinding>>(liveBindings().begin(), liveBindings().end())) {
+        if (!binding || !binding->m_recordset || !binding->m_recordset->isOpen())
+            continue;
+        try {
+            binding->m_recordset->rereadCurrent();
+        } catch (const std::exception &e) {
+            binding->report(asAppError(e));
+        }
+    }
 }
 
 void DataBinding::bind(QLineEdit *edit, const QString &field, const QString &format)
@@ -356,6 +396,11 @@ void DataBinding::bind(QComboBox *combo, const QString &field)
     connect(combo, &QComboBox::activated, this, [this, combo] { markDirty(combo); });
     if (combo->lineEdit())
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] { markDirty(combo); });
+    // Filling the list selects its first entry when the box was empty: the box shows the record again.
+    QAbstractItemModel *model = combo->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this, combo] { listChanged(combo); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this, combo] { listChanged(combo); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this, combo] { listChanged(combo); });
     loadControls();
 }
 
@@ -369,78 +414,100 @@ void DataBinding::bind(QCheckBox *check, const QString &field)
 void DataBinding::bind(QPlainTextEdit *edit, const QString &field)
 {
     m_bound << std::make_shared<Bound>(Bound{Bound::PlainText, edit, field, {}, false, {}});
-    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { markDirty(edit); });
     loadControls();
 }
 
 void DataBinding::bind(QTextEdit *edit, const QString &field)
 {
     m_bound << std::make_shared<Bound>(Bound{Bound::RichText, edit, field, {}, false, {}});
-    connect(edit, &QTextEdit::textChanged, this, [this, edit] { markDirty(edit); });
     loadControls();
 }
 
 void DataBinding::unbindAll()
 {
-    for (const auto &b : std::as_const(m_bound))
-        if (b->control)
-            disconnect(b->control, nullptr, this, nullptr);
+    for (const auto &b : std::as_const(m_bound)) {
+        if (!b->control)
+            continue;
+        disconnect(b->control, nullptr, this, nullptr);
+        if (b->kind == Bound::Combo)
+            disconnect(static_cast<QComboBox *>(b->control.data())->model(), nullptr, this, nullptr);
+    }
     m_bound.clear();
 }
 
 void DataBinding::loadControls(bool keepUserEdits)
 {
     m_loading = true;
-    Recordset *rs = m_recordset.get();
-    const bool readable =
-        rs && rs->isOpen() && (rs->hasCurrent() || rs->editMode() != Recordset::EditNone);
     for (const auto &b : std::as_const(m_bound)) {
-        if (!b->control || (keepUserEdits && (b->dirty || shownText(*b) != b->shown)))
+        if (!b->control || (keepUserEdits && (b->pending() || shownText(*b) != b->shown)))
             continue;
-        QVariant value;
-        if (readable) {
-            const int ordinal = rs->fieldIndex(b->field);
-            if (ordinal >= 0)
-                value = rs->value(ordinal);
-        }
-        const QString text = formatValue(value, b->format);
-        switch (b->kind) {
-        case Bound::LineEdit: {
-            auto *e = static_cast<QLineEdit *>(b->control.data());
-            e->setText(text);
-            e->setCursorPosition(0);
-            break;
-        }
-        case Bound::Label: static_cast<QLabel *>(b->control.data())->setText(text); break;
-        case Bound::Combo: {
-            auto *c = static_cast<QComboBox *>(b->control.data());
-            if (c->isEditable()) {
-                c->setEditText(text);
-            } else {
-                c->setCurrentIndex(c->findText(text));
-            }
-            break;
-        }
-        case Bound::Check: {
-            bool isTrue = false;
-            if (value.typeId() == QMetaType::QString)
-                isTrue = parseLocaleNumber(value.toString()).value_or(0) != 0;
-            else
-                isTrue = value.isValid() && !value.isNull() && value.toDouble() != 0;
-            static_cast<QCheckBox *>(b->control.data())->setChecked(isTrue);
-            break;
-        }
-        case Bound::PlainText: static_cast<QPlainTextEdit *>(b->control.data())->setPlainText(text); break;
-        case Bound::RichText: {
-            auto *e = static_cast<QTextEdit *>(b->control.data());
-            if (Qt::mightBeRichText(text))
-                e->setHtml(text);
-            else
-                e->setPlainText(text);
-            break;
-        }
-        }
-        b->dirty = false;
+        const QVariant value = storedValue(*b);
+        show(*b, formatValue(value, b->format), value);
+        b->setPending(false);
+        b->shown = shownText(*b);
+    }
+    m_loading = false;
+}
+
+QVariant DataBinding::storedValue(const Bound &b) const
+{
+    const Recordset *rs = m_recordset.get();
+    if (!rs || !rs->isOpen() || (!rs->hasCurrent() && rs->editMode() == Recordset::EditNone))
+        return {};
+    const int ordinal = rs->fieldIndex(b.field);
+    return ordinal >= 0 ? rs->value(ordinal) : QVariant();
+}
+
+void DataBinding::show(Bound &b, const QString &text, const QVariant &value)
+{
+    switch (b.kind) {
+    case Bound::LineEdit: {
+        auto *e = static_cast<QLineEdit *>(b.control.data());
+        e->setText(text);
+        e->setCursorPosition(0);
+        break;
+    }
+    case Bound::Label: static_cast<QLabel *>(b.control.data())->setText(text); break;
+    case Bound::Combo: {
+        auto *c = static_cast<QComboBox *>(b.control.data());
+        if (c->isEditable())
+            c->setEditText(text);
+        else
+            c->setCurrentIndex(c->findText(text));
+        break;
+    }
+    case Bound::Check: {
+        bool isTrue = false;
+        if (value.typeId() == QMetaType::QString)
+            isTrue = parseLocaleNumber(value.toString()).value_or(0) != 0;
+        else
+            isTrue = value.isValid() && !value.isNull() && value.toDouble() != 0;
+        static_cast<QCheckBox *>(b.control.data())->setChecked(isTrue);
+        break;
+    }
+    case Bound::PlainText: static_cast<QPlainTextEdit *>(b.control.data())->setPlainText(text); break;
+    case Bound::RichText: {
+        auto *e = static_cast<QTextEdit *>(b.control.data());
+        if (Qt::mightBeRichText(text))
+            e->setHtml(text);
+        else
+            e->setPlainText(text);
+        break;
+    }
+    }
+}
+
+void DataBinding::listChanged(QComboBox *combo)
+{
+    Bound *b = find(combo);
+    if (!b || m_loading)
+        return;
+    m_loading = true;
+    if (b->dirty) {
+        show(*b, b->edited, b->edited);
+    } else {
+        const QVariant value = storedValue(*b);
+        show(*b, formatValue(value, b->format), value);
         b->shown = shownText(*b);
     }
     m_loading = false;

@@ -22,12 +22,12 @@ class QToolButton;
 
 // The data control of a window: a record source (SQL text or table name) on the shared connection
 // `Datenbank` unless another database is given, its record set, the controls bound to its fields and
-// an optional navigator. Bound controls write back what the user changed, and what the window's code put
-// into them (a hidden code label, a protocol, a new record's defaults) where it differs from the stored
-// value, before the current record changes, before the record source is replaced, on request
-// (updateRecord) and when the watched window closes. A label's caption is written in the field's type.
-// Showing a record or a formatted display never marks it as changed by itself, and a stored Null that the
-// window shows as 0 is no change.
+// an optional navigator. Bound controls write back what the user typed or chose, and what the window's
+// procedure handed to storeText (a hidden code label, a protocol, a new record's defaults), before the
+// current record changes, before the record source is replaced, on request (updateRecord) and when the
+// watched window closes. A label's caption is written in the field's type. Nothing else is ever written:
+// showing a record, a formatted display, text the window's code puts into a control, filling a combo
+// box's list (which shows the stored value again) and closing leave the record as it is.
 class DataBinding final : public QObject
 {
     Q_OBJECT
@@ -58,6 +58,17 @@ public:
     void updateControls();
     // Whether a bound control holds a change not yet written.
     bool isDirty() const;
+    // Shows `text` in the bound control `control` and stores it with the record like a typed edit: for the
+    // values a window's procedure fills in to be kept (a protocol, a hidden code label, a new record's
+    // defaults). Text put into a bound control any other way is shown, never written.
+    void storeText(QWidget *control, const QString &text);
+
+    // Every binding of the process writes its users' edits not yet written, before another window opens
+    // on the same records; a failure goes to that binding's error handler and gives false.
+    static bool writePendingEdits();
+    // Every binding reads its current record again and shows what is stored now, after another window
+    // may have changed it; edits not yet written stay as typed. Bindings over a closed connection stay.
+    static void showStoredRecords();
 
     // Navigation with write-back first (what the navigator's buttons do).
     void moveFirst();
@@ -110,6 +121,9 @@ protected:
 private:
     void attach(std::shared_ptr<Recordset> rs);
     void loadControls(bool keepUserEdits = false);
+    QVariant storedValue(const Bound &bound) const;
+    void show(Bound &bound, const QString &text, const QVariant &value);
+    void listChanged(QComboBox *combo);
     void writeBack(bool positionOnNewRow);
     void detach();
     void report(const AppError &error);

@@ -259,6 +259,10 @@ public:
     std::shared_ptr<Recordset> clone() const;
     // Reads the rows again from the database (the source statement is run anew).
     void requery();
+    // Reads the current row's fields again from its table, where another record set may have written
+    // them; every record set over these rows hears of a change. Nothing happens while the row is being
+    // edited, for a read-only set, or once the connection is closed.
+    void rereadCurrent();
 
     // Called before this record set's current record changes (moves, bookmarks, requery); it may throw
     // to stop the move. The data binding writes its controls back here. One guard per record set.

@@ -679,3 +679,16 @@ void Recordset::requery()
     m_store->tellMembers([](Recordset *m) { emit m->rowsReset(); });
     emit currentChanged();
 }
+
+void Recordset::rereadCurrent()
+{
+    checkOpen();
+    RecordStore &s = *m_store;
+    if (!s.updatable || !s.conn->db || !hasCurrent() || m_editMode != EditNone)
+        return;
+    const int row = m_current;
+    const QVector<QVariant> before = s.rows[row].values;
+    s.rereadRow(s.rows[row]);
+    if (s.rows[row].values != before)
+        s.tellMembers([row](Recordset *m) { emit m->rowChanged(row); });
+}

@@ -62,8 +62,8 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     m_Data->setObjectName(u"Data"_s);
     buildForm();
     buildMenus();
-    m_aufbau = std::make_unique<PictogramStepper>(wagonAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau);
-    m_kupplung = std::make_unique<PictogramStepper>(wagonKupplungStrip(), m_imgKupplung, m_scrKupplung, m_lblKupplung);
+    m_aufbau = std::make_unique<PictogramStepper>(wagonAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau, m_Data);
+    m_kupplung = std::make_unique<PictogramStepper>(wagonKupplungStrip(), m_imgKupplung, m_scrKupplung, m_lblKupplung, m_Data);
 
     DataBinding &d = *m_Data;
     d.bind(m_txtLfdNr, u"lfdNr"_s);
@@ -238,9 +238,8 @@ void WagenDetails::mnuDatei_neu_Click()
 {
     appendNumberedRecord(*m_Data, u"Wagen"_s);
     const Konfiguration &k = konfiguration();
-    // The binding stores what code puts into its boxes with the record.
-    m_cmbSpurweiten->setEditText(k.VorgabeSpurweite);
-    m_cmbHersteller->setEditText(k.VorgabeHersteller);
+    m_Data->storeText(m_cmbSpurweiten, k.VorgabeSpurweite);
+    m_Data->storeText(m_cmbHersteller, k.VorgabeHersteller);
     m_txtStueck->setFocus();
 }
 

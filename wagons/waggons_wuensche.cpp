@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -137,11 +138,15 @@ void WaggonsWuensche::activate()
 void WaggonsWuensche::subSummeBerechnen()
 {
     const std::shared_ptr<Database> second = openSecondConnection();
+    // The sum yields to the event loop row by row: the window may be closed and gone meanwhile.
+    const QPointer<WaggonsWuensche> alive(this);
     const TableTotals totals = sumPrices(*second, kTable);
+    second->close();
+    if (!alive)
+        return;
     m_DBTabelle->setFooterText(0, QString::number(totals.count) + u" Stck"_s);
     m_DBTabelle->setFooterText(1, valueText(totals.sum, u"###,##0.00 "_s));
     m_Data->moveFirst();
-    second->close();
 }
 
 bool WaggonsWuensche::event(QEvent *event)
@@ -151,8 +156,11 @@ bool WaggonsWuensche::event(QEvent *event)
     } else if (event->type() == QEvent::WindowActivate) {
         const bool own = m_lostToBox || ownBoxOpen();
         m_lostToBox = false;
+        // The sums yield to the event loop row by row: they run once the activation is delivered, so that
+        // what happens meanwhile (the window closed, another one activated) does not reach into it.
         if (!own && isVisible())
-            activate();
+            QMetaObject::invokeMethod(
+                this, [this] { if (isVisible()) activate(); }, Qt::QueuedConnection);
     }
     return QDialog::event(event);
 }

@@ -309,17 +309,21 @@ void TestDecoderLink::setUpByHand()
         QVERIFY(control<QWidget>(m_window.get(), u"pnlFunktionen"_s)->isVisible()); // no function rows of its own
 }
 
-// A record that cannot be written (a price that is no number) takes the new decoder's rows with it.
+// A record that cannot be written (a typed price that is no number) is reported before the CV table
+// opens over it, and the set-up leaves no protocol row and no decoder rows behind.
 void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
 {
     m_standIns->add(kCvTabelle, [this](QWidget *) {
         m_db->execute(u"INSERT INTO Decoder (ID, CV, DecID) VALUES (42, 1, 11), (42, 2, 11), (42, 3, 11)"_s);
     });
     open(kWagen, QString());
-    control<QLineEdit>(m_window.get(), u"txtPreis"_s)->setText(u"abc"_s);
+    auto *price = control<QLineEdit>(m_window.get(), u"txtPreis"_s);
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, u"abc"_s);
     trigger(u"mnuDecoder_manuell"_s);
 
-    QCOMPARE(m_standIns->visits(kCvTabelle).size(), 1);
+    QCOMPARE(m_standIns->visits(kCvTabelle).size(), 0);
     QCOMPARE(m_fixture->errors().size(), 1);
     QVERIFY(m_fixture->errors()[0].startsWith(u"13:"_s));
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);

@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "support/database_rows.h"
 #include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/recording_environment.h"
@@ -45,6 +46,8 @@ private slots:
     void keyMatchesAnywhereAndLiterally();
     void missingCardAnsweredNo();
     void missingCardAnsweredYes();
+    void openingAndClosingKeepsTheCards_data();
+    void openingAndClosingKeepsTheCards();
     void kindsFollowTheCard();
     void kindButtonsWriteTheKind();
     void viewsOfAllCards();
@@ -218,6 +221,50 @@ void TestVorbildDetails::missingCardAnsweredYes()
     QVERIFY(control<QWidget>(w, u"pnlPanel"_s)->isEnabled());
     w->close();
     QCOMPARE(value(u"SELECT COUNT(*) FROM Vorbilder WHERE Typ = 'V*2'"_s).toInt(), 1);
+    // The new card takes none of the choice lists' entries.
+    QCOMPARE(value(u"SELECT COUNT(*) FROM Vorbilder WHERE Typ = 'V*2' AND Antrieb IS NULL AND Steuerung IS NULL "
+                   "AND Motorbauart IS NULL AND Leistungsuebertragung IS NULL"_s)
+                 .toInt(),
+             1);
+    QVERIFY(m_fixture->errors().isEmpty());
+}
+
+void TestVorbildDetails::openingAndClosingKeepsTheCards_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("keyCaption");
+    QTest::newRow("all cards from the main menu") << u"Hauptmenu"_s << QString();
+    QTest::newRow("a class from a locomotive") << u"218"_s << u"Baureihe"_s;
+    QTest::newRow("a card from the prototype list") << u"V 218"_s << QString();
+}
+
+// Opened on any road, stepped through, switched between its views and closed without a key typed, the
+// card window leaves every card as it was: the choice boxes show the cards' own values although their
+// lists are filled after the first card is shown, and a multiple unit keeps its kind word.
+void TestVorbildDetails::openingAndClosingKeepsTheCards()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, keyCaption);
+    m_db->execute(u"UPDATE Vorbilder SET Antrieb = 'Tatzlager', Steuerung = 'Nockenschaltwerk', "
+                  "Motorbauart = 'Eigenbau-Motor', Leistungsuebertragung = 'hydraulisch' WHERE Typ IN ('V 218', '218.9')"_s);
+    const DatabaseRows before = databaseRows(*m_db);
+    auto *w = open(key, keyCaption);
+    QCOMPARE(control<QComboBox>(w, u"cmbAntrieb"_s)->currentText(), u"Tatzlager"_s);
+    QCOMPARE(control<QComboBox>(w, u"cmbSteuerung"_s)->currentText(), u"Nockenschaltwerk"_s);
+    QCOMPARE(control<QComboBox>(w, u"cmbMotorbauart"_s)->currentText(), u"Eigenbau-Motor"_s);
+    QCOMPARE(control<QComboBox>(w, u"cmbLeistungsuebertragung"_s)->currentText(), u"hydraulisch"_s);
+    QCOMPARE(control<QComboBox>(w, u"cmbMotorbauart"_s)->count(), 22);
+    auto *next = control<QToolButton>(w->findChild<QWidget *>(u"Data"_s), u"btnNaechster"_s);
+    for (int card = 0; card < 8; ++card)
+        next->click();
+    control<QAction>(w, u"mnuDatei_chronologisch"_s)->trigger();
+    for (int card = 0; card < 8; ++card)
+        next->click();
+    control<QAction>(w, u"mnuDatei_Baureihe"_s)->trigger();
+    QCOMPARE(control<QComboBox>(w, u"cmbLeistungsuebertragung"_s)->currentText(), u"hydraulisch"_s);
+    w->close();
+    const QStringList changed = rowDifferences(before, databaseRows(*m_db));
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u'\n')));
     QVERIFY(m_fixture->errors().isEmpty());
 }
 
@@ -252,7 +299,8 @@ void TestVorbildDetails::kindsFollowTheCard()
     QCOMPARE(visiblePanel(), 6);
     QCOMPARE(control<QLineEdit>(w, u"txtTraktion"_s)->text(), u"Schienenbus"_s);
     w->close();
-    QCOMPARE(value(u"SELECT Traktion FROM Vorbilder WHERE Typ = 'VT 11.5'"_s).toString(), u"Triebzug"_s);
+    // Shown as a multiple unit, not made one: only a kind button changes the stored word.
+    QCOMPARE(value(u"SELECT Traktion FROM Vorbilder WHERE Typ = 'VT 11.5'"_s).toString(), u"Diesel"_s);
     QCOMPARE(value(u"SELECT Traktion FROM Vorbilder WHERE Typ = 'Xyz'"_s).toString(), u"Schienenbus"_s);
     QCOMPARE(value(u"SELECT Traktion FROM Vorbilder WHERE Typ = 'V 218'"_s).toString(), u"Diesel"_s);
 }

@@ -259,7 +259,8 @@ void TestVorbildUebersicht::doubleClickOpensTheCard()
     QCOMPARE(m_db->scalar(u"SELECT Hersteller FROM Vorbilder WHERE Typ = 'V 200'"_s).toString(), u"Krauss-Maffei"_s);
 
     const int hersteller = 1;
-    QCOMPARE(grid(w)->value(3, hersteller).toString(), QString()); // not yet refreshed
+    // The row the card was opened on shows what the card stored, before any refresh.
+    QCOMPARE(grid(w)->value(3, hersteller).toString(), u"Krauss-Maffei"_s);
     control<QPushButton>(w, u"Command1"_s)->click();
     QCOMPARE(typAt(w, 3), u"V 200"_s);
     QCOMPARE(grid(w)->value(3, hersteller).toString(), u"Krauss-Maffei"_s);

@@ -81,6 +81,7 @@ private slots:
     void lastViewed();
     void lastViewedItems();
     void newRecord();
+    void newNumberFollowsAnUnsavedNumberEdit();
     void search();
     void searchReturn();
     void searchByKeys();
@@ -775,6 +776,19 @@ void TestLokomotivenDetails::newRecord()
     QVERIFY(!fresh->eof());
     for (int i = 0; i < 3; ++i)
         QVERIFY(fresh->value(i).isNull());
+}
+
+// A running number typed into the record being left counts: it is stored first, and the new record
+// takes the number after it.
+void TestLokomotivenDetails::newNumberFollowsAnUnsavedNumberEdit()
+{
+    LokomotivenDetails *w = open(2);
+    typeInto(control<QLineEdit>(w, u"txtLfdNr"_s), u"20000"_s);
+    trigger(w, u"mnuDatei_neu"_s);
+    QCOMPARE(value(u"SELECT lfdNr FROM Lokomotiven WHERE ID = 2"_s).toInt(), 20000);
+    QCOMPARE(control<QLineEdit>(w, u"txtLfdNr"_s)->text(), u"20001"_s);
+    QCOMPARE(value(u"SELECT COUNT(*) FROM Lokomotiven WHERE lfdNr = 20001"_s).toInt(), 1);
+    w->close();
 }
 
 // ---- search ------------------------------------------------------------------------------------------

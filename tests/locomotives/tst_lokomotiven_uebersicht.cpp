@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -502,6 +503,58 @@ private slots:
         QCOMPARE(sheet.boxes.size(), size_t(1));
         QCOMPARE(log->back().kind, PrintOp::EndDocument);
         QCOMPARE(grid()->currentRow(), 0);
+        QVERIFY(m_fixture->errors().isEmpty());
+    }
+
+    void remarkTypedHereKeepsTheEditOfTheDetails_data()
+    {
+        QTest::addColumn<bool>("byDoubleClick");
+        QTest::newRow("menu Details") << false;
+        QTest::newRow("double-click on the row") << true;
+    }
+
+    // A remark typed here is stored before the detail window opens on the same locomotive, so that
+    // window shows it; what the detail window stores then is what this window shows afterwards, and going
+    // to another row does not put the old text back.
+    void remarkTypedHereKeepsTheEditOfTheDetails()
+    {
+        QFETCH(bool, byDoubleClick);
+        registerLocomotiveWindows(WindowRegistry::instance());
+        open();
+        Grid *g = grid();
+        g->setCurrentRow(0);
+        auto *remark = control<QPlainTextEdit>(m_window.get(), u"txtAnmerkung"_s);
+        remark->setFocus();
+        remark->moveCursor(QTextCursor::End);
+        typeText(remark, u" aus der Übersicht"_s);
+
+        QString shownInDetails;
+        bool edited = false;
+        QTimer inDetails;
+        connect(&inDetails, &QTimer::timeout, this, [&] {
+            QWidget *details = WindowRegistry::instance().openWindow(u"frmLokomotiven_Details"_s);
+            if (edited || !details || !details->isVisible())
+                return;
+            edited = true;
+            auto *box = control<QPlainTextEdit>(details, u"txtAnmerkung"_s);
+            shownInDetails = box->toPlainText();
+            box->setFocus();
+            box->selectAll();
+            typeText(box, u"aus den Details"_s);
+            details->close();
+        });
+        inDetails.start(10);
+        if (byDoubleClick)
+            emit g->doubleClicked(0);
+        else
+            action(u"mnuExtras_Details"_s)->trigger();
+        inDetails.stop();
+        QVERIFY(edited);
+        QCOMPARE(shownInDetails, u"erste aus der Übersicht"_s);
+        QCOMPARE(db().scalar(u"SELECT Anmerkung FROM Lokomotiven WHERE ID = 21"_s).toString(), u"aus den Details"_s);
+        QCOMPARE(remark->toPlainText(), u"aus den Details"_s);
+        g->setCurrentRow(1);
+        QCOMPARE(db().scalar(u"SELECT Anmerkung FROM Lokomotiven WHERE ID = 21"_s).toString(), u"aus den Details"_s);
         QVERIFY(m_fixture->errors().isEmpty());
     }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
 
@@ -59,8 +60,10 @@ private slots:
     void addNewStoresOnlyTouchedRecords();
     void navigatorMoves();
     void controlsFollowEditsMadeThroughAClone();
-    void valuesSetByCodeAreWrittenWhenTheyDiffer();
-    void refusedValueSetByCodeIsReported();
+    void textSetByCodeIsNeverWritten();
+    void storedTextIsWrittenLikeATypedEdit();
+    void refusedStoredTextIsReported();
+    void fillingAListKeepsTheRecord();
     void formattedValues_data();
     void formattedValues();
 
@@ -380,70 +383,117 @@ void TestBinding::controlsFollowEditsMadeThroughAClone()
     QCOMPARE(m_db->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Ae 8/14"_s);
 }
 
-void TestBinding::valuesSetByCodeAreWrittenWhenTheyDiffer()
+void TestBinding::textSetByCodeIsNeverWritten()
 {
-    m_db->execute(u"ALTER TABLE Lokomotiven ADD COLUMN Aufbau LONG; UPDATE Lokomotiven SET Aufbau = 2 WHERE lfdNr = 2"_s);
+    m_db->execute(u"ALTER TABLE Lokomotiven ADD COLUMN Aufbau LONG; ALTER TABLE Lokomotiven ADD COLUMN Spurweite TEXT(20);"
+                  "ALTER TABLE Lokomotiven ADD COLUMN Beschreibung LONGTEXT; UPDATE Lokomotiven SET Aufbau = 2, "
+                  "Spurweite = 'H0' WHERE lfdNr = 1"_s);
+    auto *window = new QWidget;
+    auto *code = new QLabel(window);
+    auto *status = new QLineEdit(window);
+    auto *gauge = new QComboBox(window);
+    gauge->setEditable(true);
+    gauge->addItems({u"H0"_s, u"N"_s});
+    auto *state = new QComboBox(window);
+    state->addItems({u"vorhanden"_s, u"bestellt"_s});
+    auto *mark = new QCheckBox(window);
+    auto *remark = new QPlainTextEdit(window);
+    auto *rich = new QTextEdit(window);
+    auto data = new DataBinding(window);
+    data->bind(code, u"Aufbau"_s);
+    data->bind(status, u"Bezeichnung"_s);
+    data->bind(gauge, u"Spurweite"_s);
+    data->bind(state, u"Status"_s);
+    data->bind(mark, u"DelMark"_s);
+    data->bind(remark, u"Anmerkung"_s);
+    data->bind(rich, u"Beschreibung"_s);
+    showAllLokomotiven(*data);
+    data->watchWindow(window);
+    window->show();
+    const qint64 before = totalChanges();
+    auto setByCode = [&] {
+        code->setText(u"3"_s);
+        status->setText(u"verkauft"_s);
+        gauge->setEditText(u"Spur 1"_s);
+        state->setCurrentIndex(1);
+        mark->setChecked(true);
+        remark->setPlainText(u"von Hand gesetzt"_s);
+        rich->setHtml(u"<b>fett</b>"_s);
+    };
+
+    // Set by code, then the record changes, is written on request, the source is replaced and the window
+    // closes: nothing reaches the table, and the record shows its stored values again.
+    setByCode();
+    setByCode();
+    QVERIFY(!data->isDirty());
+    data->moveNext();
+    data->movePrevious();
+    QCOMPARE(code->text(), u"2"_s);
+    QCOMPARE(status->text(), u"Krokodil"_s);
+    QCOMPARE(gauge->currentText(), u"H0"_s);
+    QCOMPARE(state->currentText(), u"vorhanden"_s);
+    QVERIFY(!mark->isChecked());
+    QCOMPARE(remark->toPlainText(), QString());
+    setByCode();
+    data->updateRecord();
+    setByCode();
+    showAllLokomotiven(*data);
+    setByCode();
+    QVERIFY(window->close());
+    delete window;
+    QCOMPARE(totalChanges(), before);
+    auto rs = m_db->openRecordset(u"SELECT Aufbau, Bezeichnung, Spurweite, Status, DelMark, Anmerkung, Beschreibung "
+                                  "FROM Lokomotiven WHERE lfdNr = 1"_s);
+    QCOMPARE(rs->value(0).toInt(), 2);
+    QCOMPARE(rs->value(1).toString(), u"Krokodil"_s);
+    QCOMPARE(rs->value(2).toString(), u"H0"_s);
+    QCOMPARE(rs->value(3).toString(), u"vorhanden"_s);
+    QVERIFY(rs->value(4).toInt() == 0 || rs->value(4).isNull());
+    QVERIFY(rs->value(5).isNull());
+    QVERIFY(rs->value(6).isNull());
+}
+
+void TestBinding::storedTextIsWrittenLikeATypedEdit()
+{
+    m_db->execute(u"ALTER TABLE Lokomotiven ADD COLUMN Aufbau LONG"_s);
     QWidget window;
     auto *code = new QLabel(&window);
-    auto *status = new QLineEdit(&window);
-    auto *price = new QLineEdit(&window);
     auto *gauge = new QComboBox(&window);
     gauge->setEditable(true);
     gauge->addItems({u"H0"_s, u"N"_s});
+    auto *remark = new QPlainTextEdit(&window);
     DataBinding data;
     data.bind(code, u"Aufbau"_s);
-    data.bind(status, u"Status"_s);
-    data.bind(price, u"Preis"_s, u"###,##0.00"_s);
     data.bind(gauge, u"Bezeichnung"_s);
+    data.bind(remark, u"Anmerkung"_s);
     showAllLokomotiven(data);
-    const qint64 before = totalChanges();
-
-    // Record 1: a Null code shown as 0, the shown status and the price formatted again change nothing.
-    QCOMPARE(code->text(), QString());
-    code->setText(u"0"_s);
-    status->setText(u"vorhanden"_s);
-    price->setText(DataBinding::formatValue(price->text(), u"###,##0.00"_s));
-    QVERIFY(!data.isDirty());
     data.moveNext();
-    QCOMPARE(totalChanges(), before);
-    QVERIFY(m_db->scalar(u"SELECT Aufbau FROM Lokomotiven WHERE lfdNr = 1"_s).isNull());
-
-    // Record 2: the same code again is no change; a new code, a new status and a text that the list
-    // does not hold are stored, the label's caption as a number.
-    QCOMPARE(code->text(), u"2"_s);
-    code->setText(u"2"_s);
+    data.storeText(code, u"3"_s);
+    data.storeText(gauge, u"Spur 1"_s);
+    data.storeText(remark, u"Protokoll"_s);
+    QVERIFY(data.isDirty());
+    QCOMPARE(code->text(), u"3"_s);
     data.moveNext();
-    QCOMPARE(totalChanges(), before);
-    data.movePrevious();
-    code->setText(u"3"_s);
-    status->setText(u"verkauft"_s);
-    gauge->setEditText(u"Spur 1"_s);
-    data.moveNext();
-    auto rs = m_db->openRecordset(u"SELECT typeof(Aufbau) AS t, Aufbau, Status, Bezeichnung FROM Lokomotiven WHERE lfdNr = 2"_s);
-    QCOMPARE(rs->value(u"t"_s).toString(), u"integer"_s);
+    auto rs = m_db->openRecordset(u"SELECT typeof(Aufbau) AS t, Aufbau, Bezeichnung, Anmerkung FROM Lokomotiven WHERE lfdNr = 2"_s);
+    QCOMPARE(rs->value(u"t"_s).toString(), u"integer"_s); // the caption in the field's type
     QCOMPARE(rs->value(u"Aufbau"_s).toInt(), 3);
-    QCOMPARE(rs->value(u"Status"_s).toString(), u"verkauft"_s);
     QCOMPARE(rs->value(u"Bezeichnung"_s).toString(), u"Spur 1"_s);
-
-    // Record 3: a Null code set to something else than 0 is stored; showing it again writes nothing.
-    code->setText(u"1"_s);
-    data.updateRecord();
-    QCOMPARE(m_db->scalar(u"SELECT Aufbau FROM Lokomotiven WHERE lfdNr = 3"_s).toInt(), 1);
+    QCOMPARE(rs->value(u"Anmerkung"_s).toString(), u"Protokoll"_s);
+    // Showing the record again writes nothing more.
     const qint64 after = totalChanges();
     data.moveFirst();
     data.moveLast();
-    data.moveFirst();
     QCOMPARE(totalChanges(), after);
 }
 
-void TestBinding::refusedValueSetByCodeIsReported()
+void TestBinding::refusedStoredTextIsReported()
 {
     QWidget window;
     auto *number = new QLabel(&window);
     DataBinding data;
     data.bind(number, u"lfdNr"_s);
     showAllLokomotiven(data);
-    number->setText(u"x"_s);
+    data.storeText(number, u"x"_s);
     try {
         data.moveNext();
         QFAIL("no error");
@@ -452,6 +502,42 @@ void TestBinding::refusedValueSetByCodeIsReported()
     }
     QCOMPARE(data.recordset()->absolutePosition(), 0);
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE lfdNr = 1"_s).toInt(), 1);
+}
+
+// Filling a combo box's list after the record is shown selects the list's first entry; the box shows
+// the record's value again, and only a choice or typed text is stored.
+void TestBinding::fillingAListKeepsTheRecord()
+{
+    QWidget window;
+    auto *editable = new QComboBox(&window);
+    editable->setEditable(true);
+    auto *fixed = new QComboBox(&window);
+    DataBinding data;
+    data.bind(editable, u"Bezeichnung"_s);
+    data.bind(fixed, u"Status"_s);
+    showAllLokomotiven(data);
+    const qint64 before = totalChanges();
+    editable->addItems({u"Adler"_s, u"V 200"_s, u"Krokodil"_s});
+    fixed->addItems({u"bestellt"_s, u"vorhanden"_s});
+    QCOMPARE(editable->currentText(), u"Krokodil"_s);
+    QCOMPARE(fixed->currentText(), u"vorhanden"_s);
+    editable->clear();
+    editable->addItems({u"Adler"_s, u"Rocket"_s});
+    QCOMPARE(editable->currentText(), u"Krokodil"_s);
+    data.moveNext();
+    data.movePrevious();
+    QCOMPARE(totalChanges(), before);
+
+    // A typed text survives a new list and is stored.
+    editable->lineEdit()->selectAll();
+    editable->setFocus();
+    QTest::keyClicks(editable->lineEdit(), u"Glaskasten"_s);
+    editable->clear();
+    editable->addItems({u"Adler"_s});
+    QCOMPARE(editable->currentText(), u"Glaskasten"_s);
+    data.moveNext();
+    QCOMPARE(m_db->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"Glaskasten"_s);
+    QCOMPARE(m_db->scalar(u"SELECT Status FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"vorhanden"_s);
 }
 
 void TestBinding::formattedValues_data()

@@ -118,6 +118,60 @@ void decoderSide(Database &db, const CollectionSize &size, qint64 wagenFrom)
                    {size.locomotives, wagenFrom, wagenFrom, wagenFrom + size.wagonDecoders});
 }
 
+void prototypes(Database &db, int count)
+{
+    // Kind 6 is a multiple unit: an electric card shown on the multiple-unit panel.
+    db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
+        INSERT INTO Vorbilder (Typ, Hersteller, Bauzeit, Anzahl, Nummerierung, Traktion, Achsfolge, Anfahrzugkraft,
+            Leistung, Dienstgewicht, Geschwindigkeit, LueP, Abbildung, Ausserdienst, DmTreibrad, DmLaufradVorn,
+            DmLaufradHinten, Zylinder, DmZylinder, Kolbenhub, Kesselueberdruck, Rostflaeche, Ueberhitzerflaeche,
+            Wasservorrat, Verdampfung, Antrieb, Steuerung, Fahrmotoren, Motorbauart, Leistungsuebertragung, Reichweite,
+            Kapazitaet, Klasse, SitzplaetzeKL1, SitzplaetzeKL2, SitzplaetzeKL3, SitzplaetzeKL4, Aufbauten, Triebkoepfe,
+            Mittelwagen, SitzplaetzeTzKL1, SitzplaetzeTzKL2, Drehgestellbauart, Sitzplaetze, TriebzugAnzeigen, DelMark)
+        SELECT 'BR ' || i, 'Henschel', '19' || (20 + i % 70), 10 + i, i || ' 001 - ' || i || ' 099',
+            CASE i % 7 WHEN 0 THEN 'Dampf' WHEN 1 THEN 'Elektro' WHEN 2 THEN 'Diesel' WHEN 3 THEN 'Akku'
+                WHEN 4 THEN 'Personenwagen' WHEN 5 THEN 'Güterwagen' ELSE 'Elektro' END,
+            'Bo''Bo''', 245.5, 3700, 84, 120, 16490, 'br' || i || '.jpg', '19' || (80 + i % 20), 1250, 850, 1000, 2, 520,
+            660, 16, 3.9, 62.5, 21.5, 166.8, 'Tatzlager', 'Nockenschaltwerk', 4, 'Eigenbau-Motor', 'hydraulisch', 300, 450,
+            '1./2.', 36, 48, 0, 0, 'Kesselaufbau', 2, 4, 60, 220, 'Jakobs-Drehgestell', '280',
+            CASE i % 7 WHEN 6 THEN -1 ELSE 0 END, 0 FROM n)"_s,
+               {count});
+}
+
+void listRows(Database &db, int count)
+{
+    const QString rows = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
+    db.execute(rows + uR"(INSERT INTO Zugzusammenstellungen (Zug, Position, Name, BestellNr, digAdr, LueP)
+        SELECT 'Zug ' || (1 + i % 3), i, printf('%05d', i), 'Wagen ' || i, CAST(256 + i AS TEXT), CAST(100 + i AS TEXT) FROM n)"_s,
+               {count});
+    db.execute(rows + uR"(INSERT INTO Bestellungen (Bezeichnung, Bestellnummer, Preis, Bestelldatum, Lieferabsicht, Liefertermin)
+        SELECT 'Bestellung ' || i, printf('B%05d', i), 100 + i + 0.5, printf('2024-%02d-%02d', 1 + i % 12, 1 + i % 28),
+            'Herbst', printf('2025-%02d-%02d', 1 + i % 12, 1 + i % 28) FROM n)"_s,
+               {count});
+    db.execute(rows + uR"(INSERT INTO Waggons_G10 (Bezeichnung, Preis, "Verkäufer", Emailadresse, ueberwiesen, erhalten,
+            Ebayname, Bild, Bemerkungen)
+        SELECT 'G10 ' || i, 20 + i, 'Verkäufer ' || i, 'v' || i || '@example.org', printf('2023-%02d-01', 1 + i % 12),
+            printf('2023-%02d-15', 1 + i % 12), 'ebay' || i, CASE i % 2 WHEN 0 THEN -1 ELSE 0 END, 'Bemerkung ' || i FROM n)"_s,
+               {count});
+    for (const QString &table : {u"Waggons_Insider"_s, u"Waggons_mMagazin"_s})
+        db.execute(rows + u"INSERT INTO "_s + table + u" (Jahr, Bezeichnung, Preis) SELECT 1995 + i, '"_s + table
+                       + u" ' || i, 30 + i FROM n"_s,
+                   {count});
+    db.execute(rows + uR"(INSERT INTO Sonderwagen (Bezeichnung, Preis, Jahr, Bemerkung)
+        SELECT 'Sonderwagen ' || i, 40 + i, 2000 + i, 'Bemerkung ' || i FROM n)"_s,
+               {count});
+    db.execute(rows + uR"(INSERT INTO "Waggons_Wünsche" (Bezeichnung, Preis) SELECT 'Wunsch ' || i, 50 + i FROM n)"_s, {count});
+    db.execute(rows + uR"(INSERT INTO Informationen (Thema, Datei, Text, DelMark)
+        SELECT 'Thema ' || i, 'thema' || i || '.pdf', '<p>Text ' || i || '</p>', 0 FROM n)"_s,
+               {count});
+    db.execute(rows + uR"(INSERT INTO Protokolle (ID, Name, DelMark)
+        SELECT i, CASE i % 2 WHEN 0 THEN 'DCC 28' ELSE 'MM 14' END, 0 FROM n)"_s,
+               {count});
+    db.execute(rows + uR"(INSERT INTO Funktionen (DecID, DecTypID, Nr, Beschreibung, DelMark)
+        SELECT 1 + i % 3, 1, 'F' || (i / 3), 'Funktion ' || i, 0 FROM n)"_s,
+               {count});
+}
+
 } // namespace
 
 void generateCollection(Database &db, const CollectionSize &size)
@@ -157,5 +211,9 @@ void generateCollection(Database &db, const CollectionSize &size)
     if (size.housekeeping)
         housekeeping(db, size, lokFrom, wagenFrom, decoderFrom);
     decoderSide(db, size, wagenFrom);
+    if (size.prototypes > 0)
+        prototypes(db, size.prototypes);
+    if (size.listRows > 0)
+        listRows(db, size.listRows);
     tx.commit();
 }

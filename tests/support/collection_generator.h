@@ -22,6 +22,12 @@ struct CollectionSize
     int decoderTypes = 0;
     int masterRowsPerType = 0;
     int wagonDecoders = 0;
+    // Prototype cards, the kinds in turn, named after the locomotives' classes ("BR 1", "BR 2", ...), with
+    // every field filled and choices that are not the first entries of the card's lists.
+    int prototypes = 0;
+    // Rows in each of the smaller lists the windows show: trains, orders, the special wagon lists,
+    // information documents, and the protocol and function rows of the first decoders.
+    int listRows = 0;
 };
 
 // Appends the rows in one transaction; the running numbers continue from 1 whatever the tables hold.

@@ -1,7 +1,7 @@
 // Fills a copy of the reference database with a generated collection, so that a smoke test can start
 // the real program on a collection of realistic size.
 // Usage: fill_collection <Trassenhof.mdb> [locomotives] [wagons] [cv rows] [decoder makers] [decoder types]
-//        [master rows per type]
+//        [master rows per type] [prototype cards] [rows of the smaller lists]
 
 #include "platform/database.h"
 #include "platform/error.h"
@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     const QStringList args = application.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: fill_collection <database> [locomotives] [wagons] [cv rows] [decoder makers] "
-                             "[decoder types] [master rows per type]\n");
+                             "[decoder types] [master rows per type] [prototype cards] [list rows]\n");
         return 2;
     }
     CollectionSize size;
@@ -32,6 +32,10 @@ int main(int argc, char **argv)
         size.decoderTypes = args[6].toInt();
     if (args.size() > 7)
         size.masterRowsPerType = args[7].toInt();
+    if (args.size() > 8)
+        size.prototypes = args[8].toInt();
+    if (args.size() > 9)
+        size.listRows = args[9].toInt();
     try {
         auto db = Database::open(args[1]);
         generateCollection(*db, size);
