@@ -49,6 +49,29 @@ private:
 
 } // namespace
 
+// What a connection has written to its file, by itself or through others, and its schema: equal marks
+// mean the rows read in between are still the file's rows.
+struct WriteMark
+{
+    sqlite3_int64 changes = -1;
+    sqlite3_int64 dataVersion = -1;
+    sqlite3_int64 schemaVersion = -1;
+
+    bool operator==(const WriteMark &) const = default;
+
+    static WriteMark of(DbConnection &conn)
+    {
+        WriteMark mark;
+        mark.changes = sqlite3_total_changes64(conn.handle());
+        Statement st(conn, QStringLiteral("SELECT data_version, schema_version FROM pragma_data_version, pragma_schema_version"));
+        if (st.step()) {
+            mark.dataVersion = sqlite3_column_int64(st.get(), 0);
+            mark.schemaVersion = sqlite3_column_int64(st.get(), 1);
+        }
+        return mark;
+    }
+};
+
 struct RecordStore
 {
     struct Row
@@ -72,6 +95,7 @@ struct RecordStore
     QVector<Row> rows;
     Recordset::Bookmark nextSerial = 1;
     QList<Recordset *> members;
+    WriteMark mark; // taken before the rows were read
 
     void load();
     // Tells every record set over these rows of a change. A slot may drop record sets or take new clones
@@ -100,6 +124,8 @@ struct RecordStore
 
 void RecordStore::load()
 {
+    // Taken first: a write that lands while the rows are read makes the mark old, never the rows.
+    mark = WriteMark::of(*conn);
     Statement st(*conn, executed);
     st.bind(params);
     sqlite3_stmt *stmt = st.get();
@@ -204,13 +230,18 @@ void RecordStore::rereadRow(Row &row)
 
 // ---- opening ----------------------------------------------------------------------------------------
 
-std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, const QVariantList &params)
+namespace {
+
+// A record source as it runs: the SQL text with the dialect applied, and for a simple select of one
+// table that table, whose rowid then leads the select list.
+struct PreparedSource
 {
-    m_conn->handle();
-    auto store = std::make_shared<RecordStore>();
-    store->conn = m_conn;
-    store->source = sqlOrTable;
-    store->params = params;
+    QString executed;
+    QString table; // empty for a read-only set
+};
+
+PreparedSource prepareSource(DbConnection &conn, const QString &sqlOrTable)
+{
     QString sql = sqlOrTable.trimmed();
     static const QRegularExpression bareName(QStringLiteral(R"(^(\[[^\]]+\]|[\w$]+)$)"),
                                              QRegularExpression::UseUnicodePropertiesOption);
@@ -218,7 +249,7 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, co
         QString name = sql;
         if (name.startsWith(u'['))
             name = name.mid(1, name.size() - 2);
-        const TableDef *def = m_conn->cachedTableDef(name);
+        const TableDef *def = conn.cachedTableDef(name);
         if (!def)
             dbimpl::fail(DbErrorNumber::TableNotFound,
                          QStringLiteral("Die Tabelle oder Abfrage '%1' wurde nicht gefunden.").arg(name));
@@ -228,15 +259,134 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, co
         sql.chop(1);
     sql = jet::rewriteSql(sql);
     const dbimpl::SelectShape shape = dbimpl::analyseSelect(sql);
-    if (shape.simple && m_conn->cachedTableDef(shape.table)) {
-        store->updatable = true;
-        store->table = m_conn->cachedTableDef(shape.table)->name;
-        store->executed = sql.left(shape.selectListStart) + QStringLiteral("_rowid_, ") + sql.mid(shape.selectListStart);
-    } else {
-        store->executed = sql;
+    if (shape.simple && conn.cachedTableDef(shape.table))
+        return {sql.left(shape.selectListStart) + QStringLiteral("_rowid_, ") + sql.mid(shape.selectListStart),
+                conn.cachedTableDef(shape.table)->name};
+    return {sql, {}};
+}
+
+// A select of every column of a table ("SELECT _rowid_, * FROM ...") cut at its ORDER BY: the rows it
+// selects from FROM on, and the order. Nothing for another select list, when something follows the
+// order (LIMIT) or when the order names a column by its place or holds a parameter, none of which
+// would mean the same in a select of the rowid alone.
+struct OrderedSelect
+{
+    QString rows;  // "FROM ... WHERE ..."
+    QString order; // what follows ORDER BY; empty without one
+};
+
+std::optional<OrderedSelect> splitAtOrder(const QString &sql)
+{
+    const QVector<dbimpl::SqlToken> tokens = dbimpl::tokenize(sql);
+    const auto isWord = [&](int k, QStringView word) {
+        return k < tokens.size() && tokens[k].kind == dbimpl::SqlToken::Word && tokens[k].depth == 0
+               && tokens[k].text.compare(word, Qt::CaseInsensitive) == 0;
+    };
+    int from = -1;
+    int order = -1;
+    for (int k = 0; k < tokens.size(); ++k) {
+        if (from < 0 && isWord(k, u"from"))
+            from = k;
+        else if (from >= 0 && order < 0 && isWord(k, u"order") && isWord(k + 1, u"by"))
+            order = k;
+        else if (isWord(k, u"limit") || isWord(k, u"offset"))
+            return std::nullopt;
+        else if (order >= 0 && k > order + 1
+                 && ((tokens[k].kind == dbimpl::SqlToken::Number && tokens[k].depth == 0) || tokens[k].text == u"?"))
+            return std::nullopt;
     }
+    if (from < 0 || sql.left(tokens[from].start).simplified().compare(u"SELECT _rowid_, *", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    if (order < 0)
+        return OrderedSelect{sql.mid(tokens[from].start).trimmed(), {}};
+    return OrderedSelect{sql.mid(tokens[from].start, tokens[order].start - tokens[from].start).trimmed(),
+                         sql.mid(tokens[order + 1].start + tokens[order + 1].length).trimmed()};
+}
+
+// The steps the engine plans for a statement; an index read whole or only for its keys is the same step.
+QStringList queryPlan(DbConnection &conn, const QString &sql)
+{
+    Statement st(conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList steps;
+    while (st.step())
+        steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 3)))
+                     .replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
+    return steps;
+}
+
+} // namespace
+
+std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, const QVariantList &params)
+{
+    m_conn->handle();
+    auto store = std::make_shared<RecordStore>();
+    store->conn = m_conn;
+    store->source = sqlOrTable;
+    store->params = params;
+    PreparedSource prepared = prepareSource(*m_conn, sqlOrTable);
+    store->updatable = !prepared.table.isEmpty();
+    store->table = std::move(prepared.table);
+    store->executed = std::move(prepared.executed);
     store->load();
     return std::shared_ptr<Recordset>(new Recordset(store));
+}
+
+bool Database::reorder(Recordset &set, const QString &sql, const QVariantList &params)
+{
+    RecordStore &s = *set.m_store;
+    if (!set.m_open || s.conn != m_conn || !s.updatable || s.members.size() != 1 || set.m_editMode != Recordset::EditNone
+        || params != s.params)
+        return false;
+    m_conn->handle();
+    PreparedSource next = prepareSource(*m_conn, sql);
+    if (next.table != s.table)
+        return false;
+    const std::optional<OrderedSelect> held = splitAtOrder(s.executed);
+    const std::optional<OrderedSelect> wanted = splitAtOrder(next.executed);
+    if (!held || !wanted || wanted->order.isEmpty() || held->rows != wanted->rows)
+        return false;
+    if (WriteMark::of(*m_conn) != s.mark)
+        return false;
+
+    // The engine sorts the rowids alone, a few bytes a row where the whole rows would spill into
+    // temporary files. Equal keys come in the order the rows are met, so the rowids must take the same
+    // way through the table and its indexes as the whole rows (an index read backwards for a descending
+    // order gives them backwards): a select of the rowid alone may instead walk an index that holds the
+    // sorted column, which the whole rows never would.
+    const QString keys = QStringLiteral("SELECT _rowid_ %1 ORDER BY %2").arg(wanted->rows, wanted->order);
+    if (queryPlan(*m_conn, keys) != queryPlan(*m_conn, next.executed))
+        return false;
+    Statement st(*m_conn, keys);
+    st.bind(params);
+    QHash<qint64, int> rowOf;
+    rowOf.reserve(s.rows.size());
+    for (int r = 0; r < s.rows.size(); ++r)
+        rowOf.insert(s.rows[r].rowid, r);
+    QVector<int> order;
+    order.reserve(s.rows.size());
+    while (st.step()) {
+        const auto found = rowOf.find(sqlite3_column_int64(st.get(), 0));
+        if (found == rowOf.end() || found.value() < 0)
+            return false;
+        order.append(found.value());
+        found.value() = -1; // each row once
+    }
+    if (order.size() != s.rows.size())
+        return false;
+
+    QVector<RecordStore::Row> rows;
+    rows.reserve(s.rows.size());
+    for (int r : std::as_const(order)) {
+        rows.append(std::move(s.rows[r]));
+        rows.back().serial = s.nextSerial++;
+    }
+    s.rows = std::move(rows);
+    s.source = sql;
+    s.executed = std::move(next.executed);
+    set.moveTo(0, false);
+    s.tellMembers([](Recordset *m) { emit m->rowsReset(); });
+    emit set.currentChanged();
+    return true;
 }
 
 // ---- Recordset ---------------------------------------------------------------------------------------
