@@ -42,6 +42,7 @@
 #include <cctype>
 #include <cstdio>
 #include <malloc.h>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +100,14 @@ double trimmedMiB()
     return residentMiB();
 }
 
+// Pages the process touched for the first time (minor faults) so far.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 struct Memory
 {
     double before = 0;     // before the menu command
@@ -107,6 +116,7 @@ struct Memory
     double sorted = 0;     // rows shown in the new order
     double closed = 0;     // window closed
     double closedTrimmed = 0;
+    long openFaults = 0;   // minor page faults of the opening
 };
 
 struct OverviewRun
@@ -135,6 +145,7 @@ OverviewRun runOverview(MainWindow &main, const Overview &overview)
         }
         grid->grab();
         run.open = timer.nsecsElapsed() / 1e6;
+        run.memory.openFaults = minorFaults() - run.memory.openFaults;
         run.memory.open = residentMiB();
         run.columns = grid->columns();
         run.gridSize = grid->size();
@@ -162,6 +173,7 @@ OverviewRun runOverview(MainWindow &main, const Overview &overview)
         window->close();
     });
     run.memory.before = residentMiB();
+    run.memory.openFaults = minorFaults();
     timer.start();
     main.runMenuCommand(overview.menuCommand);
     resetPointer();
@@ -263,8 +275,9 @@ int measure(const Overview &overview, const QString &path, int runs, bool detail
                     m.before, m.open, (m.open - m.before) * 1024.0 / records, m.sortPeak, m.sortPeak / m.open, m.sorted,
                     m.closed, m.closedTrimmed);
         std::printf("Erste Oeffnung, Speicher (RSS, MiB): vor dem Oeffnen %.1f, geoeffnet %.1f, Spitze beim Sortieren %.1f "
-                    "(%.2f x)\n",
-                    first.memory.before, first.memory.open, first.memory.sortPeak, first.memory.sortPeak / first.memory.open);
+                    "(%.2f x); neu beruehrte Seiten beim Oeffnen: erste %ld, spaetere %ld\n",
+                    first.memory.before, first.memory.open, first.memory.sortPeak, first.memory.sortPeak / first.memory.open,
+                    first.memory.openFaults, later.memory.openFaults);
         std::printf("#open %.3f\n", o);
         if (details) {
             const DetailRun d = runDetails(main);

@@ -550,9 +550,10 @@ void TestRecordset::reorderedRowsMatchAFreshSort_data()
                     << index << filter << params << order;
 }
 
-// A list sorted by a heading keeps its rows and puts them into exactly the order a fresh read of the
-// sorted statement gives, equal keys included, with every value where it was; on the tables of the
-// collection (no index on a sortable column) it is always taken.
+// A sorted list, opened or sorted again by a heading, holds exactly the rows in exactly the order the
+// engine gives when it sorts the whole rows, equal keys included, with every value where it was. A
+// heading sort keeps the rows it holds; on the tables of the collection (no index on a sortable
+// column) it always does.
 void TestRecordset::reorderedRowsMatchAFreshSort()
 {
     QFETCH(bool, nameIndex);
@@ -564,8 +565,11 @@ void TestRecordset::reorderedRowsMatchAFreshSort()
     const QString base = QStringLiteral("SELECT * FROM Lokomotiven") + filter;
     auto held = db->openRecordset(filter.isEmpty() ? base + QStringLiteral(" ORDER BY lfdNr") : base, params);
     const QString sorted = base + QStringLiteral(" ORDER BY ") + order;
-    auto fresh = db->openRecordset(sorted, params);
+    // The engine's sort of the whole rows, as every sorted list was read before (a LIMIT keeps the
+    // layer from sorting the rowids alone).
+    auto fresh = db->openRecordset(sorted + QStringLiteral(" LIMIT -1"), params);
     QVERIFY(fresh->recordCount() > 100);
+    QCOMPARE(rowsOf(*db->openRecordset(sorted, params)), rowsOf(*fresh));
 
     QSignalSpy reset(held.get(), &Recordset::rowsReset);
     const QList<QVariantList> before = rowsOf(*held);
