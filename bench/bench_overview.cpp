@@ -197,17 +197,19 @@ DetailRun runDetails(MainWindow &main)
 {
     DetailRun run;
     QElapsedTimer timer;
-    QTimer::singleShot(0, [&] {
+    // The window lets events through while it loads: it is measured once it is there and shown.
+    std::function<void()> measured = [&] {
         QWidget *window = WindowRegistry::instance().openWindow(kDetailWindow);
-        if (!window) {
-            std::fprintf(stderr, "Detailfenster nicht geöffnet\n");
+        if (!window || !window->isVisible()) {
+            QTimer::singleShot(1, measured);
             return;
         }
         window->grab();
         run.open = timer.nsecsElapsed() / 1e6;
         run.opened = residentMiB();
         window->close();
-    });
+    };
+    QTimer::singleShot(0, measured);
     run.before = residentMiB();
     timer.start();
     main.runMenuCommand(kDetailCommand);
