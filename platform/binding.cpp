@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/error_sink.h"
+#include "platform/record_order.h"
 #include "platform/shared_database.h"
 #include "platform/value_text.h"
 
@@ -54,7 +55,7 @@ void DataBinding::refresh()
     if (!db || !db->isOpen())
         throw AppError(DbErrorNumber::ObjectClosed, QStringLiteral("Die Datenbank ist nicht geöffnet."));
     // A new order of the same rows, unchanged since they were read, is put on the rows already held.
-    std::shared_ptr<Recordset> rs = m_recordset && db->reorder(*m_recordset, m_recordSource, m_recordSourceParams)
+    std::shared_ptr<Recordset> rs = m_recordset && reorderRows(*db, *m_recordset, m_recordSource, m_recordSourceParams)
                                         ? m_recordset
                                         : db->openRecordset(m_recordSource, m_recordSourceParams);
     attach(std::move(rs));

@@ -127,12 +127,6 @@ public:
 
     // A record set on an SQL text or a table name (a bare name opens the whole table in its stored order).
     std::shared_ptr<Recordset> openRecordset(const QString &sqlOrTable, const QVariantList &params = {});
-    // Puts the rows of `rows` into the order of `sql` when `sql` selects the same rows as the set's own
-    // statement but for its ORDER BY, with the same values, and nothing was written to the file since
-    // the rows were read: only the order is read and the set keeps its rows (a list sorted by another
-    // column). The caller has stored pending edits. False, with the set untouched, when that does not
-    // hold (a clone shares the rows, an edit is open, another filter); then `sql` is opened as usual.
-    bool reorder(Recordset &rows, const QString &sql, const QVariantList &params = {});
     // The whole table in the order of one of its indexes (the index name as the table knows it).
     std::shared_ptr<Recordset> openTable(const QString &table, const QString &indexName = {});
 

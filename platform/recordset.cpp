@@ -2,6 +2,7 @@
 // open (no lock is held between operations) and clones simply share the rows.
 
 #include "platform/database_internal.h"
+#include "platform/record_order.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -235,6 +236,8 @@ struct RecordStore
     // Puts the rows into the order of `rowids`, numbering them anew; false, with the rows left as they
     // were, when the rowids are not exactly those of the rows.
     bool putInOrder(const QVector<qint64> &rowids);
+    // reorderRows on the record set's own rows.
+    static bool reorder(DbConnection &conn, Recordset &set, const QString &sql, const QVariantList &params);
     // Tells every record set over these rows of a change. A slot may drop record sets or take new clones
     // meanwhile, so the list is copied first and a record set that is gone is passed over.
     template <typename Tell>
@@ -438,24 +441,30 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, co
     return std::shared_ptr<Recordset>(new Recordset(store));
 }
 
-bool Database::reorder(Recordset &set, const QString &sql, const QVariantList &params)
+bool reorderRows(Database &db, Recordset &rows, const QString &sql, const QVariantList &params)
+{
+    const std::shared_ptr<DbConnection> conn = db.connection();
+    return conn && RecordStore::reorder(*conn, rows, sql, params);
+}
+
+bool RecordStore::reorder(DbConnection &conn, Recordset &set, const QString &sql, const QVariantList &params)
 {
     RecordStore &s = *set.m_store;
-    if (!set.m_open || s.conn != m_conn || !s.updatable || s.members.size() != 1 || set.m_editMode != Recordset::EditNone
+    if (!set.m_open || s.conn.get() != &conn || !s.updatable || s.members.size() != 1 || set.m_editMode != Recordset::EditNone
         || params != s.params)
         return false;
-    m_conn->handle();
-    PreparedSource next = prepareSource(*m_conn, sql);
+    conn.handle();
+    PreparedSource next = prepareSource(conn, sql);
     if (next.table != s.table)
         return false;
     const std::optional<OrderedSelect> held = splitAtOrder(s.executed);
     const std::optional<OrderedSelect> wanted = splitAtOrder(next.executed);
     if (!held || !wanted || wanted->order.isEmpty() || held->rows != wanted->rows)
         return false;
-    if (WriteMark::of(*m_conn) != s.mark)
+    if (WriteMark::of(conn) != s.mark)
         return false;
 
-    const std::optional<QVector<qint64>> rowids = sortedRowids(*m_conn, *wanted, next.executed, params);
+    const std::optional<QVector<qint64>> rowids = sortedRowids(conn, *wanted, next.executed, params);
     if (!rowids || !s.putInOrder(*rowids))
         return false;
     s.source = sql;

@@ -3,6 +3,7 @@
 
 #include "platform/database.h"
 #include "platform/error.h"
+#include "platform/record_order.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -573,7 +574,7 @@ void TestRecordset::reorderedRowsMatchAFreshSort()
 
     QSignalSpy reset(held.get(), &Recordset::rowsReset);
     const QList<QVariantList> before = rowsOf(*held);
-    if (!db->reorder(*held, sorted, params)) {
+    if (!reorderRows(*db, *held, sorted, params)) {
         // Only where the rowids alone would walk the index of a sorted column rather than the table:
         // the rows are then read whole, and the held ones stay as they were.
         QVERIFY(nameIndex);
@@ -610,7 +611,7 @@ void TestRecordset::reorderRefusedWhenTheRowsMayDiffer()
         auto rs = db->openRecordset(all);
         meanwhile(*rs);
         const QList<QVariantList> before = rowsOf(*rs);
-        const bool reordered = db->reorder(*rs, sql, params);
+        const bool reordered = reorderRows(*db, *rs, sql, params);
         return !reordered && rowsOf(*rs) == before;
     };
     const auto nothing = [](Recordset &) {};
