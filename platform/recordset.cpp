@@ -228,6 +228,7 @@ struct RecordStore
     Recordset::Bookmark nextSerial = 1;
     QList<Recordset *> members;
     WriteMark mark; // taken before the rows were read
+    bool readInTransaction = false; // a rollback may take back what the rows show, unseen by the mark
 
     ~RecordStore();
     void load();
@@ -280,6 +281,7 @@ void RecordStore::load()
 {
     // Taken first: a write that lands while the rows are read makes the mark old, never the rows.
     mark = WriteMark::of(*conn);
+    readInTransaction = sqlite3_get_autocommit(conn->handle()) == 0;
     const std::optional<OrderedSelect> ordered = updatable ? splitAtOrder(executed) : std::nullopt;
     if (ordered && !ordered->order.isEmpty()) {
         // The whole rows in the table's order, then put into the order of their rowids.
@@ -450,7 +452,7 @@ bool reorderRows(Database &db, Recordset &rows, const QString &sql, const QVaria
 bool RecordStore::reorder(DbConnection &conn, Recordset &set, const QString &sql, const QVariantList &params)
 {
     RecordStore &s = *set.m_store;
-    if (!set.m_open || s.conn.get() != &conn || !s.updatable || s.members.size() != 1 || set.m_editMode != Recordset::EditNone
+    if (!set.m_open || s.conn.get() != &conn || s.readInTransaction || !s.updatable || s.members.size() != 1 || set.m_editMode != Recordset::EditNone
         || params != s.params)
         return false;
     conn.handle();

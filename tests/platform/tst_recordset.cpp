@@ -629,6 +629,14 @@ void TestRecordset::reorderRefusedWhenTheRowsMayDiffer()
         other->execute(QStringLiteral("DELETE FROM Lokomotiven WHERE lfdNr = 4"));
     }, byName));
     QVERIFY(refused([&](Recordset &) { db->appendField(QStringLiteral("Lokomotiven"), makeField(QStringLiteral("Neu"), JetType::Long)); }, byName));
+    {
+        // Rows read inside a transaction may be taken back by its rollback.
+        auto inside = std::make_unique<Transaction>(*db);
+        db->execute(QStringLiteral("UPDATE Lokomotiven SET Bezeichnung = 'A' WHERE lfdNr = 3"));
+        auto rs = db->openRecordset(all);
+        inside.reset();
+        QVERIFY(!reorderRows(*db, *rs, byName));
+    }
     std::shared_ptr<Recordset> clone;
     QVERIFY(refused([&](Recordset &rs) { clone = rs.clone(); }, byName));
     clone.reset();
