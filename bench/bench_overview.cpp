@@ -220,13 +220,6 @@ DetailRun runDetails(MainWindow &main)
     return run;
 }
 
-void printLoad()
-{
-    QFile load(u"/proc/loadavg"_s);
-    if (load.open(QIODevice::ReadOnly))
-        std::printf("Last (uptime): %s\n", load.readAll().split(' ').mid(0, 3).join(' ').constData());
-}
-
 // The measuring process: the file is there, the process is fresh.
 int measure(const Overview &overview, const QString &path, int runs, bool details)
 {
@@ -262,7 +255,7 @@ int measure(const Overview &overview, const QString &path, int runs, bool detail
         }
         const double o = median(open), bo = median(bareOpen), s = median(sort), bs = median(bareSort);
         std::printf("%s, %d %s, Median aus %d Laeufen\n", TRASSENHOF_BUILD_TYPE, records, overview.label, runs);
-        printLoad();
+        printLoadAverage();
         std::printf("Erste Oeffnung im frischen Prozess: %.1f ms, spaetere (Median) %.1f ms, Verhaeltnis %.2f (Ziel <= 1.5)\n",
                     first.open, o, first.open / o);
         std::printf("Menuebefehl bis zu den ersten gezeichneten Zeilen: %.1f ms, nacktes Grid %.1f ms, Verhaeltnis %.2f (Ziel <= %.1f)\n",
