@@ -2,9 +2,17 @@
 // overview. Measures the main window's menu command to the first painted rows of the overview (its
 // filter menus built), and a heading sort to its first painted rows, each against the bare bound grid of
 // bench_grid re-run on the same rows and columns. Targets: the locomotives at most 1.5 and 1.2 times
-// the bare grid, the wagons 1.2 times for both.
+// the bare grid, the wagons 1.2 times for both; the sort at most half the overview's own opening.
 //
-// Run from the build folder: bench/bench_overview [lokomotiven|wagen] [runs]
+// The measuring runs in a fresh process on the generated file, so its first opening is the one a user
+// meets after the start (set against the median of the later ones), and its memory is the window's own:
+// the resident size before the opening, with the rows shown, at its peak during the sort and after it,
+// and after closing (as it stands, and after glibc has handed its freed memory back with malloc_trim).
+// With --records N (200,000, say) the collection has N locomotives; the opening is then also measured
+// on 20,000 in a process of its own, and the detail window ("Details" of the main menu, all records)
+// is opened after the overview.
+//
+// Run from the build folder: bench/bench_overview [lokomotiven|wagen] [runs] [--records N]
 
 #include "bench_setup.h"
 #include "grid_measure.h"
@@ -26,11 +34,15 @@
 #include "wagons/wagen_uebersicht.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +70,55 @@ const Overview kOverviews[] = {
      {0, 20000, 0}, registerWagonWindows, 1.2, 1.2},
 };
 
+const QString kDetailCommand = u"mnuDatenbank_Lokomotiven_Details"_s;
+const QString kDetailWindow = u"frmLokomotiven_Details"_s;
+
+// The process's resident memory and its peak since the last reset, in MiB, from /proc/self/status.
+double statusMiB(const char *key)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+double residentMiB() { return statusMiB("VmRSS:"); }
+double peakMiB() { return statusMiB("VmHWM:"); }
+// Starts the peak anew at the present resident size.
+void resetPeak()
+{
+    QFile refs(u"/proc/self/clear_refs"_s);
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+// The resident size once glibc has returned the memory it keeps after frees.
+double trimmedMiB()
+{
+    malloc_trim(0);
+    return residentMiB();
+}
+
+// Pages the process touched for the first time (minor faults) so far.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+struct Memory
+{
+    double before = 0;     // before the menu command
+    double open = 0;       // rows shown
+    double sortPeak = 0;   // the highest during the sort
+    double sorted = 0;     // rows shown in the new order
+    double closed = 0;     // window closed
+    double closedTrimmed = 0;
+    long openFaults = 0;   // minor page faults of the opening
+};
+
 struct OverviewRun
 {
     double open = 0;
@@ -66,6 +127,7 @@ struct OverviewRun
     QString sortSql;
     QVector<GridColumn> columns;
     QSize gridSize;
+    Memory memory;
 };
 
 // One opening through the main window's menu command; inside the modal window: the first painted rows,
@@ -83,6 +145,8 @@ OverviewRun runOverview(MainWindow &main, const Overview &overview)
         }
         grid->grab();
         run.open = timer.nsecsElapsed() / 1e6;
+        run.memory.openFaults = minorFaults() - run.memory.openFaults;
+        run.memory.open = residentMiB();
         run.columns = grid->columns();
         run.gridSize = grid->size();
         run.openSql = window->list()->source().sql;
@@ -96,17 +160,174 @@ OverviewRun runOverview(MainWindow &main, const Overview &overview)
             run.columns.clear();
             return;
         }
+        resetPeak();
         timer.restart();
         emit grid->headClick(column);
         grid->grab();
         run.sort = timer.nsecsElapsed() / 1e6;
+        // What the sort let go is freed once the window is back in its event loop.
+        QCoreApplication::processEvents();
+        run.memory.sortPeak = peakMiB();
+        run.memory.sorted = residentMiB();
         run.sortSql = window->list()->source().sql;
         window->close();
     });
+    run.memory.before = residentMiB();
+    run.memory.openFaults = minorFaults();
     timer.start();
     main.runMenuCommand(overview.menuCommand);
     resetPointer();
+    QCoreApplication::processEvents();
+    run.memory.closed = residentMiB();
+    run.memory.closedTrimmed = trimmedMiB();
     return run;
+}
+
+// The detail window from the main menu: to its first paint, its memory, and the memory after closing.
+struct DetailRun
+{
+    double open = 0;
+    double before = 0;
+    double opened = 0;
+    double closed = 0;
+    double closedTrimmed = 0;
+};
+
+DetailRun runDetails(MainWindow &main)
+{
+    DetailRun run;
+    QElapsedTimer timer;
+    // The window lets events through while it loads: it is measured once it is there and shown.
+    std::function<void()> measured = [&] {
+        QWidget *window = WindowRegistry::instance().openWindow(kDetailWindow);
+        if (!window || !window->isVisible()) {
+            QTimer::singleShot(1, measured);
+            return;
+        }
+        window->grab();
+        run.open = timer.nsecsElapsed() / 1e6;
+        run.opened = residentMiB();
+        window->close();
+    };
+    QTimer::singleShot(0, measured);
+    run.before = residentMiB();
+    timer.start();
+    main.runMenuCommand(kDetailCommand);
+    resetPointer();
+    QCoreApplication::processEvents();
+    run.closed = residentMiB();
+    run.closedTrimmed = trimmedMiB();
+    return run;
+}
+
+// The measuring process: the file is there, the process is fresh.
+int measure(const Overview &overview, const QString &path, int runs, bool details)
+{
+    return reportingErrors([&] {
+        setProgramFolder(QFileInfo(path).absolutePath());
+        konfiguration().DatenbankPfad = QFileInfo(path).absolutePath();
+        overview.registerWindows(WindowRegistry::instance());
+        registerLocomotiveWindows(WindowRegistry::instance());
+        RecordingEnvironment environment(QFileInfo(path).absolutePath());
+        environment.openDatabaseFile = path;
+        Datenbank = Database::open(path);
+        MainWindow main(environment);
+        main.show();
+        QCoreApplication::processEvents();
+        const int records = Datenbank->scalar(u"SELECT COUNT(*) FROM "_s + overview.table).toInt();
+
+        const OverviewRun first = runOverview(main, overview);
+        if (first.columns.isEmpty())
+            return 1;
+        QVector<double> open, sort, bareOpen, bareSort;
+        OverviewRun later;
+        for (int i = 0; i < runs; ++i) {
+            const OverviewRun run = runOverview(main, overview);
+            if (run.columns.isEmpty())
+                return 1;
+            open << run.open;
+            sort << run.sort;
+            if (i == 0)
+                later = run;
+            BoundGrid bareFirst, bareSorted;
+            bareOpen << measureBoundGrid(Datenbank, run.openSql, run.columns, run.gridSize, bareFirst);
+            bareSort << measureBoundGrid(Datenbank, run.sortSql, run.columns, run.gridSize, bareSorted);
+        }
+        const double o = median(open), bo = median(bareOpen), s = median(sort), bs = median(bareSort);
+        std::printf("%s, %d %s, Median aus %d Laeufen\n", TRASSENHOF_BUILD_TYPE, records, overview.label, runs);
+        printLoadAverage();
+        std::printf("Erste Oeffnung im frischen Prozess: %.1f ms, spaetere (Median) %.1f ms, Verhaeltnis %.2f (Ziel <= 1.5)\n",
+                    first.open, o, first.open / o);
+        std::printf("Menuebefehl bis zu den ersten gezeichneten Zeilen: %.1f ms, nacktes Grid %.1f ms, Verhaeltnis %.2f (Ziel <= %.1f)\n",
+                    o, bo, o / bo, overview.openTarget);
+        std::printf("Sortierung nach %s bis zu den ersten gezeichneten Zeilen: %.1f ms, nacktes Grid %.1f ms, Verhaeltnis %.2f (Ziel <= %.1f)\n",
+                    qPrintable(overview.sortField), s, bs, s / bs, overview.sortTarget);
+        std::printf("Sortierung gegen die eigene Oeffnung: %.2f (Ziel <= 0.5)\n", s / o);
+        const Memory &m = later.memory;
+        std::printf("Speicher (RSS, MiB): vor dem Oeffnen %.1f, geoeffnet %.1f (%.2f KB je Datensatz), Spitze beim "
+                    "Sortieren %.1f (%.2f x vor der Sortierung, Ziel <= 1.15), sortiert %.1f, geschlossen %.1f, nach "
+                    "malloc_trim %.1f\n",
+                    m.before, m.open, (m.open - m.before) * 1024.0 / records, m.sortPeak, m.sortPeak / m.open, m.sorted,
+                    m.closed, m.closedTrimmed);
+        std::printf("Erste Oeffnung, Speicher (RSS, MiB): vor dem Oeffnen %.1f, geoeffnet %.1f, Spitze beim Sortieren %.1f "
+                    "(%.2f x); neu beruehrte Seiten beim Oeffnen: erste %ld, spaetere %ld\n",
+                    first.memory.before, first.memory.open, first.memory.sortPeak, first.memory.sortPeak / first.memory.open,
+                    first.memory.openFaults, later.memory.openFaults);
+        std::printf("#open %.3f\n", o);
+        if (details) {
+            const DetailRun d = runDetails(main);
+            std::printf("Detailfenster (alle Datensaetze) bis zum ersten Zeichnen: %.1f ms (Ziel <= 1000), RSS vorher %.1f MiB, "
+                        "geoeffnet %.1f MiB (%.2f x, Ziel <= 1.2), geschlossen %.1f MiB, nach malloc_trim %.1f MiB\n",
+                        d.open, d.before, d.opened, d.opened / d.before, d.closed, d.closedTrimmed);
+            std::printf("Nach dem Schliessen beider Fenster: %.1f MiB nach malloc_trim, vor dem ersten Oeffnen %.1f MiB\n",
+                        d.closedTrimmed, first.memory.before);
+        }
+        return 0;
+    });
+}
+
+// Generates the collection into a copy of the reference and measures it in a process of its own; the
+// lines starting with '#' are for this process, the others are shown. Returns the child's median
+// opening, or a negative value when it failed.
+double measureInChild(const Overview &overview, int records, int runs, bool details)
+{
+    const ReferenceCopy copy;
+    if (!copy.copied())
+        return -1;
+    const int generated = reportingErrors([&] {
+        auto db = Database::open(copy.path());
+        CollectionSize size = overview.size;
+        (size.locomotives ? size.locomotives : size.wagons) = records;
+        generateCollection(*db, size);
+        return 0;
+    });
+    if (generated != 0)
+        return -1;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--measure"_s, QString::fromLatin1(overview.key), copy.path(), QString::number(runs),
+                 details ? u"1"_s : u"0"_s});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::fprintf(stderr, "Messprozess fehlgeschlagen\n");
+        return -1;
+    }
+    double open = -1;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("#open "))
+            open = line.mid(6).toDouble();
+        else if (!line.isEmpty())
+            std::printf("%s\n", line.constData());
+    }
+    return open;
+}
+
+const Overview *overviewNamed(const QByteArray &key)
+{
+    for (const Overview &o : kOverviews)
+        if (key == o.key)
+            return &o;
+    return nullptr;
 }
 
 } // namespace
@@ -115,52 +336,34 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.value(0) == u"--measure"_s && arguments.size() == 5) {
+        const Overview *overview = overviewNamed(arguments[1].toLatin1());
+        return overview ? measure(*overview, arguments[2], std::max(1, arguments[3].toInt()), arguments[4] == u"1"_s) : 2;
+    }
+    int records = 20000;
+    const qsizetype option = arguments.indexOf(u"--records"_s);
+    if (option >= 0) {
+        records = std::max(1, arguments.value(option + 1).toInt());
+        arguments.remove(option, std::min<qsizetype>(2, arguments.size() - option));
+    }
     const Overview *chosen = &kOverviews[0];
-    int argument = 1;
-    if (argc > argument && !QByteArray(argv[argument]).isEmpty() && !std::isdigit(static_cast<unsigned char>(argv[argument][0]))) {
-        chosen = nullptr;
-        for (const Overview &o : kOverviews)
-            if (QByteArray(argv[argument]) == o.key)
-                chosen = &o;
+    if (!arguments.isEmpty() && !arguments.first().isEmpty() && !arguments.first().front().isDigit()) {
+        chosen = overviewNamed(arguments.takeFirst().toLatin1());
         if (!chosen) {
-            std::fprintf(stderr, "usage: bench_overview [lokomotiven|wagen] [runs]\n");
+            std::fprintf(stderr, "usage: bench_overview [lokomotiven|wagen] [runs] [--records N]\n");
             return 2;
         }
-        ++argument;
     }
-    const Overview &overview = *chosen;
-    const int runs = runsArgument(argc, argv, argument, 5);
-    const ReferenceCopy copy;
-    if (!copy.copied())
+    const int runs = arguments.isEmpty() ? 5 : std::max(1, arguments.first().toInt());
+    if (records == 20000)
+        return measureInChild(*chosen, records, runs, false) < 0 ? 1 : 0;
+    const double small = measureInChild(*chosen, 20000, runs, false);
+    std::printf("\n");
+    const double large = measureInChild(*chosen, records, runs, chosen == &kOverviews[0]);
+    if (small < 0 || large < 0)
         return 1;
-    const QString &path = copy.path();
-    return reportingErrors([&] {
-        openAsApplicationDatabase(copy);
-        generateCollection(*Datenbank, overview.size);
-        overview.registerWindows(WindowRegistry::instance());
-        RecordingEnvironment environment(copy.folder());
-        environment.openDatabaseFile = path;
-        MainWindow main(environment);
-
-        QVector<double> open, sort, bareOpen, bareSort;
-        for (int i = 0; i < runs; ++i) {
-            const OverviewRun run = runOverview(main, overview);
-            if (run.columns.isEmpty())
-                return 1;
-            open << run.open;
-            sort << run.sort;
-            BoundGrid first, sorted;
-            bareOpen << measureBoundGrid(Datenbank, run.openSql, run.columns, run.gridSize, first);
-            bareSort << measureBoundGrid(Datenbank, run.sortSql, run.columns, run.gridSize, sorted);
-        }
-        const double o = median(open), bo = median(bareOpen), s = median(sort), bs = median(bareSort);
-        std::printf("%s, %d %s, Median aus %d Laeufen\n", TRASSENHOF_BUILD_TYPE,
-                    Datenbank->scalar(u"SELECT COUNT(*) FROM "_s + overview.table).toInt(), overview.label, runs);
-        std::printf("Menuebefehl bis zu den ersten gezeichneten Zeilen: %.1f ms, nacktes Grid %.1f ms, Verhaeltnis %.2f (Ziel <= %.1f)\n",
-                    o, bo, o / bo, overview.openTarget);
-        std::printf("Sortierung nach %s bis zu den ersten gezeichneten Zeilen: %.1f ms, nacktes Grid %.1f ms, Verhaeltnis %.2f (Ziel <= %.1f)\n",
-                    qPrintable(overview.sortField), s, bs, s / bs, overview.sortTarget);
-        printLoadAverage();
-        return 0;
-    });
+    std::printf("\nOeffnung %d gegen 20000: %.1f gegen %.1f ms, %.1f x (Ziel <= %.0f)\n", records, large, small,
+                large / small, records / 20000.0);
+    return 0;
 }

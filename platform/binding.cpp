@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/error_sink.h"
+#include "platform/record_order.h"
 #include "platform/shared_database.h"
 #include "platform/value_text.h"
 
@@ -90,7 +91,10 @@ void DataBinding::refresh()
     const std::shared_ptr<Database> db = database();
     if (!db || !db->isOpen())
         throw AppError(DbErrorNumber::ObjectClosed, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    std::shared_ptr<Recordset> rs = db->openRecordset(m_recordSource, m_recordSourceParams);
+    // A new order of the same rows, unchanged since they were read, is put on the rows already held.
+    std::shared_ptr<Recordset> rs = m_recordset && reorderRows(*db, *m_recordset, m_recordSource, m_recordSourceParams)
+                                        ? m_recordset
+                                        : db->openRecordset(m_recordSource, m_recordSourceParams);
     attach(std::move(rs));
 }
 

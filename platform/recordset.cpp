@@ -2,11 +2,15 @@
 // open (no lock is held between operations) and clones simply share the rows.
 
 #include "platform/database_internal.h"
+#include "platform/record_order.h"
 
 #include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +53,157 @@ private:
 
 } // namespace
 
+namespace {
+
+// A record source as it runs: the SQL text with the dialect applied, and for a simple select of one
+// table that table, whose rowid then leads the select list.
+struct PreparedSource
+{
+    QString executed;
+    QString table; // empty for a read-only set
+};
+
+PreparedSource prepareSource(DbConnection &conn, const QString &sqlOrTable)
+{
+    QString sql = sqlOrTable.trimmed();
+    static const QRegularExpression bareName(QStringLiteral(R"(^(\[[^\]]+\]|[\w$]+)$)"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    if (bareName.match(sql).hasMatch()) {
+        QString name = sql;
+        if (name.startsWith(u'['))
+            name = name.mid(1, name.size() - 2);
+        const TableDef *def = conn.cachedTableDef(name);
+        if (!def)
+            dbimpl::fail(DbErrorNumber::TableNotFound,
+                         QStringLiteral("Die Tabelle oder Abfrage '%1' wurde nicht gefunden.").arg(name));
+        sql = QStringLiteral("SELECT * FROM %1").arg(dbimpl::quoteIdentifier(def->name));
+    }
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    sql = jet::rewriteSql(sql);
+    const dbimpl::SelectShape shape = dbimpl::analyseSelect(sql);
+    if (shape.simple && conn.cachedTableDef(shape.table))
+        return {sql.left(shape.selectListStart) + QStringLiteral("_rowid_, ") + sql.mid(shape.selectListStart),
+                conn.cachedTableDef(shape.table)->name};
+    return {sql, {}};
+}
+
+// A select of every column of a table ("SELECT _rowid_, * FROM ...") cut at its ORDER BY: the rows it
+// selects from FROM on, and the order. Nothing for another select list, when something follows the
+// order (LIMIT) or when the order names a column by its place or holds a parameter, none of which
+// would mean the same in a select of the rowid alone.
+struct OrderedSelect
+{
+    QString rows;  // "FROM ... WHERE ..."
+    QString order; // what follows ORDER BY; empty without one
+};
+
+std::optional<OrderedSelect> splitAtOrder(const QString &sql)
+{
+    const QVector<dbimpl::SqlToken> tokens = dbimpl::tokenize(sql);
+    const auto isWord = [&](int k, QStringView word) {
+        return k < tokens.size() && tokens[k].kind == dbimpl::SqlToken::Word && tokens[k].depth == 0
+               && tokens[k].text.compare(word, Qt::CaseInsensitive) == 0;
+    };
+    int from = -1;
+    int order = -1;
+    for (int k = 0; k < tokens.size(); ++k) {
+        if (from < 0 && isWord(k, u"from"))
+            from = k;
+        else if (from >= 0 && order < 0 && isWord(k, u"order") && isWord(k + 1, u"by"))
+            order = k;
+        else if (isWord(k, u"limit") || isWord(k, u"offset"))
+            return std::nullopt;
+        else if (order >= 0 && k > order + 1
+                 && ((tokens[k].kind == dbimpl::SqlToken::Number && tokens[k].depth == 0) || tokens[k].text == u"?"))
+            return std::nullopt;
+    }
+    if (from < 0 || sql.left(tokens[from].start).simplified().compare(u"SELECT _rowid_, *", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    if (order < 0)
+        return OrderedSelect{sql.mid(tokens[from].start).trimmed(), {}};
+    return OrderedSelect{sql.mid(tokens[from].start, tokens[order].start - tokens[from].start).trimmed(),
+                         sql.mid(tokens[order + 1].start + tokens[order + 1].length).trimmed()};
+}
+
+// The steps the engine plans for a statement; an index read whole or only for its keys is the same step.
+QStringList queryPlan(DbConnection &conn, const QString &sql)
+{
+    Statement st(conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList steps;
+    while (st.step())
+        steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 3)))
+                     .replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
+    return steps;
+}
+
+// The rowids of `rows`, a select of whole rows cut at its ORDER BY, in the order of `sql`, that select
+// itself. The engine sorts the rowids alone, a few bytes a row where the whole rows would fill its
+// sorter and spill into temporary files. Equal keys come in the order the rows are met, so the rowids
+// must take the same way through the table and its indexes as the whole rows (an index read backwards
+// for a descending order gives them backwards): a select of the rowid alone may instead walk an index
+// that holds the sorted column, which the whole rows never would; then there is no answer.
+std::optional<QVector<qint64>> sortedRowids(DbConnection &conn, const OrderedSelect &rows, const QString &sql,
+                                            const QVariantList &params)
+{
+    const QString keys = QStringLiteral("SELECT _rowid_ %1 ORDER BY %2").arg(rows.rows, rows.order);
+    if (queryPlan(conn, keys) != queryPlan(conn, sql))
+        return std::nullopt;
+    Statement st(conn, keys);
+    st.bind(params);
+    QVector<qint64> rowids;
+    while (st.step())
+        rowids.append(sqlite3_column_int64(st.get(), 0));
+    return rowids;
+}
+
+// Outside a transaction, the statements run in its life see the file as one state.
+class ReadSnapshot final
+{
+public:
+    explicit ReadSnapshot(DbConnection &conn) : m_conn(conn), m_own(sqlite3_get_autocommit(conn.handle()) != 0)
+    {
+        if (m_own)
+            Statement(conn, QStringLiteral("SAVEPOINT trassenhof_read")).step();
+    }
+    ~ReadSnapshot()
+    {
+        if (m_own && m_conn.db)
+            sqlite3_exec(m_conn.db, "RELEASE trassenhof_read", nullptr, nullptr, nullptr);
+    }
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    DbConnection &m_conn;
+    bool m_own;
+};
+
+} // namespace
+
+// What a connection has written to its file, by itself or through others, and its schema: equal marks
+// mean the rows read in between are still the file's rows.
+struct WriteMark
+{
+    sqlite3_int64 changes = -1;
+    sqlite3_int64 dataVersion = -1;
+    sqlite3_int64 schemaVersion = -1;
+
+    bool operator==(const WriteMark &) const = default;
+
+    static WriteMark of(DbConnection &conn)
+    {
+        WriteMark mark;
+        mark.changes = sqlite3_total_changes64(conn.handle());
+        Statement st(conn, QStringLiteral("SELECT data_version, schema_version FROM pragma_data_version, pragma_schema_version"));
+        if (st.step()) {
+            mark.dataVersion = sqlite3_column_int64(st.get(), 0);
+            mark.schemaVersion = sqlite3_column_int64(st.get(), 1);
+        }
+        return mark;
+    }
+};
+
 struct RecordStore
 {
     struct Row
@@ -72,8 +227,18 @@ struct RecordStore
     QVector<Row> rows;
     Recordset::Bookmark nextSerial = 1;
     QList<Recordset *> members;
+    WriteMark mark; // taken before the rows were read
+    bool readInTransaction = false; // a rollback may take back what the rows show, unseen by the mark
 
+    ~RecordStore();
     void load();
+    // Reads the rows of `statement` (the executed one or the same select without its order).
+    void readRows(const QString &statement);
+    // Puts the rows into the order of `rowids`, numbering them anew; false, with the rows left as they
+    // were, when the rowids are not exactly those of the rows.
+    bool putInOrder(const QVector<qint64> &rowids);
+    // reorderRows on the record set's own rows.
+    static bool reorder(DbConnection &conn, Recordset &set, const QString &sql, const QVariantList &params);
     // Tells every record set over these rows of a change. A slot may drop record sets or take new clones
     // meanwhile, so the list is copied first and a record set that is gone is passed over.
     template <typename Tell>
@@ -98,9 +263,68 @@ struct RecordStore
     void rereadRow(Row &row);
 };
 
+RecordStore::~RecordStore()
+{
+    // glibc keeps what is freed for later allocations of the process; the rows of a very large list (a
+    // window closed, a list read anew) go back to the system instead, so closing the window returns its
+    // hundreds of megabytes. Smaller lists stay with the process: touching returned memory again made
+    // the next opening of a 20,000-row overview about three times slower.
+    const bool large = rows.size() >= 50000;
+    rows = {};
+#ifdef __GLIBC__
+    if (large)
+        malloc_trim(0);
+#endif
+}
+
 void RecordStore::load()
 {
-    Statement st(*conn, executed);
+    // Taken first: a write that lands while the rows are read makes the mark old, never the rows.
+    mark = WriteMark::of(*conn);
+    readInTransaction = sqlite3_get_autocommit(conn->handle()) == 0;
+    const std::optional<OrderedSelect> ordered = updatable ? splitAtOrder(executed) : std::nullopt;
+    if (ordered && !ordered->order.isEmpty()) {
+        // The whole rows in the table's order, then put into the order of their rowids.
+        const ReadSnapshot snapshot(*conn);
+        if (const std::optional<QVector<qint64>> rowids = sortedRowids(*conn, *ordered, executed, params)) {
+            readRows(QStringLiteral("SELECT _rowid_, * ") + ordered->rows);
+            if (putInOrder(*rowids))
+                return;
+        }
+    }
+    readRows(executed);
+}
+
+bool RecordStore::putInOrder(const QVector<qint64> &rowids)
+{
+    if (rowids.size() != rows.size())
+        return false;
+    QHash<qint64, int> rowOf;
+    rowOf.reserve(rows.size());
+    for (int r = 0; r < rows.size(); ++r)
+        rowOf.insert(rows[r].rowid, r);
+    QVector<int> order;
+    order.reserve(rows.size());
+    for (const qint64 rowid : rowids) {
+        const auto found = rowOf.find(rowid);
+        if (found == rowOf.end() || found.value() < 0)
+            return false;
+        order.append(found.value());
+        found.value() = -1; // each row once
+    }
+    QVector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const int r : std::as_const(order)) {
+        sorted.append(std::move(rows[r]));
+        sorted.back().serial = nextSerial++;
+    }
+    rows = std::move(sorted);
+    return true;
+}
+
+void RecordStore::readRows(const QString &statement)
+{
+    Statement st(*conn, statement);
     st.bind(params);
     sqlite3_stmt *stmt = st.get();
     const int columns = sqlite3_column_count(stmt);
@@ -211,32 +435,46 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, co
     store->conn = m_conn;
     store->source = sqlOrTable;
     store->params = params;
-    QString sql = sqlOrTable.trimmed();
-    static const QRegularExpression bareName(QStringLiteral(R"(^(\[[^\]]+\]|[\w$]+)$)"),
-                                             QRegularExpression::UseUnicodePropertiesOption);
-    if (bareName.match(sql).hasMatch()) {
-        QString name = sql;
-        if (name.startsWith(u'['))
-            name = name.mid(1, name.size() - 2);
-        const TableDef *def = m_conn->cachedTableDef(name);
-        if (!def)
-            dbimpl::fail(DbErrorNumber::TableNotFound,
-                         QStringLiteral("Die Tabelle oder Abfrage '%1' wurde nicht gefunden.").arg(name));
-        sql = QStringLiteral("SELECT * FROM %1").arg(dbimpl::quoteIdentifier(def->name));
-    }
-    while (sql.endsWith(u';'))
-        sql.chop(1);
-    sql = jet::rewriteSql(sql);
-    const dbimpl::SelectShape shape = dbimpl::analyseSelect(sql);
-    if (shape.simple && m_conn->cachedTableDef(shape.table)) {
-        store->updatable = true;
-        store->table = m_conn->cachedTableDef(shape.table)->name;
-        store->executed = sql.left(shape.selectListStart) + QStringLiteral("_rowid_, ") + sql.mid(shape.selectListStart);
-    } else {
-        store->executed = sql;
-    }
+    PreparedSource prepared = prepareSource(*m_conn, sqlOrTable);
+    store->updatable = !prepared.table.isEmpty();
+    store->table = std::move(prepared.table);
+    store->executed = std::move(prepared.executed);
     store->load();
     return std::shared_ptr<Recordset>(new Recordset(store));
+}
+
+bool reorderRows(Database &db, Recordset &rows, const QString &sql, const QVariantList &params)
+{
+    const std::shared_ptr<DbConnection> conn = db.connection();
+    return conn && RecordStore::reorder(*conn, rows, sql, params);
+}
+
+bool RecordStore::reorder(DbConnection &conn, Recordset &set, const QString &sql, const QVariantList &params)
+{
+    RecordStore &s = *set.m_store;
+    if (!set.m_open || s.conn.get() != &conn || s.readInTransaction || !s.updatable || s.members.size() != 1 || set.m_editMode != Recordset::EditNone
+        || params != s.params)
+        return false;
+    conn.handle();
+    PreparedSource next = prepareSource(conn, sql);
+    if (next.table != s.table)
+        return false;
+    const std::optional<OrderedSelect> held = splitAtOrder(s.executed);
+    const std::optional<OrderedSelect> wanted = splitAtOrder(next.executed);
+    if (!held || !wanted || wanted->order.isEmpty() || held->rows != wanted->rows)
+        return false;
+    if (WriteMark::of(conn) != s.mark)
+        return false;
+
+    const std::optional<QVector<qint64>> rowids = sortedRowids(conn, *wanted, next.executed, params);
+    if (!rowids || !s.putInOrder(*rowids))
+        return false;
+    s.source = sql;
+    s.executed = std::move(next.executed);
+    set.moveTo(0, false);
+    s.tellMembers([](Recordset *m) { emit m->rowsReset(); });
+    emit set.currentChanged();
+    return true;
 }
 
 // ---- Recordset ---------------------------------------------------------------------------------------

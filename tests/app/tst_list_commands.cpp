@@ -295,6 +295,29 @@ private slots:
         QCOMPARE(listed(), (QList<int>{1, 2, 3, 4, 5}));
     }
 
+    // A heading click sorts the rows the list holds, under its filter, without a second copy of them;
+    // what was written since they were read (here, or by another window) is read anew with the sort.
+    void sortKeepsTheHeldRowsUnlessTheFileChanged()
+    {
+        m_list->filterByValue(kAchsfolge, u"Bo'Bo'"_s);
+        const Recordset *held = m_binding->recordset().get();
+        m_list->sortByColumn(2); // Bezeichnung
+        QCOMPARE(listed(), (QList<int>{2, 1}));
+        QCOMPARE(m_binding->recordset().get(), held);
+        QCOMPARE(m_binding->recordset()->absolutePosition(), 0);
+
+        db().execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, Achsfolge) VALUES (16, 6, 'Adler', 'Bo''Bo''')"_s);
+        db().execute(u"UPDATE Lokomotiven SET Bezeichnung = 'Z' WHERE lfdNr = 2"_s);
+        m_list->sortByColumn(2);
+        QCOMPARE(listed(), (QList<int>{6, 1, 2}));
+        QCOMPARE(m_grid->caption(), u"Filter: Achsfolge = Bo'Bo'"_s);
+        m_list->sortByColumn(1); // lfdNr: nothing written since, the rows stay
+        held = m_binding->recordset().get();
+        m_list->sortByColumn(2);
+        QCOMPARE(m_binding->recordset().get(), held);
+        QCOMPARE(listed(), (QList<int>{6, 1, 2}));
+    }
+
     void remarkSearch_data()
     {
         QTest::addColumn<QString>("text");

@@ -3,7 +3,10 @@
 
 #include "platform/database.h"
 #include "platform/error.h"
+#include "platform/record_order.h"
 
+#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +54,9 @@ private slots:
     void yesNoNullsOfOlderFilesBecomeFalse();
     void tableInIndexOrder();
     void tableDefinitionsGiveTypesAndAttributes();
+    void reorderedRowsMatchAFreshSort_data();
+    void reorderedRowsMatchAFreshSort();
+    void reorderRefusedWhenTheRowsMayDiffer();
 };
 
 void TestRecordset::navigatesWithExactCount()
@@ -473,6 +479,174 @@ void TestRecordset::tableDefinitionsGiveTypesAndAttributes()
     QCOMPARE(grown.fields[6].type, JetType::Memo);
     QVERIFY_THROWS_EXCEPTION(AppError, db->appendField(QStringLiteral("Lokomotiven"), makeField(QStringLiteral("anmerkung"), JetType::Memo)));
     QVERIFY_THROWS_EXCEPTION(AppError, db->tableDef(QStringLiteral("Gibtsnicht")));
+}
+
+namespace {
+
+// Locomotives whose names differ only in case, umlauts, ligatures and blanks, hold digits, are empty or
+// Null, with many equal keys in every column, so an order that breaks ties differently shows.
+std::shared_ptr<Database> makeSortFixture(const QTemporaryDir &dir, bool nameIndex)
+{
+    auto db = makeFixture(dir);
+    db->execute(QStringLiteral("DELETE FROM Lokomotiven"));
+    if (nameIndex)
+        db->createIndex(QStringLiteral("Lokomotiven"), QStringLiteral("Bezeichnung"), {QStringLiteral("Bezeichnung")});
+    const QStringList names{
+        QStringLiteral("Köf"), QStringLiteral("KÖF"), QStringLiteral("köf"), QStringLiteral("Kof"), QStringLiteral("Koef"),
+        QStringLiteral("Kéf"), QStringLiteral("Straße"), QStringLiteral("STRASSE"), QStringLiteral("strasse"),
+        QStringLiteral("Äpfel"), QStringLiteral("apfel"), QStringLiteral("Zug"), QStringLiteral(" Zug"),
+        QStringLiteral("Zug "), QString(), QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("10"),
+        QStringLiteral("9"), QStringLiteral("010"), QStringLiteral("Œuvre"), QStringLiteral("oe"), QStringLiteral("Øre"),
+        QStringLiteral("ore"), QStringLiteral("a-b"), QStringLiteral("a b"), QStringLiteral("ab"), QStringLiteral("Ab")};
+    QRandomGenerator random(34);
+    Transaction transaction(*db);
+    for (int i = 0; i < 3000; ++i) {
+        const int pick = random.bounded(names.size() + 1);
+        const QVariant name = pick == names.size() ? QVariant() // Null
+                              : random.bounded(4) == 0 ? QVariant(names[pick] + QString::number(random.bounded(12)))
+                                                       : QVariant(names[pick]);
+        const QVariant number = random.bounded(8) == 0 ? QVariant() : QVariant(random.bounded(60));
+        const QVariant price = random.bounded(5) == 0 ? QVariant() : QVariant(random.bounded(400) / 4.0);
+        const QVariant bought = random.bounded(3) == 0 ? QVariant() : QVariant(QDate(1990 + random.bounded(4), 1 + random.bounded(12), 1));
+        db->execute(QStringLiteral("INSERT INTO Lokomotiven (lfdNr, Bezeichnung, Preis, Kaufdatum, DelMark) VALUES (?, ?, ?, ?, ?)"),
+                    {number, name, price, bought, random.bounded(3) == 0 ? -1 : 0});
+    }
+    transaction.commit();
+    return db;
+}
+
+// Every value of every row, in set order.
+QList<QVariantList> rowsOf(Recordset &rs)
+{
+    QList<QVariantList> rows;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QVariantList row;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            row << rs.valueAt(r, f);
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestRecordset::reorderedRowsMatchAFreshSort_data()
+{
+    QTest::addColumn<bool>("nameIndex");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("order");
+    const QList<std::pair<QString, QVariantList>> filters{
+        {QString(), {}},
+        {QStringLiteral(" WHERE DelMark = True"), {}},
+        {QStringLiteral(" WHERE Bezeichnung LIKE ?"), {QStringLiteral("k*")}},
+        {QStringLiteral(" WHERE lfdNr > ?"), {20}}};
+    const QStringList orders{QStringLiteral("Bezeichnung"), QStringLiteral("lfdNr"), QStringLiteral("Preis"),
+                             QStringLiteral("Kaufdatum"), QStringLiteral("DelMark"), QStringLiteral("Trim(Bezeichnung)"),
+                             QStringLiteral("Bezeichnung DESC"), QStringLiteral("DelMark, Bezeichnung")};
+    for (bool index : {false, true})
+        for (const auto &[filter, params] : filters)
+            for (const QString &order : orders)
+                QTest::addRow("%s%s by %s", index ? "indexed," : "", qPrintable(filter), qPrintable(order))
+                    << index << filter << params << order;
+}
+
+// A sorted list, opened or sorted again by a heading, holds exactly the rows in exactly the order the
+// engine gives when it sorts the whole rows, equal keys included, with every value where it was. A
+// heading sort keeps the rows it holds; on the tables of the collection (no index on a sortable
+// column) it always does.
+void TestRecordset::reorderedRowsMatchAFreshSort()
+{
+    QFETCH(bool, nameIndex);
+    QFETCH(QString, filter);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, order);
+    QTemporaryDir dir;
+    auto db = makeSortFixture(dir, nameIndex);
+    const QString base = QStringLiteral("SELECT * FROM Lokomotiven") + filter;
+    auto held = db->openRecordset(filter.isEmpty() ? base + QStringLiteral(" ORDER BY lfdNr") : base, params);
+    const QString sorted = base + QStringLiteral(" ORDER BY ") + order;
+    // The engine's sort of the whole rows, as every sorted list was read before (a LIMIT keeps the
+    // layer from sorting the rowids alone).
+    auto fresh = db->openRecordset(sorted + QStringLiteral(" LIMIT -1"), params);
+    QVERIFY(fresh->recordCount() > 100);
+    QCOMPARE(rowsOf(*db->openRecordset(sorted, params)), rowsOf(*fresh));
+
+    QSignalSpy reset(held.get(), &Recordset::rowsReset);
+    const QList<QVariantList> before = rowsOf(*held);
+    if (!reorderRows(*db, *held, sorted, params)) {
+        // Only where the rowids alone would walk the index of a sorted column rather than the table:
+        // the rows are then read whole, and the held ones stay as they were.
+        QVERIFY(nameIndex);
+        QCOMPARE(rowsOf(*held), before);
+        QCOMPARE(reset.size(), 0);
+        return;
+    }
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(rowsOf(*held), rowsOf(*fresh));
+    QCOMPARE(held->absolutePosition(), 0);
+    QCOMPARE(held->source(), sorted);
+    held->moveLast();
+    const Recordset::Bookmark last = held->bookmark();
+    held->moveFirst();
+    held->setBookmark(last);
+    QCOMPARE(held->value(QStringLiteral("ID")), fresh->valueAt(fresh->recordCount() - 1, fresh->fieldIndex(QStringLiteral("ID"))));
+    // The rows still write where they belong.
+    held->edit();
+    held->setValue(QStringLiteral("Bezeichnung"), QStringLiteral("geändert"));
+    held->update();
+    QCOMPARE(db->scalar(QStringLiteral("SELECT Bezeichnung FROM Lokomotiven WHERE ID = ?"), {held->value(QStringLiteral("ID"))}).toString(),
+             QStringLiteral("geändert"));
+}
+
+// Whatever may make the held rows differ from what the file holds now reads them anew.
+void TestRecordset::reorderRefusedWhenTheRowsMayDiffer()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    const QString all = QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr");
+    const QString byName = QStringLiteral("SELECT * FROM Lokomotiven ORDER BY Bezeichnung");
+    const auto refused = [&](const std::function<void(Recordset &)> &meanwhile, const QString &sql,
+                             const QVariantList &params = {}) {
+        auto rs = db->openRecordset(all);
+        meanwhile(*rs);
+        const QList<QVariantList> before = rowsOf(*rs);
+        const bool reordered = reorderRows(*db, *rs, sql, params);
+        return !reordered && rowsOf(*rs) == before;
+    };
+    const auto nothing = [](Recordset &) {};
+    QVERIFY(!refused(nothing, byName)); // the case that is taken
+
+    QVERIFY(refused([&](Recordset &) { db->execute(QStringLiteral("UPDATE Lokomotiven SET Bezeichnung = 'A' WHERE lfdNr = 3")); }, byName));
+    QVERIFY(refused([&](Recordset &) { db->execute(QStringLiteral("INSERT INTO Lokomotiven (lfdNr) VALUES (4)")); }, byName));
+    QVERIFY(refused([&](Recordset &rs) {
+        rs.edit();
+        rs.setValue(QStringLiteral("Preis"), 1);
+        rs.update();
+    }, byName));
+    QVERIFY(refused([&](Recordset &) {
+        auto other = Database::open(db->path());
+        other->execute(QStringLiteral("DELETE FROM Lokomotiven WHERE lfdNr = 4"));
+    }, byName));
+    QVERIFY(refused([&](Recordset &) { db->appendField(QStringLiteral("Lokomotiven"), makeField(QStringLiteral("Neu"), JetType::Long)); }, byName));
+    {
+        // Rows read inside a transaction may be taken back by its rollback.
+        auto inside = std::make_unique<Transaction>(*db);
+        db->execute(QStringLiteral("UPDATE Lokomotiven SET Bezeichnung = 'A' WHERE lfdNr = 3"));
+        auto rs = db->openRecordset(all);
+        inside.reset();
+        QVERIFY(!reorderRows(*db, *rs, byName));
+    }
+    std::shared_ptr<Recordset> clone;
+    QVERIFY(refused([&](Recordset &rs) { clone = rs.clone(); }, byName));
+    clone.reset();
+    QVERIFY(refused([](Recordset &rs) { rs.edit(); }, byName));
+    QVERIFY(refused(nothing, QStringLiteral("SELECT * FROM Lokomotiven WHERE lfdNr > 1 ORDER BY Bezeichnung")));
+    QVERIFY(refused(nothing, QStringLiteral("SELECT * FROM Lokomotiven ORDER BY Bezeichnung"), {1}));
+    QVERIFY(refused(nothing, QStringLiteral("SELECT ID, Bezeichnung FROM Lokomotiven ORDER BY Bezeichnung")));
+    QVERIFY(refused(nothing, QStringLiteral("SELECT * FROM Lokomotiven ORDER BY 3")));
+    QVERIFY(refused(nothing, QStringLiteral("SELECT * FROM Lokomotiven ORDER BY Bezeichnung LIMIT 2")));
+    QVERIFY(refused(nothing, QStringLiteral("SELECT * FROM Decoder ORDER BY CV")));
 }
 
 QTEST_MAIN(TestRecordset)
