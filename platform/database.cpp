@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 
@@ -641,7 +642,8 @@ void keepOriginal(const QString &databasePath, const QString &target)
 {
     const QString temporary = originalName(databasePath);
     QFile::remove(temporary);
-    if (::link(QFile::encodeName(databasePath).constData(), QFile::encodeName(temporary).constData()) != 0)
+    if (::linkat(AT_FDCWD, QFile::encodeName(databasePath).constData(), AT_FDCWD,
+                 QFile::encodeName(temporary).constData(), AT_SYMLINK_FOLLOW) != 0)
         copyNewFile(databasePath, temporary, target, Sync::Yes);
     if (QFileInfo(target).isDir() || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);
