@@ -16,128 +16,103 @@ namespace {
 
 QString text(const Recordset &rs, const QString &field) { return gridValueText(rs.value(field)); }
 
-// One area of the listing: its query, the fields it reads and how a row becomes area and entry.
+// A statement of the purge that the deletion mark does not steer, and the fields of its area's table it
+// needs.
+struct Aufraeumen
+{
+    QString anweisung;
+    QStringList felder;
+};
+
+// One area of the listing and the purge: its table, the fields its entry reads, how a row becomes area
+// and entry, and the clean-ups that follow its deletion.
 struct Bereich
 {
     QString tabelle;
+    QString name;
     QStringList felder;
     std::function<ReoEintrag(const Recordset &)> zeile;
+    QVector<Aufraeumen> aufraeumen = {};
 };
 
 // An area whose entry is one field of the row.
 Bereich einfach(const QString &tabelle, const QString &feld, const QString &bereich)
 {
-    return {tabelle, {feld}, [feld, bereich](const Recordset &rs) { return ReoEintrag{bereich, text(rs, feld)}; }};
+    return {tabelle, bereich, {feld}, [feld, bereich](const Recordset &rs) { return ReoEintrag{bereich, text(rs, feld)}; }};
 }
 
+// The areas in the order of the listing, which is the order of the purge.
 const QVector<Bereich> &bereiche()
 {
-    static const QVector<Bereich> list{
-        einfach(u"Lokomotiven"_s, u"Baureihe"_s, u"Lokomotiven"_s),
-        einfach(u"Reparaturen"_s, u"Fehlerbeschreibung"_s, u"Reparatur"_s),
-        einfach(u"Hersteller_Lok"_s, u"Name"_s, u"Hersteller (Fahrzeuge)"_s),
-        einfach(u"Typ_Motor"_s, u"Name"_s, u"Motortyp"_s),
-        einfach(u"Spurweiten"_s, u"Name"_s, u"Spurweite"_s),
-        einfach(u"Antrieb"_s, u"Name"_s, u"Antrieb"_s),
-        einfach(u"Hersteller_Decoder"_s, u"Name"_s, u"Hersteller (Decoder)"_s),
-        einfach(u"Typ_Decoder"_s, u"Name"_s, u"Decoder (Typ)"_s),
-        einfach(u"Informationen"_s, u"Thema"_s, u"Information"_s),
-        {u"Ersatzteile"_s, {u"Bezeichnung"_s, u"BestNr"_s}, [](const Recordset &rs) {
-             return ReoEintrag{u"Ersatzteil"_s, text(rs, u"Bezeichnung"_s) + u' ' + text(rs, u"BestNr"_s)};
-         }},
-        {u"CV_Stammdaten"_s, {u"ID"_s, u"CV"_s, u"Beschreibung"_s}, [](const Recordset &rs) {
-             return ReoEintrag{u"CV"_s, u"Decoder "_s + text(rs, u"ID"_s) + u" | CV "_s + text(rs, u"CV"_s) + u" | "_s
-                                            + text(rs, u"Beschreibung"_s)};
-         }},
-        {u"Decoder"_s, {u"ID"_s, u"CV"_s, u"Beschreibung"_s}, [](const Recordset &rs) {
-             return ReoEintrag{u"Decoder "_s + text(rs, u"ID"_s),
-                               u"CV "_s + text(rs, u"CV"_s) + u"  "_s + text(rs, u"Beschreibung"_s)};
-         }},
-        einfach(u"Protokolle"_s, u"Name"_s, u"Protokoll"_s),
-        einfach(u"Protokolle_Decoder"_s, u"Name"_s, u"Protokoll"_s),
-        einfach(u"Wagen"_s, u"Unterkategorie"_s, u"Wagen"_s),
-        einfach(u"Bahnverwaltungen"_s, u"Name"_s, u"Bahnverwaltung"_s),
-        einfach(u"Wagenkategorien"_s, u"Name"_s, u"Wagenkategorie"_s),
-        einfach(u"Unterkategorien"_s, u"Name"_s, u"Unterkategorie"_s),
-        einfach(u"Wagengattungen"_s, u"Name"_s, u"Wagengattung"_s),
-        einfach(u"Zubehoer"_s, u"Gegenstand"_s, u"Zubehör"_s),
-        {u"Funktionen"_s, {u"Nr"_s, u"Beschreibung"_s}, [](const Recordset &rs) {
-             return ReoEintrag{u"Funktionen"_s, text(rs, u"Nr"_s) + u' ' + text(rs, u"Beschreibung"_s)};
-         }},
-        einfach(u"Beschreibung_Funktionen"_s, u"Name"_s, u"Funktionsbeschreibung"_s),
-        einfach(u"Lokstatus"_s, u"Name"_s, u"Lokstatus"_s),
-        einfach(u"Vorbilder"_s, u"Typ"_s, u"Vorbilder"_s),
-    };
+    static const QVector<Bereich> list = [] {
+        QVector<Bereich> b{
+            einfach(u"Lokomotiven"_s, u"Baureihe"_s, u"Lokomotiven"_s),
+            einfach(u"Reparaturen"_s, u"Fehlerbeschreibung"_s, u"Reparatur"_s),
+            einfach(u"Hersteller_Lok"_s, u"Name"_s, u"Hersteller (Fahrzeuge)"_s),
+            einfach(u"Typ_Motor"_s, u"Name"_s, u"Motortyp"_s),
+            einfach(u"Spurweiten"_s, u"Name"_s, u"Spurweite"_s),
+            einfach(u"Antrieb"_s, u"Name"_s, u"Antrieb"_s),
+            einfach(u"Hersteller_Decoder"_s, u"Name"_s, u"Hersteller (Decoder)"_s),
+            einfach(u"Typ_Decoder"_s, u"Name"_s, u"Decoder (Typ)"_s),
+            einfach(u"Informationen"_s, u"Thema"_s, u"Information"_s),
+            {u"Ersatzteile"_s, u"Ersatzteil"_s, {u"Bezeichnung"_s, u"BestNr"_s}, [](const Recordset &rs) {
+                 return ReoEintrag{u"Ersatzteil"_s, text(rs, u"Bezeichnung"_s) + u' ' + text(rs, u"BestNr"_s)};
+             }},
+            {u"CV_Stammdaten"_s, u"CV"_s, {u"ID"_s, u"CV"_s, u"Beschreibung"_s}, [](const Recordset &rs) {
+                 return ReoEintrag{u"CV"_s, u"Decoder "_s + text(rs, u"ID"_s) + u" | CV "_s + text(rs, u"CV"_s)
+                                                + u" | "_s + text(rs, u"Beschreibung"_s)};
+             }},
+            {u"Decoder"_s, u"Decoder"_s, {u"ID"_s, u"CV"_s, u"Beschreibung"_s}, [](const Recordset &rs) {
+                 return ReoEintrag{u"Decoder "_s + text(rs, u"ID"_s),
+                                   u"CV "_s + text(rs, u"CV"_s) + u"  "_s + text(rs, u"Beschreibung"_s)};
+             }},
+            einfach(u"Protokolle"_s, u"Name"_s, u"Protokoll"_s),
+            einfach(u"Protokolle_Decoder"_s, u"Name"_s, u"Protokoll"_s),
+            einfach(u"Wagen"_s, u"Unterkategorie"_s, u"Wagen"_s),
+            einfach(u"Bahnverwaltungen"_s, u"Name"_s, u"Bahnverwaltung"_s),
+            einfach(u"Wagenkategorien"_s, u"Name"_s, u"Wagenkategorie"_s),
+            einfach(u"Unterkategorien"_s, u"Name"_s, u"Unterkategorie"_s),
+            einfach(u"Wagengattungen"_s, u"Name"_s, u"Wagengattung"_s),
+            einfach(u"Zubehoer"_s, u"Gegenstand"_s, u"Zubehör"_s),
+            {u"Funktionen"_s, u"Funktionen"_s, {u"Nr"_s, u"Beschreibung"_s}, [](const Recordset &rs) {
+                 return ReoEintrag{u"Funktionen"_s, text(rs, u"Nr"_s) + u' ' + text(rs, u"Beschreibung"_s)};
+             }},
+            einfach(u"Beschreibung_Funktionen"_s, u"Name"_s, u"Funktionsbeschreibung"_s),
+            einfach(u"Lokstatus"_s, u"Name"_s, u"Lokstatus"_s),
+            einfach(u"Vorbilder"_s, u"Typ"_s, u"Vorbilder"_s),
+        };
+        // Decoder types without a name and protocol rows without a decoder number go as well, marked or not.
+        b[7].aufraeumen = {{u"DELETE FROM Typ_Decoder WHERE isNull(Name) OR Name = ''"_s, {u"Name"_s}}};
+        b[12].aufraeumen = {{u"DELETE FROM Protokolle WHERE isNull(ID)"_s, {u"ID"_s}},
+                            {u"DELETE FROM Protokolle WHERE ID = 0"_s, {u"ID"_s}}};
+        return b;
+    }();
     return list;
 }
 
-// An older database may lack a table or a field that a later release added: such an area lists nothing.
-bool hatFelder(Database &db, const QString &tabelle, const QStringList &felder)
+// What of `felder` the table lacks ("Feld DelMark fehlt"), or the table itself ("Tabelle fehlt"); empty
+// when it has them all.
+QString fehlt(Database &db, const QString &tabelle, const QStringList &felder)
 {
     if (!db.hasTable(tabelle))
-        return false;
+        return u"Tabelle fehlt"_s;
     const TableDef def = db.tableDef(tabelle);
-    if (def.fieldIndex(u"DelMark"_s) < 0)
-        return false;
+    QStringList fehlend;
     for (const QString &f : felder) {
         if (def.fieldIndex(f) < 0)
-            return false;
+            fehlend << f;
     }
-    return true;
+    if (fehlend.isEmpty())
+        return {};
+    return fehlend.size() == 1 ? u"Feld "_s + fehlend.first() + u" fehlt"_s
+                               : u"Felder "_s + fehlend.join(u", "_s) + u" fehlen"_s;
 }
 
-// The purge, in this order; the statements that the deletion mark does not steer are the clean-ups of
-// decoder types without a name and protocol rows without a decoder number.
-const QStringList &loeschAnweisungen()
+// An older database may lack a table or a field that a later release added: such an area is neither
+// listed nor purged, so that the purge deletes exactly what the listing showed.
+QString fehltBereich(Database &db, const Bereich &b)
 {
-    static const QStringList list{
-        u"DELETE FROM Lokomotiven WHERE DelMark = True"_s,
-        u"DELETE FROM Reparaturen WHERE DelMark = True"_s,
-        u"DELETE FROM Hersteller_Lok WHERE DelMark = True"_s,
-        u"DELETE FROM Typ_Motor WHERE DelMark = True"_s,
-        u"DELETE FROM Spurweiten WHERE DelMark = True"_s,
-        u"DELETE FROM Antrieb WHERE DelMark = True"_s,
-        u"DELETE FROM Hersteller_Decoder WHERE DelMark = True"_s,
-        u"DELETE FROM Typ_Decoder WHERE DelMark = True"_s,
-        u"DELETE FROM Typ_Decoder WHERE isNull(Name) OR Name = ''"_s,
-        u"DELETE FROM Informationen WHERE DelMark = True"_s,
-        u"DELETE FROM Ersatzteile WHERE DelMark = True"_s,
-        u"DELETE FROM CV_Stammdaten WHERE DelMark = True"_s,
-        u"DELETE FROM Decoder WHERE DelMark = True"_s,
-        u"DELETE FROM Protokolle WHERE DelMark = True"_s,
-        u"DELETE FROM Protokolle WHERE isNull(ID)"_s,
-        u"DELETE FROM Protokolle WHERE ID = 0"_s,
-        u"DELETE FROM Protokolle_Decoder WHERE DelMark = True"_s,
-        u"DELETE FROM Wagen WHERE DelMark = True"_s,
-        u"DELETE FROM Bahnverwaltungen WHERE DelMark = True"_s,
-        u"DELETE FROM Wagenkategorien WHERE DelMark = True"_s,
-        u"DELETE FROM Unterkategorien WHERE DelMark = True"_s,
-        u"DELETE FROM Wagengattungen WHERE DelMark = True"_s,
-        u"DELETE FROM Zubehoer WHERE DelMark = True"_s,
-        u"DELETE FROM Funktionen WHERE DelMark = True"_s,
-        u"DELETE FROM Beschreibung_Funktionen WHERE DelMark = True"_s,
-        u"DELETE FROM Lokstatus WHERE DelMark = True"_s,
-        u"DELETE FROM Vorbilder WHERE DelMark = True"_s,
-    };
-    return list;
-}
-
-// Copies a file over another through a temporary name beside it, so that a failed copy never leaves a
-// half-written file under the final name; failures carry the classic file error numbers.
-void kopiereErsetzend(const QString &quelle, const QString &ziel)
-{
-    if (!QFileInfo(quelle).isFile())
-        throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
-    const QString temporaer = ziel + u".tmp"_s;
-    QFile::remove(temporaer);
-    if (!QFile::copy(quelle, temporaer)) {
-        QFile::remove(temporaer);
-        throw AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s);
-    }
-    if ((QFileInfo::exists(ziel) && !QFile::remove(ziel)) || !QFile::rename(temporaer, ziel)) {
-        QFile::remove(temporaer);
-        throw AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s);
-    }
+    return fehlt(db, b.tabelle, QStringList{u"DelMark"_s} + b.felder);
 }
 
 } // namespace
@@ -146,7 +121,7 @@ QVector<ReoEintrag> markierteDatensaetze(Database &db, const std::function<void(
 {
     QVector<ReoEintrag> liste;
     for (const Bereich &b : bereiche()) {
-        if (!hatFelder(db, b.tabelle, b.felder))
+        if (!fehltBereich(db, b).isEmpty())
             continue;
         const auto rs = db.openRecordset(u"SELECT "_s + b.felder.join(u", "_s) + u" FROM "_s + b.tabelle
                                          + u" WHERE DelMark = True"_s);
@@ -159,15 +134,36 @@ QVector<ReoEintrag> markierteDatensaetze(Database &db, const std::function<void(
     return liste;
 }
 
+QVector<ReoEintrag> uebersprungeneBereiche(Database &db)
+{
+    QVector<ReoEintrag> liste;
+    for (const Bereich &b : bereiche()) {
+        const QString was = fehltBereich(db, b);
+        if (!was.isEmpty())
+            liste.append({b.name, u"übersprungen: "_s + b.tabelle + u", "_s + was});
+    }
+    if (!liste.isEmpty())
+        liste.append({u"Hinweis"_s, u"Der Datenbankgenerator passt die Datenbank an."_s});
+    return liste;
+}
+
 void loescheMarkierte(Database &db)
 {
     Transaction tx(db);
-    for (const QString &sql : loeschAnweisungen())
-        db.execute(sql);
+    for (const Bereich &b : bereiche()) {
+        if (fehltBereich(db, b).isEmpty())
+            db.execute(u"DELETE FROM "_s + b.tabelle + u" WHERE DelMark = True"_s);
+        for (const Aufraeumen &a : b.aufraeumen) {
+            if (fehlt(db, b.tabelle, a.felder).isEmpty())
+                db.execute(a.anweisung);
+        }
+    }
     // A locomotive without a designation would drop out of every text comparison; it gets the empty text.
-    db.execute(u"UPDATE Lokomotiven SET Bezeichnung = ? WHERE Bezeichnung IS NULL"_s, {QString()});
+    if (fehlt(db, u"Lokomotiven"_s, {u"Bezeichnung"_s}).isEmpty())
+        db.execute(u"UPDATE Lokomotiven SET Bezeichnung = ? WHERE Bezeichnung IS NULL"_s, {QString()});
     // The locomotive column layout always offers the decoder field.
-    if (db.scalar(u"SELECT COUNT(*) FROM Feldnamen WHERE Name = ?"_s, {u"Decoder"_s}).toInt() == 0)
+    if (fehlt(db, u"Feldnamen"_s, {u"Name"_s, u"Titel"_s, u"Breite"_s, u"X"_s}).isEmpty()
+        && db.scalar(u"SELECT COUNT(*) FROM Feldnamen WHERE Name = ?"_s, {u"Decoder"_s}).toInt() == 0)
         db.execute(u"INSERT INTO Feldnamen (Name, Titel, Breite, X) VALUES (?, ?, ?, ?)"_s,
                    {u"Decoder"_s, u"Decoder"_s, 1800, 0});
     tx.commit();
@@ -179,16 +175,14 @@ void reorganisiereDatenbank(ShellEnvironment &environment)
     const QString datei = datenbankDatei(ordner);
     environment.closeDatabase();
     try {
-        // The safety copy holds the database as it was, marked records included.
-        kopiereErsetzend(datei, joinPath(ordner, kSicherheitskopie));
-        {
-            // The purge is one transaction that waits for the disk, so a failure, a crash of the program or
-            // of the system, or a loss of power undoes it. The safety copy just taken is no stand-in for
-            // those waits: nothing has made it reach the disk yet.
-            Database db(datei);
-            loescheMarkierte(db);
-        }
-        Database::compact(datei, joinPath(ordner, kKompaktKopie));
+        if (!QFileInfo(datei).isFile())
+            throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
+        // The purge works on a copy and the database is replaced by the purged and compacted file in one
+        // step, so a failure, a crash of the program or of the system, or a loss of power leaves it
+        // either as it was or reorganised. The safety copy holds the database as it was, marked records
+        // included, and is on the disk before the database is replaced.
+        Database::compact(datei, joinPath(ordner, kKompaktKopie),
+                          {.change = loescheMarkierte, .keepOriginalAs = joinPath(ordner, kSicherheitskopie)});
     } catch (...) {
         // Whatever failed, the application keeps its database; a file that cannot be opened any more is
         // reported by the failure that caused it.

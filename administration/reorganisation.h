@@ -19,14 +19,20 @@ struct ReoEintrag
 };
 
 // Every marked record, area by area in the fixed order, each area in the order its query returns the
-// rows. An area whose table (or one of whose fields) an older database lacks is passed over. `yield`
-// runs after each listed record, so the window stays responsive over a large collection.
+// rows. An area whose table (or its deletion mark, or a field the entry shows) an older database lacks
+// is passed over here and in the purge. `yield` runs after each listed record, so the window stays
+// responsive over a large collection.
 QVector<ReoEintrag> markierteDatensaetze(Database &db, const std::function<void()> &yield = {});
+
+// The areas passed over, each with what its table lacks ("übersprungen: Lokstatus, Feld DelMark
+// fehlt"), and then the hint that the database generator adapts the database; empty when none is.
+QVector<ReoEintrag> uebersprungeneBereiche(Database &db);
 
 // Deletes the marked records in the fixed table order together with the decoder types without a name
 // and the protocol rows without a decoder number, gives locomotives without a `Bezeichnung` the empty
-// text and makes sure that the locomotive column layout offers the field `Decoder`. All of it is one
-// change: when any step fails, every table stays as it was.
+// text and makes sure that the locomotive column layout offers the field `Decoder`. What an older
+// database lacks the table or field for is passed over, the areas exactly as the listing passes them
+// over. All of it is one change: when any step fails, every table stays as it was.
 void loescheMarkierte(Database &db);
 
 // The files of a reorganisation in the database folder.

@@ -63,6 +63,9 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
         throw AppError(91, u"Objektvariable oder With-Blockvariable nicht festgelegt"_s);
     for (const ReoEintrag &e : markierteDatensaetze(*Datenbank, [] { QCoreApplication::processEvents(); }))
         m_arrReo->rows.append({e.bereich, e.eintrag});
+    // What the purge will pass over is named below what it will delete.
+    for (const ReoEintrag &e : uebersprungeneBereiche(*Datenbank))
+        m_arrReo->rows.append({e.bereich, e.eintrag});
     m_grdReo->setArray(m_arrReo);
     m_lblHinweis->setText(kHinweis.join(u'\n'));
 }

@@ -37,6 +37,8 @@ public:
 
     void openDatabase(const QString &file) override
     {
+        // A reorganisation killed before its end may have left a full copy of the database beside it.
+        Database::removeCompactionLeftovers(file);
         std::shared_ptr<Database> opened = Database::open(file);
         // Any SQLite file opens; one without the collection's tables is no collection, and every window
         // would fail on it one by one.

@@ -2,6 +2,7 @@
 
 
 #include "app/errors.h"
+#include "app/hourglass.h"
 #include "app/state.h"
 #include "platform/common_dialog.h"
 #include "platform/cp1252.h"
@@ -49,31 +50,97 @@ QStringList dataLines(const QString &text)
     throw AppError(ErrorNumber::FileAccess, u"Die Datei "_s + QDir::toNativeSeparators(path) + why);
 }
 
-// The bytes of a file to import: a regular file (no device, pipe or folder, also not behind a link),
-// at most kImportLimit bytes, without NUL bytes (which no text file holds).
-QByteArray importBytes(const QString &path)
+[[noreturn]] void refuseTooLarge(const QString &path)
 {
+    refuseImport(path, u" ist zu groß zum Einlesen (mehr als %1 MB)."_s.arg(kImportLimit / (1024 * 1024)));
+}
+
+// A file to import, opened: a regular file (no device, pipe or folder, also not behind a link) of at
+// most kImportLimit bytes.
+void openForImport(QFile &file)
+{
+    const QString path = file.fileName();
     const QFileInfo info(path);
     if (!info.exists())
         throw AppError(ErrorNumber::FileNotFound, u"Die Datei "_s + QDir::toNativeSeparators(path)
                                                       + u" wurde nicht gefunden."_s);
     if (!info.isFile())
         refuseImport(path, u" ist keine gewöhnliche Datei und kann nicht eingelesen werden."_s);
-    const QString tooLarge = u" ist zu groß zum Einlesen (mehr als %1 MB)."_s.arg(kImportLimit / (1024 * 1024));
     if (info.size() > kImportLimit)
-        refuseImport(path, tooLarge);
-    QFile file(path);
+        refuseTooLarge(path);
     if (!file.open(QIODevice::ReadOnly) || file.isSequential())
         refuseImport(path, u" kann nicht gelesen werden ("_s + file.errorString() + u')');
+}
+
+[[noreturn]] void refuseUnreadable(const QFile &file)
+{
+    refuseImport(file.fileName(), u" kann nicht gelesen werden ("_s + file.errorString() + u')');
+}
+
+[[noreturn]] void refuseBinary(const QString &path)
+{
+    refuseImport(path, u" ist keine Textdatei und kann nicht eingelesen werden."_s);
+}
+
+// The bytes of a file to import, without NUL bytes (which no text file holds).
+QByteArray importBytes(const QString &path)
+{
+    QFile file(path);
+    openForImport(file);
     // The file may have grown since it was looked at: never read more than the limit allows.
     const QByteArray bytes = file.read(kImportLimit + 1);
     if (file.error() != QFileDevice::NoError)
-        refuseImport(path, u" kann nicht gelesen werden ("_s + file.errorString() + u')');
+        refuseUnreadable(file);
     if (bytes.size() > kImportLimit)
-        refuseImport(path, tooLarge);
+        refuseTooLarge(path);
     if (bytes.contains('\0'))
-        refuseImport(path, u" ist keine Textdatei und kann nicht eingelesen werden."_s);
+        refuseBinary(path);
     return bytes;
+}
+
+// The bytes of a CV text file that hold its data: the lines up to and including the empty one that ends
+// them, read piece by piece. A file with more data lines than a CV table can have is refused as soon as
+// the first line too many begins, so a huge file is neither read to its end nor held in memory.
+QByteArray importDataBytes(const QString &path)
+{
+    QFile file(path);
+    openForImport(file);
+    QByteArray data;
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    int lines = 0;
+    bool inLine = false;   // the current line holds a character
+    bool afterCr = false;  // an LF right after a CR belongs to its line end
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got < 0)
+            refuseUnreadable(file);
+        if (got == 0)
+            break;
+        for (qint64 i = 0; i < got; ++i) {
+            const char c = piece[i];
+            if (c == '\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = c == '\r';
+            if (c == '\r' || c == '\n') {
+                if (!inLine)
+                    return data + piece.left(i + 1); // the empty line ends the data
+                inLine = false;
+                continue;
+            }
+            if (c == '\0')
+                refuseBinary(path);
+            if (!inLine && ++lines > kImportRowLimit)
+                refuseImport(path, u" hat mehr als %1 Zeilen und wird nicht eingelesen: ein Decodertyp hat "
+                                   u"höchstens %1 CVs."_s.arg(kImportRowLimit));
+            inLine = true;
+        }
+        data += piece.left(got);
+        if (data.size() > kImportLimit)
+            refuseTooLarge(path);
+    }
+    return data;
 }
 
 } // namespace
@@ -81,7 +148,7 @@ QByteArray importBytes(const QString &path)
 QStringList splitImportLine(const QString &line)
 {
     QStringList fields(kFieldCount);
-    if (!line.contains(u';') || line.startsWith(u';')) {
+    if (!line.contains(u';')) {
         fields[0] = line;
         return fields;
     }
@@ -108,7 +175,7 @@ QVector<QStringList> importTable(const QString &text)
     return table;
 }
 
-std::optional<QVector<QStringList>> subTextdateiEinlesen()
+std::optional<QVector<QStringList>> subTextdateiEinlesen(QWidget *window)
 {
     ImportDaten = QVector<QStringList>{QStringList{QString()}};
     try {
@@ -119,8 +186,10 @@ std::optional<QVector<QStringList>> subTextdateiEinlesen()
         const QString path = dialog.fileName();
         if (path.isEmpty())
             throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
-        const QByteArray bytes = importBytes(path);
-        ImportDaten = importTable(cp1252::decode(bytes));
+        std::optional<BusyPointer> busy;
+        if (window)
+            busy.emplace(window);
+        ImportDaten = importTable(cp1252::decode(importDataBytes(path)));
         QCoreApplication::processEvents();
         return ImportDaten;
     } catch (const std::exception &error) {

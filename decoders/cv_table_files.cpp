@@ -2,6 +2,7 @@
 
 #include "app/decoder_link.h"
 #include "app/errors.h"
+#include "app/hourglass.h"
 #include "app/state.h"
 #include "app/text_files.h"
 #include "decoders/cv_text_files.h"
@@ -27,7 +28,7 @@ QString slotText(int slot)
 } // namespace
 
 CvTableFiles::CvTableFiles(QWidget &window, CvTableFileHooks hooks)
-    : QObject(&window), m_hooks(std::move(hooks)), m_maker(slotText(kCvTabelleHerstellerSlot)),
+    : QObject(&window), m_window(&window), m_hooks(std::move(hooks)), m_maker(slotText(kCvTabelleHerstellerSlot)),
       m_type(slotText(kCvTabelleTypSlot))
 {
     if (QAction *item = window.findChild<QAction *>(u"mnuDatei_Export"_s))
@@ -52,7 +53,7 @@ void CvTableFiles::exportTable()
 
 void CvTableFiles::importTable()
 {
-    const std::optional<QVector<QStringList>> table = subTextdateiEinlesen();
+    const std::optional<QVector<QStringList>> table = subTextdateiEinlesen(m_window);
     if (!table)
         return;
     const QVector<cvtext::Row> imported = cvtext::importRows(*table);
@@ -65,6 +66,7 @@ void CvTableFiles::importTable()
     m_hooks.grid->commitEdit();
     m_hooks.data->updateRecord();
     Database &db = *Datenbank;
+    BusyPointer busy(m_window);
     // Marking the old rows and adding the new ones stand or fall together: a failure leaves the table
     // as it was.
     Transaction transaction(db);

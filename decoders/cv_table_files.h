@@ -34,6 +34,7 @@ public:
     void importTable();
 
 private:
+    QWidget *m_window;
     CvTableFileHooks m_hooks;
     QString m_maker;
     QString m_type;

@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/forms.h"
+#include "app/hourglass.h"
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -558,11 +559,12 @@ void DecoderDetails::importCvTable()
     const qint64 key = currentTypeKey();
     if (key < 0)
         return;
-    const std::optional<QVector<QStringList>> table = subTextdateiEinlesen();
+    const std::optional<QVector<QStringList>> table = subTextdateiEinlesen(this);
     if (!table)
         return;
     m_grdCV->commitEdit();
     m_Data3->updateRecord();
+    BusyPointer busy(this);
     cvtext::addRows(*Datenbank, *m_Data3->recordset(), cvtext::importRows(*table), cvtext::Kind::Master,
                     {{u"ID"_s, key}});
 }

@@ -78,10 +78,14 @@ QStringList lines(const QString &text)
 
 std::optional<QVariant> importValue(const FieldDef &def, const QString &value)
 {
-    if (def.attributes == (FieldAttribute::Updatable | FieldAttribute::VariableSize))
-        return QVariant(value);
-    if (def.attributes != (FieldAttribute::Updatable | FieldAttribute::FixedSize))
+    const bool text = def.attributes == (FieldAttribute::Updatable | FieldAttribute::VariableSize);
+    if (!text && def.attributes != (FieldAttribute::Updatable | FieldAttribute::FixedSize))
         return std::nullopt;
+    // The export writes Null as nothing; nothing reads back as Null, not as 0 or an empty text.
+    if (value.isEmpty())
+        return QVariant();
+    if (text)
+        return QVariant(value);
     if (def.type == JetType::Boolean) {
         if (const auto word = yesNoWord(value))
             return QVariant(*word);
@@ -101,9 +105,11 @@ std::optional<QVariant> importValue(const FieldDef &def, const QString &value)
     return QVariant(numericValue(number));
 }
 
-void importCard(Database &db, const QByteArray &bytes)
+bool importCard(Database &db, const QByteArray &bytes)
 {
     const QStringList fileLines = lines(cp1252::decode(bytes));
+    if (fileLines.isEmpty())
+        return false;
     Transaction transaction(db);
     const auto card = db.openRecordset(u"Vorbilder"_s);
     card->addNew();
@@ -117,6 +123,7 @@ void importCard(Database &db, const QByteArray &bytes)
     }
     card->update();
     transaction.commit();
+    return true;
 }
 
 } // namespace Vorbilddatei

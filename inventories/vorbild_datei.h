@@ -41,11 +41,13 @@ QStringList lines(const QString &text);
 // What a line sets in a field with the database's field flags `def.attributes`: 33 (a fixed-size
 // field that can be written) its numeric value, read with the decimal comma and "Wahr"/"Falsch",
 // "True"/"False", "-1"/"0" for Yes/No so that an export reads back unchanged; 34 (a text that can be
-// written) the text as it stands; nothing for any other field (a counter).
+// written) the text as it stands; an empty value, which is how the export writes Null, Null in either;
+// nothing for any other field (a counter).
 std::optional<QVariant> importValue(const FieldDef &def, const QString &value);
 
 // Adds one card to table Vorbilder from a file's bytes, in one transaction: a malformed line, a field
-// the table lacks or a value a field cannot take adds nothing and throws AppError.
-void importCard(Database &db, const QByteArray &bytes);
+// the table lacks or a value a field cannot take adds nothing and throws AppError. A file without a
+// line holds no card: nothing is added and false returned.
+bool importCard(Database &db, const QByteArray &bytes);
 
 } // namespace Vorbilddatei

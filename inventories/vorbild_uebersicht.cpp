@@ -252,7 +252,12 @@ void VorbildUebersicht::importCard()
     const std::shared_ptr<Database> db = m_Data->database();
     if (!db || !db->isOpen())
         throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
-    Vorbilddatei::importCard(*db, readTextFile(dialog.fileName()));
+    const QString path = dialog.fileName();
+    if (!Vorbilddatei::importCard(*db, readTextFile(path))) {
+        messageBox(u"Die Datei '"_s + path + u"' enthält keine Vorbilddaten !         "_s, Mb::Exclamation,
+                   u" Vorbilddaten importieren..."_s);
+        return;
+    }
     m_Data->refresh();
     m_Data->moveLast();
     m_DBTabelle->refreshRowStyles();

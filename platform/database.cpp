@@ -1,4 +1,5 @@
 #include "platform/database_internal.h"
+#include "platform/files.h"
 #include "platform/shared_database.h"
 
 #include <QDir>
@@ -7,8 +8,11 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 std::shared_ptr<Database> sharedDatabase;
 
@@ -201,6 +205,11 @@ void throwSqlite(sqlite3 *db, int rc, const QString &context)
         fail(DbErrorNumber::FileNotFound, QStringLiteral("Die Datenbankdatei wurde nicht gefunden."));
     case SQLITE_FULL:
     case SQLITE_IOERR:
+        // A file that may not grow any further comes back as a write error; it is a full disk all the same.
+        if (db && (primary == SQLITE_FULL || isDiskFull(sqlite3_system_errno(db)))) {
+            const char *file = sqlite3_db_filename(db, "main");
+            throw diskFullError(file ? QFile::decodeName(file) : QString());
+        }
         fail(DbErrorNumber::Generic, QStringLiteral("Datenträger- oder Schreibfehler (%1).").arg(message));
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_NOTNULL)
@@ -687,7 +696,68 @@ int Database::clearYesNoNulls()
     return changed;
 }
 
-void Database::compact(const QString &databasePath, const QString &tempPath)
+namespace {
+
+// The hidden names beside the database under which a compaction works: the working copy it changes,
+// the rewritten file that is to replace the database, and the link or copy of the original on its way
+// to the name it is kept under.
+QString hiddenBeside(const QString &databasePath, const QString &suffix)
+{
+    const QFileInfo source(databasePath);
+    return QDir(source.absolutePath()).filePath(u'.' + source.fileName() + suffix);
+}
+QString workingName(const QString &databasePath) { return hiddenBeside(databasePath, QStringLiteral(".arbeit")); }
+QString replacementName(const QString &databasePath) { return hiddenBeside(databasePath, QStringLiteral(".neu")); }
+QString originalName(const QString &databasePath) { return hiddenBeside(databasePath, QStringLiteral(".alt")); }
+
+void renameOrFail(const QString &from, const QString &to, const QString &failure)
+{
+    // rename() replaces the target in one step, so a failure leaves either the old or the new file.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(from);
+        dbimpl::fail(DbErrorNumber::CompactFailed, failure);
+    }
+}
+
+// Waits until a file's bytes are on the disk.
+void syncFile(const QString &path, const QString &shownAs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        dbimpl::fail(DbErrorNumber::CompactFailed, QStringLiteral("Die Datei '%1' kann nicht geöffnet werden.").arg(path));
+    if (::fsync(file.handle()) != 0) {
+        const int why = errno;
+        if (isDiskFull(why))
+            throw diskFullError(shownAs);
+        dbimpl::fail(DbErrorNumber::CompactFailed, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(path));
+    }
+}
+
+// Keeps the original under `target` before it is replaced: a second name for the same file where the
+// file system allows (the original is never changed in place, only replaced), else a copy; either is on
+// the disk afterwards.
+void keepOriginal(const QString &databasePath, const QString &target)
+{
+    const QString temporary = originalName(databasePath);
+    QFile::remove(temporary);
+    if (::linkat(AT_FDCWD, QFile::encodeName(databasePath).constData(), AT_FDCWD,
+                 QFile::encodeName(temporary).constData(), AT_SYMLINK_FOLLOW) != 0)
+        copyNewFile(databasePath, temporary, target, Sync::Yes);
+    if (QFileInfo(target).isDir() || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("Zugriff verweigert"));
+    }
+}
+
+} // namespace
+
+void Database::removeCompactionLeftovers(const QString &databasePath)
+{
+    for (const QString &leftover : {workingName(databasePath), replacementName(databasePath), originalName(databasePath)})
+        QFile::remove(leftover);
+}
+
+void Database::compact(const QString &databasePath, const QString &tempPath, const CompactOptions &options)
 {
     const QFileInfo source(databasePath);
     if (!source.isFile())
@@ -699,31 +769,71 @@ void Database::compact(const QString &databasePath, const QString &tempPath)
     if (QFileInfo::exists(tempPath) && !QFile::remove(tempPath))
         dbimpl::fail(DbErrorNumber::CompactFailed,
                      QStringLiteral("Die Datei '%1' kann nicht entfernt werden.").arg(tempPath));
-    {
-        Database db(databasePath);
-        // VACUUM INTO runs outside any transaction and with no statement pending; this connection has none.
-        Statement st(*db.m_conn, QStringLiteral("VACUUM INTO ?"));
-        st.bind({tempPath});
-        st.step();
-    }
-    {
-        Database check(tempPath);
-        const QVariant result = check.scalar(QStringLiteral("PRAGMA integrity_check"));
-        if (result.toString() != u"ok")
-            dbimpl::fail(DbErrorNumber::CompactFailed,
-                         QStringLiteral("Die komprimierte Datenbank ist fehlerhaft (%1).").arg(result.toString()));
-    }
-    const QString hidden = QDir(source.absolutePath()).filePath(u'.' + source.fileName() + QStringLiteral(".neu"));
-    QFile::remove(hidden);
-    if (!QFile::copy(tempPath, hidden))
-        dbimpl::fail(DbErrorNumber::CompactFailed,
-                     QStringLiteral("Die komprimierte Datenbank kann nicht kopiert werden."));
-    // rename() replaces the original in one step, so a failure leaves either the old or the new file.
-    if (std::rename(QFile::encodeName(hidden).constData(), QFile::encodeName(source.absoluteFilePath()).constData()) != 0) {
+    removeCompactionLeftovers(databasePath);
+    const QString working = workingName(databasePath);
+    const QString hidden = replacementName(databasePath);
+    try {
+        QString rewritten = databasePath;
+        if (options.change) {
+            // The working copy is no stand-in for the database: whatever happens to it, the database is
+            // as it was, so it needs none of the waits for the disk that guard the database itself.
+            copyNewFile(databasePath, working, tempPath, Sync::No);
+            Database db(working);
+            db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+            db.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            Transaction tx(db);
+            options.change(db);
+            tx.commit();
+            rewritten = working;
+        }
+        {
+            Database db(rewritten);
+            // VACUUM INTO runs outside any transaction and with no statement pending; this connection has none.
+            Statement st(*db.m_conn, QStringLiteral("VACUUM INTO ?"));
+            st.bind({hidden});
+            st.step();
+        }
+        QFile::remove(working);
+        {
+            Database check(hidden);
+            const QVariant result = check.scalar(QStringLiteral("PRAGMA integrity_check"));
+            if (result.toString() != u"ok")
+                dbimpl::fail(DbErrorNumber::CompactFailed,
+                             QStringLiteral("Die komprimierte Datenbank ist fehlerhaft (%1).").arg(result.toString()));
+        }
+        syncFile(hidden, tempPath);
+        copyNewFile(hidden, tempPath, tempPath, Sync::No);
+    } catch (...) {
+        QFile::remove(working);
         QFile::remove(hidden);
-        dbimpl::fail(DbErrorNumber::CompactFailed,
-                     QStringLiteral("Die Datenbank '%1' kann nicht ersetzt werden.").arg(databasePath));
+        QFile::remove(tempPath);
+        try {
+            throw;
+        } catch (const AppError &error) {
+            if (error.number() == ErrorNumber::DiskFull)
+                throw diskFullError(tempPath);
+            throw;
+        }
     }
+    try {
+        if (!options.keepOriginalAs.isEmpty()) {
+            keepOriginal(databasePath, options.keepOriginalAs);
+            syncFolder(source.absolutePath());
+        }
+    } catch (...) {
+        QFile::remove(hidden);
+        throw;
+    }
+    try {
+        renameOrFail(hidden, source.absoluteFilePath(),
+                     QStringLiteral("Die Datenbank '%1' kann nicht ersetzt werden.").arg(databasePath));
+    } catch (...) {
+        // A kept original that is only a second name of the database would change with it from now on.
+        if (!options.keepOriginalAs.isEmpty())
+            QFile::remove(options.keepOriginalAs);
+        throw;
+    }
+    syncFolder(source.absolutePath());
 }
 
 // ---- Transaction ----------------------------------------------------------------------------------

@@ -148,11 +148,25 @@ public:
     // Files written before Yes/No fields had a default hold Nulls that "DelMark = False" would miss.
     int clearYesNoNulls();
 
-    // Reorganises the closed file `databasePath`: rewrites it into `tempPath` (removed first when
-    // stale), checks the copy and puts it in place of the original through a hidden temporary name.
-    // `tempPath` stays. Throws a numbered error and leaves the original untouched on any failure; a file
-    // that a connection of this process still holds open is refused (error 3045).
-    static void compact(const QString &databasePath, const QString &tempPath);
+    // What a compaction does besides rewriting the file.
+    struct CompactOptions
+    {
+        // Changes the database before it is rewritten, in one transaction. It runs on a working copy,
+        // so the file itself stays exactly as it was until the rewritten one replaces it in one step.
+        std::function<void(Database &)> change;
+        // Where the file as it was is kept (replaced when there), on the disk before the file is replaced.
+        QString keepOriginalAs;
+    };
+    // Reorganises the closed file `databasePath`: rewrites it (changed first, see CompactOptions), checks
+    // the rewritten file and puts it in place of the original through a hidden temporary name, after
+    // it is on the disk; `tempPath` (removed first when stale) stays as a copy of it. Throws a numbered
+    // error and leaves the original untouched on any failure (a full disk is error 61 naming `tempPath`,
+    // or `keepOriginalAs` when the copy of the original found no room); a file that a connection of this
+    // process still holds open is refused (error 3045).
+    static void compact(const QString &databasePath, const QString &tempPath, const CompactOptions &options = {});
+    // Removes what a compaction of `databasePath` that was killed before its end left beside the file
+    // (the hidden full copies it works on). Nothing else is touched; failures are ignored.
+    static void removeCompactionLeftovers(const QString &databasePath);
 
     // The connection shared with record sets (internal).
     std::shared_ptr<DbConnection> connection() const { return m_conn; }

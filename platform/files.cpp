@@ -1,8 +1,17 @@
 #include "platform/files.h"
 
+#include "platform/error.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 QString g_programFolder;
@@ -81,3 +90,108 @@ QString programFolder()
 }
 
 void setProgramFolder(const QString &folder) { g_programFolder = folder; }
+
+bool isDiskFull(int osError)
+{
+    return osError == ENOSPC || osError == EDQUOT || osError == EFBIG;
+}
+
+AppError diskFullError(const QString &path)
+{
+    return AppError(ErrorNumber::DiskFull, u"Datenträger voll: "_s + QDir::toNativeSeparators(path));
+}
+
+namespace {
+
+// Copies what is left of `in` into `out` through a buffer; 0 or the error number of the failed write.
+int copyThroughBuffer(int in, int out)
+{
+    std::array<char, 256 * 1024> buffer;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return EIO;
+        if (got == 0)
+            return 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return put < 0 ? errno : ENOSPC;
+            done += put;
+        }
+    }
+}
+
+// Copies `in` into `out` in the kernel, without the bytes passing through this process; falls back to
+// the buffer where the file systems cannot.
+int copyContent(int in, int out)
+{
+    bool copied = false;
+    for (;;) {
+        const ssize_t put = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (put > 0) {
+            copied = true;
+            continue;
+        }
+        if (put == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (!copied && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
+            return copyThroughBuffer(in, out);
+        return errno;
+    }
+}
+
+} // namespace
+
+void copyNewFile(const QString &source, const QString &target, const QString &shownAs, Sync sync)
+{
+    const auto refused = [] { return AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s); };
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int why = errno;
+        ::close(in);
+        throw isDiskFull(why) ? diskFullError(shownAs) : refused();
+    }
+    int failure = copyContent(in, out);
+    if (!failure && sync == Sync::Yes && ::fsync(out) != 0)
+        failure = errno;
+    ::close(in);
+    if (::close(out) != 0 && !failure)
+        failure = errno;
+    if (failure) {
+        ::unlink(QFile::encodeName(target).constData());
+        throw isDiskFull(failure) ? diskFullError(shownAs) : refused();
+    }
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // A folder's entries reach the disk with its own fsync; where the file system cannot (some network
+    // shares), there is nothing more to wait for.
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void replaceWithCopy(const QString &source, const QString &target)
+{
+    const QString temporary = target + u".tmp"_s;
+    QFile::remove(temporary);
+    copyNewFile(source, temporary, target, Sync::Yes);
+    QFile::remove(target);
+    if (!QFile::rename(temporary, target)) {
+        QFile::remove(temporary);
+        throw AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s);
+    }
+}

@@ -23,3 +23,27 @@ std::optional<QString> findPathNoCase(const QString &folder, const QStringList &
 // The program folder: the executable's folder unless a test set another.
 QString programFolder();
 void setProgramFolder(const QString &folder);
+
+class AppError;
+
+// Whether the error number of a failed write says that there is no room: a full disk, a full quota, or
+// a file grown beyond what the system allows.
+bool isDiskFull(int osError);
+// What a write that found no room reports, wherever a file is written: error 61, "Datenträger voll"
+// and the file it was writing.
+AppError diskFullError(const QString &path);
+
+// Copies `source` into the new file `target` (which must not exist yet), in the kernel where the file
+// system can, and with `sync` waits until the copy is on the disk. A full disk is diskFullError naming
+// `shownAs`; any other failure error 70 "Zugriff verweigert" (53 when `source` cannot be opened). A failed
+// copy leaves no `target` behind.
+enum class Sync { No, Yes };
+void copyNewFile(const QString &source, const QString &target, const QString &shownAs, Sync sync);
+
+// Waits until a folder's entries (a file created, renamed or removed in it) are on the disk.
+void syncFolder(const QString &folder);
+
+// Puts a copy of `source` in place of `target` through the temporary name `target` + ".tmp" (a stale one
+// removed first), so that a failed copy never leaves a half-written file under the final name, and waits
+// until it is on the disk. Failures as copyNewFile's, error 70 when the old file cannot be replaced.
+void replaceWithCopy(const QString &source, const QString &target);

@@ -1,10 +1,12 @@
 #include "platform/save_file.h"
 
 #include "platform/error.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -66,14 +68,24 @@ void saveFileReplacing(const QString &path, const QByteArray &bytes)
     // flush inside commit(), which goes unreported and renames a short file over the old one.
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(path, file->errorString());
-    if (file->write(bytes) != bytes.size() || !file->flush() || file->error() != QFileDevice::NoError
-        || file->size() != bytes.size()) {
+    // A write that stops short leaves the system's reason in errno (Qt reports a short write without one).
+    errno = 0;
+    const bool written = file->write(bytes) == bytes.size();
+    const int why = errno;
+    if (!written || !file->flush() || file->error() != QFileDevice::NoError || file->size() != bytes.size()) {
         const QString reason = file->errorString();
+        const bool full = isDiskFull(why) || file->error() == QFileDevice::ResourceError;
         file->cancelWriting();
+        if (full)
+            throw diskFullError(path);
         fail(path, reason);
     }
-    if (!file->commit())
+    errno = 0;
+    if (!file->commit()) {
+        if (isDiskFull(errno))
+            throw diskFullError(path);
         fail(path, file->errorString());
+    }
 }
 
 void setSaveFileFactory(SaveFileFactory factory) { g_factory = std::move(factory); }

@@ -8,9 +8,11 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "support/child_process.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,12 +98,14 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void listsMarkedRecordsInOrder();
-    void listingPassesOverTablesAnOlderDatabaseLacks();
+    void olderDatabaseIsPurgedAsListed();
     void runPurgesCopiesAndCompacts();
     void secondRunFindsNothingNew();
     void failingDeleteLeavesEveryTable();
     void failingCopyDeletesNothing();
     void failingCompactionKeepsDatabaseOpen();
+    void fullDiskIsSaidSo();
+    void leftoverOfAKilledRunGoes();
 
 private:
     QString file(const QString &name) const { return joinPath(m_folder, name); }
@@ -166,15 +170,37 @@ void TestReorganisation::listsMarkedRecordsInOrder()
     }
     QCOMPARE(list.size(), expected.size());
     QCOMPARE(yields, int(expected.size()));
+    QVERIFY(uebersprungeneBereiche(*Datenbank).isEmpty());
 }
 
-void TestReorganisation::listingPassesOverTablesAnOlderDatabaseLacks()
+// A database the generator has not adapted yet: a table missing, a table without its deletion mark, a
+// table without a field its entry shows. The listing and the purge pass over the same areas, the listing
+// names them, and the run deletes exactly what was listed.
+void TestReorganisation::olderDatabaseIsPurgedAsListed()
 {
     Datenbank->execute(u"DROP TABLE Vorbilder"_s);
     Datenbank->execute(u"ALTER TABLE Lokstatus DROP COLUMN DelMark"_s);
+    Datenbank->execute(u"ALTER TABLE Wagen DROP COLUMN Unterkategorie"_s);
     const QVector<ReoEintrag> list = markierteDatensaetze(*Datenbank);
-    QCOMPARE(list.size(), 23);
+    QCOMPARE(list.size(), 22);
     QCOMPARE(list.last().bereich, u"Funktionsbeschreibung"_s);
+    QVERIFY(std::none_of(list.begin(), list.end(), [](const ReoEintrag &e) { return e.bereich == u"Wagen"_s; }));
+    QCOMPARE(uebersprungeneBereiche(*Datenbank),
+             (QVector<ReoEintrag>{{u"Wagen"_s, u"übersprungen: Wagen, Feld Unterkategorie fehlt"_s},
+                                  {u"Lokstatus"_s, u"übersprungen: Lokstatus, Feld DelMark fehlt"_s},
+                                  {u"Vorbilder"_s, u"übersprungen: Vorbilder, Tabelle fehlt"_s},
+                                  {u"Hinweis"_s, u"Der Datenbankgenerator passt die Datenbank an."_s}}));
+
+    const int lokstatus = Datenbank->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt();
+    reorganisiereDatenbank(applicationEnvironment());
+    QVERIFY(Datenbank && Datenbank->isOpen());
+    QCOMPARE(markierteDatensaetze(*Datenbank), QVector<ReoEintrag>());
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt(), lokstatus);
+    // The marked wagon was not listed, so it stays.
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Wagen WHERE DelMark = True"_s).toInt(), 1);
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE DelMark = True"_s).toInt(), 0);
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Typ_Decoder"_s).toInt(), 1);
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toInt(), 1);
 }
 
 void TestReorganisation::runPurgesCopiesAndCompacts()
@@ -278,9 +304,12 @@ void TestReorganisation::failingCopyDeletesNothing()
     QCOMPARE(rowCounts(*Datenbank), before);
 }
 
+// The run stands or falls as a whole: when the compaction cannot be made, the database is open again
+// and as it was, marked records included.
 void TestReorganisation::failingCompactionKeepsDatabaseOpen()
 {
     QDir().mkpath(file(kKompaktKopie) + u"/belegt"_s);
+    const QMap<QString, int> before = rowCounts(*Datenbank);
     try {
         reorganisiereDatenbank(applicationEnvironment());
         QFAIL("the compaction should have failed");
@@ -289,7 +318,45 @@ void TestReorganisation::failingCompactionKeepsDatabaseOpen()
     }
     QVERIFY(Datenbank && Datenbank->isOpen());
     QCOMPARE(Datenbank->scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
-    QCOMPARE(marked(*Datenbank), 0);
+    QCOMPARE(rowCounts(*Datenbank), before);
+    QCOMPARE(marked(*Datenbank), 25);
+}
+
+// A disk that fills up under the reorganisation: it says so, as the backup does, with the file it was
+// writing; nothing is deleted and the database is open again.
+void TestReorganisation::fullDiskIsSaidSo()
+{
+    const QMap<QString, int> before = rowCounts(*Datenbank);
+    const qint64 size = QFileInfo(file(u"Trassenhof.mdb"_s)).size();
+    const int child = runInChild(
+        [&] {
+            try {
+                reorganisiereDatenbank(applicationEnvironment());
+                QFAIL("the full disk was not reported");
+            } catch (const AppError &error) {
+                QCOMPARE(error.number(), ErrorNumber::DiskFull);
+                QCOMPARE(error.description(), u"Datenträger voll: "_s + file(kKompaktKopie));
+            }
+            QVERIFY(Datenbank && Datenbank->isOpen());
+            QCOMPARE(rowCounts(*Datenbank), before);
+        },
+        {.fileSizeLimit = size / 2});
+    QCOMPARE(child, 0);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.mdb"_s});
+}
+
+// A run killed just before it put the compacted file in place leaves that full copy hidden beside the
+// database; the next opening of the folder removes it, and nothing else.
+void TestReorganisation::leftoverOfAKilledRunGoes()
+{
+    applicationEnvironment().closeDatabase();
+    const QString leftover = file(u".Trassenhof.mdb.neu"_s);
+    QVERIFY(QFile::copy(file(u"Trassenhof.mdb"_s), leftover));
+    QVERIFY(QFile::copy(file(u"Trassenhof.mdb"_s), file(u".Trassenhof.mdb.andere"_s)));
+    applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));
+    QVERIFY(!QFile::exists(leftover));
+    QVERIFY(QFile::exists(file(u".Trassenhof.mdb.andere"_s)));
+    QCOMPARE(marked(*Datenbank), 25);
 }
 
 QTEST_MAIN(TestReorganisation)

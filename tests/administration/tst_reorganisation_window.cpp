@@ -30,6 +30,7 @@ private Q_SLOTS:
     void cleanup();
     void formAndNotice();
     void listsAndReorganises();
+    void namesWhatAnOlderDatabaseLacks();
     void failingCompactionShowsTheCentralMessage();
 
 private:
@@ -117,6 +118,28 @@ void TestReorganisationWindow::listsAndReorganises()
     QCOMPARE(m_dialogs->messages().size(), 2);
     QCOMPARE(m_dialogs->messages().last().title, u" Datenbank reorganisiert..."_s);
     QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 1);
+}
+
+// On a database the generator has not adapted (a table without deletion mark), the listing names what
+// it passes over, and the run deletes what it listed instead of failing as a whole.
+void TestReorganisationWindow::namesWhatAnOlderDatabaseLacks()
+{
+    Datenbank->execute(u"ALTER TABLE Zubehoer DROP COLUMN DelMark"_s);
+    Reorganisation window;
+    auto *grid = control<Grid>(&window, u"grdReo"_s);
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(grid->displayText(1, 0), u"Decoder 12"_s);
+    QCOMPARE(grid->displayText(2, 0), u"Zubehör"_s);
+    QCOMPARE(grid->displayText(2, 1), u"übersprungen: Zubehoer, Feld DelMark fehlt"_s);
+    QCOMPARE(grid->displayText(3, 0), u"Hinweis"_s);
+    QCOMPARE(grid->displayText(3, 1), u"Der Datenbankgenerator passt die Datenbank an."_s);
+
+    QTest::mouseClick(control<QPushButton>(&window, u"btnReo"_s), Qt::LeftButton);
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages().first().title, u" Datenbank reorganisiert..."_s);
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 1);
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Decoder WHERE DelMark = True"_s).toInt(), 0);
+    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Zubehoer WHERE Gegenstand = 'Trafo'"_s).toInt(), 1);
 }
 
 void TestReorganisationWindow::failingCompactionShowsTheCentralMessage()

@@ -404,8 +404,18 @@ void TestConfig::fullDiskKeepsOldFile()
     const QByteArray old = numberedLines(4);
     writeFile(cfgPath(), old);
     konfiguration() = distinctValues();
-    const int child = runInChild([] { QVERIFY_THROWS_EXCEPTION(AppError, subKonfigurationSchreiben({})); },
-                                 {.fileSizeLimit = 300});
+    // It says so, as the backup does, naming the file.
+    const int child = runInChild(
+        [this] {
+            try {
+                subKonfigurationSchreiben({});
+                QFAIL("the full disk was not reported");
+            } catch (const AppError &error) {
+                QCOMPARE(error.number(), ErrorNumber::DiskFull);
+                QCOMPARE(error.description(), u"Datenträger voll: "_s + cfgPath());
+            }
+        },
+        {.fileSizeLimit = 300});
     QCOMPARE(child, 0);
     QCOMPARE(fileBytes(cfgPath()), old);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.cfg"_s});

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,7 +45,9 @@ private slots:
         QTest::newRow("trailing semicolon") << u"7;Text;"_s << QStringList{u"7"_s, u"Text"_s, u""_s, u""_s, u""_s};
         QTest::newRow("two fields") << u"8;Beschleunigung"_s << QStringList{u"8"_s, u"Beschleunigung"_s, u""_s, u""_s, u""_s};
         QTest::newRow("no semicolon") << u"nur Text"_s << QStringList{u"nur Text"_s, u""_s, u""_s, u""_s, u""_s};
-        QTest::newRow("leading semicolon") << u";1;2"_s << QStringList{u";1;2"_s, u""_s, u""_s, u""_s, u""_s};
+        QTest::newRow("leading semicolon") << u";Beschreibung;0-255;3"_s
+                                           << QStringList{u""_s, u"Beschreibung"_s, u"0-255"_s, u"3"_s, u""_s};
+        QTest::newRow("only a semicolon") << u";"_s << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s};
         QTest::newRow("blanks kept") << u" 1 ; a b "_s << QStringList{u" 1 "_s, u" a b "_s, u""_s, u""_s, u""_s};
     }
     void splitsLines()
@@ -226,6 +229,59 @@ private slots:
         QVERIFY2(boxes.messages().at(0).text.contains(says), qPrintable(boxes.messages().at(0).text));
         QCOMPARE(ImportDaten[0][0].toInt(), 0);
         QCOMPARE(ImportDaten.size(), 1);
+    }
+
+    // A CV table has at most kImportRowLimit rows: the last one that fits is read, one more refuses the
+    // file as soon as that line begins. The refusal reads no further (the bytes behind the first line
+    // too many would refuse the file as binary) and takes no memory for the lines it did not read.
+    void boundsTheDataLines_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QByteArray>("behind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("as many as CVs") << kImportRowLimit << QByteArray() << true;
+        QTest::newRow("as many, then an empty line and more") << kImportRowLimit << QByteArray("\r\n\r\n9;x\r\n") << true;
+        QTest::newRow("one more") << kImportRowLimit + 1 << QByteArray() << false;
+        QTest::newRow("one more, not read to its end") << kImportRowLimit + 1 << QByteArray("\0\0\0", 3) << false;
+        QTest::newRow("a million lines, 34 MB") << 1000000 << QByteArray() << false;
+    }
+    void boundsTheDataLines()
+    {
+        QFETCH(int, lines);
+        QFETCH(QByteArray, behind);
+        QFETCH(bool, read);
+        const QString path = m_dir.filePath(u"gross.txt"_s);
+        writeCvLines(path, lines);
+        if (!behind.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(file.size() - 2)); // in place of the last line end
+            QCOMPARE(file.write(behind), behind.size());
+        }
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        ScriptedCommonDialog fileDialog;
+        ScriptedDialogs boxes;
+        fileDialog.acceptFile(path);
+        const std::optional<QVector<QStringList>> table = subTextdateiEinlesen();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        QCOMPARE(bool(table), read);
+        if (read) {
+            QCOMPARE(ImportDaten[0][0], QString::number(kImportRowLimit));
+            QCOMPARE(ImportDaten[kImportRowLimit][2], u"Beschreibung 1024"_s);
+            QVERIFY(boxes.messages().isEmpty());
+        } else {
+            QCOMPARE(ImportDaten.size(), 1);
+            QCOMPARE(boxes.messages().size(), 1);
+            QCOMPARE(boxes.messages().at(0).text,
+                     u"Fehler 75:  <Die Datei "_s + path
+                         + u" hat mehr als 1024 Zeilen und wird nicht eingelesen: ein Decodertyp hat höchstens "
+                           u"1024 CVs.> aufgetreten      "_s);
+        }
+        // The peak of the process (kilobytes) grows by far less than the file holds.
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 16 * 1024,
+                 qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
     }
 
     void unreadableFileShowsCentralError()

@@ -15,6 +15,8 @@
 #include "platform/twips.h"
 #include "wagons/wagen_details.h"
 
+#include "support/cursor_shapes.h"
+#include "support/file_bytes.h"
 #include "support/window_under_test.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
@@ -199,6 +201,34 @@ private slots:
                                        u"29 Konfiguration 6 X"_s}));
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Decoder WHERE DelMark = True"_s).toInt(), 1);
         QCOMPARE(m_fixture->errors().size(), 1);
+    }
+
+    // A file with as many rows as a decoder has CVs is imported under the busy pointer; one row more is
+    // refused before anything is asked or changed.
+    void importBoundedUnderTheBusyPointer()
+    {
+        const QString path = m_dir.filePath(u"voll.txt"_s);
+        writeCvLines(path, 1024);
+        open(7);
+        const CursorShapes pointer(m_window);
+        m_files->acceptFile(path);
+        m_dialogs->answerMessages({Mb::Ok});
+        trigger(u"mnuDatei_Import"_s);
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 7 AND DelMark = False"_s).toInt(), 1024);
+        QVERIFY(pointer.shapes().contains(Qt::BusyCursor));
+        QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(m_fixture->errors(), QStringList());
+
+        writeCvLines(path, 1025);
+        m_dialogs->clear();
+        m_files->acceptFile(path);
+        trigger(u"mnuDatei_Import"_s);
+        // Only the refusal is shown, no question.
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QVERIFY2(m_dialogs->messages()[0].text.contains(u"mehr als 1024 Zeilen"_s), qPrintable(m_dialogs->messages()[0].text));
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 7"_s).toInt(), 1028);
+        QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
     }
 
     // The export proposes the maker and type of the detail window that opened the table.

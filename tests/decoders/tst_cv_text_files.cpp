@@ -121,6 +121,7 @@ private slots:
         QTest::newRow("stops at the first empty line")
             << QByteArray("1;A;1-127;3;3\r\n2;B;;;\r\n\r\n9;X;;;\r\n") << QStringList{u"1|A|1-127|3|3"_s, u"2|B|||"_s};
         QTest::newRow("no ; at all") << QByteArray("17\r\n") << QStringList{u"17||||"_s};
+        QTest::newRow("leading ;") << QByteArray(";Licht;0-1;1;0\r\n") << QStringList{u"0|Licht|0-1|1|0"_s};
         QTest::newRow("no leading number") << QByteArray("abc;d\r\n") << QStringList{u"0|d|||"_s};
         QTest::newRow("blank before the number") << QByteArray(" 12;x\r\n") << QStringList{u"12|x|||"_s};
         QTest::newRow("empty fields between ;") << QByteArray("5;;0-31;2\r\n") << QStringList{u"5||0-31|2|"_s};
@@ -172,6 +173,33 @@ private slots:
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM "_s + table + u" WHERE ID = 9 AND DelMark = False"_s).toInt(), 2);
         if (kind == cvtext::Kind::Table)
             QCOMPARE(db().scalar(u"SELECT aktuell FROM Decoder WHERE ID = 9 AND CV = 5"_s).toString(), u"d;e"_s);
+    }
+
+    // A row without a CV number is written beginning with ";" and comes back with every other field.
+    void rowWithoutCvReadsBack_data() { addRows_data(); }
+    void rowWithoutCvReadsBack()
+    {
+        QFETCH(cvtext::Kind, kind);
+        QFETCH(QString, table);
+        const bool decoder = kind == cvtext::Kind::Table;
+        db().execute(u"INSERT INTO "_s + table + u" (ID, CV, Beschreibung, Wertebereich, Werkseinstellung"_s
+                         + (decoder ? u", aktuell) VALUES (8, NULL, ?, ?, ?, ?)"_s : u") VALUES (8, NULL, ?, ?, ?)"_s),
+                     decoder ? QVariantList{u"Licht vorn"_s, u"0-1"_s, u"1"_s, u"0"_s}
+                             : QVariantList{u"Licht vorn"_s, u"0-1"_s, u"1"_s});
+        const auto source = db().openRecordset(u"SELECT * FROM "_s + table + u" WHERE ID = 8"_s);
+        const QString text = cvtext::fileText(*source, kind);
+        QVERIFY(text.startsWith(u';'));
+        const auto rows = db().openRecordset(u"SELECT * FROM "_s + table + u" WHERE ID = 9"_s);
+        cvtext::addRows(db(), *rows, cvtext::importRows(importTable(cp1252::decode(textFileBytes(text)))), kind,
+                        {{u"ID"_s, 9}});
+        const auto back = db().openRecordset(u"SELECT * FROM "_s + table + u" WHERE ID = 9"_s);
+        QCOMPARE(back->recordCount(), 1);
+        back->moveFirst();
+        QCOMPARE(back->value(u"Beschreibung"_s).toString(), u"Licht vorn"_s);
+        QCOMPARE(back->value(u"Wertebereich"_s).toString(), u"0-1"_s);
+        QCOMPARE(back->value(u"Werkseinstellung"_s).toString(), u"1"_s);
+        if (decoder)
+            QCOMPARE(back->value(u"aktuell"_s).toString(), u"0"_s);
     }
 
     // A row the table refuses (a range longer than its field) part-way: no row of the file is added.

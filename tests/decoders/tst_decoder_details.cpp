@@ -14,6 +14,8 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 
+#include "support/cursor_shapes.h"
+#include "support/file_bytes.h"
 #include "support/help_recorder.h"
 #include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
@@ -621,6 +623,33 @@ private slots:
         QCOMPARE(cvs()->displayText(12, 4), u"€ 5"_s);
         QCOMPARE(cvs()->displayText(13, 1), u"29"_s); // new rows at the end until the next load
         QCOMPARE(m_fixture->errors(), QStringList());
+    }
+
+    // A file with as many rows as a type has CVs is imported under the busy pointer; one row more is
+    // refused with a message and adds nothing.
+    void importBoundedUnderTheBusyPointer()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"voll.txt"_s);
+        ScriptedCommonDialog files;
+        open();
+        moveTo(types(), 1, 2);
+        const CursorShapes pointer(m_window.get());
+        writeCvLines(path, 1024);
+        files.acceptFile(path);
+        item(u"mnuPopUpCV_Import"_s)->trigger();
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM CV_Stammdaten WHERE ID = 11"_s).toInt(), 1024);
+        QVERIFY(pointer.shapes().contains(Qt::BusyCursor));
+        QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(m_fixture->errors(), QStringList());
+
+        writeCvLines(path, 1025);
+        files.acceptFile(path);
+        item(u"mnuPopUpCV_Import"_s)->trigger();
+        QCOMPARE(m_fixture->errors().size(), 1);
+        QVERIFY(m_fixture->errors()[0].contains(u"mehr als 1024 Zeilen"_s));
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM CV_Stammdaten WHERE ID = 11"_s).toInt(), 1024);
+        QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
     }
 
     // The main window's item "&Details       " of the menu "&Decoder" opens this window.

@@ -25,6 +25,9 @@ private slots:
     void importRules();
     void roundTripAndLineEnds_data();
     void roundTripAndLineEnds();
+    void roundTripKeepsEveryField_data();
+    void roundTripKeepsEveryField();
+    void emptyFileAddsNoCard();
     void refusedFilesAddNoCard_data();
     void refusedFilesAddNoCard();
     void sameFileTwiceAddsTwoCards();
@@ -152,8 +155,10 @@ void TestVorbildDatei::importRules_data()
     QTest::newRow("leading number") << u"Anzahl................ 12 Stück"_s << u"Anzahl"_s << QVariant(12);
     QTest::newRow("no number gives 0") << u"Anzahl................ viele"_s << u"Anzahl"_s << QVariant(0);
     QTest::newRow("hexadecimal") << u"Anzahl................ &H1F"_s << u"Anzahl"_s << QVariant(31);
-    QTest::newRow("Null line: empty text") << u"Bauzeit............... "_s << u"Bauzeit"_s << QVariant(u""_s);
-    QTest::newRow("Null line: number 0") << u"Zylinder.............. "_s << u"Zylinder"_s << QVariant(0);
+    QTest::newRow("Null line: text") << u"Bauzeit............... "_s << u"Bauzeit"_s << QVariant();
+    QTest::newRow("Null line: number") << u"Zylinder.............. "_s << u"Zylinder"_s << QVariant();
+    QTest::newRow("Null line: Yes/No") << u"TriebzugAnzeigen...... "_s << u"TriebzugAnzeigen"_s << QVariant();
+    QTest::newRow("a blank is a text") << u"Bauzeit................ "_s << u"Bauzeit"_s << QVariant(u" "_s);
     QTest::newRow("Wahr") << u"TriebzugAnzeigen...... Wahr"_s << u"TriebzugAnzeigen"_s << QVariant(true);
     QTest::newRow("True") << u"TriebzugAnzeigen...... True"_s << u"TriebzugAnzeigen"_s << QVariant(true);
     QTest::newRow("-1") << u"TriebzugAnzeigen...... -1"_s << u"TriebzugAnzeigen"_s << QVariant(true);
@@ -171,7 +176,9 @@ void TestVorbildDatei::importRules()
     const auto added = card(u"neu"_s);
     QVERIFY(!added->eof());
     const QVariant value = added->value(field);
-    if (stored.typeId() == QMetaType::Bool)
+    if (!stored.isValid())
+        QVERIFY2(value.isNull(), qPrintable(value.toString()));
+    else if (stored.typeId() == QMetaType::Bool)
         QCOMPARE(value.toBool(), stored.toBool());
     else if (stored.typeId() == QMetaType::QString)
         QCOMPARE(value.toString(), stored.toString());
@@ -196,22 +203,75 @@ void TestVorbildDatei::roundTripAndLineEnds()
     Vorbilddatei::importCard(*m_db, cp1252::encode(text));
     const auto back = card(u"BR 01"_s);
     QVERIFY(!back->eof());
-    // Exporting the imported card gives the same file again, but for the numbers that were Null, which
-    // read back as 0.
-    QString expected = cp1252::decode(Vorbilddatei::exportBytes(*card(u"alt"_s))).replace(u"alt"_s, u"BR 01"_s);
-    for (const QString &number : {u"Anfahrzugkraft"_s, u"Dienstgewicht"_s, u"Geschwindigkeit"_s, u"LueP"_s,
-                                  u"DmTreibrad"_s, u"DmLaufradVorn"_s, u"DmLaufradHinten"_s, u"Zylinder"_s,
-                                  u"DmZylinder"_s, u"Kolbenhub"_s, u"Kesselueberdruck"_s, u"Ueberhitzerflaeche"_s,
-                                  u"Wasservorrat"_s, u"Verdampfung"_s, u"Fahrmotoren"_s, u"Reichweite"_s,
-                                  u"Kapazitaet"_s, u"SitzplaetzeKL1"_s, u"SitzplaetzeKL2"_s, u"SitzplaetzeKL3"_s,
-                                  u"SitzplaetzeKL4"_s, u"Triebkoepfe"_s, u"Mittelwagen"_s, u"SitzplaetzeTzKL1"_s,
-                                  u"SitzplaetzeTzKL2"_s}) {
-        const QString empty = Vorbilddatei::line(number, QVariant()) + u"\r\n"_s;
-        expected.replace(empty, Vorbilddatei::line(number, 0) + u"\r\n"_s);
-    }
+    // Exporting the imported card gives the same file again.
+    const QString expected = cp1252::decode(Vorbilddatei::exportBytes(*card(u"alt"_s))).replace(u"alt"_s, u"BR 01"_s);
     QCOMPARE(cp1252::decode(Vorbilddatei::exportBytes(*back)).split(u"\r\n"_s), expected.split(u"\r\n"_s));
     QVERIFY(expected.contains(u"Rostflaeche........... 12,5\r\n"_s));
     QVERIFY(expected.contains(u"DelMark............... Wahr\r\n"_s));
+    QVERIFY(expected.contains(u"Zylinder.............. \r\n"_s));
+}
+
+// Every field of a card comes back as it was exported: filled, Null, and the two side by side.
+void TestVorbildDatei::roundTripKeepsEveryField_data()
+{
+    QTest::addColumn<int>("nullEvery"); // 1: every field Null, 0: none, 2: every second one
+    QTest::newRow("every field filled") << 0;
+    QTest::newRow("every field Null") << 1;
+    QTest::newRow("filled and Null side by side") << 2;
+}
+
+void TestVorbildDatei::roundTripKeepsEveryField()
+{
+    QFETCH(int, nullEvery);
+    m_db->execute(u"DELETE FROM Vorbilder"_s);
+    const TableDef def = m_db->tableDef(u"Vorbilder"_s);
+    {
+        const auto rs = m_db->openRecordset(u"Vorbilder"_s);
+        rs->addNew();
+        for (int f = 0; f < def.fields.size(); ++f) {
+            const FieldDef &field = def.fields[f];
+            QVariant value;
+            if (nullEvery == 0 || (nullEvery == 2 && f % 2 == 1)) {
+                switch (field.type) {
+                case JetType::Text:
+                    value = u"Wert "_s + field.name + u" äß "_s;
+                    break;
+                case JetType::Boolean:
+                    value = f % 3 != 0;
+                    break;
+                case JetType::Double:
+                    value = -(f * 100 + 0.25);
+                    break;
+                default:
+                    value = f % 2 ? f * 1000 + 7 : -(f * 1000 + 7);
+                }
+            }
+            rs->setValue(f, value);
+        }
+        rs->update();
+    }
+    const auto original = m_db->openRecordset(u"Vorbilder"_s);
+    original->moveFirst();
+    const QByteArray bytes = Vorbilddatei::exportBytes(*original);
+    QVERIFY(Vorbilddatei::importCard(*m_db, bytes));
+    const auto both = m_db->openRecordset(u"Vorbilder"_s);
+    QCOMPARE(both->recordCount(), 2);
+    both->moveLast();
+    for (int f = 0; f < def.fields.size(); ++f) {
+        const QVariant was = original->value(f);
+        const QVariant is = both->value(f);
+        QVERIFY2(was.isNull() == is.isNull() && was.toString() == is.toString(),
+                 qPrintable(def.fields[f].name + u": "_s + was.toString() + u" / "_s + is.toString()));
+    }
+    QCOMPARE(Vorbilddatei::exportBytes(*both), bytes);
+}
+
+// A file without any line holds no card: nothing is added.
+void TestVorbildDatei::emptyFileAddsNoCard()
+{
+    const int before = cards();
+    QVERIFY(!Vorbilddatei::importCard(*m_db, QByteArray()));
+    QCOMPARE(cards(), before);
 }
 
 void TestVorbildDatei::refusedFilesAddNoCard_data()

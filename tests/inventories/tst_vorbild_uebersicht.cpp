@@ -357,6 +357,21 @@ void TestVorbildUebersicht::importThroughTheMenu()
     item(w, u"mnuDatei_importieren"_s)->trigger();
     QCOMPARE(shownErrors().size(), 1);
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Vorbilder"_s).toInt(), 5);
+
+    // An empty file holds no card: it says so and adds nothing.
+    const QString empty = m_fixture->programFolder() + u"/leer.kvd"_s;
+    QFile none(empty);
+    QVERIFY(none.open(QIODevice::WriteOnly));
+    none.close();
+    m_dialogs->clear();
+    m_files->acceptFile(empty);
+    item(w, u"mnuDatei_importieren"_s)->trigger();
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages().first().text, u"Die Datei '"_s + empty + u"' enthält keine Vorbilddaten !         "_s);
+    QCOMPARE(m_dialogs->messages().first().title, u" Vorbilddaten importieren..."_s);
+    QCOMPARE(shownErrors().size(), 1);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Vorbilder"_s).toInt(), 5);
+    QCOMPARE(grid(w)->rowCount(), 5);
     w->close();
 }
 

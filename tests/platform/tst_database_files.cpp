@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/numbering.h"
+#include "support/child_process.h"
 #include "support/error_number.h"
 
 #include <QDir>
@@ -37,6 +38,7 @@ private slots:
     void failedRowWritesLeaveTheStoredRows();
     void compactionLeavesCheckedSmallerFile();
     void compactionFailureKeepsOriginal();
+    void fullDiskIsSaidSo();
     void compactionRefusesAnOpenFile();
     void nextRunningNumber_data();
     void nextRunningNumber();
@@ -233,6 +235,33 @@ void TestDatabaseFiles::compactionFailureKeepsOriginal()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+}
+
+// A save that finds no room says so with the file's name, like every other write of the program, where
+// the database engine alone would give a bare write error.
+void TestDatabaseFiles::fullDiskIsSaidSo()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
+    copyOfReference(dir)->close();
+    const qint64 size = QFileInfo(path).size();
+    const int child = runInChild(
+        [&] {
+            auto db = Database::open(path);
+            try {
+                Transaction tx(*db);
+                for (int i = 0; i < 200; ++i)
+                    db->execute(u"INSERT INTO Lokomotiven (lfdNr, Anmerkung) VALUES (?, ?)"_s, {i, QString(4000, u'x')});
+                tx.commit();
+                QFAIL("the full disk was not reported");
+            } catch (const AppError &error) {
+                QCOMPARE(error.number(), ErrorNumber::DiskFull);
+                QCOMPARE(error.description(), u"Datenträger voll: "_s + path);
+            }
+        },
+        {.fileSizeLimit = size + 64 * 1024});
+    QCOMPARE(child, 0);
+    QCOMPARE(Database(path).scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
 }
 
 void TestDatabaseFiles::compactionRefusesAnOpenFile()

@@ -96,8 +96,9 @@ void TestSaveFile::fullDiskKeepsOldFile()
                 saveFileReplacing(path, bytes);
                 QFAIL("a short write was reported as success");
             } catch (const AppError &error) {
-                QCOMPARE(error.number(), int(ErrorNumber::FileAccess));
-                QVERIFY(error.description().contains(u"Liste.txt"_s));
+                // Said as a full disk, as every write of the program says it.
+                QCOMPARE(error.number(), int(ErrorNumber::DiskFull));
+                QCOMPARE(error.description(), u"Datenträger voll: "_s + path);
             }
         },
         {.fileSizeLimit = limit});

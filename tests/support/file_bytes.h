@@ -32,3 +32,19 @@ inline bool writePicture(const QString &path, const QColor &colour, int size = 4
     image.fill(colour);
     return image.save(path, "BMP");
 }
+
+// Writes a CV text file of `lines` data lines ("<cv>;Beschreibung <line>;0-255;3", CV numbers running
+// 1 to 1024 and round again), a megabyte at a time so that a huge file takes no memory.
+inline void writeCvLines(const QString &path, int lines)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray block;
+    for (int line = 1; line <= lines; ++line) {
+        block += QByteArray::number((line - 1) % 1024 + 1) + ";Beschreibung " + QByteArray::number(line) + ";0-255;3\r\n";
+        if (block.size() > 1024 * 1024 || line == lines) {
+            QCOMPARE(file.write(block), block.size());
+            block.clear();
+        }
+    }
+}
