@@ -183,6 +183,31 @@ Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::o
     return antwort;
 }
 
+Antwort readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag)
+{
+    Clock &clock = appClock();
+    SerialPort &port = V24();
+    Antwort antwort;
+    const RunningReply running(antwort.text);
+    const qint64 deadline = clock.monotonicMs() + kUnabortableWaitMs;
+    for (;;) {
+        antwort.text += port.input();
+        if (complete(antwort.text)) {
+            antwort.ende = AntwortEnde::Vollstaendig;
+            return antwort;
+        }
+        if (abortFlag && *abortFlag) {
+            antwort.ende = AntwortEnde::Abgebrochen;
+            return antwort;
+        }
+        if (antwort.text.size() > kReplyLimit || clock.monotonicMs() > deadline) {
+            antwort.ende = AntwortEnde::KeineAntwort;
+            return antwort;
+        }
+        clock.waitForEvents(deadline + 1);
+    }
+}
+
 bool warteAufCts(qint64 timeoutMs, const bool *abortFlag)
 {
     Clock &clock = appClock();

@@ -1,8 +1,10 @@
 // Serves a simulated command station on a pseudo-terminal for the scripts that run the real program: it
 // links <link> to the terminal, writes every command it understood to <log> (one line each, the
 // carriage return as "\r") and runs until it is ended or <seconds> have passed. The station is an
-// IntelliBox unless "MasterControl" is given.
-// Usage: pty_station_server <link> <log> [seconds] [IntelliBox|MasterControl]
+// IntelliBox unless "MasterControl" is given. Behaviours after the kind: "delay=<ms>" (the first piece of
+// each reply that much later), "pieces=<n>" and "interval=<ms>" (each reply in n pieces that far apart),
+// "silent" (nothing is answered), "loco=<line>" (one more entry of the MasterControl's list).
+// Usage: pty_station_server <link> <log> [seconds] [IntelliBox|MasterControl] [behaviour ...]
 #include "support/pty_station.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,23 @@ int main(int argc, char *argv[])
     PtyStation station(masterControl ? CommandStationModel::Type::MasterControl : CommandStationModel::Type::IntelliBox);
     if (!station.ok())
         return 1;
+    CommandStationModel::Switches &switches = station.model().switches;
+    for (int i = 5; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        const QByteArray value = arg.mid(arg.indexOf('=') + 1);
+        if (arg.startsWith("delay="))
+            switches.replyDelayMs = value.toLongLong();
+        else if (arg.startsWith("pieces="))
+            switches.pieces = value.toInt();
+        else if (arg.startsWith("interval="))
+            switches.pieceIntervalMs = value.toLongLong();
+        else if (arg == "silent")
+            switches.silent = true;
+        else if (arg.startsWith("loco="))
+            station.model().locomotiveList.append(value);
+        else
+            return 2;
+    }
     // Our own handle on the terminal keeps it alive while the program closes and reopens it; without
     // one the master side would report a hang-up over and over.
     const int keepAlive = ::open(station.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
