@@ -3,7 +3,8 @@
 // carriage return as "\r") and runs until it is ended or <seconds> have passed. The station is an
 // IntelliBox unless "MasterControl" is given. Behaviours after the kind: "delay=<ms>" (the first piece of
 // each reply that much later), "pieces=<n>" and "interval=<ms>" (each reply in n pieces that far apart),
-// "silent" (nothing is answered), "loco=<line>" (one more entry of the MasterControl's list).
+// "silent" (nothing is answered), "silent-if=<file>" (nothing is answered while the file exists),
+// "loco=<line>" (one more entry of the MasterControl's list).
 // Usage: pty_station_server <link> <log> [seconds] [IntelliBox|MasterControl] [behaviour ...]
 #include "support/pty_station.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     if (!station.ok())
         return 1;
     CommandStationModel::Switches &switches = station.model().switches;
+    QString silentIf;
     for (int i = 5; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         const QByteArray value = arg.mid(arg.indexOf('=') + 1);
@@ -41,6 +43,8 @@ int main(int argc, char *argv[])
             switches.pieceIntervalMs = value.toLongLong();
         else if (arg == "silent")
             switches.silent = true;
+        else if (arg.startsWith("silent-if="))
+            silentIf = QString::fromLocal8Bit(value);
         else if (arg.startsWith("loco="))
             station.model().locomotiveList.append(value);
         else
@@ -55,6 +59,8 @@ int main(int argc, char *argv[])
     qsizetype logged = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!silentIf.isEmpty())
+            switches.silent = QFile::exists(silentIf);
         const auto &commands = station.model().commands();
         for (; logged < commands.size(); ++logged) {
             QByteArray line = commands.at(logged).bytes;
