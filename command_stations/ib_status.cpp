@@ -84,7 +84,8 @@ QString sonderoptionText(int zeile, const SonderoptionWert &wert)
 
 QString antwortText(const QByteArray &antwort)
 {
-    QByteArray text = antwort.left(antwort.indexOf(kPrompt) < 0 ? antwort.size() : antwort.indexOf(kPrompt));
+    const qsizetype prompt = antwort.indexOf(kPrompt);
+    QByteArray text = prompt < 0 ? antwort : antwort.left(prompt);
     while (text.endsWith('\r') || text.endsWith('\n'))
         text.chop(1);
     return QString::fromLatin1(text);
