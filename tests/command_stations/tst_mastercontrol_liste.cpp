@@ -133,6 +133,10 @@ void TestMasterControlListe::classify_data()
     QTest::newRow("without a name, stored without one") << u"6"_s << u""_s << int(MasterControlZeile::Bekannt);
     QTest::newRow("without a name, address has a name") << u"3"_s << u""_s << int(MasterControlZeile::AndererName);
     QTest::newRow("without a name, stored null name") << u"9"_s << u""_s << int(MasterControlZeile::Neu);
+    // Two locomotives share address 12: the one with the station's name makes the entry known.
+    QTest::newRow("shared address, one has the name") << u"12"_s << u"E 10"_s << int(MasterControlZeile::Bekannt);
+    QTest::newRow("shared address, neither has the name") << u"12"_s << u"E 41"_s
+                                                           << int(MasterControlZeile::AndererName);
 }
 
 void TestMasterControlListe::classify()
@@ -142,7 +146,8 @@ void TestMasterControlListe::classify()
     QFETCH(int, klasse);
     WindowFixture fixture;
     lokomotiven(fixture.db(), {{1, u"3"_s, u"BR 218"_s}, {2, u"05"_s, u"V 100"_s}, {3, u"8"_s, u"Ludmilla's"_s},
-                               {4, u"9"_s, QVariant()}, {5, u"6"_s, u""_s}});
+                               {4, u"9"_s, QVariant()}, {5, u"12"_s, u"E 94"_s}, {6, u"12"_s, u"E 10"_s},
+                               {7, u"6"_s, u""_s}});
     MasterControlZeile zeile = eintrag(adresse, name, 2);
     klassifizieren(fixture.db(), zeile);
     QCOMPARE(zeile.klasse, klasse);
