@@ -2,6 +2,7 @@
 
 #include "app/errors.h"
 #include "app/serial_link.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/serial_port.h"
@@ -65,7 +66,9 @@ namespace {
 
 Antwort ask(const QByteArray &command, const ReplyComplete &complete, const bool *abortFlag)
 {
-    // What an earlier command left behind is no part of this reply.
+    // What an earlier command left behind, or still sends, is no part of this reply.
+    if (!discardOwedReply(abortFlag))
+        return {{}, AntwortEnde::Abgebrochen};
     V24().input();
     V24().output(command);
     return readReplyToEnd(complete, abortFlag);
@@ -75,7 +78,7 @@ Antwort ask(const QByteArray &command, const ReplyComplete &complete, const bool
 
 Antwort askText(const QByteArray &command, const bool *abortFlag)
 {
-    return ask(command, [](const QByteArray &reply) { return reply.contains(kPrompt); }, abortFlag);
+    return ask(command, [](const QByteArray &reply) { return reply.contains(kTextPrompt); }, abortFlag);
 }
 
 Antwort askSpecialOption(int option, const bool *abortFlag)
@@ -83,6 +86,46 @@ Antwort askSpecialOption(int option, const bool *abortFlag)
     return ask(Zentralenbefehl::sonderoption(option),
                [](const QByteArray &reply) { return !reply.isEmpty() && (reply.at(0) != 0 || reply.size() > 1); },
                abortFlag);
+}
+
+QString stationText(const QByteArray &reply)
+{
+    QString text = QString::fromLatin1(reply);
+    text.remove(u']');
+    text.replace(u"\r\n"_s, u" "_s);
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text.trimmed();
+}
+
+bool isErrorAnswer(const QByteArray &reply)
+{
+    const QString text = stationText(reply);
+    return text.startsWith(u"error"_s, Qt::CaseInsensitive) || text.startsWith(u"syntax error"_s, Qt::CaseInsensitive);
+}
+
+void checkAnswer(const QByteArray &reply)
+{
+    if (isErrorAnswer(reply))
+        throw DeviceRefusal(stationText(reply));
+}
+
+bool readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag)
+{
+    const qint64 left = std::max<qint64>(0, sentAtMs + kUnabortableWaitMs - appClock().monotonicMs());
+    const Antwort antwort = warteAufAntwort(endText, abortFlag, std::nullopt, left);
+    if (antwort.ende == AntwortEnde::Abgebrochen)
+        return false;
+    // A refusal shows even when its end is still missing: the text so far is the station's.
+    checkAnswer(antwort.text);
+    return true;
+}
+
+bool sendAndCheck(const QByteArray &command, const QByteArray &endText, const bool *abortFlag)
+{
+    if (!sendCommand(command, abortFlag))
+        return false;
+    return readAnswer(endText, appClock().monotonicMs(), abortFlag);
 }
 
 void zeigeVerweigerung(const DeviceRefusal &refusal)

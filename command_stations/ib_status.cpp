@@ -84,7 +84,7 @@ QString sonderoptionText(int zeile, const SonderoptionWert &wert)
 
 QString antwortText(const QByteArray &antwort)
 {
-    const qsizetype prompt = antwort.indexOf(kPrompt);
+    const qsizetype prompt = antwort.indexOf(kTextPrompt);
     QByteArray text = prompt < 0 ? antwort : antwort.left(prompt);
     while (text.endsWith('\r') || text.endsWith('\n'))
         text.chop(1);

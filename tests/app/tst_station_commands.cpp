@@ -168,13 +168,15 @@ void TestStationCommands::readToTheEndGivesUpOrAborts()
     QCOMPARE(f.clock.monotonicMs(), kUnabortableWaitMs + 1);
     qint64 start = f.clock.monotonicMs();
     QCOMPARE(askSpecialOption(663).ende, AntwortEnde::KeineAntwort);
-    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1);
+    // The reply given up before is owed: the line is waited quiet first.
+    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
     model.switches.silent = false;
     model.switches.wrongReply = "IntelliBox";
     start = f.clock.monotonicMs();
     antwort = askText(Zentralenbefehl::kVersion, &abbruch);
     QCOMPARE(antwort.ende, AntwortEnde::KeineAntwort);
-    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1);
+    // The reply given up before is owed: the line is waited quiet first.
+    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
 
     // The abort ends the wait at once.
     model.switches.wrongReply.reset();

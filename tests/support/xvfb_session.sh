@@ -51,8 +51,7 @@ smoke_prepare_folder() {
 
 # Starts the simulated station (the pty_station_server helper; the kind as it takes it, none for an
 # IntelliBox) on a pseudo-terminal linked as $folder/COM1, its lines logged to $folder/station.log, and
-# waits for the link; behaviours (pty_station_server's) may follow the kind.
-# Usage: smoke_start_station <server> [kind [behaviour ...]]
+# waits for the link. Usage: smoke_start_station <server> [kind [behaviour...]]
 smoke_start_station() {
   local i
   QT_QPA_PLATFORM=offscreen "$1" "$folder/COM1" "$folder/station.log" 120 "${@:2}" &

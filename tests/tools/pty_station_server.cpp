@@ -1,11 +1,18 @@
 // Serves a simulated command station on a pseudo-terminal for the scripts that run the real program: it
 // links <link> to the terminal, writes every command it understood to <log> (one line each, the
 // carriage return as "\r") and runs until it is ended or <seconds> have passed. The station is an
-// IntelliBox unless "MasterControl" is given. Behaviours after the kind: "delay=<ms>" (the first piece of
-// each reply that much later), "pieces=<n>" and "interval=<ms>" (each reply in n pieces that far apart),
-// "silent" (nothing is answered), "silent-if=<file>" (nothing is answered while the file exists),
-// "loco=<line>" (one more entry of the MasterControl's list).
-// Usage: pty_station_server <link> <log> [seconds] [IntelliBox|MasterControl] [behaviour ...]
+// IntelliBox unless "MasterControl" is given. Behaviours follow the kind:
+//   delay=<ms>              every reply starts this much later (a slow station, late after an abort)
+//   pieces=<n>              each reply comes in n pieces ...
+//   interval=<ms>           ... this far apart
+//   silent                  nothing is answered
+//   silent-if=<file>        nothing is answered while the file exists
+//   loco=<line>             one more entry of the MasterControl's list
+//   refuse=<command>=<text> the command is refused with this answer (the station's line end added)
+//   option=<number>=<value> a special option's value (option=663=0: the reset is refused)
+//   timed                   each line starts with its millisecond on the station's clock, and the reply
+//                           pieces the station sent are logged too, as "< " and the bytes
+// Usage: pty_station_server <link> <log> [seconds] [IntelliBox|MasterControl] [behaviour...]
 #include "support/pty_station.h"
 
 #include <QCoreApplication>
@@ -30,25 +37,35 @@ int main(int argc, char *argv[])
     PtyStation station(masterControl ? CommandStationModel::Type::MasterControl : CommandStationModel::Type::IntelliBox);
     if (!station.ok())
         return 1;
-    CommandStationModel::Switches &switches = station.model().switches;
+    CommandStationModel &model = station.model();
+    bool timed = false;
     QString silentIf;
     for (int i = 5; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        const QByteArray value = arg.mid(arg.indexOf('=') + 1);
-        if (arg.startsWith("delay="))
-            switches.replyDelayMs = value.toLongLong();
-        else if (arg.startsWith("pieces="))
-            switches.pieces = value.toInt();
-        else if (arg.startsWith("interval="))
-            switches.pieceIntervalMs = value.toLongLong();
-        else if (arg == "silent")
-            switches.silent = true;
-        else if (arg.startsWith("silent-if="))
-            silentIf = QString::fromLocal8Bit(value);
-        else if (arg.startsWith("loco="))
-            station.model().locomotiveList.append(value);
-        else
+        const QByteArray option(argv[i]);
+        const QList<QByteArray> parts = option.split('=');
+        if (parts.value(0) == "delay") {
+            model.switches.replyDelayMs = parts.value(1).toLongLong();
+        } else if (parts.value(0) == "refuse" && parts.size() >= 3) {
+            const QByteArray text = option.mid(parts.at(0).size() + parts.at(1).size() + 2);
+            model.refusals.insert(QString::fromLatin1(parts.at(1)),
+                                  text + (masterControl ? model.switches.lineEnd : QByteArray("\r]")));
+        } else if (parts.value(0) == "pieces") {
+            model.switches.pieces = parts.value(1).toInt();
+        } else if (parts.value(0) == "interval") {
+            model.switches.pieceIntervalMs = parts.value(1).toLongLong();
+        } else if (option == "silent") {
+            model.switches.silent = true;
+        } else if (parts.value(0) == "silent-if") {
+            silentIf = QString::fromLocal8Bit(option.mid(10));
+        } else if (parts.value(0) == "loco") {
+            model.locomotiveList.append(option.mid(5));
+        } else if (option == "timed") {
+            timed = true;
+        } else if (parts.value(0) == "option" && parts.size() == 3) {
+            model.specialOptions.insert(parts.at(1).toInt(), quint8(parts.at(2).toInt()));
+        } else {
             return 2;
+        }
     }
     // Our own handle on the terminal keeps it alive while the program closes and reopens it; without
     // one the master side would report a hang-up over and over.
@@ -57,15 +74,24 @@ int main(int argc, char *argv[])
     if (!QFile::link(station.slavePath(), link))
         return 1;
     qsizetype logged = 0;
+    qsizetype loggedReplies = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!silentIf.isEmpty())
-            switches.silent = QFile::exists(silentIf);
+            model.switches.silent = QFile::exists(silentIf);
         const auto &commands = station.model().commands();
-        for (; logged < commands.size(); ++logged) {
-            QByteArray line = commands.at(logged).bytes;
+        const auto &replies = station.model().replies();
+        // In the order of the station's clock; a reply piece before a command of the same millisecond.
+        for (;;) {
+            const bool command = logged < commands.size();
+            const bool reply = timed && loggedReplies < replies.size();
+            if (!command && !reply)
+                break;
+            const bool takeReply = reply && (!command || replies.at(loggedReplies).atMs <= commands.at(logged).atMs);
+            QByteArray line = takeReply ? "< " + replies.at(loggedReplies).bytes : commands.at(logged).bytes;
+            const qint64 at = takeReply ? replies.at(loggedReplies++).atMs : commands.at(logged++).atMs;
             line.replace('\r', "\\r");
-            log.write(line + '\n');
+            log.write((timed ? QByteArray::number(at) + ' ' : QByteArray()) + line + '\n');
         }
         log.flush();
     });
