@@ -249,6 +249,35 @@ Antwort warteBisEnde(const QByteArray &endText, const bool *abortFlag, std::opti
 
 } // namespace
 
+Antwort readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag)
+{
+    Clock &clock = appClock();
+    SerialPort &port = V24();
+    Antwort antwort;
+    const RunningReply running(antwort.text);
+    const qint64 deadline = clock.monotonicMs() + kUnabortableWaitMs;
+    for (;;) {
+        antwort.text += port.input();
+        if (complete(antwort.text)) {
+            antwort.ende = AntwortEnde::Vollstaendig;
+            return antwort;
+        }
+        if (abortFlag && *abortFlag) {
+            antwort.ende = AntwortEnde::Abgebrochen;
+            break;
+        }
+        if (antwort.text.size() > kReplyLimit || clock.monotonicMs() > deadline) {
+            antwort.ende = AntwortEnde::KeineAntwort;
+            break;
+        }
+        clock.waitForEvents(deadline + 1);
+    }
+    // The rest may still come; no end text is known here, so the line is waited quiet before the next
+    // command.
+    port.setOwedReply(SerialPort::OwedReply{{}, clock.monotonicMs()});
+    return antwort;
+}
+
 bool warteAufCts(qint64 timeoutMs, const bool *abortFlag)
 {
     Clock &clock = appClock();

@@ -6,6 +6,7 @@
 #include "platform/numeric.h"
 #include "platform/serial_port.h"
 
+#include <functional>
 #include <optional>
 
 class SerialPort;
@@ -102,6 +103,15 @@ bool discardOwedReply(const bool *abortFlag = nullptr);
 // Writes a command that the station answers, once an owed reply is out of the way. False (nothing
 // written) when the abort flag was set meanwhile.
 bool sendCommand(const QByteArray &bytes, const bool *abortFlag = nullptr);
+
+// Whether the reply collected so far is whole (a text reply holds its prompt, a byte reply its bytes).
+using ReplyComplete = std::function<bool(const QByteArray &reply)>;
+// Reads one reply to its end, however late and in however many pieces it comes: collects what arrives
+// until `complete` holds it whole, the abort flag (when given) is set, or kUnabortableWaitMs have passed
+// since the start; the last counts as no answer, with or without an abort flag, so a station that never
+// ends its reply holds nobody longer than that. A drive command sent meanwhile hands what it drains to
+// this reply.
+Antwort readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag = nullptr);
 
 // Waits until the port reports CTS on; false when it did not come within the time-out or the abort flag
 // (when given) was set. The line raises no event, so it is looked at every 10 ms.

@@ -62,24 +62,30 @@ SonderoptionWert sonderoptionAuswerten(const QByteArray &antwort)
     return {true, antwort.size() > 1 ? int(quint8(antwort.at(1))) : 0};
 }
 
-std::optional<QByteArray> leseNachPause(const QByteArray &command, const bool *abortFlag)
+namespace {
+
+Antwort ask(const QByteArray &command, const ReplyComplete &complete, const bool *abortFlag)
 {
-    if (!sendCommand(command, abortFlag))
-        return std::nullopt;
-    if (!subPause(1000, abortFlag)) {
-        // Its reply is under way; no end is known, so the line is waited quiet before the next command.
-        V24().setOwedReply(SerialPort::OwedReply{{}, appClock().monotonicMs()});
-        return std::nullopt;
-    }
-    return V24().input();
+    // What an earlier command left behind, or still sends, is no part of this reply.
+    if (!discardOwedReply(abortFlag))
+        return {{}, AntwortEnde::Abgebrochen};
+    V24().input();
+    V24().output(command);
+    return readReplyToEnd(complete, abortFlag);
 }
 
-std::optional<SonderoptionWert> sonderoptionLesen(int option, const bool *abortFlag)
+} // namespace
+
+Antwort askText(const QByteArray &command, const bool *abortFlag)
 {
-    const std::optional<QByteArray> antwort = leseNachPause(Zentralenbefehl::sonderoption(option), abortFlag);
-    if (!antwort)
-        return std::nullopt;
-    return sonderoptionAuswerten(*antwort);
+    return ask(command, [](const QByteArray &reply) { return reply.contains(kTextPrompt); }, abortFlag);
+}
+
+Antwort askSpecialOption(int option, const bool *abortFlag)
+{
+    return ask(Zentralenbefehl::sonderoption(option),
+               [](const QByteArray &reply) { return !reply.isEmpty() && (reply.at(0) != 0 || reply.size() > 1); },
+               abortFlag);
 }
 
 QString stationText(const QByteArray &reply)
@@ -165,11 +171,16 @@ int pruefeCvNummer(qint64 cv)
     return int(cv);
 }
 
-int pruefeWertText(const QString &text)
+QString Verweigerung::wert(int hoechstwert)
+{
+    return u"Der Wert muss eine ganze Zahl von 0 bis %1 sein."_s.arg(hoechstwert);
+}
+
+int pruefeWertText(const QString &text, int hoechstwert)
 {
     const std::optional<qint64> value = digitsValue(text);
     if (!value || *value > 255)
-        throw DeviceRefusal(Verweigerung::kWert);
+        throw DeviceRefusal(hoechstwert == 255 ? Verweigerung::kWert : Verweigerung::wert(hoechstwert));
     return int(*value);
 }
 

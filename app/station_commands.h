@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/serial_link.h"
 #include "platform/error.h"
 
 #include <QByteArray>
@@ -10,7 +11,7 @@
 #include <optional>
 
 // What the command-station windows put on the line, byte for byte, and the reads that take a reply
-// after a fixed pause. Text commands end with a carriage return alone; byte commands carry no end.
+// to its end. Text commands end with a carriage return alone; byte commands carry no end.
 namespace Zentralenbefehl {
 
 inline const QByteArray kProgrammiermodusAus = QByteArrayLiteral("XPT0\r");
@@ -51,11 +52,15 @@ struct SonderoptionWert
 // Silence counts as the value 0, as does a status 0 without a value behind it; extra bytes are ignored.
 SonderoptionWert sonderoptionAuswerten(const QByteArray &antwort);
 
-// Writes `command`, waits 1000 ms and reads once: what has arrived by then is the reply, however long.
-// Nothing when the abort flag was set during the pause (nothing is read then).
-std::optional<QByteArray> leseNachPause(const QByteArray &command, const bool *abortFlag = nullptr);
-// The special-option read: the command, the pause, the reply decoded.
-std::optional<SonderoptionWert> sonderoptionLesen(int option, const bool *abortFlag = nullptr);
+// The end of an IntelliBox text reply: its prompt.
+inline constexpr char kTextPrompt = ']';
+
+// Empties the receive buffer, writes a text command and reads its reply up to the prompt "]",
+// however late and in however many pieces it comes (readReplyToEnd: at most kUnabortableWaitMs).
+Antwort askText(const QByteArray &command, const bool *abortFlag = nullptr);
+// The same for a special-option read, whose reply ends after the status byte, or after the value that
+// follows a status 0.
+Antwort askSpecialOption(int option, const bool *abortFlag = nullptr);
 
 // The station's own text of a reply: every prompt "]" taken out, line breaks as blanks, blanks around
 // it dropped.
@@ -77,6 +82,8 @@ bool sendAndCheck(const QByteArray &command, const QByteArray &endText, const bo
 // stands under the central error caption. The same texts in every window.
 namespace Verweigerung {
 inline const QString kWert = QStringLiteral("Der Wert muss eine ganze Zahl von 0 bis 255 sein.");
+// The value text for a window whose values end below 255 ("… von 0 bis 63 …").
+QString wert(int hoechstwert);
 inline const QString kCvNummer = QStringLiteral("Die CV-Nummer muss zwischen 1 und 1024 liegen.");
 inline const QString kAdresse = QStringLiteral("Die Adresse liegt außerhalb des zulässigen Bereichs.");
 inline const QString kName =
@@ -102,8 +109,9 @@ bool zentralenBefehl(const std::function<void()> &command);
 
 // The checks behind the refusals. Each returns the checked number or throws DeviceRefusal.
 int pruefeCvNummer(qint64 cv);
-// A whole number 0..255, blanks around it allowed.
-int pruefeWertText(const QString &text);
+// A whole number 0..255, blanks around it allowed. The refusal names the range 0..`hoechstwert`: a
+// window whose values end below 255 names its own end (and checks it with its own message).
+int pruefeWertText(const QString &text, int hoechstwert = 255);
 // An address for the command station's address byte: the leading number of the text (0 when it has
 // none), 0..255.
 int pruefeAdresse(const QString &text);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 
 #include <array>
@@ -195,6 +196,20 @@ void Fahrpult::chkFunktion_Click()
 void Fahrpult::btnFahrtrichtung_Click(int index)
 {
     V24().output(Zentralenbefehl::absoluteRichtung(pruefeAdressText(m_txtAdresse->text()), index == 1));
+    // The command stops the locomotive and switches its functions off: the panel shows that state without
+    // sending it once more through the slider's and the boxes' own handlers.
+    {
+        const QSignalBlocker still(m_sldFahrstufen);
+        m_sldFahrstufen->setValue(m_intSliderMax);
+    }
+    m_intFahrstufe = 0;
+    zeigeFahrstufe();
+    for (QCheckBox *box : std::as_const(m_chkFunctions)) {
+        if (!box)
+            continue;
+        const QSignalBlocker still(box);
+        box->setChecked(false);
+    }
 }
 
 void Fahrpult::chkFunctions_Click()

@@ -6,6 +6,7 @@
 #include "platform/serial_port.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -81,33 +82,52 @@ QString sonderoptionText(int zeile, const SonderoptionWert &wert)
     }
 }
 
-bool abfragen(const std::function<void(int, const QString &)> &zeile, const bool &abbruch)
+QString antwortText(const QByteArray &antwort)
+{
+    const qsizetype prompt = antwort.indexOf(kTextPrompt);
+    QByteArray text = prompt < 0 ? antwort : antwort.left(prompt);
+    while (text.endsWith('\r') || text.endsWith('\n'))
+        text.chop(1);
+    return QString::fromLatin1(text);
+}
+
+QString einzeilig(const QString &text)
+{
+    static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
+    return QString(text).replace(lineBreak, u" "_s);
+}
+
+Ergebnis abfragen(const std::function<void(int, const QString &)> &zeile, const bool &abbruch)
 {
     using namespace Zentralenbefehl;
-    V24().input();
-    const std::optional<QByteArray> version = leseNachPause(kVersion, &abbruch);
-    if (!version)
-        return false;
-    const QString versionText = QString::fromLatin1(*version);
-    zeile(1, versionText);
-    zeile(2, seriennummer(versionText));
-    const std::optional<QByteArray> status = leseNachPause(kStatus, &abbruch);
-    if (!status)
-        return false;
-    zeile(3, QString::fromLatin1(*status));
-    const std::optional<QByteArray> baud = leseNachPause(kBaudrate, &abbruch);
-    if (!baud)
-        return false;
-    zeile(4, QString::fromLatin1(*baud));
-    if (!subPause(1000, &abbruch))
-        return false;
-    for (int nr = 5; nr <= kZeilen; ++nr) {
-        const std::optional<SonderoptionWert> wert = sonderoptionLesen(sonderoption(nr), &abbruch);
-        if (!wert)
-            return false;
-        zeile(nr, sonderoptionText(nr, *wert));
+    int nr = 1;
+    // Rows the station left unanswered show nothing rather than an older query's values.
+    const auto ohneAntwort = [&](const Antwort &antwort) {
+        if (antwort.ende == AntwortEnde::Abgebrochen)
+            return Ergebnis::Abgebrochen;
+        for (; nr <= kZeilen; ++nr)
+            zeile(nr, QString());
+        return Ergebnis::KeineAntwort;
+    };
+    const std::array<QByteArray, 3> textBefehle{kVersion, kStatus, kBaudrate};
+    for (const QByteArray &befehl : textBefehle) {
+        const Antwort antwort = askText(befehl, &abbruch);
+        if (antwort.ende != AntwortEnde::Vollstaendig)
+            return ohneAntwort(antwort);
+        const QString text = antwortText(antwort.text);
+        zeile(nr++, einzeilig(text));
+        if (befehl == kVersion)
+            zeile(nr++, einzeilig(seriennummer(text)));
     }
-    return true;
+    if (!subPause(1000, &abbruch))
+        return Ergebnis::Abgebrochen;
+    for (; nr <= kZeilen; ++nr) {
+        const Antwort antwort = askSpecialOption(sonderoption(nr), &abbruch);
+        if (antwort.ende != AntwortEnde::Vollstaendig)
+            return ohneAntwort(antwort);
+        zeile(nr, sonderoptionText(nr, sonderoptionAuswerten(antwort.text)));
+    }
+    return Ergebnis::Gelesen;
 }
 
 } // namespace IbStatus

@@ -23,11 +23,23 @@ int sonderoption(int zeile);
 QString lokformat(int code);
 // Row 2: the part of the version reply after its first carriage return, the whole reply without one.
 QString seriennummer(const QString &version);
+// A text reply as rows 1, 3 and 4 take it: up to its prompt, without the line break that ends its
+// last line.
+QString antwortText(const QByteArray &antwort);
+// A reply as a row shows it: on one line, each line break a blank.
+QString einzeilig(const QString &text);
 // Rows 5..11 from a decoded special option; a refused read gives the refusal text for a reply.
 QString sonderoptionText(int zeile, const SonderoptionWert &wert);
 
-// Runs the query on V24 (about 11 s): `zeile` is called as soon as a row's value is known. Ends early,
-// false, when the abort flag is set during a pause.
-bool abfragen(const std::function<void(int zeile, const QString &wert)> &zeile, const bool &abbruch);
+enum class Ergebnis {
+    Gelesen,      // every row read
+    Abgebrochen,  // the abort flag was set (the window closes)
+    KeineAntwort, // an answer did not come to its end in time: the rows from there on were emptied
+};
+
+// Runs the query on V24, each answer read to its end: `zeile` is called as soon as a row's value is
+// known. A station that stops answering leaves the rows it did not answer empty (`zeile` with the
+// empty text) instead of showing anything as if read.
+Ergebnis abfragen(const std::function<void(int zeile, const QString &wert)> &zeile, const bool &abbruch);
 
 } // namespace IbStatus

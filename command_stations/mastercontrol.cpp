@@ -88,7 +88,9 @@ FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
     connect(m_mnuPopUpMC_uebertragen, &QAction::triggered, this, [this] { btnUebertragen_Click(); });
 
     m_grdMC = place<Grid>(client, u"grdMC"_s, 120, 735, 7335, 9600);
-    GridColumn aktion = spalte(u"Aktion"_s, 2400);
+    // The columns fit the grid beside its vertical scroll bar: a click into "Aktion" must not scroll the
+    // address out of sight.
+    GridColumn aktion = spalte(u"Aktion"_s, 2600);
     aktion.valueItems = {{0, u"keine"_s}, {1, u"Lokomotive neu anlegen"_s}, {2, u"Daten abgleichen"_s}};
     aktion.translateValues = true;
     aktion.valueListStyle = GridValueListStyle::DropDownList;
@@ -96,8 +98,8 @@ FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
     klasse.visible = false;
     m_xaMC = std::make_shared<GridArray>();
     m_grdMC->setArray(m_xaMC);
-    m_grdMC->setColumns({spalte(u"Adresse"_s, 900), spalte(u"Fahr- stufen"_s, 900), spalte(u"Protokoll"_s, 1000),
-                         spalte(u"Name"_s, 2700), aktion, klasse});
+    m_grdMC->setColumns({spalte(u"Adresse"_s, 700), spalte(u"Fahr- stufen"_s, 700), spalte(u"Protokoll"_s, 900),
+                         spalte(u"Name"_s, 1900), aktion, klasse});
     m_grdMC->setHeadLines(2);
     m_grdMC->setAllowUpdate(true);
     m_grdMC->setAllowAddNew(false);

@@ -38,18 +38,21 @@ MasterControlZeile zeileLesen(const QString &zeile)
 {
     QStringList teile;
     qsizetype start = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         const qsizetype komma = zeile.indexOf(u',', start);
         if (komma < 0)
             throw AppError(5, u"Ungültiger Prozeduraufruf oder ungültiges Argument"_s);
         teile.append(zeile.mid(start, komma - start));
         start = komma + 1;
     }
+    // The station lists a locomotive without a name as address, steps and protocol alone.
+    const qsizetype komma = zeile.indexOf(u',', start);
+    teile.append(komma < 0 ? zeile.mid(start) : zeile.mid(start, komma - start));
     MasterControlZeile result;
     result.adresse = blanksTrimmed(teile.at(0));
     result.fahrstufen = blanksTrimmed(teile.at(1));
     result.protokoll = blanksTrimmed(teile.at(2));
-    result.name = blanksTrimmed(zeile.mid(start));
+    result.name = komma < 0 ? u""_s : blanksTrimmed(zeile.mid(komma + 1));
     return result;
 }
 

@@ -30,8 +30,8 @@ struct MasterControlZeile
     QString protokollText() const { return protokoll + u' ' + fahrstufen; }
 };
 
-// The reply to "XLOCDUMP": lines "address, steps, protocol, name" each ended by a carriage return, then
-// "*END*".
+// The reply to "XLOCDUMP": lines "address, steps, protocol, name" ("address, steps, protocol" for a
+// locomotive without a name) each ended by a carriage return, then "*END*".
 namespace MasterControlAntwort {
 
 inline const QByteArray kBefehl = QByteArrayLiteral("XLOCDUMP\r");
@@ -41,12 +41,13 @@ inline const QByteArray kEnde = QByteArrayLiteral("*END*");
 QString kuerzen(const QString &antwort);
 
 // Parses the lines in front of the end marker into `zeilen` (emptied first), one entry at a time, so a
-// line that cannot be read (fewer than three commas, error 5) leaves the entries before it in place.
+// line that cannot be read (fewer than two commas, error 5) leaves the entries before it in place.
 // `nachJederZeile` runs after each entry (the window lets its events through there).
 void parsen(const QString &antwort, QList<MasterControlZeile> &zeilen,
             const std::function<void()> &nachJederZeile = {});
 
-// One line split at its first three commas, each field trimmed of blanks and of nothing else.
+// One line split at its first three commas, each field trimmed of blanks and of nothing else; a line
+// with two commas is a locomotive without a name (the empty name).
 MasterControlZeile zeileLesen(const QString &zeile);
 
 } // namespace MasterControlAntwort

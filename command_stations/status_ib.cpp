@@ -8,6 +8,7 @@
 #include "app/station_commands.h"
 #include "command_stations/ib_status.h"
 #include "command_stations/zentrale_common.h"
+#include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/numeric.h"
 #include "platform/serial_port.h"
@@ -75,13 +76,15 @@ void FrmStatusIB::btnStart_Click()
         m_abbruch = false;
         m_btnStart->setEnabled(false);
         zentralenBefehl([this] {
-            IbStatus::abfragen(
+            const IbStatus::Ergebnis ergebnis = IbStatus::abfragen(
                 [this](int zeile, const QString &wert) {
                     m_xaStatus->setValue(zeile - 1, 0, IbStatus::beschreibung(zeile));
                     m_xaStatus->setValue(zeile - 1, 1, wert);
                     m_grdIB->rebind();
                 },
                 m_abbruch);
+            if (ergebnis == IbStatus::Ergebnis::KeineAntwort)
+                messageBox(u"Die IntelliBox antwortet nicht."_s, Mb::Exclamation, kZentraleFehlerbehandlungTitel);
         });
         m_btnStart->setEnabled(true);
     });

@@ -34,6 +34,8 @@ namespace {
 
 const std::array<QString, 3> kKuerzel{u"6021"_s, u"MC"_s, u"IB"_s};
 const std::array<QString, 3> kThemen{u"MMProg_6021.htm"_s, u"MMProg_MC.htm"_s, u"MMProg_IB.htm"_s};
+// A Motorola register holds 0..63.
+constexpr int kHoechstwert = 63;
 
 // A click on a station's label presses the button above it.
 class LabelKlick final : public QObject
@@ -225,8 +227,8 @@ void FrmZentraleMM::programmieren(bool intelliBox)
     m_pnlFahrpult->setEnabled(false);
     zentralenBefehl([this, intelliBox] {
         const QString text = m_txtWert->text();
-        const int v = pruefeWertText(text);
-        if (v > 63) {
+        const int v = pruefeWertText(text, kHoechstwert);
+        if (v > kHoechstwert) {
             messageBox(u"Werte > 63 sind nicht zulässig !        "_s, Mb::Critical, u" Register schreiben..."_s);
             return;
         }

@@ -109,12 +109,12 @@ void TestSimulatedStation::commands_data()
     QTest::newRow("IB programming mode on") << ib << QByteArray("XPT1\r") << QStringList{u"XPT1"_s} << QByteArray("Ok\r]");
     QTest::newRow("IB reset") << ib << QByteArray("X@@\r") << QStringList{u"X@@"_s} << QByteArray();
     QTest::newRow("IB version") << ib << QByteArray("XV\r") << QStringList{u"XV"_s}
-                                 << QByteArray("IntelliBox 1.5\rSN 12345");
+                                 << QByteArray("IntelliBox 1.5\rSN 12345\r]");
     QTest::newRow("IB status, power off") << ib << QByteArray("XY\r") << QStringList{u"XY"_s}
-                                           << QByteArray("Pwr Off");
+                                           << QByteArray("Pwr Off\r]");
     QTest::newRow("IB status, power on") << ib << QByteArray("\x60XY\r") << QStringList{u"PowerOn"_s, u"XY"_s}
-                                          << QByteArray("Pwr On");
-    QTest::newRow("IB baud rate") << ib << QByteArray("XB\r") << QStringList{u"XB"_s} << QByteArray("19200");
+                                          << QByteArray("Pwr On\r]");
+    QTest::newRow("IB baud rate") << ib << QByteArray("XB\r") << QStringList{u"XB"_s} << QByteArray("19200\r]");
     QTest::newRow("IB absolute direction forwards")
         << ib << QByteArray("XL 3, 0, 1, 1, 0, 0, 0, 0\r") << QStringList{u"XL"_s} << QByteArray();
     QTest::newRow("IB absolute direction backwards")

@@ -33,7 +33,9 @@ private Q_SLOTS:
     void encoding();
     void specialOptionReply_data();
     void specialOptionReply();
-    void readAfterPause();
+    void readToTheEnd_data();
+    void readToTheEnd();
+    void readToTheEndGivesUpOrAborts();
     void pauseAndCtsWaitEndOnAbort();
     void programmingTrackExchange();
     void programmingTrackRefusesBeforeSending_data();
@@ -102,29 +104,87 @@ void TestStationCommands::specialOptionReply()
     QCOMPARE(wert.wert, value);
 }
 
-void TestStationCommands::readAfterPause()
+void TestStationCommands::readToTheEnd_data()
+{
+    QTest::addColumn<int>("option"); // 0: the text command "XB"
+    QTest::addColumn<qint64>("delay");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<qint64>("interval");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<qint64>("endsAt");
+
+    QTest::newRow("text at once") << 0 << qint64(0) << 1 << qint64(0) << QByteArray("19200\r]") << qint64(0);
+    QTest::newRow("text later than a second") << 0 << qint64(1500) << 1 << qint64(0) << QByteArray("19200\r]")
+                                             << qint64(1500);
+    QTest::newRow("text in four pieces") << 0 << qint64(200) << 4 << qint64(600) << QByteArray("19200\r]")
+                                        << qint64(2000);
+    QTest::newRow("text at the last moment") << 0 << qint64(9900) << 1 << qint64(0) << QByteArray("19200\r]")
+                                            << qint64(9900);
+    QTest::newRow("option later than a second") << 663 << qint64(1200) << 1 << qint64(0)
+                                                << QByteArray("\0\1", 2) << qint64(1200);
+    // The status 0 alone is no whole reply: its value follows.
+    QTest::newRow("option, value after the status") << 663 << qint64(0) << 2 << qint64(1500)
+                                                   << QByteArray("\0\1", 2) << qint64(1500);
+    QTest::newRow("option refused: the status alone") << 12 << qint64(300) << 1 << qint64(0)
+                                                      << QByteArray("\4") << qint64(300);
+}
+
+void TestStationCommands::readToTheEnd()
+{
+    QFETCH(int, option);
+    QFETCH(qint64, delay);
+    QFETCH(int, pieces);
+    QFETCH(qint64, interval);
+    QFETCH(QByteArray, reply);
+    QFETCH(qint64, endsAt);
+    StationFixture f;
+    openV24(kDefault);
+    f.station.model().specialOptionStatus[12] = 4;
+    f.station.model().switches.replyDelayMs = delay;
+    f.station.model().switches.pieces = pieces;
+    f.station.model().switches.pieceIntervalMs = interval;
+    // What an earlier command left in the buffer is no part of the reply.
+    f.station.inject("stale]");
+    const bool abbruch = false;
+    const Antwort antwort = option ? askSpecialOption(option, &abbruch) : askText(Zentralenbefehl::kBaudrate, &abbruch);
+    QCOMPARE(antwort.ende, AntwortEnde::Vollstaendig);
+    QCOMPARE(antwort.text, reply);
+    QCOMPARE(f.clock.monotonicMs(), endsAt);
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{option ? Zentralenbefehl::sonderoption(option) : Zentralenbefehl::kBaudrate});
+}
+
+void TestStationCommands::readToTheEndGivesUpOrAborts()
 {
     StationFixture f;
     openV24(kDefault);
-    // What arrives within the second is the reply; what comes later waits for the next read.
-    std::optional<QByteArray> reply = leseNachPause(Zentralenbefehl::kBaudrate);
-    QCOMPARE(f.clock.monotonicMs(), 1001);
-    QCOMPARE(reply, std::optional<QByteArray>("19200"));
-
-    f.station.model().switches.replyDelayMs = 1100;
-    const std::optional<SonderoptionWert> wert = sonderoptionLesen(663);
-    QVERIFY(wert);
-    QCOMPARE(wert->wert, 0);
-    QCOMPARE(f.takeWrites().last(), QByteArray("\x58\xA4\x97\x02", 4));
-
-    // An abort ends the pause and reads nothing.
+    CommandStationModel &model = f.station.model();
     bool abbruch = false;
-    f.station.model().switches.replyDelayMs = 0;
-    f.clock.scheduleAt(f.clock.monotonicMs() + 400, [&] { abbruch = true; });
-    const qint64 start = f.clock.monotonicMs();
-    QCOMPARE(leseNachPause(Zentralenbefehl::kVersion, &abbruch), std::nullopt);
+
+    // Silence, and a reply that never reaches its prompt: no answer after the ten seconds, also for a
+    // wait the user could abort.
+    model.switches.silent = true;
+    Antwort antwort = askText(Zentralenbefehl::kVersion, &abbruch);
+    QCOMPARE(antwort.ende, AntwortEnde::KeineAntwort);
+    QCOMPARE(f.clock.monotonicMs(), kUnabortableWaitMs + 1);
+    qint64 start = f.clock.monotonicMs();
+    QCOMPARE(askSpecialOption(663).ende, AntwortEnde::KeineAntwort);
+    // The reply given up before is owed: the line is waited quiet first.
+    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
+    model.switches.silent = false;
+    model.switches.wrongReply = "IntelliBox";
+    start = f.clock.monotonicMs();
+    antwort = askText(Zentralenbefehl::kVersion, &abbruch);
+    QCOMPARE(antwort.ende, AntwortEnde::KeineAntwort);
+    // The reply given up before is owed: the line is waited quiet first.
+    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
+
+    // The abort ends the wait at once.
+    model.switches.wrongReply.reset();
+    model.switches.replyDelayMs = 5000;
+    start = f.clock.monotonicMs();
+    f.clock.scheduleAt(start + 400, [&] { abbruch = true; });
+    QCOMPARE(askText(Zentralenbefehl::kVersion, &abbruch).ende, AntwortEnde::Abgebrochen);
     QCOMPARE(f.clock.monotonicMs() - start, 400);
-    QVERIFY(f.station.inBufferCount() > 0);
 }
 
 void TestStationCommands::pauseAndCtsWaitEndOnAbort()

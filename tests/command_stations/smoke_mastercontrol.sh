@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The user's roads to the MasterControl list and the digital address tool in the real program under a
 # virtual X server. COM1 in a fresh program folder is a link to a pseudo-terminal that a simulated
-# MasterControl serves. "E&xtras", "&MasterControl auslesen" opens " MasterControl auslesen" at
-# 1024 x 740; its button "MasterControl auslesen" puts "XLOCDUMP\r" on the line; "s&chließen" (Alt+C)
+# MasterControl serves; its list holds, after two named locomotives, one without a name ("5, 28, DCC")
+# and one more after it. "E&xtras", "&MasterControl auslesen" opens " MasterControl auslesen" at
+# 1024 x 740; its button "MasterControl auslesen" puts "XLOCDUMP\r" on the line and lists all four;
+# "Lokomotive neu anlegen" chosen for the last two in "Aktion" (F2, Down, Return) and "in die
+# Lok-Details übertragen" store them, which " Datenbanken vergleichen..." reports; "s&chließen" (Alt+C)
 # closes it. "E&xtras", "digitale &Adressen" opens " Tools" at 430 x 584; "OK" lists the used addresses
 # and enables "erweitert ...", which widens the window to 712 pixels; "s&chließen" closes it and
 # "b&eenden" (Alt+E) ends the program.
@@ -19,7 +22,7 @@ openFromExtras() {
 }
 
 inside() {
-  local shot=${1:-} window geometry i
+  local shot=${1:-} window geometry i row message
   smoke_start
   window=$(openFromExtras m "$mcCaption")
   [ -n "$window" ] || smoke_fail "&MasterControl auslesen did not open the window"
@@ -34,8 +37,29 @@ inside() {
   done
   grep -q '^XLOCDUMP\\r$' "$folder/station.log" || smoke_fail "the read sent no XLOCDUMP"
   sleep 1
+  # "Aktion" of the third and the fourth row: the grid's rows begin 100 pixels below the window's top,
+  # 18 pixels each; the column begins 290 pixels from its left edge.
+  for row in 2 3; do
+    smoke_focus "$window"
+    smoke_click_client "$window" 380 $((100 - 26 + row * 18 + 9))
+    sleep 0.3
+    xdotool key F2
+    sleep 0.3
+    xdotool key Down
+    sleep 0.3
+    xdotool key Return
+    sleep 0.3
+  done
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
-  smoke_close "$window" "$mcCaption" "s&chließen did not close the MasterControl window" alt+c
+  # btnUebertragen stands at 217, 8 of the client area, 201 x 33 pixels.
+  smoke_click_client "$window" 317 24
+  message=$(smoke_wait_window '^ Datenbanken vergleichen\.\.\.$' 10)
+  [ -n "$message" ] || smoke_fail "in die Lok-Details übertragen reported nothing"
+  smoke_focus "$message"
+  smoke_key "$message" Return
+  sleep 1
+  [ -n "$shot" ] && import -window root "${shot%.png}-stored.png" 2>/dev/null
+  smoke_close_by_menu "$window" "$mcCaption" "the MasterControl window"
 
   window=$(openFromExtras a "$toolCaption")
   [ -n "$window" ] || smoke_fail "digitale &Adressen did not open the address tool"
@@ -62,8 +86,15 @@ outside() {
   local server="$bin/../tests/pty_station_server"
   smoke_require "$server"
   smoke_prepare_folder --writable
-  smoke_start_station "$server" MasterControl
+  smoke_start_station "$server" MasterControl "loco=5, 28, DCC" "loco=7, 14, MM2, 'Koef'"
   smoke_in_xvfb "${3:-}"
+  command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
+  local stored
+  # The copy held no locomotive before the walk, so the two stored are all of them (in number order: the
+  # text fields carry the program's own collation, which sqlite3 does not know).
+  stored=$(sqlite3 "$folder/Trassenhof.mdb" \
+    "SELECT digAdr || '|' || Bezeichnung || '|' FROM Lokomotiven ORDER BY lfdNr")
+  [ "$stored" = $'5||\n7|\'Koef\'|' ] || { echo "stored from the list: $stored"; exit 1; }
 }
 
 smoke_main "$@"

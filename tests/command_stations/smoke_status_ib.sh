@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The user's road to the IntelliBox status in the real program under a virtual X server: COM1 in a fresh
-# program folder is a link to a pseudo-terminal that the simulated IntelliBox serves. "E&xtras",
-# "Zentralen-&Status", "IntelliBox" opens " IB-Status abfragen" at 624 x 380; its start button puts
-# "XV", "XY", "XB" and the seven special-option reads on the line, the last one option 663;
-# "s&chließen" (Alt+C) closes the window and "b&eenden" (Alt+E) ends the program.
+# program folder is a link to a pseudo-terminal that the simulated IntelliBox serves, answering every
+# command 1.3 s late and in two pieces 0.4 s apart (later than a second, the pause the query once read
+# after). "E&xtras", "Zentralen-&Status", "IntelliBox" opens " IB-Status abfragen" at 624 x 380; its
+# start button puts "XV", "XY", "XB" and the seven special-option reads on the line, each once the answer
+# before it is whole, the last one option 663, and no message comes. Then the station falls silent: the
+# next start asks "XV" alone and says once, under " zentrale Fehlerbehandlung...", that the IntelliBox
+# does not answer. "s&chließen" (Alt+C) closes the window and "b&eenden" (Alt+E) ends the program. A
+# screenshot path given shows the rows read; beside it, "-silent" before ".png", the emptied rows.
 # Usage: smoke_status_ib.sh <bin dir> <source dir> [screenshot.png]
 set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
 
 caption='^ IB-Status abfragen$'
+messageCaption='^ zentrale Fehlerbehandlung\.\.\.$'
 
 # The special-option read of option 663: "X", 0xA4, then the option low byte first.
 lastOptionRead() {
@@ -16,7 +21,7 @@ lastOptionRead() {
 }
 
 inside() {
-  local shot=${1:-} window
+  local shot=${1:-} window message
   smoke_start
   window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x s Return)
   [ -n "$window" ] || smoke_fail "Zentralen-&Status, IntelliBox did not open the window"
@@ -25,10 +30,24 @@ inside() {
   sleep 0.5
   # btnStart stands at 8, 8 of the client area, 89 x 89 pixels.
   smoke_click_client "$window" 52 52
-  smoke_wait_for 20 lastOptionRead || smoke_fail "the query did not read the special options to the last"
-  # The last answer is read a second after its request.
-  sleep 1.5
+  smoke_wait_for 40 lastOptionRead || smoke_fail "the query did not read the special options to the last"
+  # The last answer is whole 1.7 s after its request.
+  sleep 2.5
+  smoke_window_open "$messageCaption" && smoke_fail "the query took a slow station for a silent one"
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
+
+  touch "$folder/silent"
+  sleep 0.5
+  smoke_focus "$window"
+  smoke_click_client "$window" 52 52
+  # The version is awaited ten seconds.
+  message=$(smoke_wait_window "$messageCaption" 20)
+  [ -n "$message" ] || smoke_fail "a silent station gave no message"
+  [ -n "$shot" ] && import -window root "${shot%.png}-silent.png" 2>/dev/null
+  smoke_focus "$message"
+  smoke_key "$message" Return
+  sleep 1.5
+  smoke_window_open "$messageCaption" && smoke_fail "the message about the silent station came more than once"
   smoke_close_by_menu "$window" "$caption" "the status window"
   smoke_quit
 }
@@ -37,11 +56,11 @@ outside() {
   local server="$bin/../tests/pty_station_server"
   smoke_require "$server"
   smoke_prepare_folder --writable
-  smoke_start_station "$server"
+  smoke_start_station "$server" IntelliBox delay=1300 pieces=2 interval=400 "silent-if=$folder/silent"
   smoke_in_xvfb "${3:-}"
   local text
   text=$(LC_ALL=C grep -a '^X[VYB]\\r$' "$folder/station.log" | tr '\n' ' ')
-  [ "$text" = 'XV\r XY\r XB\r ' ] || { echo "the query sent the text commands: $text"; exit 1; }
+  [ "$text" = 'XV\r XY\r XB\r XV\r ' ] || { echo "the queries sent the text commands: $text"; exit 1; }
   echo "ok"
 }
 

@@ -20,9 +20,12 @@ private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void decoding_data();
     void decoding();
-    void serialNumber();
-    void queryTimelineAndRows();
-    void silentStation();
+    void replyText_data();
+    void replyText();
+    void rowsAnyTimeWithinTheLimit_data();
+    void rowsAnyTimeWithinTheLimit();
+    void stationStopsAnswering_data();
+    void stationStopsAnswering();
     void closingEndsTheQuery();
 };
 
@@ -59,83 +62,163 @@ void TestIbStatus::decoding()
     QCOMPARE(IbStatus::sonderoptionText(row, sonderoptionAuswerten(reply)), text);
 }
 
-void TestIbStatus::serialNumber()
+void TestIbStatus::replyText_data()
 {
-    QCOMPARE(IbStatus::seriennummer(u"IntelliBox 1.5\rSN 12345"_s), u"SN 12345"_s);
-    QCOMPARE(IbStatus::seriennummer(u"A\rB\rC"_s), u"B\rC"_s);
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("row1");
+    QTest::addColumn<QString>("row2");
+    QTest::newRow("two lines") << QByteArray("IntelliBox 1.5\rSN 12345\r]") << u"IntelliBox 1.5 SN 12345"_s
+                               << u"SN 12345"_s;
+    QTest::newRow("three lines") << QByteArray("A\rB\rC\r]") << u"A B C"_s << u"B C"_s;
     // Without a carriage return both rows show the same text.
-    QCOMPARE(IbStatus::seriennummer(u"IntelliBox 1.5"_s), u"IntelliBox 1.5"_s);
+    QTest::newRow("one line") << QByteArray("IntelliBox 1.5\r]") << u"IntelliBox 1.5"_s << u"IntelliBox 1.5"_s;
+    QTest::newRow("prompt right after the text") << QByteArray("Pwr on]") << u"Pwr on"_s << u"Pwr on"_s;
 }
 
-void TestIbStatus::queryTimelineAndRows()
+void TestIbStatus::replyText()
 {
-    StationFixture f;
-    openV24(kDefault);
-    f.station.model().version = "A\rB";
-    f.station.model().specialOptions[8] = 3;
-    f.station.model().specialOptions[16] = 0;
-    f.station.model().specialOptionStatus[12] = 4;
-    f.station.inject("stale");
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, row1);
+    QFETCH(QString, row2);
+    const QString text = IbStatus::antwortText(reply);
+    QCOMPARE(IbStatus::einzeilig(text), row1);
+    QCOMPARE(IbStatus::einzeilig(IbStatus::seriennummer(text)), row2);
+}
+
+namespace {
+
+struct Query
+{
     QMap<int, QString> rows;
     QMap<int, qint64> shownAt;
-    const bool abbruch = false;
-    QVERIFY(IbStatus::abfragen([&](int row, const QString &text) {
-        rows[row] = text;
-        shownAt[row] = f.clock.monotonicMs();
-    }, abbruch));
-    QCOMPARE(rows.value(1), u"A\rB"_s);
-    QCOMPARE(rows.value(2), u"B"_s);
-    QCOMPARE(rows.value(3), u"Pwr Off"_s);
-    QCOMPARE(rows.value(4), u"19200"_s);
-    QCOMPARE(rows.value(5), u"01010011"_s);
-    QCOMPARE(rows.value(6), u"1,5 angemeldet"_s);
-    QCOMPARE(rows.value(7), u"4 (DCC 28)"_s);
-    QCOMPARE(rows.value(8), Verweigerung::kAntwort);
-    QCOMPARE(rows.value(9), u"1 (H0)"_s);
-    QCOMPARE(rows.value(10), u"0 (immer ein )"_s);
-    QCOMPARE(rows.value(11), u"1 (ja)"_s);
-    // Each row shows as soon as its answer is read.
-    QVERIFY(shownAt.value(1) > 1000 && shownAt.value(1) < 1010);
-    QVERIFY(shownAt.value(11) > 11000 && shownAt.value(11) < 11020);
+    IbStatus::Ergebnis ergebnis{};
+};
 
-    const QList<QByteArray> expected{"XV\r", "XY\r", "XB\r",
-                                     QByteArray("X\xA4\x02\x00", 4), QByteArray("X\xA4\x08\x00", 4),
-                                     QByteArray("X\xA4\x0A\x00", 4), QByteArray("X\xA4\x0C\x00", 4),
-                                     QByteArray("X\xA4\x0F\x00", 4), QByteArray("X\xA4\x10\x00", 4),
-                                     QByteArray("X\xA4\x97\x02", 4)};
-    const QList<qint64> plannedAt{0, 1000, 2000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
-    QCOMPARE(f.takeWrites(), expected);
-    for (qsizetype i = 0; i < plannedAt.size(); ++i)
-        QVERIFY(f.station.writes().at(i).atMs >= plannedAt.at(i));
+Query runQuery(StationFixture &f, const bool &abbruch = false)
+{
+    Query q;
+    q.ergebnis = IbStatus::abfragen(
+        [&](int row, const QString &text) {
+            q.rows[row] = text;
+            q.shownAt[row] = f.clock.monotonicMs();
+        },
+        abbruch);
+    return q;
 }
 
-void TestIbStatus::silentStation()
+} // namespace
+
+void TestIbStatus::rowsAnyTimeWithinTheLimit_data()
 {
+    QTest::addColumn<qint64>("delay");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<qint64>("interval");
+    QTest::newRow("at once") << qint64(0) << 1 << qint64(0);
+    QTest::newRow("later than a second") << qint64(1500) << 1 << qint64(0);
+    QTest::newRow("in pieces across the second") << qint64(300) << 3 << qint64(600);
+    QTest::newRow("just within ten seconds") << qint64(9800) << 1 << qint64(0);
+}
+
+void TestIbStatus::rowsAnyTimeWithinTheLimit()
+{
+    QFETCH(qint64, delay);
+    QFETCH(int, pieces);
+    QFETCH(qint64, interval);
     StationFixture f;
     openV24(kDefault);
-    f.station.model().switches.silent = true;
+    CommandStationModel &model = f.station.model();
+    model.version = "A\rB";
+    model.specialOptions[8] = 3;
+    model.specialOptions[16] = 0;
+    model.specialOptionStatus[12] = 4;
+    model.switches.replyDelayMs = delay;
+    model.switches.pieces = pieces;
+    model.switches.pieceIntervalMs = interval;
+    f.station.inject("stale");
+    const Query q = runQuery(f);
+    QCOMPARE(q.ergebnis, IbStatus::Ergebnis::Gelesen);
+    const QStringList expected{u"A B"_s,          u"B"_s,          u"Pwr Off"_s,     u"19200"_s,
+                               u"01010011"_s,     u"1,5 angemeldet"_s, u"4 (DCC 28)"_s, Verweigerung::kAntwort,
+                               u"1 (H0)"_s,       u"0 (immer ein )"_s, u"1 (ja)"_s};
+    QCOMPARE(q.rows.values(), expected);
+
+    // Each command goes out once the answer before it is whole, and each row shows as soon as its
+    // answer is.
+    const QList<QByteArray> sent{"XV\r", "XY\r", "XB\r",
+                                 QByteArray("X\xA4\x02\x00", 4), QByteArray("X\xA4\x08\x00", 4),
+                                 QByteArray("X\xA4\x0A\x00", 4), QByteArray("X\xA4\x0C\x00", 4),
+                                 QByteArray("X\xA4\x0F\x00", 4), QByteArray("X\xA4\x10\x00", 4),
+                                 QByteArray("X\xA4\x97\x02", 4)};
+    QCOMPARE(f.takeWrites(), sent);
+    const qint64 answer = delay + (pieces - 1) * interval;
+    const QList<int> rowOfWrite{1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (qsizetype i = 0; i < rowOfWrite.size(); ++i) {
+        const qint64 sentAt = f.station.writes().at(i).atMs;
+        // A refused option answers its status byte alone, in one piece.
+        const int row = rowOfWrite.at(i);
+        const qint64 took = row == 8 ? delay : row >= 5 ? delay + (std::min(pieces, 2) - 1) * interval : answer;
+        QCOMPARE(q.shownAt.value(rowOfWrite.at(i)), sentAt + took);
+    }
+    QCOMPARE(q.shownAt.value(2), q.shownAt.value(1));
+    // The pause after the baud rate stays.
+    QVERIFY(f.station.writes().at(3).atMs > q.shownAt.value(4) + 1000);
+}
+
+void TestIbStatus::stationStopsAnswering_data()
+{
+    QTest::addColumn<int>("lastAnsweredRow"); // 0: silent from the start
+    QTest::addColumn<bool>("noPrompt");
+    QTest::newRow("silent") << 0 << false;
+    QTest::newRow("text replies without the prompt") << 0 << true;
+    QTest::newRow("silent after the status") << 3 << false;
+    QTest::newRow("silent after the baud rate") << 4 << false;
+    QTest::newRow("silent after option 10") << 7 << false;
+}
+
+void TestIbStatus::stationStopsAnswering()
+{
+    QFETCH(int, lastAnsweredRow);
+    QFETCH(bool, noPrompt);
+    StationFixture f;
+    openV24(kDefault);
+    CommandStationModel &model = f.station.model();
+    model.switches.silent = lastAnsweredRow == 0 && !noPrompt;
+    if (noPrompt)
+        model.switches.wrongReply = "IntelliBox 1.5\r";
     QMap<int, QString> rows;
     const bool abbruch = false;
-    QVERIFY(IbStatus::abfragen([&](int row, const QString &text) { rows[row] = text; }, abbruch));
-    for (int row = 1; row <= 4; ++row)
+    const IbStatus::Ergebnis ergebnis = IbStatus::abfragen(
+        [&](int row, const QString &text) {
+            rows[row] = text;
+            if (row == lastAnsweredRow)
+                model.switches.silent = true;
+        },
+        abbruch);
+    QCOMPARE(ergebnis, IbStatus::Ergebnis::KeineAntwort);
+    // Every row is given; the unanswered ones are empty: nothing shows as if it were read.
+    QCOMPARE(rows.size(), IbStatus::kZeilen);
+    for (int row = lastAnsweredRow + 1; row <= IbStatus::kZeilen; ++row)
         QCOMPARE(rows.value(row, u"unset"_s), QString());
-    QCOMPARE(rows.value(5), u"00000000"_s);
-    QCOMPARE(rows.value(6), u"0 angemeldet"_s);
-    QCOMPARE(rows.value(7), u"0 (Motorola alt)"_s);
-    QCOMPARE(rows.value(11), u"0 (nein )"_s);
+    for (int row = 1; row <= lastAnsweredRow; ++row)
+        QVERIFY(!rows.value(row).isEmpty());
+    // One command went unanswered, the query stopped there after ten seconds.
+    const qsizetype unanswered = f.station.writes().size() - 1;
+    QCOMPARE(f.clock.monotonicMs() - f.station.writes().at(unanswered).atMs, kUnabortableWaitMs + 1);
 }
 
 void TestIbStatus::closingEndsTheQuery()
 {
     StationFixture f;
     openV24(kDefault);
+    f.station.model().switches.replyDelayMs = 1500;
     bool abbruch = false;
-    f.clock.scheduleAt(4500, [&] { abbruch = true; });
-    QMap<int, QString> rows;
-    QVERIFY(!IbStatus::abfragen([&](int row, const QString &text) { rows[row] = text; }, abbruch));
-    QCOMPARE(f.clock.monotonicMs(), 4500);
-    QCOMPARE(rows.keys(), (QList<int>{1, 2, 3, 4}));
-    QCOMPARE(f.station.writes().size(), 4);
+    f.clock.scheduleAt(3700, [&] { abbruch = true; });
+    const Query q = runQuery(f, abbruch);
+    QCOMPARE(q.ergebnis, IbStatus::Ergebnis::Abgebrochen);
+    QCOMPARE(f.clock.monotonicMs(), 3700);
+    // The baud rate was asked and not answered: its row is not touched.
+    QCOMPARE(q.rows.keys(), (QList<int>{1, 2, 3}));
+    QCOMPARE(f.station.writes().size(), 3);
 }
 
 QTEST_MAIN(TestIbStatus)

@@ -53,7 +53,7 @@ class TestMasterControlListe : public QObject
 private slots:
     void parse_data();
     void parse();
-    void lineWithoutThreeCommasKeepsWhatWasParsed();
+    void lineWithFewerThanTwoCommasKeepsWhatWasParsed();
     void classify_data();
     void classify();
     void insertTakesNextNumberAndRepeats();
@@ -76,6 +76,12 @@ void TestMasterControlListe::parse_data()
                                                       << QStringList{u"7|\t28|DCC|'Köf II'"_s};
     QTest::newRow("CR LF leaves the LF in later addresses")
         << u"3, 28, DCC, A\r\n4, 28, DCC, B\r\n*END*\r\n"_s << QStringList{u"3|28|DCC|A"_s, u"\n4|28|DCC|B"_s};
+    // A locomotive without a name comes as address, steps and protocol; the entries after it follow.
+    QTest::newRow("without a name, between two")
+        << u"3, 28, DCC, A\r5, 28, DCC\r12, 14, MM2, B\r*END*\r"_s
+        << QStringList{u"3|28|DCC|A"_s, u"5|28|DCC|"_s, u"12|14|MM2|B"_s};
+    QTest::newRow("without a name, blanks around") << u" 5 , 28 ,  DCC  \r*END*\r"_s << QStringList{u"5|28|DCC|"_s};
+    QTest::newRow("empty name after the third comma") << u"5, 28, DCC,  \r*END*\r"_s << QStringList{u"5|28|DCC|"_s};
     QTest::newRow("end marker alone") << u"*END*\r"_s << QStringList{};
     QTest::newRow("end marker after a line end") << u"\r*END*\r"_s << QStringList{};
     QTest::newRow("text after the marker is cut") << u"3, 28, DCC, A\r*END*\rX\r9, 28, DCC, B\r"_s
@@ -96,7 +102,7 @@ void TestMasterControlListe::parse()
     QCOMPARE(got, rows);
 }
 
-void TestMasterControlListe::lineWithoutThreeCommasKeepsWhatWasParsed()
+void TestMasterControlListe::lineWithFewerThanTwoCommasKeepsWhatWasParsed()
 {
     QList<MasterControlZeile> zeilen;
     try {
@@ -124,6 +130,9 @@ void TestMasterControlListe::classify_data()
     QTest::newRow("apostrophe, other name") << u"8"_s << u"x' OR '1'='1"_s << int(MasterControlZeile::AndererName);
     QTest::newRow("null name counts for neither") << u"9"_s << u"Taurus"_s << int(MasterControlZeile::Neu);
     QTest::newRow("quotes take part") << u"3"_s << u"'BR 218'"_s << int(MasterControlZeile::AndererName);
+    QTest::newRow("without a name, stored without one") << u"6"_s << u""_s << int(MasterControlZeile::Bekannt);
+    QTest::newRow("without a name, address has a name") << u"3"_s << u""_s << int(MasterControlZeile::AndererName);
+    QTest::newRow("without a name, stored null name") << u"9"_s << u""_s << int(MasterControlZeile::Neu);
     // Two locomotives share address 12: the one with the station's name makes the entry known.
     QTest::newRow("shared address, one has the name") << u"12"_s << u"E 10"_s << int(MasterControlZeile::Bekannt);
     QTest::newRow("shared address, neither has the name") << u"12"_s << u"E 41"_s
@@ -137,7 +146,8 @@ void TestMasterControlListe::classify()
     QFETCH(int, klasse);
     WindowFixture fixture;
     lokomotiven(fixture.db(), {{1, u"3"_s, u"BR 218"_s}, {2, u"05"_s, u"V 100"_s}, {3, u"8"_s, u"Ludmilla's"_s},
-                               {4, u"9"_s, QVariant()}, {5, u"12"_s, u"E 94"_s}, {6, u"12"_s, u"E 10"_s}});
+                               {4, u"9"_s, QVariant()}, {5, u"12"_s, u"E 94"_s}, {6, u"12"_s, u"E 10"_s},
+                               {7, u"6"_s, u""_s}});
     MasterControlZeile zeile = eintrag(adresse, name, 2);
     klassifizieren(fixture.db(), zeile);
     QCOMPARE(zeile.klasse, klasse);

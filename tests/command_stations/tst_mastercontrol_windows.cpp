@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void readClassifiesAndColours();
     void endMarkerAloneAndSecondRead();
     void slowPiecesAndSilence();
+    void locomotiveWithoutName();
+    void columnsFitTheGrid();
     void badLineKeepsWhatWasParsed();
     void portFailures_data();
     void portFailures();
@@ -351,6 +354,60 @@ void TestMasterControlWindows::slowPiecesAndSilence()
     QCOMPARE(rows(grid, 1), (QStringList{u"3"_s, u"4"_s}));
     QVERIFY(::control<QPushButton>(&mc, u"btnUebertragen"_s)->isEnabled());
     QCOMPARE(mc.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestMasterControlWindows::locomotiveWithoutName()
+{
+    Bench bench;
+    bench.lok(1, u"3"_s, u"V 200"_s);
+    bench.station.station.model().locomotiveList = {"3, 28, DCC, V 200", "5, 28, DCC", "12, 14, MM2, BR 218"};
+    FrmMasterControl mc;
+    auto *grid = ::control<Grid>(&mc, u"grdMC"_s);
+    ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
+    QVERIFY(bench.fixture.errors().isEmpty());
+    QVERIFY(bench.dialogs.messages().isEmpty());
+    QCOMPARE(rows(grid, 6), (QStringList{u"3|28|DCC|V 200|0|0"_s, u"5|28|DCC||0|1"_s, u"12|14|MM2|BR 218|0|1"_s}));
+    QVERIFY(::control<QPushButton>(&mc, u"btnUebertragen"_s)->isEnabled());
+    QVERIFY(::control<QAction>(&mc, u"mnuPopUpMC_uebertragen"_s)->isEnabled());
+
+    // Taken over, it is a locomotive with the empty name, and the next read knows it.
+    grid->array()->setValue(1, 4, 1);
+    grid->array()->setValue(2, 4, 1);
+    grid->rebind();
+    ::control<QPushButton>(&mc, u"btnUebertragen"_s)->click();
+    QVERIFY(bench.fixture.errors().isEmpty());
+    QCOMPARE(bench.db().scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE digAdr = '5' AND Bezeichnung = ''"_s).toInt(), 1);
+    QCOMPARE(bench.db().scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE digAdr = '12' AND Bezeichnung = 'BR 218'"_s).toInt(), 1);
+    QCOMPARE(messageTexts(bench.dialogs).size(), 1);
+    QVERIFY(messageTexts(bench.dialogs).at(0).startsWith(u"2 Lokomotive(n) neu angelegt."_s));
+    ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
+    QCOMPARE(rows(grid, 6), (QStringList{u"3|28|DCC|V 200|0|0"_s, u"5|28|DCC||0|0"_s, u"12|14|MM2|BR 218|0|0"_s}));
+}
+
+void TestMasterControlWindows::columnsFitTheGrid()
+{
+    Bench bench;
+    QList<QByteArray> list;
+    for (int i = 1; i <= 60; ++i)
+        list.append(QByteArray::number(i) + ", 28, DCC, Lok " + QByteArray::number(i));
+    bench.station.station.model().locomotiveList = list;
+    FrmMasterControl mc;
+    mc.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mc));
+    auto *grid = ::control<Grid>(&mc, u"grdMC"_s);
+    ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
+    QCOMPARE(grid->rowCount(), 60);
+    GridView *view = grid->view();
+    QTRY_VERIFY_WITH_TIMEOUT(view->verticalScrollBar()->isVisible(), 2000);
+    // Beside the vertical scroll bar every column shows whole: nothing to scroll sideways ...
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    // ... so a click into "Aktion" leaves the address in sight.
+    const QRect aktion = view->visualRect(view->model()->index(3, 4));
+    QVERIFY(view->viewport()->rect().contains(aktion));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, aktion.center());
+    QCOMPARE(view->currentIndex().column(), 4);
+    QCOMPARE(view->horizontalScrollBar()->value(), 0);
+    QVERIFY(view->viewport()->rect().contains(view->visualRect(view->model()->index(3, 0))));
 }
 
 void TestMasterControlWindows::badLineKeepsWhatWasParsed()

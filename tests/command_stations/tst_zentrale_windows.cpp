@@ -121,6 +121,8 @@ private Q_SLOTS:
     void drivingPanel();
     void speedLabelColours();
     void drivingPanelRefusals();
+    void absoluteDirectionShowsWhatWasSent_data();
+    void absoluteDirectionShowsWhatWasSent();
     void motorolaFunctionsSendNothing();
     void registerSequenceThroughTheWindow_data();
     void registerSequenceThroughTheWindow();
@@ -672,6 +674,50 @@ void TestZentraleWindows::drivingPanelRefusals()
     QCOMPARE(ctl<QSlider>(&ib, u"sldFahrstufen"_s)->value(), 15);
 }
 
+void TestZentraleWindows::absoluteDirectionShowsWhatWasSent_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("forwards") << 1 << QByteArray("XL 3, 0, 1, 1, 0, 0, 0, 0\r");
+    QTest::newRow("backwards") << 0 << QByteArray("XL 3, 0, 1, 0, 0, 0, 0, 0\r");
+}
+
+void TestZentraleWindows::absoluteDirectionShowsWhatWasSent()
+{
+    QFETCH(int, button);
+    QFETCH(QByteArray, sent);
+    Bench bench;
+    FrmZentraleIB ib;
+    ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
+    auto *slider = ctl<QSlider>(&ib, u"sldFahrstufen"_s);
+    slider->setValue(6);
+    for (int f : {1, 4, 7})
+        ctl<QCheckBox>(&ib, u"chkFunctions_"_s + QString::number(f))->click();
+    const CommandStationModel::Locomotive &loco = bench.station.station.model().locomotives[3];
+    QCOMPARE(loco.speedStep, 9);
+    QCOMPARE(loco.functions[0], true);
+    bench.station.takeWrites();
+
+    ctl<QPushButton>(&ib, arrayName(u"btnFahrtrichtung"_s, button))->click();
+    // The command alone goes out; the station has stopped and switched the functions off ...
+    QCOMPARE(bench.station.takeWrites(), QList<QByteArray>{sent});
+    QCOMPARE(loco.speedStep, 0);
+    QCOMPARE(loco.functions[0], false);
+    QCOMPARE(loco.functions[3], false);
+    QCOMPARE(*loco.absoluteForward, button == 1);
+    // ... and the panel shows it.
+    QCOMPARE(slider->value(), 15);
+    QCOMPARE(ctl<QLabel>(&ib, u"lblFahrstufe"_s)->text(), u"0"_s);
+    QCOMPARE(ctl<QLabel>(&ib, u"lblFahrstufe"_s)->palette().color(QPalette::Window), QColor(Qt::green));
+    for (int f = 1; f <= 8; ++f)
+        QVERIFY2(!ctl<QCheckBox>(&ib, u"chkFunctions_"_s + QString::number(f))->isChecked(), qPrintable(QString::number(f)));
+    // The panel goes on from there: the function bit drives step 0, a box sends the others off.
+    ctl<QCheckBox>(&ib, u"chkFunktion"_s)->click();
+    ctl<QCheckBox>(&ib, u"chkFunctions_2"_s)->click();
+    QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{b({16, 3}), "XF 3, 0,1,0,0,0,0,0,0,\r"}));
+    QVERIFY(bench.dialogs.messages().isEmpty());
+}
+
 void TestZentraleWindows::motorolaFunctionsSendNothing()
 {
     Bench bench(Type::ControlUnit6021);
@@ -681,9 +727,13 @@ void TestZentraleWindows::motorolaFunctionsSendNothing()
     QVERIFY(!mm.findChild<QCheckBox *>(u"chkFunctions_5"_s));
     QVERIFY(!mm.findChild<QPushButton *>(u"btnFahrtrichtung_0"_s));
     QVERIFY(bench.station.takeWrites().isEmpty());
-    // The panel itself drives.
+    // The panel itself drives; it has no absolute direction, and its direction change stops the
+    // locomotive and shows it.
+    ctl<QSlider>(&mm, u"sldFahrstufen"_s)->setValue(6);
     ctl<QPushButton>(&mm, u"btnFahrtrichtungswechsel"_s)->click();
-    QCOMPARE(bench.station.takeWrites(), QList<QByteArray>{b({15, 1})});
+    QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{b({9, 1}), b({0, 1}), b({15, 1})}));
+    QCOMPARE(ctl<QSlider>(&mm, u"sldFahrstufen"_s)->value(), 15);
+    QCOMPARE(ctl<QLabel>(&mm, u"lblFahrstufe"_s)->text(), u"0"_s);
 }
 
 void TestZentraleWindows::registerSequenceThroughTheWindow_data()
@@ -742,7 +792,11 @@ void TestZentraleWindows::registerValueRefusals_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
     QTest::newRow("64") << u"64"_s << u"Werte > 63 sind nicht zulässig !        "_s << u" Register schreiben..."_s;
-    QTest::newRow("empty") << QString() << Verweigerung::kWert << kZentraleFehlerbehandlungTitel;
+    // The refusal names the window's own range.
+    QTest::newRow("empty") << QString() << u"Der Wert muss eine ganze Zahl von 0 bis 63 sein."_s
+                           << kZentraleFehlerbehandlungTitel;
+    QTest::newRow("pasted letters") << u"x1"_s << u"Der Wert muss eine ganze Zahl von 0 bis 63 sein."_s
+                                    << kZentraleFehlerbehandlungTitel;
 }
 
 void TestZentraleWindows::registerValueRefusals()
@@ -839,10 +893,10 @@ void TestZentraleWindows::statusQuery()
     QCOMPARE(grid->columns().at(1).caption, QString());
     QVERIFY(cell(grid, 0, 0).isEmpty());
     bool startEnabled = true;
-    bench.station.clock.scheduleAt(2500, [&] { startEnabled = ctl<QPushButton>(&status, u"btnStart"_s)->isEnabled(); });
+    bench.station.clock.scheduleAt(500, [&] { startEnabled = ctl<QPushButton>(&status, u"btnStart"_s)->isEnabled(); });
     ctl<QPushButton>(&status, u"btnStart"_s)->click();
     QVERIFY(!startEnabled);
-    const QStringList expected{u"A\rB"_s, u"B"_s, u"Pwr Off"_s, u"19200"_s, u"01010011"_s, u"1,5 angemeldet"_s,
+    const QStringList expected{u"A B"_s, u"B"_s, u"Pwr Off"_s, u"19200"_s, u"01010011"_s, u"1,5 angemeldet"_s,
                                u"12 ()"_s, u"1 (DCC)"_s, u"1 (H0)"_s, u"1 (automatisch)"_s, u"1 (ja)"_s};
     for (int row = 0; row < 11; ++row) {
         QCOMPARE(cell(grid, row, 1), expected.at(row));
@@ -850,13 +904,30 @@ void TestZentraleWindows::statusQuery()
     }
     QCOMPARE(bench.station.station.writes().size(), 10);
     QVERIFY(ctl<QPushButton>(&status, u"btnStart"_s)->isEnabled());
+    QVERIFY(bench.dialogs.messages().isEmpty());
 
-    // A silent station: rows 1-4 empty, 5-11 decoded from 0.
+    // A station that answers later than a second and in pieces shows the same rows.
+    model.switches.replyDelayMs = 1400;
+    model.switches.pieces = 2;
+    model.switches.pieceIntervalMs = 400;
+    model.version = "IntelliBox 1.5\rSN 12345";
+    ctl<QPushButton>(&status, u"btnStart"_s)->click();
+    QCOMPARE(cell(grid, 0, 1), u"IntelliBox 1.5 SN 12345"_s);
+    QCOMPARE(cell(grid, 1, 1), u"SN 12345"_s);
+    for (int row = 2; row < 11; ++row)
+        QCOMPARE(cell(grid, row, 1), expected.at(row));
+    QVERIFY(bench.dialogs.messages().isEmpty());
+
+    // A silent station: every row empty, also those the query before filled, and one message.
     model.switches.silent = true;
     ctl<QPushButton>(&status, u"btnStart"_s)->click();
-    QCOMPARE(cell(grid, 0, 1), QString());
-    QCOMPARE(cell(grid, 3, 1), QString());
-    QCOMPARE(cell(grid, 6, 1), u"0 (Motorola alt)"_s);
+    for (int row = 0; row < 11; ++row) {
+        QCOMPARE(cell(grid, row, 1), QString());
+        QCOMPARE(cell(grid, row, 0), IbStatus::beschreibung(row + 1));
+    }
+    QCOMPARE(bench.dialogs.messages().size(), 1);
+    QCOMPARE(bench.dialogs.messages().at(0).text, u"Die IntelliBox antwortet nicht."_s);
+    QVERIFY(ctl<QPushButton>(&status, u"btnStart"_s)->isEnabled());
 }
 
 void TestZentraleWindows::powerAndReset()
@@ -943,7 +1014,10 @@ void TestZentraleWindows::closingMidWork_data()
     QTest::newRow("CV window between list rows") << u"IBListe"_s << qint64(-1) << 1;
     QTest::newRow("Motorola window in a pause") << u"MM6021"_s << qint64(3520) << 2;
     QTest::newRow("Motorola window in the CTS wait") << u"MMIB"_s << qint64(4000) << 1;
-    QTest::newRow("status window mid-query") << u"Status"_s << qint64(4500) << 4;
+    // The status station answers 1.5 s late: the text replies end at 4.5 s, the first option is asked at
+    // 5.5 s.
+    QTest::newRow("status window in a text reply wait") << u"Status"_s << qint64(4000) << 3;
+    QTest::newRow("status window in an option wait") << u"Status"_s << qint64(6000) << 4;
 }
 
 void TestZentraleWindows::closingMidWork()
@@ -972,6 +1046,7 @@ void TestZentraleWindows::closingMidWork()
         ctl<QToolButton>(w, window == u"MMIB"_s ? u"btnUnit_2"_s : u"btnUnit_0"_s)->click();
         start = ctl<QPushButton>(w, u"btnSchreiben"_s);
     } else {
+        model.switches.replyDelayMs = 1500;
         w = new FrmStatusIB;
         start = ctl<QPushButton>(w, u"btnStart"_s);
     }

@@ -9,6 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A text reply's last line ends with a carriage return, and the prompt follows it.
+const QByteArray kTextEnd = QByteArrayLiteral("\r]");
+
 // Whole decimal number, blanks around allowed; anything else is none.
 std::optional<int> wholeNumber(const QByteArray &text)
 {
@@ -164,27 +167,37 @@ void CommandStationModel::handleIntelliBoxText(const QByteArray &line, const QBy
     }
     if (line == "XV") {
         log(u"XV"_s, raw);
-        reply(version);
+        reply(version + kTextEnd);
         return;
     }
     if (line == "XY") {
         log(u"XY"_s, raw);
-        reply(power ? "Pwr On" : "Pwr Off");
+        reply(QByteArray(power ? "Pwr On" : "Pwr Off") + kTextEnd);
         return;
     }
     if (line == "XB") {
         log(u"XB"_s, raw);
-        reply(baudRate);
+        reply(baudRate + kTextEnd);
         return;
     }
     if (line.startsWith("XL ")) {
-        // "XL a, 0, 1, d, 0, 0, 0, 0": d = 1 forwards, 0 backwards.
+        // "XL a, speed, light, direction, F1, F2, F3, F4": direction 1 forwards, 0 backwards. F5 to F8
+        // are not part of it and stay as they are.
         const QList<QByteArray> fields = line.mid(3).split(',');
-        const std::optional<int> address = wholeNumber(fields.value(0));
-        const std::optional<int> direction = wholeNumber(fields.value(3));
-        if (fields.size() == 8 && address && direction) {
+        std::array<std::optional<int>, 8> value{};
+        bool ok = fields.size() == 8;
+        for (qsizetype i = 0; ok && i < 8; ++i) {
+            value[size_t(i)] = wholeNumber(fields.at(i));
+            ok = value[size_t(i)].has_value();
+        }
+        if (ok) {
             log(u"XL"_s, raw);
-            locomotives[*address].absoluteForward = *direction == 1;
+            Locomotive &loco = locomotives[*value[0]];
+            loco.speedStep = *value[1];
+            loco.function = *value[2] == 1;
+            loco.absoluteForward = *value[3] == 1;
+            for (size_t f = 0; f < 4; ++f)
+                loco.functions[f] = *value[4 + f] == 1;
             return;
         }
     }

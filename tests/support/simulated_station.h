@@ -46,8 +46,8 @@ public:
     {
         int speedStep = 0;
         bool forward = true;      // toggled by every direction change
-        bool function = false;    // the function bit of the last drive byte
-        std::optional<bool> absoluteForward; // set by "XL"
+        bool function = false;    // the function bit of the last drive byte, or the light of "XL"
+        std::optional<bool> absoluteForward; // set by "XL", with the speed, the light and F1..F4
         std::array<bool, 8> functions{};     // F1..F8 set by "XF"
     };
 

@@ -3,6 +3,11 @@
 // carriage return as "\r") and runs until it is ended or <seconds> have passed. The station is an
 // IntelliBox unless "MasterControl" is given. Behaviours follow the kind:
 //   delay=<ms>              every reply starts this much later (a slow station, late after an abort)
+//   pieces=<n>              each reply comes in n pieces ...
+//   interval=<ms>           ... this far apart
+//   silent                  nothing is answered
+//   silent-if=<file>        nothing is answered while the file exists
+//   loco=<line>             one more entry of the MasterControl's list
 //   refuse=<command>=<text> the command is refused with this answer (the station's line end added)
 //   option=<number>=<value> a special option's value (option=663=0: the reset is refused)
 //   timed                   each line starts with its millisecond on the station's clock, and the reply
@@ -34,6 +39,7 @@ int main(int argc, char *argv[])
         return 1;
     CommandStationModel &model = station.model();
     bool timed = false;
+    QString silentIf;
     for (int i = 5; i < argc; ++i) {
         const QByteArray option(argv[i]);
         const QList<QByteArray> parts = option.split('=');
@@ -43,6 +49,16 @@ int main(int argc, char *argv[])
             const QByteArray text = option.mid(parts.at(0).size() + parts.at(1).size() + 2);
             model.refusals.insert(QString::fromLatin1(parts.at(1)),
                                   text + (masterControl ? model.switches.lineEnd : QByteArray("\r]")));
+        } else if (parts.value(0) == "pieces") {
+            model.switches.pieces = parts.value(1).toInt();
+        } else if (parts.value(0) == "interval") {
+            model.switches.pieceIntervalMs = parts.value(1).toLongLong();
+        } else if (option == "silent") {
+            model.switches.silent = true;
+        } else if (parts.value(0) == "silent-if") {
+            silentIf = QString::fromLocal8Bit(option.mid(10));
+        } else if (parts.value(0) == "loco") {
+            model.locomotiveList.append(option.mid(5));
         } else if (option == "timed") {
             timed = true;
         } else if (parts.value(0) == "option" && parts.size() == 3) {
@@ -61,6 +77,8 @@ int main(int argc, char *argv[])
     qsizetype loggedReplies = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!silentIf.isEmpty())
+            model.switches.silent = QFile::exists(silentIf);
         const auto &commands = station.model().commands();
         const auto &replies = station.model().replies();
         // In the order of the station's clock; a reply piece before a command of the same millisecond.
