@@ -167,22 +167,29 @@ QRect GridHeader::captionRectIn(const QRect &heading, int logicalIndex) const
     return caption;
 }
 
+namespace {
+
+// A heading's whole section in viewport coordinates; empty for a hidden one.
+QRect shownSection(const QHeaderView &header, int logicalIndex)
+{
+    if (logicalIndex < 0 || logicalIndex >= header.count() || header.isSectionHidden(logicalIndex))
+        return {};
+    return {header.sectionViewportPosition(logicalIndex), 0, header.sectionSize(logicalIndex),
+            header.viewport()->height()};
+}
+
+} // namespace
+
 QRect GridHeader::captionRect(int logicalIndex) const
 {
-    if (logicalIndex < 0 || logicalIndex >= count() || isSectionHidden(logicalIndex))
-        return {};
-    return captionRectIn(headingRect(QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex),
-                                           viewport()->height())),
-                         logicalIndex);
+    const QRect section = shownSection(*this, logicalIndex);
+    return section.isEmpty() ? QRect() : captionRectIn(headingRect(section), logicalIndex);
 }
 
 QRect GridHeader::pictureRect(int logicalIndex) const
 {
-    if (logicalIndex < 0 || logicalIndex >= count() || isSectionHidden(logicalIndex))
-        return {};
-    return pictureRectIn(headingRect(QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex),
-                                           viewport()->height())),
-                         logicalIndex);
+    const QRect section = shownSection(*this, logicalIndex);
+    return section.isEmpty() ? QRect() : pictureRectIn(headingRect(section), logicalIndex);
 }
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
