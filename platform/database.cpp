@@ -308,6 +308,102 @@ bool isSchemaChange(const QString &sql)
     return head.startsWith(u"CREATE") || head.startsWith(u"ALTER") || head.startsWith(u"DROP");
 }
 
+
+// The fields the placeholders of a plain INSERT ... VALUES or UPDATE ... SET write: a "?" that stands
+// alone as a value is checked against its field before the statement runs, as a record set checks what
+// it is given, so no write path stores a text longer than its field. A placeholder inside an expression
+// or a condition is left to the statement.
+void checkBoundWrites(DbConnection &conn, const QString &sql, const QVariantList &params)
+{
+    const QVector<dbimpl::SqlToken> tk = dbimpl::tokenize(sql);
+    const auto isWord = [&](qsizetype k, QStringView word) {
+        return k < tk.size() && tk[k].kind == dbimpl::SqlToken::Word && tk[k].text.compare(word, Qt::CaseInsensitive) == 0;
+    };
+    const auto isPunct = [&](qsizetype k, QChar c) {
+        return k < tk.size() && tk[k].kind == dbimpl::SqlToken::Punct && tk[k].text == c;
+    };
+    const auto isName = [&](qsizetype k) {
+        return k < tk.size() && (tk[k].kind == dbimpl::SqlToken::Word || tk[k].kind == dbimpl::SqlToken::Identifier);
+    };
+    // The parameter a token is, when it is a placeholder.
+    QHash<qsizetype, int> placeholder;
+    for (qsizetype k = 0; k < tk.size(); ++k)
+        if (isPunct(k, u'?'))
+            placeholder.insert(k, int(placeholder.size()));
+    if (placeholder.size() != params.size())
+        return; // the binding refuses it
+    // The value of `field` is the tokens [first, last); it is checked when it is one placeholder.
+    QVector<std::pair<QString, int>> targets; // field name, parameter
+    const auto note = [&](const QString &field, qsizetype first, qsizetype last) {
+        if (last == first + 1 && placeholder.contains(first))
+            targets.append({field, placeholder.value(first)});
+    };
+    const auto tableName = [&](qsizetype k) { return stripBrackets(tk[k].text); };
+    QString table;
+    if (isWord(0, u"INSERT") && isWord(1, u"INTO") && isName(2)) {
+        table = tableName(2);
+        qsizetype k = 3;
+        QStringList columns;
+        if (isPunct(k, u'(')) {
+            for (++k; k < tk.size() && !isPunct(k, u')'); ++k)
+                if (isName(k))
+                    columns.append(stripBrackets(tk[k].text));
+            ++k;
+        } else if (const TableDef *def = conn.cachedTableDef(table)) {
+            for (const FieldDef &f : def->fields)
+                columns.append(f.name);
+        }
+        if (!isWord(k, u"VALUES"))
+            return;
+        ++k;
+        // One row after the other: "(v, v, ...)" separated by commas.
+        while (isPunct(k, u'(')) {
+            const int depth = tk[k].depth;
+            int column = 0;
+            qsizetype first = ++k;
+            for (; k < tk.size(); ++k) {
+                const bool end = isPunct(k, u')') && tk[k].depth == depth;
+                if (end || (isPunct(k, u',') && tk[k].depth == depth + 1)) {
+                    if (column < columns.size())
+                        note(columns[column], first, k);
+                    ++column;
+                    first = k + 1;
+                    if (end)
+                        break;
+                }
+            }
+            ++k;
+            if (isPunct(k, u','))
+                ++k;
+        }
+    } else if (isWord(0, u"UPDATE") && isName(1) && isWord(2, u"SET")) {
+        table = tableName(1);
+        qsizetype k = 3;
+        while (isName(k) && isPunct(k + 1, u'=')) {
+            const QString field = stripBrackets(tk[k].text);
+            const qsizetype first = k + 2;
+            k = first;
+            while (k < tk.size() && !(tk[k].depth == 0 && (isPunct(k, u',') || isWord(k, u"WHERE"))))
+                ++k;
+            note(field, first, k);
+            if (!isPunct(k, u','))
+                break;
+            ++k;
+        }
+    } else {
+        return;
+    }
+    if (targets.isEmpty())
+        return;
+    const TableDef *def = conn.cachedTableDef(table);
+    if (!def)
+        return;
+    for (const auto &[name, param] : std::as_const(targets)) {
+        const FieldDef *field = def->field(name);
+        if (field && field->type == JetType::Text)
+            convertForField(*field, params[param]);
+    }
+}
 } // namespace
 
 Database::Database(const QString &path) : Database(path, false) {}
@@ -380,6 +476,8 @@ int Database::execute(const QString &sql, const QVariantList &params)
     if (!params.isEmpty()) {
         if (isSchemaChange(rewritten))
             m_conn->forgetSchema();
+        else
+            checkBoundWrites(*m_conn, rewritten, params);
         Statement st(*m_conn, rewritten);
         st.bind(params);
         while (st.step()) {

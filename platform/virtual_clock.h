@@ -2,6 +2,10 @@
 
 #include "platform/clock.h"
 
+#include <QElapsedTimer>
+#include <QString>
+
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -28,12 +32,27 @@ public:
     void advance(qint64 ms);
     int pendingTimers() const { return int(m_timers.size()); }
 
+    // A wait with nothing scheduled and no limit can only be ended by a real event; under test that is
+    // almost always a reply that never comes or a window that never closes. When such waits have gone on
+    // for this much real time without the virtual clock moving, the test executable stops with a message
+    // (what `report` adds to it included) instead of hanging until the test runner's time-out.
+    static constexpr int kStallLimitMs = 20000;
+    // A wait that keeps polling on a pause never stalls; no test runs this long on virtual time.
+    static constexpr qint64 kVirtualLimitMs = 60 * 60 * 1000;
+    void setStallReport(std::function<QString()> report) { m_stallReport = std::move(report); }
+
 private:
     bool runDue();
+    void progressed() { m_stalled = false; }
+    [[noreturn]] void failStalled() const;
+    [[noreturn]] void failTooLong() const;
 
     QDateTime m_start;
     qint64 m_monotonic = 0;
     int m_nextId = 1;
     // Ordered by due time, then by the order of scheduling.
     std::map<std::pair<qint64, int>, std::function<void()>> m_timers;
+    std::function<QString()> m_stallReport;
+    bool m_stalled = false;
+    QElapsedTimer m_stalledSince;
 };

@@ -11,6 +11,7 @@
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "wagons/register.h"
 #include "wagons/wagen_details.h"
 
@@ -81,6 +82,7 @@ private slots:
     void setUpByHand_data();
     void setUpByHand();
     void setUpByHandStandsOrFallsWithTheRecord();
+    void setUpByHandWhenTheCvTableDoesNotOpen();
     void clearLink_data();
     void clearLink();
     void cvTable_data();
@@ -322,6 +324,25 @@ void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
     QVERIFY(m_fixture->errors()[0].startsWith(u"13:"_s));
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 42"_s).toInt(), 0);
+    QCOMPARE(control<QLineEdit>(m_window.get(), u"txtDecoder"_s)->text(), QString());
+    QCOMPARE(state(), stateFor(false));
+}
+
+// The protocol row is written before the CV table opens; a table that fails while it loads takes it
+// back, and the record keeps no number.
+void TestDecoderLink::setUpByHandWhenTheCvTableDoesNotOpen()
+{
+    m_standIns->wrap(kCvTabelle, [](QWidget *) -> QWidget * {
+        throw AppError(DbErrorNumber::NoCurrentRecord, u"Kein aktueller Datensatz."_s);
+    });
+    open(kLok, QString());
+    const qint64 protocolRows = m_db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong();
+    trigger(u"mnuDecoder_manuell"_s);
+
+    QCOMPARE(m_fixture->errors(), QStringList{u"3021: Kein aktueller Datensatz."_s});
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong(), protocolRows);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
+    QCOMPARE(storedDecoder(kLok), QString());
     QCOMPARE(control<QLineEdit>(m_window.get(), u"txtDecoder"_s)->text(), QString());
     QCOMPARE(state(), stateFor(false));
 }

@@ -239,6 +239,32 @@ private slots:
         QCOMPARE(m_records->text(), u"0"_s);
     }
 
+    void filterBarTakesTextLiterally_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("asterisk") << u"A*"_s << QList<int>{6};
+        QTest::newRow("question mark") << u"A?"_s << QList<int>{8};
+        QTest::newRow("hash") << u"A#"_s << QList<int>{9};
+        QTest::newRow("bracket") << u"A[B"_s << QList<int>{10};
+        QTest::newRow("percent and underscore") << u"A%_"_s << QList<int>{11};
+        QTest::newRow("plain prefix, other case") << u"ab"_s << QList<int>{7};
+        QTest::newRow("no wildcard at all") << u"A"_s << QList<int>{6, 7, 8, 9, 10, 11};
+    }
+
+    // A text typed into the filter bar is a prefix taken as it stands: "A*" lists "A*1", not "AB1".
+    void filterBarTakesTextLiterally()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, found);
+        db().execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung) VALUES (16, 6, 'A*1'), (17, 7, 'AB1'), "
+                     "(18, 8, 'A?1'), (19, 9, 'A#1'), (20, 10, 'A[B]'), (21, 11, 'A%_1')"_s);
+        m_list->filterByPrefix(2, text); // Bezeichnung
+        QList<int> hits = listed();
+        std::sort(hits.begin(), hits.end());
+        QCOMPARE(hits, found);
+    }
+
     // The marked rows and "Filter aufheben" give the sources and clauses as written, fill the panel, and a
     // heading click keeps their rows; a field the table lacks sorts nothing.
     void markedAndAllRows()

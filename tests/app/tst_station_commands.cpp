@@ -38,6 +38,8 @@ private Q_SLOTS:
     void programmingTrackExchange();
     void programmingTrackRefusesBeforeSending_data();
     void programmingTrackRefusesBeforeSending();
+    void programmingTrackSendsTheLastValidValues_data();
+    void programmingTrackSendsTheLastValidValues();
     void replyValue_data();
     void replyValue();
     void driveCommandDuringWaitLosesNoReply();
@@ -211,6 +213,32 @@ void TestStationCommands::programmingTrackRefusesBeforeSending()
     QVERIFY(f.station.writes().isEmpty());
 }
 
+void TestStationCommands::programmingTrackSendsTheLastValidValues_data()
+{
+    QTest::addColumn<qint64>("cv");
+    QTest::addColumn<QString>("value"); // empty: a read
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("CV 1024 read") << qint64(1024) << QString() << QByteArray("XPTRD1024\r");
+    QTest::newRow("CV 1 read") << qint64(1) << QString() << QByteArray("XPTRD1\r");
+    QTest::newRow("CV 1024, value 255") << qint64(1024) << u"255"_s << QByteArray("XPTWD1024, 255\r");
+    QTest::newRow("value 0") << qint64(3) << u"0"_s << QByteArray("XPTWD3, 0\r");
+    QTest::newRow("blanks around the value dropped") << qint64(3) << u" 12 "_s << QByteArray("XPTWD3, 12\r");
+}
+
+// The highest CV and value go out as they are, and a value typed with blanks goes out without them.
+void TestStationCommands::programmingTrackSendsTheLastValidValues()
+{
+    QFETCH(qint64, cv);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, sent);
+    StationFixture f;
+    openV24(kDefault);
+    bool abbruch = false;
+    Programmiergleis gleis(abbruch);
+    QCOMPARE(refusalOf([&] { value.isEmpty() ? gleis.lesen(cv) : gleis.schreiben(cv, value); }), QString());
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{sent});
+}
+
 void TestStationCommands::replyValue_data()
 {
     QTest::addColumn<QString>("reply");
@@ -270,6 +298,7 @@ void TestStationCommands::addressChecks_data()
     QTest::newRow("3") << u"3"_s << 3 << u"3"_s;
     QTest::newRow("leading zeros") << u"007"_s << 7 << u"007"_s;
     QTest::newRow("255") << u"255"_s << 255 << u"255"_s;
+    QTest::newRow("blanks around, sent without them") << u" 12 "_s << 12 << u"12"_s;
     QTest::newRow("256") << u"256"_s << -1 << QString();
     QTest::newRow("empty") << QString() << 0 << QString();
     QTest::newRow("comma inside") << u"3,1"_s << 3 << QString();

@@ -124,6 +124,10 @@ void TestMasterControlListe::classify_data()
     QTest::newRow("apostrophe, other name") << u"8"_s << u"x' OR '1'='1"_s << int(MasterControlZeile::AndererName);
     QTest::newRow("null name counts for neither") << u"9"_s << u"Taurus"_s << int(MasterControlZeile::Neu);
     QTest::newRow("quotes take part") << u"3"_s << u"'BR 218'"_s << int(MasterControlZeile::AndererName);
+    // Two locomotives share address 12: the one with the station's name makes the entry known.
+    QTest::newRow("shared address, one has the name") << u"12"_s << u"E 10"_s << int(MasterControlZeile::Bekannt);
+    QTest::newRow("shared address, neither has the name") << u"12"_s << u"E 41"_s
+                                                           << int(MasterControlZeile::AndererName);
 }
 
 void TestMasterControlListe::classify()
@@ -133,7 +137,7 @@ void TestMasterControlListe::classify()
     QFETCH(int, klasse);
     WindowFixture fixture;
     lokomotiven(fixture.db(), {{1, u"3"_s, u"BR 218"_s}, {2, u"05"_s, u"V 100"_s}, {3, u"8"_s, u"Ludmilla's"_s},
-                               {4, u"9"_s, QVariant()}});
+                               {4, u"9"_s, QVariant()}, {5, u"12"_s, u"E 94"_s}, {6, u"12"_s, u"E 10"_s}});
     MasterControlZeile zeile = eintrag(adresse, name, 2);
     klassifizieren(fixture.db(), zeile);
     QCOMPARE(zeile.klasse, klasse);

@@ -48,6 +48,7 @@ private slots:
     void positionsReloadAndSaveInOrder();
     void savedRowColumnByColumn();
     void emptyTrainSavesOneRow();
+    void nameLongerThanItsFieldIsRefused();
     void newTrainNames_data();
     void newTrainNames();
     void saveQuestionOnTheList();
@@ -338,6 +339,24 @@ void TestZugzusammenstellungen::emptyTrainSavesOneRow()
         QVERIFY(!rows->value(field).isNull());
         QCOMPARE(rows->value(field).toString(), QString());
     }
+    w->close();
+}
+
+// The train's name goes into a field of 50 characters: a longer one is refused with 3163 and nothing is
+// stored, not even the train's other rows.
+void TestZugzusammenstellungen::nameLongerThanItsFieldIsRefused()
+{
+    auto *w = open();
+    m_dialogs->answerInputs({QString(300, u'Z')});
+    run(w, u"mnuDatei_neu"_s);
+    pick(w, u"grdLoks"_s, 0, u"mnuLoks_append"_s);
+    control<QPushButton>(w, u"btnSpeichern"_s)->click();
+    QCOMPARE(m_fixture->errors().size(), 1);
+    QVERIFY2(m_fixture->errors()[0].startsWith(u"3163: "_s), qPrintable(m_fixture->errors()[0]));
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 0);
+    QVERIFY(!w->gespeichert());
+    m_fixture->clearErrors();
+    m_dialogs->answerMessages({Mb::No});
     w->close();
 }
 

@@ -35,6 +35,10 @@ void TestLastLokList::takingIn()
     QVERIFY(takeInLastLok(entries, 40000));
     QCOMPARE(entries[1], u"40000"_s);
     QCOMPARE(entries[8], u"30"_s);
+    // The one on the eighth, last place is listed too: taken in again, it changes nothing.
+    const LastLokEntries full = entries;
+    QVERIFY(!takeInLastLok(entries, 30));
+    QCOMPARE(entries, full);
     // Empty entries are filled from the top and never match.
     LastLokEntries fresh{};
     QVERIFY(takeInLastLok(fresh, 7));
@@ -56,6 +60,7 @@ void TestLastLokList::menuItems()
     entries[1] = u"40000"_s;
     entries[2] = u"17"_s; // deleted meanwhile
     entries[4] = u"3"_s;
+    entries[8] = u"40000"_s; // the last place is shown like the others
     const QVector<LastLokItem> items = lastLokItems(*db, entries);
     QCOMPARE(items.size(), 9);
     QVERIFY(items[1].visible);
@@ -64,8 +69,10 @@ void TestLastLokList::menuItems()
     QVERIFY(!items[2].visible);
     QVERIFY(!items[3].visible);
     QCOMPARE(items[4].caption, u"BR 01\tSchnellzuglok"_s);
-    for (int i = 5; i <= 8; ++i)
+    for (int i = 5; i <= 7; ++i)
         QVERIFY(!items[i].visible);
+    QVERIFY(items[8].visible);
+    QCOMPARE(items[8].caption, u"V 200\t"_s);
 }
 
 QTEST_MAIN(TestLastLokList)

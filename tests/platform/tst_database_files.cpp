@@ -264,6 +264,7 @@ void TestDatabaseFiles::nextRunningNumber_data()
     QTest::newRow("all Null") << "INSERT INTO Wagen (Gattung) VALUES ('G'), ('R')" << 1;
     QTest::newRow("filled") << "INSERT INTO Wagen (lfdNr) VALUES (3), (NULL), (41), (7)" << 42;
     QTest::newRow("duplicated wagon 9999") << "INSERT INTO Wagen (lfdNr) VALUES (12), (9999)" << 10000;
+    QTest::newRow("last number left") << "INSERT INTO Wagen (lfdNr) VALUES (5), (2147483646)" << 2147483647;
     QTest::newRow("no number left") << "INSERT INTO Wagen (lfdNr) VALUES (2147483647)" << 0; // 0: overflow
 }
 
@@ -300,6 +301,9 @@ void TestDatabaseFiles::nextDecoderNumberStaysAboveEveryNumberInUse()
     QCOMPARE(naechsteDecoderNummer(*db), 13);
     db->execute(u"INSERT INTO Funktionen (DecID, Nr) VALUES (20, 'F1')"_s);
     QCOMPARE(naechsteDecoderNummer(*db), 21);
+    // The last number a Long holds is handed out; one above it would overflow.
+    db->execute(u"INSERT INTO Funktionen (DecID, Nr) VALUES (2147483646, 'F1')"_s);
+    QCOMPARE(naechsteDecoderNummer(*db), 2147483647);
     // A link text too large for a number is an overflow, not a wrapped-around decoder number.
     db->execute(u"INSERT INTO Wagen (Decoder) VALUES ('99999999999')"_s);
     QCOMPARE(errorNumberOf([&] { naechsteDecoderNummer(*db); }), int(DbErrorNumber::Overflow));

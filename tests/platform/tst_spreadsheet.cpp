@@ -189,6 +189,32 @@ private slots:
         QVERIFY(sheet.contains("<col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\""));
     }
 
+    // Texts of nothing but blanks that the export does not fill keep their blanks: the header and footer
+    // of the filled sheet, and a cell of another sheet.
+    void blankTextsOfTheTemplateSurvive()
+    {
+        auto parts = templateParts();
+        QByteArray lok = parts.at(u"xl/worksheets/sheet2.xml"_s);
+        lok.replace("<oddHeader>Sammlung&#13;Stand</oddHeader>", "<oddHeader>   </oddHeader><oddFooter> </oddFooter>");
+        parts[u"xl/worksheets/sheet2.xml"_s] = lok;
+        QByteArray wagen = parts.at(u"xl/worksheets/sheet1.xml"_s);
+        wagen.replace("</row>", R"(<c r="C1" t="inlineStr"><is><t xml:space="preserve">   </t></is></c></row>)");
+        parts[u"xl/worksheets/sheet1.xml"_s] = wagen;
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        {
+            SpreadsheetWorkbook book(templatePath());
+            book.beginSheet(u"Lokomotiven"_s);
+            book.appendRow({u"Kaufdatum"_s});
+            book.appendRow({QDate(2001, 2, 3)});
+            book.save();
+        }
+        const auto after = readArchive(templatePath());
+        QVERIFY(after.at(u"xl/worksheets/sheet2.xml"_s).contains("<oddHeader>   </oddHeader><oddFooter> </oddFooter>"));
+        QCOMPARE(after.at(u"xl/worksheets/sheet1.xml"_s), wagen);
+        QCOMPARE(cellsOf(after.at(u"xl/worksheets/sheet1.xml"_s)).at(u"C1"_s).value, u"   "_s);
+    }
+
     // A style sheet that has a date style keeps every byte; the cells use that style.
     void usesExistingDateStyle()
     {

@@ -1,6 +1,7 @@
 // The edges of values and rows that a small slip in the database layer would move unnoticed: the last
 // value that still fits, a two-digit year, numbers written with both separators, the dialect's Int and
-// LIKE classes, and edits or bookmarks of a row that a clone has deleted.
+// LIKE classes, edits or bookmarks of a row that a clone has deleted, and texts longer than their field
+// on every way a row is written.
 
 #include "platform/database.h"
 #include "platform/error.h"
@@ -33,6 +34,8 @@ class TestValueEdges : public QObject
 private slots:
     void conversionAtTheEdges_data();
     void conversionAtTheEdges();
+    void textLongerThanItsFieldOnEveryWritePath_data();
+    void textLongerThanItsFieldOnEveryWritePath();
     void dialectFunctions_data();
     void dialectFunctions();
     void updateOfARowDeletedByAClone();
@@ -80,6 +83,83 @@ void TestValueEdges::conversionAtTheEdges()
     }
     rs->update();
     QCOMPARE(db->openRecordset(u"SELECT * FROM Lokomotiven ORDER BY ID"_s)->value(field), stored);
+}
+
+void TestValueEdges::textLongerThanItsFieldOnEveryWritePath_data()
+{
+    // "addNew", "edit" and "setValueAt" write through a record set; any other text is run by execute
+    // with `params`, where "TEXT" stands for the text written into Bezeichnung (TEXT(25)).
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QVariantList>("params");
+    const QVariantList textOnly{u"TEXT"_s};
+    QTest::newRow("record set, new row") << u"addNew"_s << QVariantList{};
+    QTest::newRow("record set, edited row") << u"edit"_s << QVariantList{};
+    QTest::newRow("record set, one cell") << u"setValueAt"_s << QVariantList{};
+    QTest::newRow("insert") << u"INSERT INTO Lokomotiven (Bezeichnung, lfdNr) VALUES (?, ?)"_s
+                            << QVariantList{u"TEXT"_s, 9};
+    QTest::newRow("insert, names in brackets and another case, a literal first")
+        << u"insert into [lokomotiven] (lfdNr, [BEZEICHNUNG], Preis) values (9, ?, ?)"_s
+        << QVariantList{u"TEXT"_s, 1.5};
+    QTest::newRow("insert, an expression before it")
+        << u"INSERT INTO Lokomotiven (lfdNr, Preis, Bezeichnung) VALUES (?, round(?, 2), ?)"_s
+        << QVariantList{9, 1.234, u"TEXT"_s};
+    QTest::newRow("insert, second of two rows")
+        << u"INSERT INTO Lokomotiven (lfdNr, Bezeichnung) VALUES (8, 'kurz'), (9, ?)"_s << textOnly;
+    QTest::newRow("insert without a field list")
+        << u"INSERT INTO Lokomotiven VALUES (NULL, 9, ?, NULL, NULL)"_s << textOnly;
+    QTest::newRow("update") << u"UPDATE Lokomotiven SET Bezeichnung = ? WHERE lfdNr = ?"_s
+                            << QVariantList{u"TEXT"_s, 2};
+    QTest::newRow("update, second of two fields, in brackets")
+        << u"UPDATE Lokomotiven SET Preis = ?, [Bezeichnung] = ? WHERE lfdNr = 2"_s << QVariantList{1.5, u"TEXT"_s};
+}
+
+// A text one character longer than its field is refused with 3163 on every path and nothing is written;
+// a text that just fits is stored whole.
+void TestValueEdges::textLongerThanItsFieldOnEveryWritePath()
+{
+    QFETCH(QString, write);
+    QFETCH(QVariantList, params);
+    const QString full(25, u'x');
+    for (const QString &text : {full + u'y', full}) {
+        QTemporaryDir dir;
+        auto db = makeFixture(dir);
+        const auto stored = [&] {
+            QStringList names;
+            const auto rows = db->openRecordset(u"SELECT Bezeichnung FROM Lokomotiven ORDER BY ID"_s);
+            for (int row = 0; row < rows->recordCount(); ++row)
+                names << rows->valueAt(row, 0).toString();
+            return names;
+        };
+        const QStringList before = stored();
+        auto rs = db->openRecordset(u"SELECT * FROM Lokomotiven ORDER BY ID"_s);
+        const int error = errorNumberOf([&] {
+            if (write == u"addNew") {
+                rs->addNew();
+                rs->setValue(u"Bezeichnung"_s, text);
+                rs->update();
+            } else if (write == u"edit") {
+                rs->moveLast();
+                rs->edit();
+                rs->setValue(u"Bezeichnung"_s, text);
+                rs->update();
+            } else if (write == u"setValueAt") {
+                rs->setValueAt(1, rs->fieldIndex(u"Bezeichnung"_s), text);
+            } else {
+                QVariantList values = params;
+                values.replace(values.indexOf(QVariant(u"TEXT"_s)), text);
+                db->execute(write, values);
+            }
+        });
+        if (rs->editMode() != Recordset::EditNone)
+            rs->cancelUpdate();
+        if (text.size() > full.size()) {
+            QCOMPARE(error, int(DbErrorNumber::FieldTooSmall));
+            QCOMPARE(stored(), before);
+        } else {
+            QCOMPARE(error, 0);
+            QVERIFY(stored().contains(full));
+        }
+    }
 }
 
 void TestValueEdges::dialectFunctions_data()

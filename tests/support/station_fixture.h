@@ -4,6 +4,8 @@
 #include "platform/virtual_clock.h"
 #include "support/simulated_station.h"
 
+#include <algorithm>
+
 // A simulated station installed as V24 on virtual time, for the length of one test.
 struct StationFixture
 {
@@ -11,6 +13,16 @@ struct StationFixture
         : station(type)
     {
         setAppClock(&clock);
+        // A test that waits for a reply that never comes fails at once and says what went out last.
+        clock.setStallReport([this] {
+            QByteArray last;
+            const auto &sent = station.writes();
+            for (qsizetype i = std::max<qsizetype>(0, sent.size() - 3); i < sent.size(); ++i)
+                last += sent.at(i).bytes.toPercentEncoding(" ,") + ' ';
+            return QStringLiteral("The station got %1 writes, the last: %2; nothing it answered ended the wait.")
+                .arg(sent.size())
+                .arg(QString::fromLatin1(last));
+        });
     }
     ~StationFixture()
     {
