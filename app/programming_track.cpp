@@ -7,6 +7,10 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+const QByteArray kPrompt = QByteArrayLiteral("]");
+}
+
 Programmiergleis::Antwort Programmiergleis::lesen(qint64 cv, bool listenform)
 {
     return warte(Zentralenbefehl::programmiergleisLesen(pruefeCvNummer(cv), listenform));
@@ -19,22 +23,28 @@ Programmiergleis::Antwort Programmiergleis::schreiben(qint64 cv, const QString &
     return warte(Zentralenbefehl::programmiergleisSchreiben(nummer, wert.trimmed()));
 }
 
-void Programmiergleis::beenden()
+bool Programmiergleis::beenden()
 {
-    V24().output(Zentralenbefehl::kProgrammiermodusAus);
+    return sendAndCheck(Zentralenbefehl::kProgrammiermodusAus, kPrompt, &m_abbruch);
 }
 
 Programmiergleis::Antwort Programmiergleis::warte(const QByteArray &command)
 {
+    // An abort given before this command belongs to the one before it.
+    m_abbruch = false;
+    Antwort result;
+    // What the station still sends for an abandoned command is no reply to this one.
+    if (!discardOwedReply(&m_abbruch)) {
+        result.abgebrochen = true;
+        return result;
+    }
     SerialPort &port = V24();
     port.input();
     port.output(command);
-    m_abbruch = false;
-    const ::Antwort antwort = warteAufAntwort(QByteArrayLiteral("]"), &m_abbruch, std::nullopt);
+    const ::Antwort antwort = warteAufAntwort(kPrompt, &m_abbruch, std::nullopt);
     // Only a flood of bytes without the prompt ends an abortable wait this way: no reply at all.
     if (antwort.ende == AntwortEnde::KeineAntwort)
         throw DeviceRefusal(Verweigerung::kAntwort);
-    Antwort result;
     result.abgebrochen = antwort.ende == AntwortEnde::Abgebrochen;
     result.text = QString::fromLatin1(antwort.text).remove(u']');
     return result;

@@ -3,11 +3,12 @@
 #include <QString>
 
 // The programming-track exchange with an IntelliBox: a read or write command, then the wait for the
-// prompt "]" that only the abort flag ends, and "XPT0" once the caller is done. Shared by every window
+// prompt "]" that only the abort flag ends, and "XPT0" once the caller is done. A reply the station still
+// owes for an aborted command is waited out and discarded before the next command goes out. Shared by every window
 // that reads or writes CVs on the programming track; it knows no widget and shows nothing.
 //
 // The abort flag belongs to the window: its abort command and its closing set it, and each command
-// clears it right after writing, so only an abort given while a wait runs ends a transfer.
+// clears it as it starts, so only an abort given while it runs ends a transfer.
 class Programmiergleis final
 {
 public:
@@ -25,8 +26,10 @@ public:
     // Sends "XPTWD<cv>, <value>" and waits; the value must be a whole number 0..255 (DeviceRefusal),
     // and it goes out as given, blanks around it dropped.
     Antwort schreiben(qint64 cv, const QString &wert);
-    // "XPT0": ends the programming mode after a completed transfer; nothing is read.
-    void beenden();
+    // "XPT0": ends the programming mode after a completed transfer, and reads its answer up to the
+    // prompt within kUnabortableWaitMs. A refusal throws DeviceRefusal with the station's text; false
+    // when the abort flag ended the wait (the transfer then counts as aborted).
+    bool beenden();
 
     // The text before the reply's first blank. A reply without a blank is an error (5), as a reply of
     // the station that is no value at all is refused (DeviceRefusal).

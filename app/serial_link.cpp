@@ -32,6 +32,9 @@ private:
     QByteArray *m_previous;
 };
 
+Antwort warteBisEnde(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+                     std::optional<qint64> limitMs);
+
 [[noreturn]] void invalidArgument()
 {
     throw AppError(5, u"Ungültiger Prozeduraufruf oder ungültiges Argument"_s);
@@ -141,7 +144,68 @@ bool subPause(qint64 ms, const bool *abortFlag)
     return !(abortFlag && *abortFlag);
 }
 
-Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs)
+Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+                        std::optional<qint64> limitMs)
+{
+    Antwort antwort = warteBisEnde(endText, abortFlag, silenceMs, limitMs);
+    // An abort in the pass that brought the end: the reply is complete all the same.
+    if (antwort.ende == AntwortEnde::Abgebrochen && !antwort.text.contains(endText))
+        antwort.text += V24().input();
+    if (!antwort.text.contains(endText)) {
+        // The station may still be sending this reply; it must not become the next command's.
+        V24().setOwedReply(SerialPort::OwedReply{endText, appClock().monotonicMs()});
+    }
+    return antwort;
+}
+
+bool discardOwedReply(const bool *abortFlag)
+{
+    SerialPort &port = V24();
+    if (!port.owedReply() || !port.portOpen())
+        return true;
+    Clock &clock = appClock();
+    const SerialPort::OwedReply owed = *port.owedReply();
+    const qint64 endBy = owed.sinceMs + kUnabortableWaitMs;
+    // Its end first; only the last bytes are kept, enough to find an end text split over two reads.
+    QByteArray tail;
+    while (!owed.endText.isEmpty()) {
+        tail += port.input();
+        if (tail.contains(owed.endText) || clock.monotonicMs() > endBy)
+            break;
+        tail = tail.right(owed.endText.size() - 1);
+        if (abortFlag && *abortFlag)
+            return false;
+        clock.waitForEvents(endBy + 1);
+    }
+    // Then whatever else comes, until the line is quiet.
+    qint64 lastData = clock.monotonicMs();
+    const qint64 drainBy = lastData + kUnabortableWaitMs;
+    for (;;) {
+        if (!port.input().isEmpty())
+            lastData = clock.monotonicMs();
+        const qint64 now = clock.monotonicMs();
+        if (now - lastData > kQuietLineMs || now > drainBy)
+            break;
+        if (abortFlag && *abortFlag)
+            return false;
+        clock.waitForEvents(std::min(lastData + kQuietLineMs + 1, drainBy + 1));
+    }
+    port.setOwedReply(std::nullopt);
+    return true;
+}
+
+bool sendCommand(const QByteArray &bytes, const bool *abortFlag)
+{
+    if (!discardOwedReply(abortFlag))
+        return false;
+    V24().output(bytes);
+    return true;
+}
+
+namespace {
+
+Antwort warteBisEnde(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+                     std::optional<qint64> limitMs)
 {
     Clock &clock = appClock();
     SerialPort &port = V24();
@@ -149,8 +213,8 @@ Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::o
     const RunningReply running(antwort.text);
     const qint64 start = clock.monotonicMs();
     // A wait that nobody can abort must end some time, also while a faulty station keeps sending.
-    const bool limited = abortFlag == nullptr;
-    const qint64 deadline = start + kUnabortableWaitMs;
+    const bool limited = abortFlag == nullptr || limitMs.has_value();
+    const qint64 deadline = start + limitMs.value_or(kUnabortableWaitMs);
     qint64 lastData = start;
     for (;;) {
         const QByteArray arrived = port.input();
@@ -182,6 +246,8 @@ Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::o
     antwort.ende = abortFlag && *abortFlag ? AntwortEnde::Abgebrochen : AntwortEnde::Vollstaendig;
     return antwort;
 }
+
+} // namespace
 
 bool warteAufCts(qint64 timeoutMs, const bool *abortFlag)
 {

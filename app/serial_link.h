@@ -83,9 +83,25 @@ struct Antwort
 
 // The reply wait right after a command: collects what arrives until the buffer holds `endText`, the
 // abort flag (when given) is set, or no character came for more than `silenceMs` (when given). A wait
-// without an abort flag also ends kUnabortableWaitMs after its start, and any wait ends once the buffer
-// holds more than kReplyLimit bytes without the end text; both count as no answer.
-Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs);
+// without an abort flag also ends kUnabortableWaitMs after its start, one with `limitMs` that long after
+// its start, and any wait ends once the buffer holds more than kReplyLimit bytes without the end text;
+// these count as no answer. A wait that ends without the end text notes the reply as owed on the port,
+// so that what the station still sends for it never reaches the next command.
+Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+                        std::optional<qint64> limitMs = std::nullopt);
+
+// How long the line must stay quiet before a late reply counts as over.
+inline constexpr qint64 kQuietLineMs = 100;
+
+// Consumes and discards what the station still sends for a command whose wait was given up: its end
+// is awaited until kUnabortableWaitMs after the wait gave up, then the input is read away until the line
+// has been quiet for kQuietLineMs (at most kUnabortableWaitMs more). True when nothing is owed any more;
+// false when the abort flag ended it first (the reply stays owed). With the port closed nothing happens.
+bool discardOwedReply(const bool *abortFlag = nullptr);
+
+// Writes a command that the station answers, once an owed reply is out of the way. False (nothing
+// written) when the abort flag was set meanwhile.
+bool sendCommand(const QByteArray &bytes, const bool *abortFlag = nullptr);
 
 // Waits until the port reports CTS on; false when it did not come within the time-out or the abort flag
 // (when given) was set. The line raises no event, so it is looked at every 10 ms.

@@ -2,6 +2,7 @@
 
 #include "app/errors.h"
 #include "app/serial_link.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/serial_port.h"
@@ -63,9 +64,13 @@ SonderoptionWert sonderoptionAuswerten(const QByteArray &antwort)
 
 std::optional<QByteArray> leseNachPause(const QByteArray &command, const bool *abortFlag)
 {
-    V24().output(command);
-    if (!subPause(1000, abortFlag))
+    if (!sendCommand(command, abortFlag))
         return std::nullopt;
+    if (!subPause(1000, abortFlag)) {
+        // Its reply is under way; no end is known, so the line is waited quiet before the next command.
+        V24().setOwedReply(SerialPort::OwedReply{{}, appClock().monotonicMs()});
+        return std::nullopt;
+    }
     return V24().input();
 }
 
@@ -75,6 +80,46 @@ std::optional<SonderoptionWert> sonderoptionLesen(int option, const bool *abortF
     if (!antwort)
         return std::nullopt;
     return sonderoptionAuswerten(*antwort);
+}
+
+QString stationText(const QByteArray &reply)
+{
+    QString text = QString::fromLatin1(reply);
+    text.remove(u']');
+    text.replace(u"\r\n"_s, u" "_s);
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text.trimmed();
+}
+
+bool isErrorAnswer(const QByteArray &reply)
+{
+    const QString text = stationText(reply);
+    return text.startsWith(u"error"_s, Qt::CaseInsensitive) || text.startsWith(u"syntax error"_s, Qt::CaseInsensitive);
+}
+
+void checkAnswer(const QByteArray &reply)
+{
+    if (isErrorAnswer(reply))
+        throw DeviceRefusal(stationText(reply));
+}
+
+bool readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag)
+{
+    const qint64 left = std::max<qint64>(0, sentAtMs + kUnabortableWaitMs - appClock().monotonicMs());
+    const Antwort antwort = warteAufAntwort(endText, abortFlag, std::nullopt, left);
+    if (antwort.ende == AntwortEnde::Abgebrochen)
+        return false;
+    // A refusal shows even when its end is still missing: the text so far is the station's.
+    checkAnswer(antwort.text);
+    return true;
+}
+
+bool sendAndCheck(const QByteArray &command, const QByteArray &endText, const bool *abortFlag)
+{
+    if (!sendCommand(command, abortFlag))
+        return false;
+    return readAnswer(endText, appClock().monotonicMs(), abortFlag);
 }
 
 void zeigeVerweigerung(const DeviceRefusal &refusal)

@@ -57,6 +57,22 @@ std::optional<QByteArray> leseNachPause(const QByteArray &command, const bool *a
 // The special-option read: the command, the pause, the reply decoded.
 std::optional<SonderoptionWert> sonderoptionLesen(int option, const bool *abortFlag = nullptr);
 
+// The station's own text of a reply: every prompt "]" taken out, line breaks as blanks, blanks around
+// it dropped.
+QString stationText(const QByteArray &reply);
+// Whether a reply is the station refusing its command: a text that begins with "Error" in any case
+// ("ERROR: bad parameter value", "Error: ...") or with "Syntax Error".
+bool isErrorAnswer(const QByteArray &reply);
+// Throws the refusal with the station's own text when the reply is an error answer.
+void checkAnswer(const QByteArray &reply);
+
+// Reads the answer to a command just written, up to `endText`, within kUnabortableWaitMs of `sentAtMs`
+// (what arrived meanwhile included), and throws the station's refusal. False when the abort flag ended
+// the wait; a station that stays silent has refused nothing and the command stands.
+bool readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag = nullptr);
+// sendCommand, then readAnswer: a command whose answer may be a refusal.
+bool sendAndCheck(const QByteArray &command, const QByteArray &endText, const bool *abortFlag = nullptr);
+
 // A value refused before it reaches a device, or a reply that is no value: windows show the text as it
 // stands under the central error caption. The same texts in every window.
 namespace Verweigerung {

@@ -194,7 +194,10 @@ void FrmMasterControl::auslesen()
     const Konfiguration &k = konfiguration();
     openV24({k.ComPort, k.ComSettings, k.ComHandshake});
     V24().input();
-    V24().output(MasterControlAntwort::kBefehl);
+    if (!sendCommand(MasterControlAntwort::kBefehl, &m_blnAbbruch)) {
+        closeV24();
+        return;
+    }
     const Antwort antwort = warteAufAntwort(MasterControlAntwort::kEnde, &m_blnAbbruch, 3000);
     if (antwort.ende == AntwortEnde::Abgebrochen) {
         closeV24();

@@ -2,7 +2,10 @@
 
 #include "app/serial_link.h"
 #include "app/station_commands.h"
+#include "platform/clock.h"
 #include "platform/serial_port.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +18,34 @@ QByteArray byte(int value)
 
 using Schritt = MotorolaProgrammierung::Schritt;
 using Schreiben = MotorolaProgrammierung::Schreiben;
+using Reply = MotorolaProgrammierung::Reply;
+
+const QByteArray kPrompt = QByteArrayLiteral("]");
+
+// The answer to a write whose pause is over: what came meanwhile, and the rest up to the prompt within
+// the time-out counted from the write. False when the abort flag ended the wait.
+bool answerRead(Reply reply, qint64 sentAtMs, const bool &abbruch)
+{
+    if (reply == Reply::None)
+        return true;
+    if (reply == Reply::IfAny) {
+        const QByteArray early = V24().input();
+        if (early.isEmpty())
+            return true;
+        if (early.contains(kPrompt)) {
+            checkAnswer(early);
+            return true;
+        }
+        // An answer still under way: its rest decides, up to the prompt.
+        const qint64 left = std::max<qint64>(0, sentAtMs + kUnabortableWaitMs - appClock().monotonicMs());
+        const Antwort rest = warteAufAntwort(kPrompt, &abbruch, std::nullopt, left);
+        if (rest.ende == AntwortEnde::Abgebrochen)
+            return false;
+        checkAnswer(early + rest.text);
+        return true;
+    }
+    return readAnswer(kPrompt, sentAtMs, &abbruch);
+}
 
 // A drive command split in two writes, 50 ms apart, then the step's pause.
 QList<Schreiben> geteilt(int fahrbyte, int adresse, qint64 pauseMs)
@@ -52,12 +83,12 @@ QList<Schritt> MotorolaProgrammierung::schritte(Zentrale zentrale, int r, int v)
     }
     return {
         {u" initialisiere IntelliBox..."_s, {}, 1000},
-        {u" Reset (Kaltstart)..."_s, {{kReset, 1000}}},
+        {u" Reset (Kaltstart)..."_s, {{kReset, 1000, Reply::IfAny}}},
         {u" warte auf CTS der IntelliBox..."_s, {}, 1000, true},
-        {u" schalte Programmiermodus ein..."_s, {{kProgrammiermodusEin, 1000}}},
+        {u" schalte Programmiermodus ein..."_s, {{kProgrammiermodusEin, 1000, Reply::Prompt}}},
         {u" sende Adresse 80..."_s, {{fahrbefehl(0, a), 1000}}},
         {u" sende Umschaltbefehl..."_s, {{fahrbefehl(u, a), 1000}}},
-        {u" schalte Programmiermodus aus..."_s, {{kProgrammiermodusAus, 1000}}},
+        {u" schalte Programmiermodus aus..."_s, {{kProgrammiermodusAus, 1000, Reply::Prompt}}},
         {u" stelle Register (1) ein..."_s, geteilt(0, r, 2000)},
         {u" stelle Register (2) ein..."_s, geteilt(0, a, 1200)},
         {u" bestätige Register..."_s, geteilt(u, r, 1500)},
@@ -84,8 +115,17 @@ MotorolaProgrammierung::Ergebnis MotorolaProgrammierung::ausfuehren(Zentrale zen
         if (schritt.wartetAufCts && !warteAufCts(kUnabortableWaitMs, &abbruch))
             return abbruch ? Ergebnis::Abgebrochen : Ergebnis::KeinCts;
         for (const Schreiben &schreiben : schritt.schreiben) {
-            V24().output(schreiben.bytes);
-            if (!subPause(schreiben.pauseMs, &abbruch))
+            if (!sendCommand(schreiben.bytes, &abbruch))
+                return Ergebnis::Abgebrochen;
+            const qint64 sentAt = appClock().monotonicMs();
+            if (!subPause(schreiben.pauseMs, &abbruch)) {
+                // A restarting station says nothing: then only the line's quiet is awaited.
+                if (schreiben.reply != Reply::None)
+                    V24().setOwedReply(SerialPort::OwedReply{schreiben.reply == Reply::Prompt ? kPrompt : QByteArray(),
+                                                             appClock().monotonicMs()});
+                return Ergebnis::Abgebrochen;
+            }
+            if (!answerRead(schreiben.reply, sentAt, abbruch))
                 return Ergebnis::Abgebrochen;
         }
         if (schritt.pauseMs > 0 && !subPause(schritt.pauseMs, &abbruch))

@@ -20,11 +20,18 @@ public:
         KeinCts,     // the IntelliBox did not raise CTS after its reset within the time-out
     };
 
+    // What the station answers to a write of the sequence, read once its pause is over.
+    enum class Reply {
+        None,     // nothing (drive and power bytes)
+        Prompt,   // a text command's answer up to the prompt, which may be a refusal
+        IfAny,    // the reset: a station that restarts says nothing, one that refuses answers up to the prompt
+    };
     // One step of a sequence: a status text (none: the text stays), then writes with their pauses.
     struct Schreiben
     {
         QByteArray bytes;
         qint64 pauseMs = 0;
+        Reply reply = Reply::None;
     };
     struct Schritt
     {
@@ -45,7 +52,9 @@ public:
         std::function<void()> protokoll;
     };
 
-    // Runs the sequence on V24; ends early when `abbruch` is set during a pause or the CTS wait.
+    // Runs the sequence on V24; ends early when `abbruch` is set during a pause or the CTS wait. A
+    // refusal of the station (its answer to the reset, "XPT1" or "XPT0") ends it with DeviceRefusal and
+    // the station's text, before the register is logged.
     static Ergebnis ausfuehren(Zentrale zentrale, int r, int v, const Rueckmeldung &rueckmeldung,
                                const bool &abbruch);
 };

@@ -234,9 +234,8 @@ void FrmZentraleIB::btnEinzelnLesen_Click()
 {
     const QString cvText = m_txtEinzelnCV->text();
     const Programmiergleis::Antwort antwort = m_gleis.lesen(qint64(leadingWholeNumber(cvText)));
-    if (antwort.abgebrochen)
+    if (antwort.abgebrochen || !m_gleis.beenden())
         return;
-    m_gleis.beenden();
     // A reply that is no value is refused before anything shows it.
     Programmiergleis::wert(antwort.text);
     m_lblEmpfangstext->setText(antwort.text);
@@ -255,9 +254,8 @@ void FrmZentraleIB::btnEinzelnSchreiben_Click()
         return;
     }
     const Programmiergleis::Antwort antwort = m_gleis.schreiben(qint64(leadingWholeNumber(cvText)), wert);
-    if (antwort.abgebrochen)
+    if (antwort.abgebrochen || !m_gleis.beenden())
         return;
-    m_gleis.beenden();
     m_lblEmpfangstext->setText(antwort.text);
     protokolliere(u"S"_s, cvText, wert, antwort.text);
 }

@@ -129,7 +129,10 @@ void CvUebertragung::aktuelleLesen()
         return;
     }
     const QString wert = antwortWert(antwort.text);
-    m_gleis.beenden();
+    if (!m_gleis.beenden()) {
+        meldeAbbruch(kTitelLesen);
+        return;
+    }
     speichere(row, wert);
 }
 
@@ -151,7 +154,8 @@ void CvUebertragung::aktuelleSchreiben()
         meldeAbbruch(kTitelSchreiben);
         return;
     }
-    m_gleis.beenden();
+    if (!m_gleis.beenden())
+        meldeAbbruch(kTitelSchreiben);
 }
 
 void CvUebertragung::alleLesen()
@@ -175,7 +179,10 @@ void CvUebertragung::alleLesen()
             return;
         }
     }
-    m_gleis.beenden();
+    if (!m_gleis.beenden()) {
+        meldeAbbruch(kTitelLesen);
+        return;
+    }
     m_neuLaden();
 }
 
@@ -215,6 +222,9 @@ void CvUebertragung::alleSchreiben()
             return;
         }
     }
-    m_gleis.beenden();
+    if (!m_gleis.beenden()) {
+        meldeAbbruch(kTitelSchreiben);
+        return;
+    }
     m_neuLaden();
 }

@@ -1,6 +1,7 @@
 #include "locomotives/mc_uebertragung.h"
 
 #include "app/station_commands.h"
+#include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -18,6 +19,8 @@ namespace MasterControlUebertragung {
 namespace {
 
 const QString kBlanks13 = u"             "_s;
+// The station ends its answer with a carriage return (a line feed may follow).
+const QByteArray kZeilenende = QByteArrayLiteral("\r");
 
 // The station ends its quoted name at an apostrophe and a line at a control character.
 bool nameSendbar(const QString &name)
@@ -94,10 +97,16 @@ Ergebnis ausfuehren(const Eingaben &e, const ComParameter &com)
 
     const QByteArray zeile = befehlszeile(qint64(adresse), int(stufen), gesendetesWort, name);
     // The port is closed on every path; closing waits until the line has left.
+    QByteArray antwort;
     try {
         openV24MasterControl(com);
-        V24().output(zeile);
+        V24().input();
+        sendCommand(zeile);
+        const qint64 sentAt = appClock().monotonicMs();
         V24().drain();
+        // The station answers the line; a refusal ("ERROR: ...") means it stored nothing.
+        const qint64 left = std::max<qint64>(0, sentAt + kUnabortableWaitMs - appClock().monotonicMs());
+        antwort = warteAufAntwort(kZeilenende, nullptr, std::nullopt, left).text;
         closeV24();
     } catch (...) {
         try {
@@ -105,6 +114,10 @@ Ergebnis ausfuehren(const Eingaben &e, const ComParameter &com)
         } catch (...) {
         }
         throw;
+    }
+    if (isErrorAnswer(antwort)) {
+        fehler(stationText(antwort));
+        return Ergebnis::Verweigert;
     }
     messageBox(u"Die folgenden Daten wurden an die MC übertragen:          \r\r"_s
                    + cp1252::decode(zeile.mid(8, zeile.size() - 9)),

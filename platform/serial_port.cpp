@@ -133,7 +133,11 @@ void SerialPort::drain()
 QByteArray SerialPort::input()
 {
     requireOpen();
-    return readAvailable();
+    const QByteArray bytes = readAvailable();
+    // Whoever reads the end of an owed reply away, what may still follow it only needs the line quiet.
+    if (m_owedReply && !m_owedReply->endText.isEmpty() && bytes.contains(m_owedReply->endText))
+        m_owedReply->endText.clear();
+    return bytes;
 }
 
 int SerialPort::inBufferCount() const

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppError;
 class QSerialPort;
@@ -88,10 +89,23 @@ public:
     // Needs an open port (8012).
     void drain();
     // Everything received since the last read; empties the receive buffer. Needs an open port (8012).
+    // When it holds the end of an owed reply, that reply is only waited quiet from then on.
     QByteArray input();
     int inBufferCount() const;
     // The CTS line; false while the port is closed or when the device cannot report it.
     bool ctsHolding() const;
+
+    // A reply the station still owes for a command whose wait was given up (an abort, a time-out, a
+    // window that closed): how it ends (empty when no end is known) and when the wait gave up. The line
+    // keeps sending it whatever the program does meanwhile, closing and reopening the port included, so
+    // it stays noted here until the serial link has discarded it before the next command.
+    struct OwedReply
+    {
+        QByteArray endText;
+        qint64 sinceMs = 0;
+    };
+    void setOwedReply(std::optional<OwedReply> owed) { m_owedReply = std::move(owed); }
+    const std::optional<OwedReply> &owedReply() const { return m_owedReply; }
 
 protected:
     SerialPort() = default;
@@ -124,6 +138,7 @@ private:
     QString m_settings = kStandardComSettings;
     int m_handshaking = Handshaking::None;
     bool m_rtsEnable = false;
+    std::optional<OwedReply> m_owedReply;
 };
 
 // Error 57 with its German text.

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void motorolaRegisterProgramming_data();
     void motorolaRegisterProgramming();
     void resetDropsCtsForAWhile();
+    void refusals();
+    void repliesOutliveClose();
     void switches_data();
     void switches();
     void closingDropsPendingReplies();
@@ -103,8 +105,8 @@ void TestSimulatedStation::commands_data()
                                                << QByteArray("Error: Wert\r]");
     QTest::newRow("IB write CV, value 256") << ib << QByteArray("XPTWD3, 256\r") << QStringList{u"XPTWD"_s}
                                              << QByteArray("Error: Wert\r]");
-    QTest::newRow("IB programming mode off") << ib << QByteArray("XPT0\r") << QStringList{u"XPT0"_s} << QByteArray();
-    QTest::newRow("IB programming mode on") << ib << QByteArray("XPT1\r") << QStringList{u"XPT1"_s} << QByteArray();
+    QTest::newRow("IB programming mode off") << ib << QByteArray("XPT0\r") << QStringList{u"XPT0"_s} << QByteArray("Ok\r]");
+    QTest::newRow("IB programming mode on") << ib << QByteArray("XPT1\r") << QStringList{u"XPT1"_s} << QByteArray("Ok\r]");
     QTest::newRow("IB reset") << ib << QByteArray("X@@\r") << QStringList{u"X@@"_s} << QByteArray();
     QTest::newRow("IB version") << ib << QByteArray("XV\r") << QStringList{u"XV"_s}
                                  << QByteArray("IntelliBox 1.5\rSN 12345");
@@ -155,7 +157,7 @@ void TestSimulatedStation::commands_data()
     QTest::newRow("MC locomotive list") << mc << QByteArray("XLOCDUMP\r") << QStringList{u"XLOCDUMP"_s}
                                          << QByteArray("3, 28, DCC, 'V 200'\r12, 14, MM2, 'BR 218'\r*END*\r");
     QTest::newRow("MC add locomotive") << mc << QByteArray("XLOCADD 9999, 128, DCC, 'BR 01'\r")
-                                        << QStringList{u"XLOCADD"_s} << QByteArray();
+                                        << QStringList{u"XLOCADD"_s} << QByteArray("Ok\r");
     QTest::newRow("MC unknown line") << mc << QByteArray("XPTRD1\r") << QStringList{u"unknown"_s} << QByteArray();
 }
 
@@ -235,6 +237,45 @@ void TestSimulatedStation::masterControlAddsToItsList()
     f.station.model().switches.lineEnd = "\r\n";
     QCOMPARE(f.exchange("XLOCDUMP\r"),
              QByteArray("9999, 128, DCC, 'BR 01'\r\n12, 28, DCC, 'BR 218, blau'\r\n*END*\r\n"));
+}
+
+// A refused command answers the given text and changes nothing; the reset is refused while special
+// option 663 is 0, and then the station does not restart.
+void TestSimulatedStation::refusals()
+{
+    Fixture f;
+    CommandStationModel &model = f.station.model();
+    model.refusals.insert(u"XPT1"_s, "Syntax Error\r]");
+    QCOMPARE(f.exchange("XPT1\r"), QByteArray("Syntax Error\r]"));
+    QVERIFY(!model.programmingMode);
+    model.specialOptions[663] = 0;
+    QCOMPARE(f.exchange("X@@\r"), QByteArray("Error: reset not allowed\r]"));
+    QVERIFY(model.cts);
+    model.specialOptions[663] = 1;
+    QCOMPARE(f.exchange("X@@\r"), QByteArray());
+
+    Fixture mc(Type::MasterControl);
+    mc.station.model().refusals.insert(u"XLOCADD"_s, "ERROR: bad parameter value\r");
+    const qsizetype listed = mc.station.model().locomotiveList.size();
+    QCOMPARE(mc.exchange("XLOCADD 4, 28, MM1, 'BR 50'\r"), QByteArray("ERROR: bad parameter value\r"));
+    QCOMPARE(mc.station.model().locomotiveList.size(), listed);
+}
+
+// A reply under way when the port closes: dropped, unless the station is told to keep sending it; then
+// it arrives once the port is open again, as on a real line.
+void TestSimulatedStation::repliesOutliveClose()
+{
+    for (const bool outlive : {false, true}) {
+        Fixture f;
+        f.station.model().switches.replyDelayMs = 2000;
+        f.station.model().switches.repliesOutliveClose = outlive;
+        f.station.output("XPTRD1\r");
+        f.clock.advance(500);
+        f.station.setPortOpen(false);
+        f.station.setPortOpen(true);
+        f.clock.advance(2000);
+        QCOMPARE(f.station.input(), outlive ? QByteArray("3 Ok\r]") : QByteArray());
+    }
 }
 
 void TestSimulatedStation::motorolaRegisterProgramming_data()

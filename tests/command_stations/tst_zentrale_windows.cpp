@@ -498,8 +498,10 @@ void TestZentraleWindows::refusedCvAndReplyStoreNothing_data()
     QTest::newRow("single, CV 0") << u"single"_s << u"0"_s << QByteArray() << Verweigerung::kCvNummer << 0;
     QTest::newRow("single, CV 1025") << u"single"_s << u"1025"_s << QByteArray() << Verweigerung::kCvNummer << 0;
     QTest::newRow("list, CV 2000") << u"list"_s << u"2000"_s << QByteArray() << Verweigerung::kCvNummer << 0;
+    // The single read sends "XPT0" before it looks at the value; here the station refuses that too, and
+    // its refusal is what shows.
     QTest::newRow("single, error reply") << u"single"_s << u"1"_s << QByteArray("Error: no ACK\r]")
-                                         << Verweigerung::kAntwort << 2;
+                                         << u"Error: no ACK"_s << 2;
     QTest::newRow("list, error reply") << u"list"_s << u"1"_s << QByteArray("Error: no ACK\r]")
                                        << Verweigerung::kAntwort << 1;
     QTest::newRow("list, no blank") << u"list"_s << u"1"_s << QByteArray("Ok\r]")

@@ -6,6 +6,7 @@
 #include "app/errors.h"
 #include "app/main_window.h"
 #include "app/registry.h"
+#include "app/serial_link.h"
 #include "app/state.h"
 #include "app/station_commands.h"
 #include "decoders/cv_uebertragung.h"
@@ -399,6 +400,96 @@ private slots:
         emit m_window->findChild<QMenu *>(u"mnuIB"_s)->aboutToShow();
         item(u"mnuIB_aktCVschreiben"_s)->trigger();
         QCOMPARE(writes(), (QList<QByteArray>{"XPTWD6, 99\r", "XPT0\r"}));
+    }
+
+    // The first transfer is given up while the station still works on CV 1 (aborted, its end's answer
+    // timed out, or the window closed); the station answers it afterwards. The next transfer, on the CV 8
+    // row and in a window opened anew after a close, stores or writes only its own CV, goes out after the
+    // late reply has come and gone, and "XPT0" follows only the station's answer to it.
+    void lateReplyAfterGivingUp_data()
+    {
+        QTest::addColumn<QString>("givenUp");
+        QTest::addColumn<bool>("nextIsWrite");
+        for (const QString &way : {u"abort"_s, u"time-out"_s, u"close"_s}) {
+            QTest::newRow(qPrintable(way + u", then read"_s)) << way << false;
+            QTest::newRow(qPrintable(way + u", then write"_s)) << way << true;
+        }
+    }
+    void lateReplyAfterGivingUp()
+    {
+        QFETCH(QString, givenUp);
+        QFETCH(bool, nextIsWrite);
+        model().cvs = {{1, 3}, {8, 131}};
+        model().switches.repliesOutliveClose = true;
+        model().switches.replyDelayMs = givenUp == u"time-out"_s ? kUnabortableWaitMs + 1000 : 2000;
+        open({{1, u"1"_s}, {8, u"8"_s}});
+        if (givenUp == u"time-out"_s) {
+            grid()->setCurrentRow(0);
+            item(u"mnuIB_aktCVeinlesen"_s)->trigger();
+            // CV 1 itself was read; only the end's answer was awaited, and no longer than allowed.
+            QCOMPARE(stored(), (QStringList{u"3"_s, u"8"_s}));
+            QVERIFY(messages().isEmpty());
+        } else {
+            m_station->clock.scheduleAt(500, [this, givenUp] {
+                if (givenUp == u"abort"_s)
+                    item(u"mnuIB_Abbrechen"_s)->trigger();
+                else
+                    m_window->close();
+            });
+            item(u"mnuIB_alleLesen"_s)->trigger();
+            QCOMPARE(messages(), QStringList{kAbort + u"|48| CVs einlesen...."_s});
+            QCOMPARE(stored(), (QStringList{u"1"_s, u"8"_s}));
+            if (givenUp == u"close"_s) {
+                // Closing stays prompt: the window went with the abort, not with the late reply.
+                QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 2000);
+                QCOMPARE(m_station->clock.monotonicMs(), qint64(500));
+                Uebergabe[1] = 7;
+                m_window = showSelfDeleting<LokomotivenDecoder>();
+            }
+        }
+        const QStringList before = stored();
+        const qsizetype messagesBefore = messages().size();
+        const qsizetype lateIndex = model().replies().size();
+        writes();
+
+        grid()->setCurrentRow(1);
+        item(nextIsWrite ? u"mnuIB_aktCVschreiben"_s : u"mnuIB_aktCVeinlesen"_s)->trigger();
+        const QByteArray command = nextIsWrite ? "XPTWD8, 8\r" : "XPTRD8\r";
+        QCOMPARE(writes(), (QList<QByteArray>{command, "XPT0\r"}));
+        if (nextIsWrite) {
+            QCOMPARE(model().cvs.value(8), 8);
+            QCOMPARE(stored(), before);
+        } else {
+            QCOMPARE(stored(), (QStringList{before.at(0), u"131"_s}));
+        }
+        QCOMPARE(messages().size(), messagesBefore);
+        verifyIdle();
+        // In time: the late reply came before the new command went out, and its own answer before "XPT0".
+        const QByteArray late = givenUp == u"time-out"_s ? QByteArray("Ok\r]") : QByteArray("3 Ok\r]");
+        QVERIFY(model().replies().size() > lateIndex + 1);
+        QCOMPARE(model().replies().at(lateIndex).bytes, late);
+        const auto writtenAt = [this](const QByteArray &bytes) {
+            qint64 at = -1;
+            for (const CommandStationModel::Piece &piece : station().writes())
+                if (piece.bytes == bytes)
+                    at = piece.atMs;
+            return at;
+        };
+        QVERIFY(writtenAt(command) > model().replies().at(lateIndex).atMs);
+        QVERIFY(writtenAt("XPT0\r") >= model().replies().at(lateIndex + 1).atMs);
+    }
+
+    // "XPT0" refused: the station's text shows and the value read is not stored, as with any failure.
+    void refusedEndStoresNothing()
+    {
+        model().refusals.insert(u"XPT0"_s, "ERROR: not in programming mode\r]");
+        open({{8, u"8"_s}});
+        grid()->setCurrentRow(0);
+        item(u"mnuIB_aktCVeinlesen"_s)->trigger();
+        QCOMPARE(writes(), (QList<QByteArray>{"XPTRD8\r", "XPT0\r"}));
+        QCOMPARE(messages(), QStringList{u"ERROR: not in programming mode|16|"_s + kZentraleFehlerbehandlungTitel});
+        QCOMPARE(stored(), QStringList{u"8"_s});
+        verifyIdle();
     }
 
     // From the main window's "Wagen Details" to the CV table of the wagon's decoder, and a value read.

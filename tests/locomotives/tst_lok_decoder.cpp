@@ -56,6 +56,8 @@ private slots:
     void transferPort();
     void transferFailures_data();
     void transferFailures();
+    void transferAnswer_data();
+    void transferAnswer();
     void userRoad();
 
 private:
@@ -306,6 +308,50 @@ void TestLokDecoder::transferFailures()
     QCOMPARE(m_dialogs->messages().size(), 1);
     QCOMPARE(m_dialogs->messages()[0].text, message);
     QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
+    QVERIFY(!station.station.portOpen());
+}
+
+void TestLokDecoder::transferAnswer_data()
+{
+    QTest::addColumn<QByteArray>("refusal"); // none: the station takes the line
+    QTest::addColumn<qint64>("delayMs");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("flags");
+    const QString sent = u"Die folgenden Daten wurden an die MC übertragen:          \r\r3, 28, DCC, 'V 200'"_s;
+    QTest::newRow("taken") << QByteArray() << qint64(0) << 1 << sent << int(Mb::Information);
+    QTest::newRow("taken, slow and in pieces") << QByteArray() << qint64(1500) << 2 << sent << int(Mb::Information);
+    QTest::newRow("refused") << QByteArray("ERROR: bad parameter value\r") << qint64(0) << 1
+                             << u"ERROR: bad parameter value"_s << int(Mb::Critical);
+    QTest::newRow("refused, slow and in pieces") << QByteArray("ERROR: bad parameter value\r\n") << qint64(2500) << 4
+                                                 << u"ERROR: bad parameter value"_s << int(Mb::Critical);
+}
+
+// The station's answer decides: a refusal shows its own text instead of the success, and the station's
+// list holds no new locomotive; the port is closed either way.
+void TestLokDecoder::transferAnswer()
+{
+    QFETCH(QByteArray, refusal);
+    QFETCH(qint64, delayMs);
+    QFETCH(int, pieces);
+    QFETCH(QString, message);
+    QFETCH(int, flags);
+    StationFixture station(CommandStationModel::Type::MasterControl);
+    CommandStationModel &model = station.station.model();
+    if (!refusal.isEmpty())
+        model.refusals.insert(u"XLOCADD"_s, refusal);
+    model.switches.replyDelayMs = delayMs;
+    model.switches.pieces = pieces;
+    model.switches.pieceIntervalMs = 300;
+    const qsizetype listed = model.locomotiveList.size();
+    open();
+    control<QAction>(m_window.get(), u"mnuMC"_s)->trigger();
+    QCOMPARE(station.takeWrites(), QList<QByteArray>{QByteArray("XLOCADD 3, 28, DCC, 'V 200'\r")});
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_dialogs->messages()[0].text, message);
+    QCOMPARE(m_dialogs->messages()[0].flags, flags);
+    QCOMPARE(m_dialogs->messages()[0].title, kTitel);
+    QCOMPARE(model.locomotiveList.size(), listed + (refusal.isEmpty() ? 1 : 0));
     QVERIFY(!station.station.portOpen());
 }
 

@@ -131,12 +131,22 @@ void CommandStationModel::handleIntelliBoxText(const QByteArray &line, const QBy
         return;
     }
     if (line == "XPT0" || line == "XPT1") {
+        const QString name = QString::fromLatin1(line);
+        log(name, raw);
+        if (refusals.contains(name)) {
+            reply(refusals.value(name));
+            return;
+        }
         programmingMode = line == "XPT1";
-        log(QString::fromLatin1(line), raw);
+        reply("Ok\r]");
         return;
     }
     if (line == "X@@") {
         log(u"X@@"_s, raw);
+        if (specialOptions.value(663, 1) == 0) {
+            reply("Error: reset not allowed\r]");
+            return;
+        }
         // A cold start: the station drops CTS while it boots.
         power = false;
         programmingMode = false;
@@ -213,7 +223,12 @@ void CommandStationModel::handleMasterControlLine(const QByteArray &line, const 
     }
     if (line.startsWith("XLOCADD ")) {
         log(u"XLOCADD"_s, raw);
+        if (refusals.contains(u"XLOCADD"_s)) {
+            reply(refusals.value(u"XLOCADD"_s));
+            return;
+        }
         locomotiveList.append(line.mid(8));
+        reply("Ok" + switches.lineEnd);
         return;
     }
     log(u"unknown"_s, raw);
@@ -310,7 +325,8 @@ void SimulatedStation::closeDevice()
     m_open = false;
     m_input.clear();
     m_rtsLine = false;
-    m_model.cancelPendingReplies();
+    if (!m_model.switches.repliesOutliveClose)
+        m_model.cancelPendingReplies();
 }
 
 bool SimulatedStation::applyRts(bool on)

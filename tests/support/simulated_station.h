@@ -37,6 +37,9 @@ public:
         std::optional<QByteArray> wrongReply{}; // wrong: every reply is replaced by this text
         QByteArray lineEnd = "\r";         // the MasterControl's line end ("\r\n" for a chatty one)
         bool ctsNeverRises = false;        // after a reset the CTS line stays off
+        // A real line: a reply under way goes on after the program closed its port, and what arrives once
+        // the port is open again is received (off: closing drops every reply not yet delivered).
+        bool repliesOutliveClose = false;
     };
 
     struct Locomotive
@@ -102,6 +105,10 @@ public:
     // A special option answers a status byte, then its value; a status other than 0 (for the options
     // listed here) is a refusal and comes alone.
     QMap<int, quint8> specialOptionStatus;
+    // Commands the station refuses, by name ("XPT0", "XPT1", "XLOCADD"), with the answer it gives
+    // instead of carrying them out. The IntelliBox refuses its reset by itself while special option 663
+    // is 0.
+    QMap<QString, QByteArray> refusals;
     QByteArray version = "IntelliBox 1.5\rSN 12345";
     QByteArray baudRate = "19200";
     QList<QByteArray> locomotiveList;     // the MasterControl's list, one "addr, steps, proto, 'name'" each

@@ -51,10 +51,10 @@ smoke_prepare_folder() {
 
 # Starts the simulated station (the pty_station_server helper; the kind as it takes it, none for an
 # IntelliBox) on a pseudo-terminal linked as $folder/COM1, its lines logged to $folder/station.log, and
-# waits for the link. Usage: smoke_start_station <server> [kind]
+# waits for the link. Usage: smoke_start_station <server> [kind [behaviour...]]
 smoke_start_station() {
   local i
-  QT_QPA_PLATFORM=offscreen "$1" "$folder/COM1" "$folder/station.log" 120 ${2:+"$2"} &
+  QT_QPA_PLATFORM=offscreen "$1" "$folder/COM1" "$folder/station.log" 120 "${@:2}" &
   smoke_pids+=($!)
   for i in $(seq 1 50); do [ -L "$folder/COM1" ] && break; sleep 0.1; done
   [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
