@@ -59,6 +59,7 @@ int main(int argc, char **argv)
                     listing, yardstick, listing / yardstick);
         std::printf("freie Adressen 1-99999: %.1f ms, Liste allein %.1f ms, Verhaeltnis %.2f (Ziel <= 2)\n", freeList,
                     listing, freeList / listing);
+        printLoadAverage();
         return 0;
     });
 }

@@ -203,6 +203,7 @@ int main(int argc, char **argv)
         std::printf("Reorganisation: %.1f ms, VACUUM INTO derselben Datei: %.1f ms, Verhaeltnis %.2f (Ziel <= 3)\n",
                     reorganisation, bareVacuum, reorganisation / bareVacuum);
         std::printf("(%lld)\n", static_cast<long long>(sink % 10));
+        printLoadAverage();
         return 0;
     });
 }

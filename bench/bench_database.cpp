@@ -144,6 +144,7 @@ int main(int argc, char **argv)
         std::printf("Tabellenansicht ueber %d Zeilen bis zum ersten Zeichnen: %.1f ms\n", rs->recordCount(), ms(paint));
         if (sink == 42)
             std::printf(" ");
+        printLoadAverage();
         return 0;
     });
 }

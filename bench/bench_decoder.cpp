@@ -97,6 +97,7 @@ int main(int argc, char **argv)
         std::printf("Decoder overview with its four lists to the first painted rows: %.1f ms, the four lists "
                     "with one SQL statement each %.1f ms, ratio %.2f (target <= 2)\n",
                     w, p, w / p);
+        printLoadAverage();
         return 0;
     });
 }

@@ -4,6 +4,7 @@
 // screen and a scroll through the whole list page by page, and checks that painting neither moves
 // the record set nor needs the database (the file is closed before scrolling).
 
+#include "bench_setup.h"
 #include "grid_measure.h"
 #include "platform/binding.h"
 #include "platform/database.h"
@@ -157,5 +158,6 @@ int main(int argc, char **argv)
                 median(standardScroll));
     std::printf("record set moves while painting: %d; database closed during the scroll: rows still read\n", moves);
     std::printf("(%s build, %s platform)\n", TRASSENHOF_BUILD_TYPE, qPrintable(QGuiApplication::platformName()));
+    printLoadAverage();
     return 0;
 }

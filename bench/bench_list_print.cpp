@@ -154,6 +154,7 @@ int main(int argc, char **argv)
                     TRASSENHOF_BUILD_TYPE);
         std::printf("Listendruck ins PDF: %.0f ms, QPdfWriter mit QPainter %.0f ms, Verhaeltnis %.2f (Ziel <= 1.5)\n", p, b,
                     p / b);
+        printLoadAverage();
         return 0;
     });
 }

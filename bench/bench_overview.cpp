@@ -160,6 +160,7 @@ int main(int argc, char **argv)
                     o, bo, o / bo, overview.openTarget);
         std::printf("Sortierung nach %s bis zu den ersten gezeichneten Zeilen: %.1f ms, nacktes Grid %.1f ms, Verhaeltnis %.2f (Ziel <= %.1f)\n",
                     qPrintable(overview.sortField), s, bs, s / bs, overview.sortTarget);
+        printLoadAverage();
         return 0;
     });
 }

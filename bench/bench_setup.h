@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVector>
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +102,22 @@ double medianOf(int runs, F f)
         times.push_back(ms(t));
     }
     return median(times);
+}
+
+// The machine's load average over 1, 5 and 15 minutes and its number of cores, printed beside the ratios:
+// on a shared machine the figures only compare with others taken under a similar load.
+inline void printLoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    const QList<QByteArray> fields =
+        file.open(QIODevice::ReadOnly) ? file.readLine().simplified().split(' ') : QList<QByteArray>();
+    if (fields.size() < 3) {
+        std::printf("Systemlast: unbekannt\n");
+        return;
+    }
+    std::printf("Systemlast (1/5/15 min): %s %s %s auf %d Kernen\n", fields[0].constData(), fields[1].constData(),
+                fields[2].constData(), QThread::idealThreadCount());
+    std::fflush(stdout);
 }
 
 // Runs the measured body; an AppError ends the run with its number and text on stderr and exit code 1.

@@ -1,5 +1,6 @@
 // Fills the "Lokomotiven" sheet of a template with 20,000 rows of 45 fields (texts, numbers, dates,
 // Yes/No and empty cells, as an overview of a large collection holds them) and saves the workbook.
+#include "bench_setup.h"
 #include "platform/spreadsheet.h"
 
 #include "support/workbook_fixture.h"
@@ -53,5 +54,6 @@ int main(int argc, char *argv[])
     const qint64 total = timer.elapsed();
     std::printf("%d rows x %d fields: filled in %lld ms, saved after %lld ms, file %lld KB\n", rows, fields,
                 filled, total, QFileInfo(path).size() / 1024);
+    printLoadAverage();
     return 0;
 }

@@ -128,5 +128,6 @@ int main(int argc, char *argv[])
     std::printf("minimal Qt Widgets window (median of %d):           %.1f ms\n", runs, m);
     std::printf("minimal window with one line of text:               %.1f ms\n", mt);
     std::printf("ratio: %.2f (target <= 1.5); against the window with text: %.2f\n", a / m, a / mt);
+    printLoadAverage();
     return 0;
 }
