@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/main_window.h"
 #include "app/outer_geometry.h"
+#include "platform/whole_entries.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,6 +87,7 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
 {
     window.setObjectName(name);
     window.setWindowTitle(caption);
+    showEntriesWhole();
     if (options.face == FormFace::Arial) {
         QFont face(u"Arial"_s);
         face.setPointSizeF(9.75);

@@ -31,7 +31,8 @@ struct FormOptions
 // designed face, the configured window colour and the main window's icon. Escape does nothing in the
 // window unless it has a cancel button (setCancelButton): a dialog would otherwise hide itself on Escape,
 // past the steps its close runs. Enter presses the focused push button or the one the window made its
-// default (setDefault), never a button the dialog would pick as default on its own.
+// default (setDefault), never a button the dialog would pick as default on its own. Drop-down lists and
+// tree views show their entries whole (showEntriesWhole).
 void initForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
               FormOptions options = {});
 

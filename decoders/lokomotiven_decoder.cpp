@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -64,9 +63,6 @@ void LokomotivenDecoder::buildControls(QWidget *client)
     m_grdCV->setHeadLines(2);
     m_grdCV->setAlternatingRows(true);
     m_grdCV->setMarqueeStyle(GridMarqueeStyle::HighlightRowRaiseCell);
-    // The height rule counts 270 twips a row: drawn that high, every row shows until the grid scrolls.
-    m_grdCV->view()->verticalHeader()->setMinimumSectionSize(twipsToPixels(270));
-    m_grdCV->view()->verticalHeader()->setDefaultSectionSize(twipsToPixels(270));
     // Rows are read from the grid's own rows, so drawing never moves the binding's current record.
     m_grdCV->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
         if (row.value(u"DelMark"_s).toInt() != 0) {

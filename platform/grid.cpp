@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/error_sink.h"
 #include "platform/grid_binding.h"
+#include "platform/whole_entries.h"
 
 #include <QApplication>
 #include <QAbstractSpinBox>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
+#include <QStyleOption>
 #include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -135,12 +137,77 @@ bool GridHeader::viewportEvent(QEvent *event)
     return QHeaderView::viewportEvent(event);
 }
 
+QRect GridHeader::headingRect(const QRect &section) const
+{
+    QRect heading = section;
+    heading.setHeight(std::min(section.height(), headingHeight()));
+    return heading;
+}
+
+QRect GridHeader::pictureRectIn(const QRect &heading, int logicalIndex) const
+{
+    if (logicalIndex != m_pictureColumn || m_picture.isNull())
+        return {};
+    const QSize size = m_picture.deviceIndependentSize().toSize().boundedTo(heading.size() - QSize(2, 2));
+    return {heading.right() - size.width() - 1, heading.top() + (heading.height() - size.height()) / 2, size.width(),
+            size.height()};
+}
+
+QRect GridHeader::captionRectIn(const QRect &heading, int logicalIndex) const
+{
+    QStyleOptionHeaderV2 opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    opt.rect = heading;
+    QRect caption = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+    // A caption centred over the whole heading would run under the sort mark at its right edge.
+    const QRect picture = pictureRectIn(heading, logicalIndex);
+    if (!picture.isEmpty())
+        caption.setRight(std::min(caption.right(), picture.left() - 2));
+    return caption;
+}
+
+namespace {
+
+// A heading's whole section in viewport coordinates; empty for a hidden one.
+QRect shownSection(const QHeaderView &header, int logicalIndex)
+{
+    if (logicalIndex < 0 || logicalIndex >= header.count() || header.isSectionHidden(logicalIndex))
+        return {};
+    return {header.sectionViewportPosition(logicalIndex), 0, header.sectionSize(logicalIndex),
+            header.viewport()->height()};
+}
+
+} // namespace
+
+QRect GridHeader::captionRect(int logicalIndex) const
+{
+    const QRect section = shownSection(*this, logicalIndex);
+    return section.isEmpty() ? QRect() : captionRectIn(headingRect(section), logicalIndex);
+}
+
+QRect GridHeader::pictureRect(int logicalIndex) const
+{
+    const QRect section = shownSection(*this, logicalIndex);
+    return section.isEmpty() ? QRect() : pictureRectIn(headingRect(section), logicalIndex);
+}
+
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    QRect heading = rect;
-    heading.setHeight(std::min(rect.height(), headingHeight()));
+    const QRect heading = headingRect(rect);
+    const QRect picture = pictureRectIn(heading, logicalIndex);
     painter->save();
-    QHeaderView::paintSection(painter, heading, logicalIndex);
+    if (picture.isEmpty()) {
+        QHeaderView::paintSection(painter, heading, logicalIndex);
+    } else {
+        QStyleOptionHeaderV2 opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logicalIndex);
+        opt.rect = heading;
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+        opt.rect = captionRectIn(heading, logicalIndex);
+        style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
+    }
     painter->restore();
     const QVariant own = model() ? model()->headerData(logicalIndex, Qt::Horizontal, kGridHeadingPictureRole) : QVariant();
     if (own.canConvert<QImage>()) {
@@ -148,12 +215,8 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
         const QSize size = image.size().boundedTo(heading.size() - QSize(2, 2));
         painter->drawImage(QRect(heading.topLeft() + QPoint(1, 1), size), image, QRect(QPoint(0, 0), size));
     }
-    if (logicalIndex == m_pictureColumn && !m_picture.isNull()) {
-        const QSize size = m_picture.deviceIndependentSize().toSize().boundedTo(heading.size() - QSize(2, 2));
-        const QRect target(heading.right() - size.width() - 1, heading.top() + (heading.height() - size.height()) / 2,
-                           size.width(), size.height());
-        painter->drawPixmap(target, m_picture);
-    }
+    if (!picture.isEmpty())
+        painter->drawPixmap(picture, m_picture);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -168,7 +231,10 @@ GridView::GridView(QWidget *parent) : QTableView(parent), m_header(new GridHeade
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The list windows size their grids at 270 twips a row (so many rows fit, then the grid scrolls): drawn
+    // any higher, the last row of a grid sized that way hides behind its border.
+    verticalHeader()->setMinimumSectionSize(twipsToPixels(kGridRowTwips));
+    verticalHeader()->setDefaultSectionSize(twipsToPixels(kGridRowTwips));
     verticalHeader()->setFixedWidth(16);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
@@ -275,6 +341,34 @@ void GridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    // The view would move only the current row on a key with Ctrl held and leave the highlight behind:
+    // the commands then act on a row the user does not see marked. Every keyboard move takes the highlight along.
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (key->modifiers() & Qt::ControlModifier) {
+                const QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier,
+                                      key->text());
+                return QTableView::selectionCommand(index, &plain);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void GridView::mousePressEvent(QMouseEvent *event)
@@ -687,6 +781,8 @@ Grid::Grid(QWidget *parent)
     connect(m_selection, &QItemSelectionModel::currentChanged, this, &Grid::onCurrentChanged);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &Grid::onSelectionChanged);
 
+    // The drop-down lists of the cells open as wide as their entries.
+    showEntriesWhole();
     buildPane(0);
     setFocusProxy(view(0));
     setArray(std::make_shared<GridArray>());

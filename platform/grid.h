@@ -42,6 +42,11 @@ public:
     void updateFilterGeometries();
 
     QSize sizeHint() const override;
+    // Where a heading's caption and its picture are drawn, in viewport coordinates: the caption keeps
+    // clear of the picture at the heading's right edge. Empty rectangles for a hidden heading, and for
+    // the picture of a heading without one.
+    QRect captionRect(int logicalIndex) const;
+    QRect pictureRect(int logicalIndex) const;
 
 signals:
     // The user changed a column's filter text.
@@ -54,6 +59,9 @@ protected:
 private:
     int headingHeight() const;
     int filterHeight() const;
+    QRect headingRect(const QRect &section) const;
+    QRect pictureRectIn(const QRect &heading, int logicalIndex) const;
+    QRect captionRectIn(const QRect &heading, int logicalIndex) const;
     void syncFilterEditors();
 
     int m_lines = 1;
@@ -112,6 +120,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
     void updateGeometries() override;
     void paintEvent(QPaintEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

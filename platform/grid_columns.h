@@ -22,6 +22,8 @@
 inline constexpr double kGridTwipsPerPixel = kTwipsPerPixel;
 int gridTwipsToPixels(double twips);
 double gridPixelsToTwips(int pixels);
+// The height of a grid row: the windows that size a grid to its rows count this much a row.
+inline constexpr int kGridRowTwips = 270;
 
 // One entry of a column's value list: the stored value and the text shown for it ("0" -> "keine"), or
 // a picture shown in place of the text.
