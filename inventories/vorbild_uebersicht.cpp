@@ -212,7 +212,7 @@ void VorbildUebersicht::DBTabelle_DblClick()
 {
     if (!m_list->hasCurrent())
         return;
-    // The list shows the card's edits only after the next refresh or sort.
+    // The row the card was opened on shows the card's edits when it closes (the bindings re-read it).
     openVorbildDetails(textOf(m_list->currentValue(u"Typ"_s)), konfiguration().PfadVorbildzeichnung + u"\\"_s,
                        QString(), QString(), this);
 }
