@@ -113,6 +113,15 @@ void CvUebertragung::meldeAbbruch(const QString &titel)
     messageBox(kAbgebrochen, Mb::Exclamation, titel);
 }
 
+void CvUebertragung::pruefeSchreibAntwort(const Programmiergleis::Antwort &antwort)
+{
+    const QByteArray reply = antwort.text.toLatin1();
+    if (!isErrorAnswer(reply))
+        return;
+    m_gleis.beenden();
+    checkAnswer(reply);
+}
+
 void CvUebertragung::aktuelleLesen()
 {
     const BusyPointer busy(m_window);
@@ -154,6 +163,7 @@ void CvUebertragung::aktuelleSchreiben()
         meldeAbbruch(kTitelSchreiben);
         return;
     }
+    pruefeSchreibAntwort(antwort);
     if (!m_gleis.beenden())
         meldeAbbruch(kTitelSchreiben);
 }
@@ -216,6 +226,7 @@ void CvUebertragung::alleSchreiben()
             meldeAbbruch(kTitelSchreiben);
             return;
         }
+        pruefeSchreibAntwort(antwort);
         QCoreApplication::processEvents();
         if (m_abbruch) {
             meldeAbbruch(kTitelSchreiben);

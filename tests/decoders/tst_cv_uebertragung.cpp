@@ -492,6 +492,30 @@ private slots:
         verifyIdle();
     }
 
+    // A write the station answers with an error is reported with the station's text; the walk stops there,
+    // the programming mode is ended and nothing later is written.
+    void refusedWriteIsReported_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QList<QByteArray>>("sent");
+        QTest::newRow("current CV") << u"mnuIB_aktCVschreiben"_s << QList<QByteArray>{"XPTWD1, 5\r", "XPT0\r"};
+        QTest::newRow("all CVs") << u"mnuIB_alleSchreiben"_s << QList<QByteArray>{"XPTWD1, 5\r", "XPT0\r"};
+    }
+    void refusedWriteIsReported()
+    {
+        QFETCH(QString, command);
+        QFETCH(QList<QByteArray>, sent);
+        model().refusals.insert(u"XPTWD"_s, "Error: no ACK\r]");
+        open({{1, u"5"_s}, {2, u"6"_s}});
+        const QMap<int, int> decoder = model().cvs;
+        grid()->setCurrentRow(0);
+        item(command)->trigger();
+        QCOMPARE(writes(), sent);
+        QCOMPARE(messages(), QStringList{u"Error: no ACK|16|"_s + kZentraleFehlerbehandlungTitel});
+        QCOMPARE(model().cvs, decoder);
+        verifyIdle();
+    }
+
     // From the main window's "Wagen Details" to the CV table of the wagon's decoder, and a value read.
     void wagonUserRoad()
     {
