@@ -2,7 +2,7 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/pictogram_layout.h"
 #include "app/pictures.h"
 #include "app/services.h"

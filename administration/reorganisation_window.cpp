@@ -2,8 +2,8 @@
 
 #include "administration/reorganisation.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/shell_environment.h"
 #include "app/state.h"

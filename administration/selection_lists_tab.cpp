@@ -3,7 +3,7 @@
 #include "administration/column_layout.h"
 #include "administration/selection_lists.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/grid.h"

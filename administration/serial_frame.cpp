@@ -3,8 +3,8 @@
 #include "administration/serial_settings.h"
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
 #include "app/services.h"
 #include "app/state.h"
 

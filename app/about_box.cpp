@@ -2,8 +2,8 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
 #include "app/version.h"

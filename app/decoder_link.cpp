@@ -1,6 +1,6 @@
 #include "app/decoder_link.h"
 
-#include "app/detail_record.h"
+#include "kit/detail_record.h"
 #include "app/errors.h"
 #include "app/openers.h"
 #include "app/registry.h"

@@ -2,9 +2,9 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/state.h"
-#include "app/up_down_bar.h"
+#include "kit/up_down_bar.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/numeric.h"

@@ -2,7 +2,7 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/registry.h"
 #include "app/services.h"
 #include "app/state.h"

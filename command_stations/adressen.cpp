@@ -2,8 +2,8 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/outer_geometry.h"
+#include "kit/forms.h"
+#include "kit/outer_geometry.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "command_stations/zentrale_common.h"

@@ -2,8 +2,8 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/serial_link.h"
+#include "kit/forms.h"
+#include "stations/serial_link.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "command_stations/zentrale_common.h"

@@ -2,10 +2,10 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/serial_link.h"
+#include "kit/forms.h"
+#include "stations/serial_link.h"
 #include "app/services.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "command_stations/ib_status.h"
 #include "command_stations/zentrale_common.h"
 #include "platform/dialogs.h"

@@ -1,11 +1,11 @@
 #include "command_stations/zentrale_common.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/config.h"
-#include "app/serial_link.h"
-#include "app/station_commands.h"
-#include "app/transfer_gate.h"
+#include "stations/serial_link.h"
+#include "stations/station_commands.h"
+#include "kit/transfer_gate.h"
 #include "platform/serial_port.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/hourglass.h"
-#include "app/station_commands.h"
+#include "kit/hourglass.h"
+#include "stations/station_commands.h"
 
 #include <QColor>
 #include <QObject>

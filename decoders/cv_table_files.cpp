@@ -2,7 +2,7 @@
 
 #include "app/decoder_link.h"
 #include "app/errors.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/state.h"
 #include "app/text_files.h"
 #include "decoders/cv_text_files.h"

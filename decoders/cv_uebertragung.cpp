@@ -1,9 +1,9 @@
 #include "decoders/cv_uebertragung.h"
 
 #include "app/config.h"
-#include "app/hourglass.h"
-#include "app/serial_link.h"
-#include "app/station_commands.h"
+#include "kit/hourglass.h"
+#include "stations/serial_link.h"
+#include "stations/station_commands.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/programming_track.h"
+#include "stations/programming_track.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "decoders/decoder_uebersicht.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/menus.h"
 #include "app/openers.h"
 #include "app/services.h"
 #include "app/state.h"

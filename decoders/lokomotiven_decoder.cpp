@@ -1,10 +1,10 @@
 #include "decoders/lokomotiven_decoder.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "decoders/cv_table_files.h"
 #include "decoders/cv_tabelle.h"
 #include "decoders/cv_uebertragung.h"

@@ -2,8 +2,8 @@
 #include "decoders/lokomotiven_decoder.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "decoders/cv_uebertragung.h"

@@ -2,9 +2,9 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/list_commands.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/list_commands.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "inventories/repair_locomotive.h"

@@ -2,8 +2,8 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
 #include "app/print_dialog.h"
 #include "app/services.h"
 #include "app/state.h"

@@ -1,7 +1,7 @@
 #include "locomotives/lok_links.h"
 
 #include "app/config.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/openers.h"
 #include "platform/binding.h"
 #include "platform/database.h"

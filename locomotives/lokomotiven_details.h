@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pictogram_stepper.h"
+#include "kit/pictogram_stepper.h"
 #include "app/registry.h"
 
 #include <QMainWindow>

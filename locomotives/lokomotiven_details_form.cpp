@@ -2,8 +2,8 @@
 
 #include "locomotives/lokomotiven_details.h"
 
-#include "app/forms.h"
-#include "app/panel.h"
+#include "kit/forms.h"
+#include "kit/panel.h"
 #include "locomotives/head_light_palette.h"
 #include "platform/binding.h"
 #include "platform/grid.h"

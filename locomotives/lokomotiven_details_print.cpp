@@ -4,7 +4,7 @@
 #include "locomotives/lokomotiven_details.h"
 
 #include "app/config.h"
-#include "app/detail_sheet.h"
+#include "kit/detail_sheet.h"
 #include "app/print_dialog.h"
 #include "app/state.h"
 #include "locomotives/head_light_palette.h"

@@ -1,6 +1,6 @@
 #include "locomotives/mc_uebertragung.h"
 
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/database.h"

@@ -1,9 +1,9 @@
 #include "wagons/jahres_waggons.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "platform/binding.h"

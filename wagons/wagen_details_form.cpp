@@ -2,9 +2,9 @@
 
 #include "wagons/wagen_details.h"
 
-#include "app/forms.h"
-#include "app/menus.h"
-#include "app/panel.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "kit/panel.h"
 #include "platform/binding.h"
 
 #include <QComboBox>

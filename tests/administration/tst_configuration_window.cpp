@@ -5,7 +5,7 @@
 #include "administration/configuration_window.h"
 #include "administration/register.h"
 #include "app/config.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/shell_environment.h"

@@ -5,7 +5,7 @@
 #include "app/backup.h"
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"

@@ -1,11 +1,11 @@
 // The command-station windows driven as a user would, against the simulated station on virtual time.
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "command_stations/ib_status.h"
 #include "command_stations/register.h"
 #include "command_stations/status_ib.h"

@@ -4,7 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/openers.h"
-#include "app/panel.h"
+#include "kit/panel.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "inventories/register.h"

@@ -3,7 +3,7 @@
 // through the menu, an empty table, and the road from the main menu.
 
 #include "app/config.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"

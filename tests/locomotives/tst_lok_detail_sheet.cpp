@@ -4,7 +4,7 @@
 
 #include "app/config.h"
 #include "app/print_dialog.h"
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "app/state.h"
 #include "locomotives/lok_detail_sheet.h"
 #include "locomotives/lokomotiven_details.h"

@@ -3,9 +3,9 @@
 // colour, the last-viewed list, new records and the search panel.
 
 #include "app/config.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
-#include "app/panel.h"
+#include "kit/panel.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "locomotives/head_light_palette.h"

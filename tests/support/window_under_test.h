@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "platform/grid.h"

@@ -5,7 +5,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/print_dialog.h"
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "app/state.h"
 #include "platform/database.h"
 #include "platform/printer.h"

@@ -3,9 +3,9 @@
 // the marks, the commands of the current row, and the road from the main window.
 
 #include "app/config.h"
-#include "app/filter_menus.h"
-#include "app/hourglass.h"
-#include "app/list_commands.h"
+#include "kit/filter_menus.h"
+#include "kit/hourglass.h"
+#include "kit/list_commands.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
