@@ -182,20 +182,19 @@ void DecoderUebersicht::buildControls(QWidget *client)
     m_Data->watchWindow(this);
     m_Data2->watchWindow(this);
 
-    const auto guarded = [this](std::function<void()> work) { runGuarded(std::move(work)); };
     connect(m_grdLoks, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdLinks_RowColChange(List::Loks, row); }); });
+            [this](int row) { runGuarded([this, row] { grdLinks_RowColChange(List::Loks, row); }); });
     connect(m_grdWagen, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdLinks_RowColChange(List::Wagen, row); }); });
+            [this](int row) { runGuarded([this, row] { grdLinks_RowColChange(List::Wagen, row); }); });
     connect(m_grdLoks, &Grid::headClick, this,
-            [this, guarded](int column) { guarded([this, column] { grdLinks_HeadClick(List::Loks, column); }); });
+            [this](int column) { runGuarded([this, column] { grdLinks_HeadClick(List::Loks, column); }); });
     connect(m_grdWagen, &Grid::headClick, this,
-            [this, guarded](int column) { guarded([this, column] { grdLinks_HeadClick(List::Wagen, column); }); });
+            [this](int column) { runGuarded([this, column] { grdLinks_HeadClick(List::Wagen, column); }); });
     connect(m_grdFrei, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdFrei_RowColChange(row); }); });
+            [this](int row) { runGuarded([this, row] { grdFrei_RowColChange(row); }); });
     connect(m_grdTypen, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdTypen_RowColChange(row); }); });
-    connect(m_grdTypen, &Grid::doubleClicked, this, [this, guarded] { guarded([this] { mnuPopUpLoks_anlegen_Click(); }); });
+            [this](int row) { runGuarded([this, row] { grdTypen_RowColChange(row); }); });
+    connect(m_grdTypen, &Grid::doubleClicked, this, guarded([this] { mnuPopUpLoks_anlegen_Click(); }));
     connect(m_grdFrei, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUpFrei->popup(pos); });
     connect(m_grdTypen, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUpLoks->popup(pos); });
 }
