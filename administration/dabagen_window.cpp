@@ -87,9 +87,7 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
     initForm(*this, u"frmDaBaGen"_s, u" Datenbankgenerator (Trassenhof)"_s, twipsRect(0, 0, 15360, 9750), options);
     setWindowIcon(generatorIcon());
 
-    QMenu *datei = menuBar()->addMenu(u"Datei"_s);
-    datei->setObjectName(u"mnuDatei"_s);
-    closeItem(datei, this);
+    closeItem(barMenu(menuBar(), u"mnuDatei"_s, u"Datei"_s), this);
     helpAndCloseCommands(menuBar(), this, u"Datenbankgenerator.htm"_s);
     MenueRechtsbuendig(this, 2);
 

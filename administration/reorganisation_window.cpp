@@ -36,9 +36,7 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
     setFixedSize(size()); // a fixed border: the placement keeps the size fixed
     initForm(*this, u"frmReorganisation"_s, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425));
 
-    QMenu *datei = menuBar()->addMenu(u"&Datei"_s);
-    datei->setObjectName(u"mnuDatei"_s);
-    closeItem(datei, this);
+    closeItem(barMenu(menuBar(), u"mnuDatei"_s, u"&Datei"_s), this);
     helpAndCloseCommands(menuBar(), this, u"Reorganisation.htm"_s);
     MenueRechtsbuendig(this, 2);
 

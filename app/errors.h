@@ -26,3 +26,10 @@ void installCentralErrorSink();
 // goes to the error sink (the central error message in the application) and no further, so the window stays usable and no
 // exception reaches the event loop. True when the command ran to its end.
 bool runGuarded(const std::function<void()> &command);
+// The handler a signal is connected to when its command runs guarded: `connect(item, &QAction::triggered,
+// this, guarded([this] { ... }))`. The signal's arguments are dropped.
+template <typename Command>
+auto guarded(Command command)
+{
+    return [command = std::move(command)] { runGuarded(command); };
+}

@@ -7,6 +7,7 @@
 #include "kit/forms.h"
 #include "kit/hourglass.h"
 #include "app/main_menu.h"
+#include "kit/menus.h"
 #include "kit/outer_geometry.h"
 #include "app/pictures.h"
 #include "platform/shared_port.h"
@@ -117,25 +118,23 @@ void MainWindow::buildMenus()
         QAction *action = nullptr;
         switch (entry.kind) {
         case MenuEntry::Menu: {
-            QMenu *menu = parentMenu ? parentMenu->addMenu(entry.caption) : bar->addMenu(entry.caption);
-            menu->setObjectName(entry.control);
+            QMenu *menu = parentMenu ? subMenu(parentMenu, entry.control, entry.caption)
+                                     : barMenu(bar, entry.control, entry.caption);
             m_menus.insert(entry.control, menu);
             action = menu->menuAction();
             break;
         }
         case MenuEntry::Separator:
-            action = parentMenu->addSeparator();
+            action = menuSeparator(parentMenu, entry.control);
             break;
         case MenuEntry::Item:
-            action = parentMenu ? parentMenu->addAction(entry.caption) : bar->addAction(entry.caption);
-            if (!entry.shortcut.isEmpty()) {
-                action->setShortcut(QKeySequence(entry.shortcut));
-                action->setShortcutContext(Qt::WindowShortcut);
-            }
+            action = parentMenu ? menuItem(parentMenu, entry.control, entry.caption)
+                                : barCommand(bar, entry.control, entry.caption);
+            if (!entry.shortcut.isEmpty())
+                withShortcut(action, entry.shortcut);
             connect(action, &QAction::triggered, this, [this, control = entry.control] { runMenuCommand(control); });
             break;
         }
-        action->setObjectName(entry.control);
         // Hidden menus and items are never made visible: they take no place and cannot be chosen.
         action->setVisible(!entry.hidden);
         action->setEnabled(!entry.disabled);

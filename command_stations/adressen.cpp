@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "kit/forms.h"
+#include "kit/menus.h"
 #include "kit/outer_geometry.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -67,14 +67,11 @@ void leseGrid(Grid *grid)
 
 FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
 {
-    initForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760));
+    const MenuFrame frame = initMenuForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760));
     setFixedSize(size());
-    const ZentralenRahmen rahmen = baueRahmen(this, u"&Datei"_s);
-    rahmen.dateiSchliessen->setObjectName(u"mnuDatei_beenden"_s);
-    rahmen.schliessen->setObjectName(u"mnuBeenden"_s);
-    QWidget *client = rahmen.client;
-    connect(rahmen.hilfe, &QAction::triggered, this,
-            [] { runGuarded([] { HilfeAnzeigen(HilfeDatei, 0, u"digitaleAdressen.htm"_s); }); });
+    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_beenden"_s);
+    helpAndCloseCommands(frame.menuBar, this, u"digitaleAdressen.htm"_s, u"mnuBeenden"_s);
+    QWidget *client = frame.client;
     const QColor arbeitsflaeche = farbeArbeitsflaeche();
 
     m_pnlVerwendet = place<QFrame>(client, u"pnlVerwendet"_s, 60, 60, 6210, 7860);

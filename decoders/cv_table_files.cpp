@@ -31,10 +31,8 @@ CvTableFiles::CvTableFiles(QWidget &window, CvTableFileHooks hooks)
     : QObject(&window), m_window(&window), m_hooks(std::move(hooks)), m_maker(slotText(kCvTabelleHerstellerSlot)),
       m_type(slotText(kCvTabelleTypSlot))
 {
-    if (QAction *item = window.findChild<QAction *>(u"mnuDatei_Export"_s))
-        connect(item, &QAction::triggered, this, [this] { runGuarded([this] { exportTable(); }); });
-    if (QAction *item = window.findChild<QAction *>(u"mnuDatei_Import"_s))
-        connect(item, &QAction::triggered, this, [this] { runGuarded([this] { importTable(); }); });
+    connect(m_hooks.exportItem, &QAction::triggered, this, guarded([this] { exportTable(); }));
+    connect(m_hooks.importItem, &QAction::triggered, this, guarded([this] { importTable(); }));
 }
 
 QString CvTableFiles::proposedName() const

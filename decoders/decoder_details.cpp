@@ -165,30 +165,20 @@ void DecoderDetails::buildControls(QWidget *client)
 void DecoderDetails::buildMenus()
 {
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"Datei"_s);
-    m_mnuDatei_drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Decoder-Parameter drucken       "_s);
-    m_mnuDatei_drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
-    connect(m_mnuDatei_drucken, &QAction::triggered, this, [this] { runGuarded([this] { mnuDatei_drucken_Click(); }); });
+    m_mnuDatei_drucken =
+        withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Decoder-Parameter drucken       "_s), u"Ctrl+D"_s);
+    connect(m_mnuDatei_drucken, &QAction::triggered, this, guarded([this] { mnuDatei_drucken_Click(); }));
     menuSeparator(datei, u"mnuDatei_L1"_s);
-    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
-
-    QAction *help = m_menuBar->addAction(u"&?"_s);
-    help->setObjectName(u"mnuHilfe"_s);
-    connect(help, &QAction::triggered, this, [] { HilfeAnzeigen(HilfeDatei, 0, u"Decoder.htm#Details"_s); });
-    QAction *close = m_menuBar->addAction(u"s&chließen"_s);
-    close->setObjectName(u"mnuBeenden"_s);
-    connect(close, &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_beenden"_s);
+    helpAndCloseCommands(m_menuBar, this, u"Decoder.htm#Details"_s, u"mnuBeenden"_s);
 }
 
 void DecoderDetails::buildPopups()
 {
-    const auto popup = [this](const QString &name, const QString &title) {
-        auto *menu = new QMenu(title, this);
-        menu->setObjectName(name);
-        return menu;
-    };
+    const auto popup = [this](const QString &name, const QString &title) { return windowPopupMenu(this, name, title); };
     const auto item = [this](QMenu *menu, const QString &name, const QString &caption, auto handler) {
         QAction *action = menuItem(menu, name, caption);
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(handler));
         return action;
     };
     const QString marks[2] = {u"zum Löschen markieren"_s, u"Löschmarkierung entfernen"_s};

@@ -182,20 +182,19 @@ void DecoderUebersicht::buildControls(QWidget *client)
     m_Data->watchWindow(this);
     m_Data2->watchWindow(this);
 
-    const auto guarded = [this](std::function<void()> work) { runGuarded(std::move(work)); };
     connect(m_grdLoks, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdLinks_RowColChange(List::Loks, row); }); });
+            [this](int row) { runGuarded([this, row] { grdLinks_RowColChange(List::Loks, row); }); });
     connect(m_grdWagen, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdLinks_RowColChange(List::Wagen, row); }); });
+            [this](int row) { runGuarded([this, row] { grdLinks_RowColChange(List::Wagen, row); }); });
     connect(m_grdLoks, &Grid::headClick, this,
-            [this, guarded](int column) { guarded([this, column] { grdLinks_HeadClick(List::Loks, column); }); });
+            [this](int column) { runGuarded([this, column] { grdLinks_HeadClick(List::Loks, column); }); });
     connect(m_grdWagen, &Grid::headClick, this,
-            [this, guarded](int column) { guarded([this, column] { grdLinks_HeadClick(List::Wagen, column); }); });
+            [this](int column) { runGuarded([this, column] { grdLinks_HeadClick(List::Wagen, column); }); });
     connect(m_grdFrei, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdFrei_RowColChange(row); }); });
+            [this](int row) { runGuarded([this, row] { grdFrei_RowColChange(row); }); });
     connect(m_grdTypen, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdTypen_RowColChange(row); }); });
-    connect(m_grdTypen, &Grid::doubleClicked, this, [this, guarded] { guarded([this] { mnuPopUpLoks_anlegen_Click(); }); });
+            [this](int row) { runGuarded([this, row] { grdTypen_RowColChange(row); }); });
+    connect(m_grdTypen, &Grid::doubleClicked, this, guarded([this] { mnuPopUpLoks_anlegen_Click(); }));
     connect(m_grdFrei, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUpFrei->popup(pos); });
     connect(m_grdTypen, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUpLoks->popup(pos); });
 }
@@ -203,7 +202,7 @@ void DecoderUebersicht::buildControls(QWidget *client)
 void DecoderUebersicht::buildMenus()
 {
     const auto on = [this](QAction *action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(std::move(handler)));
     };
 
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
@@ -212,30 +211,22 @@ void DecoderUebersicht::buildMenus()
     on(menuItem(datei, u"mnuDatei_WagenDec"_s, u"&Wagen && Decoder"_s), [this] { mnuDatei_WagenDec_Click(); });
     on(menuItem(datei, u"mnuDatei_Frei"_s, u"&freie Decoder anzeigen"_s), [this] { mnuDatei_Frei_Click(); });
     menuSeparator(datei, u"mnuDatei_L1"_s);
-    m_mnuDatei_drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Decoder-Parameter dr&ucken         "_s);
-    m_mnuDatei_drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
+    m_mnuDatei_drucken =
+        withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Decoder-Parameter dr&ucken         "_s), u"Ctrl+D"_s);
     on(m_mnuDatei_drucken, [this] { mnuDatei_drucken_Click(); });
     menuSeparator(datei, u"mnuDatei_L2"_s);
-    connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
-
-    QAction *hilfe = m_menuBar->addAction(u"&?"_s);
-    hilfe->setObjectName(u"mnuHilfe"_s);
-    on(hilfe, [] { HilfeAnzeigen(HilfeDatei, 0, u"Decoder.htm#Uebersicht"_s); });
-    QAction *schliessen = m_menuBar->addAction(u"s&chließen"_s);
-    schliessen->setObjectName(u"mnuSchliessen"_s);
-    connect(schliessen, &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this);
+    helpAndCloseCommands(m_menuBar, this, u"Decoder.htm#Uebersicht"_s);
 
     // The two popups are menus of the window that never show in its bar.
-    m_mnuPopUpLoks = new QMenu(u"PopUpLoks"_s, this);
-    m_mnuPopUpLoks->setObjectName(u"mnuPopUpLoks"_s);
+    m_mnuPopUpLoks = windowPopupMenu(this, u"mnuPopUpLoks"_s, u"PopUpLoks"_s);
     m_mnuPopUpLoks_anlegen = menuItem(m_mnuPopUpLoks, u"mnuPopUpLoks_anlegen"_s, u"Decoder anlegen"_s);
     on(m_mnuPopUpLoks_anlegen, [this] { mnuPopUpLoks_anlegen_Click(); });
     menuSeparator(m_mnuPopUpLoks, u"mnuPopUpLoks_L1"_s);
     m_mnuPopUpLoks_ID = menuItem(m_mnuPopUpLoks, u"mnuPopUpLoks_ID"_s, u"ID anzeigen"_s);
     on(m_mnuPopUpLoks_ID, [this] { mnuPopUpLoks_ID_Click(); });
 
-    m_mnuPopUpFrei = new QMenu(u"PopUpFrei"_s, this);
-    m_mnuPopUpFrei->setObjectName(u"mnuPopUpFrei"_s);
+    m_mnuPopUpFrei = windowPopupMenu(this, u"mnuPopUpFrei"_s, u"PopUpFrei"_s);
     on(menuItem(m_mnuPopUpFrei, arrayName(u"mnuPopUpFrei_Delete"_s, 0), u"Decoder zum Löschen markieren"_s),
        [this] { mnuPopUpFrei_Delete_Click(0); });
     on(menuItem(m_mnuPopUpFrei, arrayName(u"mnuPopUpFrei_Delete"_s, 1), u"Löschmarkierung entfernen"_s),

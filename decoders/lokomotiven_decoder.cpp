@@ -45,7 +45,8 @@ LokomotivenDecoder::LokomotivenDecoder(QWidget *parent) : QDialog(parent)
     m_uebertragung = std::make_unique<CvUebertragung>(this, m_grdCV, m_Data, m_blnAbbruch, [this] { neuLaden(); });
     buildMenus();
     load();
-    new CvTableFiles(*this, {m_grdCV, m_Data, m_decoderNr, [this] { neuLaden(); }, [this] { subTabelleFormatieren(); }});
+    new CvTableFiles(*this, {m_grdCV, m_Data, m_decoderNr, [this] { neuLaden(); }, [this] { subTabelleFormatieren(); },
+                             m_mnuDatei_Export, m_mnuDatei_Import});
 }
 
 LokomotivenDecoder::~LokomotivenDecoder() = default;

@@ -123,8 +123,7 @@ void Ersatzteile::buildMenus()
        [] { HilfeAnzeigen(HilfeDatei, 0, u"Trassenhof.htm#Ersatzteile"_s); });
     connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
-    m_mnuPopUpTabelle = new QMenu(u"mnuPopUpTabelle"_s, this);
-    m_mnuPopUpTabelle->setObjectName(u"mnuPopUpTabelle"_s);
+    m_mnuPopUpTabelle = windowPopupMenu(this, u"mnuPopUpTabelle"_s, u"mnuPopUpTabelle"_s);
     on(menuItem(m_mnuPopUpTabelle, u"mnuPopUpTabelle_alleAnzeigen"_s, u"alle Ersatzteile anzeigen"_s),
        [this] { m_list->showAll(); });
 }

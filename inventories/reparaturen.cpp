@@ -165,8 +165,7 @@ void Reparaturen::buildMenus()
     connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
     // The popup is a menu of the window that never shows in its bar.
-    m_mnuPopUp = new QMenu(u"mnuPopUp"_s, this);
-    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
+    m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s, u"mnuPopUp"_s);
     on(menuItem(m_mnuPopUp, u"mnuPopUp_alleAnzeigen"_s, u"alle Reparaturen anzeigen"_s), [this] { m_list->showAll(); });
 }
 

@@ -4,6 +4,7 @@
 #include "kit/forms.h"
 #include "kit/hourglass.h"
 #include "kit/key_filter.h"
+#include "kit/menus.h"
 #include "kit/panel.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -298,29 +299,14 @@ void VorbildDetails::buildPictureArea()
 void VorbildDetails::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    auto item = [this](QMenu *menu, const QString &name, const QString &text, auto slot) {
-        QAction *a = menu->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [slot] { runGuarded(slot); });
-        return a;
-    };
-    QMenu *datei = bar->addMenu(u"&Datei"_s);
-    datei->setObjectName(u"mnuDatei"_s);
-    datei->menuAction()->setObjectName(u"mnuDatei"_s);
-    item(datei, u"mnuDatei_chronologisch"_s, u"alle Vorbilder chronologisch"_s,
-         [this] { showView(View::StoredOrder); });
-    item(datei, u"mnuDatei_Baureihe"_s, u"alle Vorbilder nach Baureihe / Gattung        "_s,
-         [this] { showView(View::KeyOrder); });
-    datei->addSeparator()->setObjectName(u"mnuDatei_L1"_s);
-    item(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s, [this] { close(); });
-
-    QAction *help = bar->addAction(u"&?"_s);
-    help->setObjectName(u"mnuHilfe"_s);
-    connect(help, &QAction::triggered, this,
-            [] { runGuarded([] { HilfeAnzeigen(HilfeDatei, 0, u"Vorbilder.htm"_s); }); });
-    QAction *close = bar->addAction(u"s&chließen"_s);
-    close->setObjectName(u"mnuSchliessen"_s);
-    connect(close, &QAction::triggered, this, [this] { this->close(); });
+    QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
+    connect(menuItem(datei, u"mnuDatei_chronologisch"_s, u"alle Vorbilder chronologisch"_s), &QAction::triggered,
+            this, guarded([this] { showView(View::StoredOrder); }));
+    connect(menuItem(datei, u"mnuDatei_Baureihe"_s, u"alle Vorbilder nach Baureihe / Gattung        "_s),
+            &QAction::triggered, this, guarded([this] { showView(View::KeyOrder); }));
+    menuSeparator(datei, u"mnuDatei_L1"_s);
+    closeItem(datei, this);
+    helpAndCloseCommands(bar, this, u"Vorbilder.htm"_s);
 }
 
 // ---- opening --------------------------------------------------------------------------------------------

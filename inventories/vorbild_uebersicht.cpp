@@ -177,17 +177,17 @@ void VorbildUebersicht::buildControls(QWidget *client)
 void VorbildUebersicht::buildMenus()
 {
     const auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(handler));
     };
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     on(menuItem(datei, u"mnuDatei_importieren"_s, u"Vorbilddaten &importieren"_s), [this] { importCard(); });
     on(menuItem(datei, u"mnuDatei_exportieren"_s, u"Vorbilddaten e&xportieren"_s), [this] { exportCard(); });
-    datei->addSeparator();
+    menuSeparator(datei);
     on(menuItem(datei, u"mnuDatei_Loeschen"_s, u"Vorbild zum &Löschen markieren   "_s),
        [this] { m_list->markCurrent(true); });
     on(menuItem(datei, u"mnuDatei_Loeschmarkierung"_s, u"Löschmarkierung &entfernen"_s),
        [this] { m_list->markCurrent(false); });
-    datei->addSeparator();
+    menuSeparator(datei);
     connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Vorbilder.htm"_s); });

@@ -150,8 +150,7 @@ void Zubehoer::buildMenus()
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Zubehoer.htm"_s); });
     connect(barCommand(m_menuBar, u"mnuSchliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
-    m_mnuPopUp = new QMenu(u"PopUp"_s, this);
-    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
+    m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s, u"PopUp"_s);
     m_mnuPopUp_Copy = menuItem(m_mnuPopUp, u"mnuPopUp_Copy"_s, u"Abbildung --> \"\""_s);
     on(m_mnuPopUp_Copy, [this] { mnuPopUp_Copy_Click(); });
     on(menuItem(m_mnuPopUp, u"mnuPopUp_alle"_s, u"alle Objekte anzeigen"_s), showAll);

@@ -144,7 +144,7 @@ void Zugzusammenstellungen::buildControls(QWidget *client)
 void Zugzusammenstellungen::buildMenus()
 {
     const auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(handler));
     };
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     on(menuItem(datei, u"mnuDatei_neu"_s, u"Zug neu &anlegen"_s), [this] { mnuDatei_neu_Click(); });
@@ -156,18 +156,15 @@ void Zugzusammenstellungen::buildMenus()
     connect(barCommand(m_menuBar, u"mnuSchliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
     // The three popups stay out of the menu bar.
-    m_mnuLoks = new QMenu(u"PopUpLoks"_s, this);
-    m_mnuLoks->setObjectName(u"mnuLoks"_s);
+    m_mnuLoks = windowPopupMenu(this, u"mnuLoks"_s, u"PopUpLoks"_s);
     m_mnuLoks_append = menuItem(m_mnuLoks, u"mnuLoks_append"_s, u"Lokomotive bereitstellen"_s);
     on(m_mnuLoks_append, [this] { append(Picker::Loks); });
     on(menuItem(m_mnuLoks, u"mnuLoks_insert"_s, u"Lokomotive einfügen"_s), [this] { insert(Picker::Loks); });
-    m_mnuWagen = new QMenu(u"PopUpWagen"_s, this);
-    m_mnuWagen->setObjectName(u"mnuWagen"_s);
+    m_mnuWagen = windowPopupMenu(this, u"mnuWagen"_s, u"PopUpWagen"_s);
     m_mnuWagen_append = menuItem(m_mnuWagen, u"mnuWagen_append"_s, u"Wagen bereitstellen        "_s);
     on(m_mnuWagen_append, [this] { append(Picker::Wagen); });
     on(menuItem(m_mnuWagen, u"mnuWagen_insert"_s, u"Wagen einfügen"_s), [this] { insert(Picker::Wagen); });
-    m_mnuTab = new QMenu(u"PopUpTab"_s, this);
-    m_mnuTab->setObjectName(u"mnuTab"_s);
+    m_mnuTab = windowPopupMenu(this, u"mnuTab"_s, u"PopUpTab"_s);
     on(menuItem(m_mnuTab, u"mnuTab_delete"_s, u"Fahrzeug ausreihen"_s), [this] { mnuTab_delete_Click(); });
 }
 

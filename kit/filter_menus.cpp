@@ -1,6 +1,7 @@
 #include "kit/filter_menus.h"
 
 #include "kit/forms.h"
+#include "kit/menus.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,12 +12,9 @@ FilterMenus::FilterMenus(QMenu *filterMenu, QVector<FilterMenuDefinition> defini
     : QObject(filterMenu), m_definitions(std::move(definitions))
 {
     for (int i = 0; i < m_definitions.size(); ++i) {
-        QMenu *menu = filterMenu->addMenu(m_definitions[i].caption);
-        menu->setObjectName(m_definitions[i].control);
-        menu->menuAction()->setObjectName(m_definitions[i].control);
+        QMenu *menu = subMenu(filterMenu, m_definitions[i].control, m_definitions[i].caption);
         m_menus << menu;
-        QAction *placeholder = menu->addAction(m_definitions[i].placeholder);
-        placeholder->setObjectName(arrayName(m_definitions[i].control + u"_0"_s, 0));
+        menuItem(menu, arrayName(m_definitions[i].control + u"_0"_s, 0), m_definitions[i].placeholder);
     }
 }
 
@@ -43,8 +41,7 @@ void FilterMenus::fill(const ValueSource &valuesOf)
         const std::optional<QStringList> values = valuesOf(definition.field);
         int index = 1;
         for (const QString &value : values.value_or(QStringList())) {
-            QAction *item = menu->addAction(value);
-            item->setObjectName(arrayName(definition.control + u"_0"_s, index++));
+            QAction *item = menuItem(menu, arrayName(definition.control + u"_0"_s, index++), value);
             connect(item, &QAction::triggered, this, [this, definition, value] { emit chosen(definition, value); });
         }
         const bool any = index > 1;

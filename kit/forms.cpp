@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/main_window.h"
+#include "kit/menus.h"
 #include "kit/outer_geometry.h"
 #include "platform/whole_entries.h"
 
@@ -127,8 +128,7 @@ MenuFrame addMenuFrame(QWidget &window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     MenuFrame frame;
-    frame.menuBar = new QMenuBar(&window);
-    frame.menuBar->setObjectName(u"menuBar"_s);
+    frame.menuBar = windowMenuBar(&window);
     layout->setMenuBar(frame.menuBar);
     frame.client = new QWidget(&window);
     frame.client->setObjectName(u"client"_s);

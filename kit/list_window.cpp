@@ -4,6 +4,7 @@
 #include "kit/filter_menus.h"
 #include "kit/hourglass.h"
 #include "kit/list_commands.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "platform/binding.h"
 #include "platform/database.h"
@@ -101,7 +102,7 @@ void ListWindow::fillValueList(int column, const QString &selectionTable)
 
 void ListWindow::onTriggered(QAction *action, std::function<void()> handler)
 {
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { runGuarded(handler); });
+    connect(action, &QAction::triggered, this, guarded(std::move(handler)));
 }
 
 void ListWindow::toggleFilterBar(QAction *item)
@@ -195,8 +196,7 @@ OverviewWindow::OverviewWindow(QWidget *parent, const QString &name, const QStri
     m_Data->watchWindow(this);
 
     // The grid's popup is a menu of the window that never shows in its bar.
-    m_mnuPopUp = new QMenu(u"mnuPopUp"_s, this);
-    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
+    m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s, u"mnuPopUp"_s);
 
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] { runGuarded([this] { DBTabelle_RowColChange(); }); });
     connect(m_DBTabelle, &Grid::doubleClicked, this, [this] { runGuarded([this] { openDetails(); }); });

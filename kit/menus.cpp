@@ -11,11 +11,31 @@
 
 using namespace Qt::StringLiterals;
 
-QMenu *barMenu(QMenuBar *bar, const QString &name, const QString &caption)
+namespace {
+
+QMenu *named(QMenu *menu, const QString &name)
 {
-    QMenu *menu = bar->addMenu(caption);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+} // namespace
+
+QMenu *barMenu(QMenuBar *bar, const QString &name, const QString &caption)
+{
+    return named(bar->addMenu(caption), name);
+}
+
+QMenu *subMenu(QMenu *menu, const QString &name, const QString &caption)
+{
+    return named(menu->addMenu(caption), name);
+}
+
+QMenu *windowPopupMenu(QWidget *window, const QString &name, const QString &title)
+{
+    auto *menu = new QMenu(title, window);
+    menu->setObjectName(name);
     return menu;
 }
 
@@ -46,17 +66,32 @@ QAction *withShortcut(QAction *action, const QString &shortcut)
     return action;
 }
 
-QAction *closeItem(QMenu *datei, QWidget *window)
+QAction *closeItem(QMenu *datei, QWidget *window, const QString &name)
 {
-    QAction *action = menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s);
+    QAction *action = menuItem(datei, name, u"s&chließen"_s);
     QObject::connect(action, &QAction::triggered, window, &QWidget::close);
     return action;
 }
 
-void helpAndCloseCommands(QMenuBar *bar, QWidget *window, const QString &helpTopic)
+QAction *helpCommand(QMenuBar *bar) { return barCommand(bar, u"mnuHilfe"_s, u"&?"_s); }
+
+QAction *closeCommand(QMenuBar *bar, QWidget *window, const QString &name)
 {
-    QAction *hilfe = barCommand(bar, u"mnuHilfe"_s, u"&?"_s);
-    QObject::connect(hilfe, &QAction::triggered, window, [helpTopic] { HilfeAnzeigen(HilfeDatei, 0, helpTopic); });
-    QAction *schliessen = barCommand(bar, u"mnuSchliessen"_s, u"s&chließen"_s);
-    QObject::connect(schliessen, &QAction::triggered, window, &QWidget::close);
+    QAction *action = barCommand(bar, name, u"s&chließen"_s);
+    QObject::connect(action, &QAction::triggered, window, &QWidget::close);
+    return action;
+}
+
+void helpAndCloseCommands(QMenuBar *bar, QWidget *window, const QString &helpTopic, const QString &closeName)
+{
+    QObject::connect(helpCommand(bar), &QAction::triggered, window,
+                     [helpTopic] { HilfeAnzeigen(HilfeDatei, 0, helpTopic); });
+    closeCommand(bar, window, closeName);
+}
+
+QMenuBar *windowMenuBar(QWidget *window)
+{
+    auto *bar = new QMenuBar(window);
+    bar->setObjectName(u"menuBar"_s);
+    return bar;
 }

@@ -102,9 +102,7 @@ void JahresWaggons::buildMenus(QMenuBar *bar)
 {
     QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
     connect(menuItem(datei, u"mnuDatei_beenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
-    QAction *beenden = bar->addAction(u"b&eenden"_s);
-    beenden->setObjectName(u"mnuBeenden"_s);
-    connect(beenden, &QAction::triggered, this, &QWidget::close);
+    connect(barCommand(bar, u"mnuBeenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
 }
 
 void JahresWaggons::activate()

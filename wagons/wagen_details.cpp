@@ -95,7 +95,6 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     d.bind(m_cmbStatus, u"Status"_s);
     d.watchWindow(this);
 
-    auto guarded = [](auto f) { return [f] { runGuarded(f); }; };
     connect(m_Data, &DataBinding::reposition, this, [this] { display(); });
     connect(m_scrAufbau, &QScrollBar::valueChanged, this, [this](int v) { m_aufbau->stepped(v); });
     connect(m_scrKupplung, &QScrollBar::valueChanged, this, [this](int v) { m_kupplung->stepped(v); });
@@ -110,27 +109,21 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     m_pnlEingabe->installEventFilter(this);
     m_imgAbbildung->installEventFilter(this);
 
-    auto onMenu = [this](const QString &name, std::function<void()> f) {
-        if (auto *a = findChild<QAction *>(name))
-            connect(a, &QAction::triggered, this, [f] { runGuarded(f); });
+    const auto onMenu = [this](QAction *item, std::function<void()> f) {
+        connect(item, &QAction::triggered, this, guarded(std::move(f)));
     };
-    onMenu(u"mnuDatei_neu"_s, [this] { mnuDatei_neu_Click(); });
-    onMenu(u"mnuDatei_schliessen"_s, [this] { close(); });
-    onMenu(u"mnuSchliessen"_s, [this] { close(); });
-    onMenu(u"mnuHilfe"_s, [] { HilfeAnzeigen(HilfeDatei, 0, u"Wagen.htm#Details"_s); });
-    onMenu(u"mnuPopUp_duplizieren"_s, [this] { mnuPopUp_duplizieren_Click(); });
-    onMenu(u"mnuDatei_drucken"_s, [this] { mnuDatei_drucken_Click(); });
+    onMenu(m_mnuDatei_neu, [this] { mnuDatei_neu_Click(); });
+    onMenu(m_mnuPopUp_duplizieren, [this] { mnuPopUp_duplizieren_Click(); });
+    onMenu(m_mnuDatei_drucken, [this] { mnuDatei_drucken_Click(); });
     m_link = std::make_unique<DecoderLink>(
         DecoderLinkControls{m_Data, m_txtDecoder, m_cmbHersteller_Decoder, m_cmbTyp_Decoder, m_btnShowDecoder,
-                            m_btnDecoder, m_mnuDecoder_manuell, m_mnuDecoder_Stammdaten, m_mnuDecoder_frei,
-                            m_mnuDecoder_Del},
+                            m_btnDecoder, m_decoderMenu},
         *this);
     m_link->connectCommands();
     // The popup's "XL-Ansicht" and "Vorbild" do what their buttons do, and the address button opens the
     // free-address tool, as in the locomotive window: a user expects the same command behind the same text.
-    connect(m_mnuPopUp_XL, &QAction::triggered, this, guarded([this] { btnXL_Click(); }));
-    if (QAction *vorbild = findChild<QAction *>(u"mnuPopUp_Vorbild"_s))
-        connect(vorbild, &QAction::triggered, this, guarded([this] { btnVorbild_Click(); }));
+    onMenu(m_mnuPopUp_XL, [this] { btnXL_Click(); });
+    onMenu(m_mnuPopUp_Vorbild, [this] { btnVorbild_Click(); });
     connect(m_btnDigAdr, &QToolButton::clicked, this,
             guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
 
