@@ -11,7 +11,7 @@
 #include "kit/forms.h"
 #include "kit/hourglass.h"
 #include "app/main_window.h"
-#include "app/menus.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "platform/database.h"

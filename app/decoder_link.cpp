@@ -2,7 +2,7 @@
 
 #include "kit/detail_record.h"
 #include "app/errors.h"
-#include "app/menus.h"
+#include "kit/menus.h"
 #include "app/openers.h"
 #include "app/registry.h"
 #include "app/state.h"
