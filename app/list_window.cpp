@@ -208,29 +208,21 @@ OverviewWindow::~OverviewWindow() = default;
 void OverviewWindow::load(bool sortMark)
 {
     // Every step of the opening is best effort: what fails is left undone, silently.
-    const auto step = [](auto &&work) {
-        try {
-            work();
-        } catch (const std::exception &) {
-        }
-    };
     MenueRechtsbuendig(this, 4);
-    step([this] { m_list->buildLayout(); });
+    runIgnoringErrors("a layout that cannot be applied leaves the columns as designed",
+                      [this] { m_list->buildLayout(); });
     if (sortMark)
-        step([this] { m_list->placeSortMark(); });
-    step([this] { m_list->showOpening(); });
-    step([this] { fillFilterMenus(); });
+        runIgnoringErrors("the sort mark is a picture only", [this] { m_list->placeSortMark(); });
+    runIgnoringErrors("rows that cannot be read leave the list empty", [this] { m_list->showOpening(); });
+    runIgnoringErrors("filter menus that cannot be read stay empty", [this] { fillFilterMenus(); });
     DBTabelle_RowColChange();
     resetPointer();
 }
 
 void OverviewWindow::closeEvent(QCloseEvent *event)
 {
-    try {
-        m_list->storeWidths();
-    } catch (const std::exception &) {
-        // The widths are a convenience; the window closes all the same.
-    }
+    runIgnoringErrors("the widths are a convenience; the window closes all the same",
+                      [this] { m_list->storeWidths(); });
     event->accept();
 }
 

@@ -67,8 +67,7 @@ void leseGrid(Grid *grid)
 
 FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
 {
-    initForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760));
-    setFixedSize(size());
+    initForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760), {.fixedSize = true});
     const ZentralenRahmen rahmen = baueRahmen(this, u"&Datei"_s);
     rahmen.dateiSchliessen->setObjectName(u"mnuDatei_beenden"_s);
     rahmen.schliessen->setObjectName(u"mnuBeenden"_s);
@@ -171,7 +170,7 @@ void FrmAdressen::btnOK_Click()
 {
     {
         BusyPointer busy(this);
-        m_verwendet = DigitaleAdressen::verwendete(*Datenbank, [] { QCoreApplication::processEvents(); });
+        m_verwendet = DigitaleAdressen::verwendete(currentDatabase(), [] { QCoreApplication::processEvents(); });
         zeigeVerwendet(m_verwendet);
     }
     m_btnErweitert->setEnabled(true);
@@ -183,7 +182,7 @@ void FrmAdressen::btnPruefen_Click()
     if (adresse.isEmpty())
         return;
     BusyPointer busy(this);
-    zeigeVerwendet(DigitaleAdressen::pruefen(*Datenbank, adresse, [] { QCoreApplication::processEvents(); }));
+    zeigeVerwendet(DigitaleAdressen::pruefen(currentDatabase(), adresse, [] { QCoreApplication::processEvents(); }));
 }
 
 void FrmAdressen::btnPlusMinus_Click(int index)
