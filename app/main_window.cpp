@@ -350,12 +350,9 @@ void MainWindow::activate()
 void MainWindow::releaseCheck()
 {
     QStringList fields;
-    try {
-        fields = m_env.fieldNames(u"Wagen"_s);
-    } catch (const std::exception &) {
-        // No database, or one without wagons: nothing to check.
+    if (!runIgnoringErrors("no database, or one without wagons: nothing to check",
+                           [&] { fields = m_env.fieldNames(u"Wagen"_s); }))
         return;
-    }
     if (fields.contains(u"F0"_s))
         return;
     const int answer = messageBox(

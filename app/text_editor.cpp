@@ -13,6 +13,7 @@
 #include "platform/grid.h"
 #include "platform/numeric.h"
 #include "platform/shell.h"
+#include "platform/value_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -252,7 +253,7 @@ QString TextEditorWindow::currentFileName() const
     if (!records || !records->isOpen() || !records->hasCurrent())
         return {};
     const QVariant value = records->value(u"Datei"_s);
-    return value.isNull() ? QString() : value.toString().trimmed();
+    return textOf(value).trimmed();
 }
 
 void TextEditorWindow::updateOpenFile()
