@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/sql_text.h"
+#include "platform/value_text.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -93,7 +94,7 @@ void ListWindow::fillValueList(int column, const QString &selectionTable)
     QVector<GridValueItem> items;
     const auto rs = m_Data->database()->openRecordset(u"SELECT Name FROM "_s + sqlName(selectionTable) + u" ORDER BY Name"_s);
     for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-        items.append({rs->value(0), rs->value(0).isNull() ? QString() : rs->value(0).toString()});
+        items.append({rs->value(0), textOf(rs->value(0))});
     GridColumn settings = m_DBTabelle->column(column);
     settings.valueItems = items;
     m_DBTabelle->setColumn(column, settings);
