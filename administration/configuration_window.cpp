@@ -45,11 +45,6 @@ constexpr int kListsTab = 1;
 constexpr int kLokTab = 2;
 constexpr int kWagenTab = 3;
 
-bool databaseOpen()
-{
-    return Datenbank && Datenbank->isOpen();
-}
-
 // The main window's place for the configuration file when no main window is there: the lines as read.
 KonfigurationsPlatzierung storedPlacement()
 {
@@ -123,13 +118,11 @@ ConfigurationWindow::ConfigurationWindow(QWidget *parent) : QWidget(parent, Qt::
     m_strHilfeAnker = kTabs[0].anchor;
     m_appearance->loadDefaults();
     m_folders->drawTree();
-    if (databaseOpen()) {
-        try {
-            m_lokLayout->fillFieldList(*Datenbank);
-            m_wagenLayout->fillFieldList(*Datenbank);
-        } catch (const std::exception &) {
-            // A catalogue table that cannot be read leaves its field list empty.
-        }
+    if (databaseIsOpen()) {
+        runIgnoringErrors("a catalogue table that cannot be read leaves its field list empty", [this] {
+            m_lokLayout->fillFieldList(currentDatabase());
+            m_wagenLayout->fillFieldList(currentDatabase());
+        });
     }
     m_serial->load();
     m_appearance->loadColours();
@@ -141,11 +134,11 @@ ConfigurationWindow::~ConfigurationWindow() = default;
 
 void ConfigurationWindow::subLeseTabellenEin()
 {
-    if (!databaseOpen())
+    if (!databaseIsOpen())
         return;
     m_lists->load();
-    m_print->setLokFields(m_lokLayout->load(*Datenbank));
-    m_print->setWagenFields(m_wagenLayout->load(*Datenbank));
+    m_print->setLokFields(m_lokLayout->load(currentDatabase()));
+    m_print->setWagenFields(m_wagenLayout->load(currentDatabase()));
 }
 
 bool ConfigurationWindow::assignDatabaseFolder(const QString &folder)
@@ -224,19 +217,18 @@ void ConfigurationWindow::unload()
     // and is reported, as is a configuration file that cannot be written (the old file stays).
     for (LayoutTab *tab : {m_lokLayout, m_wagenLayout}) {
         try {
-            if (databaseOpen())
-                tab->save(*Datenbank);
+            if (databaseIsOpen())
+                tab->save(currentDatabase());
         } catch (const AppError &error) {
             reportError(error);
         } catch (const std::exception &error) {
             reportError(asAppError(error));
         }
     }
-    try {
+    runIgnoringErrors("settings that cannot be taken over keep the configured ones", [this] {
         m_print->takeOver();
         m_appearance->takeOver();
-    } catch (const std::exception &) {
-    }
+    });
     try {
         if (MainWindow *main = MainWindow::instance())
             main->writeConfiguration();

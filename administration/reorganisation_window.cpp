@@ -33,8 +33,8 @@ const QStringList kHinweis{
 
 Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
 {
-    setFixedSize(size()); // a fixed border: the placement keeps the size fixed
-    initForm(*this, u"frmReorganisation"_s, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425));
+    initForm(*this, u"frmReorganisation"_s, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425),
+             {.fixedSize = true});
 
     closeItem(barMenu(menuBar(), u"mnuDatei"_s, u"&Datei"_s), this);
     helpAndCloseCommands(menuBar(), this, u"Reorganisation.htm"_s);
@@ -57,12 +57,12 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
 
     // Load: every marked record, listed while the window stays responsive.
     m_arrReo = std::make_shared<GridArray>();
-    if (!Datenbank || !Datenbank->isOpen())
+    if (!databaseIsOpen())
         throw AppError(91, u"Objektvariable oder With-Blockvariable nicht festgelegt"_s);
-    for (const ReoEintrag &e : markierteDatensaetze(*Datenbank, [] { QCoreApplication::processEvents(); }))
+    for (const ReoEintrag &e : markierteDatensaetze(currentDatabase(), [] { QCoreApplication::processEvents(); }))
         m_arrReo->rows.append({e.bereich, e.eintrag});
     // What the purge will pass over is named below what it will delete.
-    for (const ReoEintrag &e : uebersprungeneBereiche(*Datenbank))
+    for (const ReoEintrag &e : uebersprungeneBereiche(currentDatabase()))
         m_arrReo->rows.append({e.bereich, e.eintrag});
     m_grdReo->setArray(m_arrReo);
     m_lblHinweis->setText(kHinweis.join(u'\n'));

@@ -114,12 +114,10 @@ SelectionListsTab::SelectionListsTab(QWidget *page, QMenu *popup) : QObject(page
 void SelectionListsTab::load()
 {
     for (int i = 1; i <= 12; ++i) {
-        try {
+        runIgnoringErrors("a list whose table cannot be read stays empty", [&] {
             m_dataTabellen[size_t(i)]->setRecordSource(kLists[size_t(i)].table);
             m_dataTabellen[size_t(i)]->refresh();
-        } catch (const std::exception &) {
-            // A list whose table cannot be read stays empty.
-        }
+        });
     }
 }
 

@@ -53,7 +53,7 @@ QVector<GridColumn> statistikSpalten()
 bool Statistik::kannOeffnen()
 {
     // The menu entry stands outside the database menu, so the window can be asked for without one.
-    if (Datenbank && Datenbank->isOpen())
+    if (databaseIsOpen())
         return true;
     resetPointer();
     messageBox(u"Es ist keine Datenbank geöffnet; die Statistik kann nicht erstellt werden."_s,
@@ -63,8 +63,7 @@ bool Statistik::kannOeffnen()
 
 Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
 {
-    setFixedSize(size()); // a fixed border: the placement keeps the size fixed
-    initForm(*this, u"frmStatistik"_s, u" Trassenhof Statistik"_s, twipsRect(0, 0, 15360, 11100));
+    initForm(*this, u"frmStatistik"_s, u" Trassenhof Statistik"_s, twipsRect(0, 0, 15360, 11100), {.fixedSize = true});
 
     QMenu *datei = barMenu(menuBar(), u"mnuDatei"_s, u"&Datei"_s);
     menuSeparator(datei);
@@ -98,7 +97,7 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
     anzeigen(Anzeige::Stueck);
 
     // The figures: what could be computed is shown even when a statement fails (an older database).
-    StatistikTabelle tabelle(*Datenbank, [] { QCoreApplication::processEvents(); });
+    StatistikTabelle tabelle(currentDatabase(), [] { QCoreApplication::processEvents(); });
     runGuarded([&tabelle] { tabelle.berechne(); });
     if (!tabelle.tabelle().isEmpty())
         m_xaStatistik->rows = tabelle.tabelle();

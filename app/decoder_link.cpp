@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/numbering.h"
 #include "platform/numeric.h"
+#include "platform/value_text.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,8 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
 // The maker's key, 0 when no maker has that name (or its key is Null).
 qint64 herstellerSchluessel(Database &db, const QString &hersteller)

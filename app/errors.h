@@ -33,3 +33,10 @@ auto guarded(Command command)
 {
     return [command = std::move(command)] { runGuarded(command); };
 }
+
+// Runs one step that the command carries on without when it fails: what the step throws is dropped
+// here, without a message, and the command goes on with its next step. `reason` says why the failure
+// may be ignored at that place; every call names one, so that no failure is dropped without a word
+// (an empty catch is never written). Exceptions that are no std::exception pass on to the command's
+// guard. True when the step ran to its end.
+bool runIgnoringErrors(const char *reason, const std::function<void()> &step);

@@ -349,12 +349,9 @@ void MainWindow::activate()
 void MainWindow::releaseCheck()
 {
     QStringList fields;
-    try {
-        fields = m_env.fieldNames(u"Wagen"_s);
-    } catch (const std::exception &) {
-        // No database, or one without wagons: nothing to check.
+    if (!runIgnoringErrors("no database, or one without wagons: nothing to check",
+                           [&] { fields = m_env.fieldNames(u"Wagen"_s); }))
         return;
-    }
     if (fields.contains(u"F0"_s))
         return;
     const int answer = messageBox(
@@ -549,10 +546,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Windows still open beside this one close first, so that their bindings write back.
     for (QWidget *window : WindowRegistry::instance().openModelessWindows())
         window->close();
-    try {
-        m_env.closeDatabase();
-    } catch (const std::exception &) {
-    }
+    runIgnoringErrors("the program ends: a connection that will not close is closed by the process's end",
+                      [this] { m_env.closeDatabase(); });
     // The old file stays when this fails; the user learns that the settings of this session were not kept.
     runGuarded([this] { writeConfiguration(); });
     event->accept();

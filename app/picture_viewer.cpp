@@ -40,8 +40,7 @@ int pixels(double twips)
 PictureViewer::PictureViewer(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
     // A fixed tool window; its size follows the picture (apply).
-    initForm(*this, u"frmAbbildung"_s, {}, twipsRect(0, 0, 4800, 3600));
-    setFixedSize(size());
+    initForm(*this, u"frmAbbildung"_s, {}, twipsRect(0, 0, 4800, 3600), {.fixedSize = true});
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_picAbbildung = place<QWidget>(this, u"picAbbildung"_s, 60, 90, 4530, 3030);

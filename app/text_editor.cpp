@@ -14,6 +14,7 @@
 #include "platform/grid.h"
 #include "platform/numeric.h"
 #include "platform/shell.h"
+#include "platform/value_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -250,7 +251,7 @@ QString TextEditorWindow::currentFileName() const
     if (!records || !records->isOpen() || !records->hasCurrent())
         return {};
     const QVariant value = records->value(u"Datei"_s);
-    return value.isNull() ? QString() : value.toString().trimmed();
+    return textOf(value).trimmed();
 }
 
 void TextEditorWindow::updateOpenFile()

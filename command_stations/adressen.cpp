@@ -67,8 +67,8 @@ void leseGrid(Grid *grid)
 
 FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
 {
-    const MenuFrame frame = initMenuForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760));
-    setFixedSize(size());
+    const MenuFrame frame = initMenuForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760),
+                                            {.fixedSize = true});
     closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_beenden"_s);
     helpAndCloseCommands(frame.menuBar, this, u"digitaleAdressen.htm"_s, u"mnuBeenden"_s);
     QWidget *client = frame.client;
@@ -168,7 +168,7 @@ void FrmAdressen::btnOK_Click()
 {
     {
         BusyPointer busy(this);
-        m_verwendet = DigitaleAdressen::verwendete(*Datenbank, [] { QCoreApplication::processEvents(); });
+        m_verwendet = DigitaleAdressen::verwendete(currentDatabase(), [] { QCoreApplication::processEvents(); });
         zeigeVerwendet(m_verwendet);
     }
     m_btnErweitert->setEnabled(true);
@@ -180,7 +180,7 @@ void FrmAdressen::btnPruefen_Click()
     if (adresse.isEmpty())
         return;
     BusyPointer busy(this);
-    zeigeVerwendet(DigitaleAdressen::pruefen(*Datenbank, adresse, [] { QCoreApplication::processEvents(); }));
+    zeigeVerwendet(DigitaleAdressen::pruefen(currentDatabase(), adresse, [] { QCoreApplication::processEvents(); }));
 }
 
 void FrmAdressen::btnPlusMinus_Click(int index)

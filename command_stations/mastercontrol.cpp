@@ -223,7 +223,7 @@ void FrmMasterControl::auslesen()
             throw AppError(ErrorNumber::DialogCancelled, QString());
     });
     for (MasterControlZeile &zeile : zeilen)
-        klassifizieren(*Datenbank, zeile);
+        klassifizieren(currentDatabase(), zeile);
     if (!zeilen.isEmpty()) {
         m_btnUebertragen->setEnabled(true);
         m_mnuPopUpMC_uebertragen->setEnabled(true);
@@ -261,7 +261,7 @@ void FrmMasterControl::uebertragen()
     m_grdMC->commitEdit();
     QList<MasterControlZeile> zeilen = zeilenAusListe();
     MasterControlAbgleich abgleich(
-        *Datenbank, [this](const std::shared_ptr<Recordset> &kandidaten) { return mehrfachWaehlen(kandidaten); },
+        currentDatabase(), [this](const std::shared_ptr<Recordset> &kandidaten) { return mehrfachWaehlen(kandidaten); },
         [this](int zeile) {
             m_xaMC->setValue(zeile, Aktion, int(MasterControlZeile::Keine));
             m_grdMC->rebind();

@@ -63,7 +63,7 @@ void CvTableFiles::importTable()
         return;
     m_hooks.grid->commitEdit();
     m_hooks.data->updateRecord();
-    Database &db = *Datenbank;
+    Database &db = currentDatabase();
     BusyPointer busy(m_window);
     // Marking the old rows and adding the new ones stand or fall together: a failure leaves the table
     // as it was.

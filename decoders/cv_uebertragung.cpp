@@ -1,6 +1,7 @@
 #include "decoders/cv_uebertragung.h"
 
 #include "app/config.h"
+#include "app/errors.h"
 #include "kit/hourglass.h"
 #include "stations/serial_link.h"
 #include "stations/station_commands.h"
@@ -44,13 +45,11 @@ public:
     ~PortSitzung()
     {
         m_grid->setMarqueeStyle(GridMarqueeStyle::HighlightRowRaiseCell);
-        try {
+        runIgnoringErrors("the transfer has ended already; a port that will not close is closed by the next open", [] {
             if (V24().portOpen())
                 V24().input();
             closeV24();
-        } catch (const std::exception &) {
-            // The transfer has ended already; a port that will not close is closed by the next open.
-        }
+        });
     }
     PortSitzung(const PortSitzung &) = delete;
     PortSitzung &operator=(const PortSitzung &) = delete;

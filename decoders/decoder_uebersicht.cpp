@@ -236,7 +236,7 @@ void DecoderUebersicht::buildMenus()
 void DecoderUebersicht::load()
 {
     MenueRechtsbuendig(this, 2);
-    m_lists = std::make_unique<DecoderLists>(*Datenbank);
+    m_lists = std::make_unique<DecoderLists>(currentDatabase());
     fillTypes();
     fillLinks(List::Loks);
     fillLinks(List::Wagen);
@@ -438,7 +438,7 @@ void DecoderUebersicht::mnuDatei_neu_Click()
     m_grdTypen->show();
     showDecoderRows(0, false);
     m_shown = -1;
-    m_grdCV->setCaption(u" Decoder: ("_s + QString::number(naechsteDecoderNummer(*Datenbank)) + u")"_s);
+    m_grdCV->setCaption(u" Decoder: ("_s + QString::number(naechsteDecoderNummer(currentDatabase())) + u")"_s);
     m_mnuDatei_drucken->setEnabled(false);
     m_grdTypen->setEnabled(true);
     m_grdTypen->setCurrentRow(0);
@@ -453,13 +453,13 @@ void DecoderUebersicht::mnuPopUpLoks_anlegen_Click()
     if (row < 0 || row >= m_arrTypen->rows.size())
         return;
     const qint32 typeKey = m_arrTypen->value(row, 0).toInt();
-    if (!typeHasMasterRows(*Datenbank, typeKey)) {
+    if (!typeHasMasterRows(currentDatabase(), typeKey)) {
         messageBox(u"Für diesen Decoder existieren keine Stammdaten !"_s + QString(12, u' '), Mb::OkOnly | Mb::Critical,
                    u" Decoder anlegen..."_s);
         Uebergabe[1] = QString();
         return;
     }
-    const CreatedDecoder created = createDecoder(*Datenbank, typeKey);
+    const CreatedDecoder created = createDecoder(currentDatabase(), typeKey);
     m_grdCV->setCaption(u" Decoder: "_s + QString::number(created.number));
     Uebergabe[1] = created.number;
     // Right after the creation the rows stand in the order they were made, the master table's.
@@ -489,7 +489,7 @@ void DecoderUebersicht::mnuPopUpFrei_Delete_Click(int index)
     if (row < 0 || row >= m_arrFreieDecoder->rows.size())
         return;
     const qint32 number = m_arrFreieDecoder->value(row, 0).toInt();
-    markDecoder(*Datenbank, number, marked);
+    markDecoder(currentDatabase(), number, marked);
     m_arrFreieDecoder->setValue(row, 3, marked);
     m_grdFrei->refreshRowStyles();
     if (m_shown == number) {

@@ -91,7 +91,7 @@ void LokomotivenDecoder::buildControls(QWidget *client)
 
 void LokomotivenDecoder::load()
 {
-    Database &db = *Datenbank;
+    Database &db = currentDatabase();
     m_decoderNr = CvTabelle::decoderNummer(Uebergabe[1]);
     MenueRechtsbuendig(this, 3);
     const int zeilen = CvTabelle::zeilenAnzahl(db, m_decoderNr);
@@ -139,7 +139,7 @@ void LokomotivenDecoder::closeEvent(QCloseEvent *event)
     if (!m_gate.mayClose(event))
         return;
     // The protocol is stored on every close, changed or not.
-    if (!runGuarded([this] { CvTabelle::speichereProtokoll(*Datenbank, m_decoderNr, m_cmbProtokolle->currentText()); })) {
+    if (!runGuarded([this] { CvTabelle::speichereProtokoll(currentDatabase(), m_decoderNr, m_cmbProtokolle->currentText()); })) {
         event->ignore();
         return;
     }
@@ -182,11 +182,10 @@ void LokomotivenDecoder::mnuIB_Opened()
     // becomes of it.
     m_grdCV->setErrorHandler([](const AppError &) {});
     m_Data->setErrorHandler([](const AppError &) {});
-    try {
+    runIgnoringErrors("the menu opens whatever becomes of a value just typed", [this] {
         m_grdCV->commitEdit();
         m_Data->updateRecord();
-    } catch (const std::exception &) {
-    }
+    });
     m_grdCV->setErrorHandler({});
     m_Data->setErrorHandler({});
 }

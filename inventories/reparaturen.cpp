@@ -121,11 +121,8 @@ void Reparaturen::buildControls()
 
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] {
         updateMarkItems();
-        // The display of the locomotive is a courtesy: what fails leaves it as it was.
-        try {
-            showLocomotive();
-        } catch (const std::exception &) {
-        }
+        runIgnoringErrors("the display of the locomotive is a courtesy: what fails leaves it as it was",
+                          [this] { showLocomotive(); });
     });
     connect(m_DBTabelle, &Grid::afterColEdit, this, [this] { updateMarkItems(); });
     // The popup follows a drag with the right button held down, not the press alone.
@@ -176,10 +173,8 @@ void Reparaturen::load()
         m_mnuDatei_neuenDatensatz->setVisible(false);
     runGuarded([this] { m_list->showOpening(); });
     updateMarkItems();
-    try {
-        showLocomotive();
-    } catch (const std::exception &) {
-    }
+    runIgnoringErrors("the display of the locomotive is a courtesy: what fails leaves it as it was",
+                      [this] { showLocomotive(); });
 }
 
 void Reparaturen::updateMarkItems()

@@ -334,11 +334,12 @@ void VorbildDetails::load()
 
 void VorbildDetails::openKeyView(const QString &key)
 {
-    if (!Datenbank)
+    if (!databaseIsOpen())
         throw AppError(3420, u"Objekt ungültig oder nicht mehr festgelegt."_s);
+    Database &db = currentDatabase();
     // The key is matched as it stands: pattern characters and apostrophes in a class name are text.
     const QString pattern = u'*' + likeLiteral(key) + u'*';
-    const int count = Datenbank->scalar(u"SELECT COUNT(*) FROM Vorbilder WHERE Typ LIKE ?"_s, {pattern}).toInt();
+    const int count = db.scalar(u"SELECT COUNT(*) FROM Vorbilder WHERE Typ LIKE ?"_s, {pattern}).toInt();
     if (count < 1) {
         const int answer = messageBox(u"Ein Vorbild für <"_s + key + u"> wurde noch nicht angelegt !        "_s
                                           + u"\r\r"_s + u"Datensatz jetzt anlegen ?"_s,
@@ -347,14 +348,14 @@ void VorbildDetails::openKeyView(const QString &key)
             showView(View::KeyOrder);
             return;
         }
-        auto table = Datenbank->openTable(u"Vorbilder"_s);
+        auto table = db.openTable(u"Vorbilder"_s);
         table->addNew();
         table->setValue(u"Typ"_s, key);
         table->setValue(u"Traktion"_s, Uebergabe[4].toString());
         table->setValue(u"Abbildung"_s, QString());
         table->update();
     }
-    m_rs = Datenbank->openRecordset(u"SELECT * FROM Vorbilder WHERE Typ LIKE ?"_s, {pattern});
+    m_rs = db.openRecordset(u"SELECT * FROM Vorbilder WHERE Typ LIKE ?"_s, {pattern});
     m_Data->setRecordset(m_rs->clone());
 }
 

@@ -20,6 +20,7 @@
 #include "platform/error.h"
 #include "platform/grid.h"
 #include "platform/save_file.h"
+#include "platform/value_text.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -125,8 +126,6 @@ ListConfig prototypeListConfig()
     return config;
 }
 
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
 } // namespace
 
 VorbildUebersicht::VorbildUebersicht(QWidget *parent) : QDialog(parent)
@@ -219,11 +218,9 @@ void VorbildUebersicht::DBTabelle_DblClick()
 
 void VorbildUebersicht::subLoadAbbildung()
 {
-    // Errors are ignored here: a missing or unreadable picture raises no message.
-    try {
+    runIgnoringErrors("a missing or unreadable picture raises no message", [this] {
         m_picture->load({konfiguration().PfadVorbildzeichnung + u"\\"_s, textOf(m_list->currentValue(u"Abbildung"_s))});
-    } catch (const std::exception &) {
-    }
+    });
 }
 
 void VorbildUebersicht::exportCard()

@@ -15,6 +15,7 @@
 #include "platform/database.h"
 #include "platform/files.h"
 #include "platform/grid.h"
+#include "platform/value_text.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -46,17 +47,6 @@ QVector<FilterMenuDefinition> accessoryFilterMenus()
     return {{u"mnuFilter_Kategorie"_s, u"&Kategorie"_s, u"Kategorie"_s, u"Kategorie 0"_s, u"Filter: Kategorie = "_s},
             {u"mnuFilter_Hersteller"_s, u"&Hersteller"_s, u"Hersteller"_s, u"Hersteller 0"_s,
              u"Filter: Hersteller = "_s}};
-}
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
-template <typename F>
-void ignoringErrors(F step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
 }
 
 } // namespace
@@ -166,7 +156,7 @@ void Zubehoer::load()
         fillValueList(Hersteller, u"Hersteller_Lok"_s);
         fillValueList(Kategorie, u"Zubehoerkategorien"_s);
     });
-    ignoringErrors([this] { fillFilterMenus(); });
+    runIgnoringErrors("filter menus that cannot be read stay empty", [this] { fillFilterMenus(); });
     runGuarded([this] { DBTabelle_RowColChange(); });
     resetPointer();
 }
@@ -179,7 +169,7 @@ void Zubehoer::DBTabelle_AfterColUpdate(int row)
         return;
     // The total follows price and quantity; a product that cannot be formed leaves it as it was.
     m_writingTotal = true;
-    ignoringErrors([&] {
+    runIgnoringErrors("a product that cannot be formed leaves the total as it was", [&] {
         bool priceOk = false;
         bool countOk = false;
         const double price = m_DBTabelle->value(row, Preis).toDouble(&priceOk);
@@ -192,7 +182,7 @@ void Zubehoer::DBTabelle_AfterColUpdate(int row)
         m_DBTabelle->model()->setData(m_DBTabelle->model()->index(row, Gesamtpreis), total);
     });
     m_writingTotal = false;
-    ignoringErrors([&] {
+    runIgnoringErrors("sums that cannot be read keep their last figures", [&] {
         Database &db = *m_Data->database();
         m_DBTabelle->setFooterText(Stueck, textOf(db.scalar(u"SELECT SUM(Stueck) FROM Zubehoer"_s)));
         m_DBTabelle->setFooterText(

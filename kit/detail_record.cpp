@@ -4,6 +4,7 @@
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/numbering.h"
+#include "platform/value_text.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ QStringList nameList(Recordset &rs, bool sorted, const std::function<void()> &af
     QStringList names;
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant value = rs.value(0);
-        names << (value.isNull() ? QString() : value.toString());
+        names << textOf(value);
         if (afterRow)
             afterRow();
     }

@@ -17,15 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A search step that fails leaves the panel as it stands: no message, the next step still runs.
-void step(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &) {
-    }
-}
-
 // Whether a mouse button is down on a list: what the mouse chooses there is searched by the click.
 class MouseDown final : public QObject
 {
@@ -103,14 +94,17 @@ void DetailSearchPanel::search(QListWidgetItem *item)
     keepPlace();
     const SearchValue value{item->text(), item->data(Qt::UserRole)};
     std::optional<DetailSearch::Statement> statement;
-    step([&] { statement = m_search.statement(currentDatabase(), m_c.cmbSuchenNach->currentText(), value); });
+    // A search step that fails leaves the panel as it stands: no message, the next step still runs.
+    runIgnoringErrors("a field that cannot be searched finds nothing", [&] {
+        statement = m_search.statement(currentDatabase(), m_c.cmbSuchenNach->currentText(), value);
+    });
     if (!statement)
         return;
-    step([&] {
+    runIgnoringErrors("records that cannot be read leave the window on its records", [&] {
         m_c.data->setRecordSource(statement->sql, statement->params);
         m_c.data->refresh();
     });
-    step([&] {
+    runIgnoringErrors("a count that cannot be read leaves the last one shown", [&] {
         auto hits = currentDatabase().openRecordset(statement->sql, statement->params);
         const int count = hits->recordCount();
         if (count > 0) {
@@ -124,7 +118,7 @@ void DetailSearchPanel::search(QListWidgetItem *item)
 
 void DetailSearchPanel::keepPlace()
 {
-    step([this] {
+    runIgnoringErrors("a place that cannot be read is not returned to", [this] {
         if (m_c.data->recordset())
             m_kept = DetailSearch::currentKey(*m_c.data->recordset());
     });
@@ -132,7 +126,7 @@ void DetailSearchPanel::keepPlace()
 
 void DetailSearchPanel::showAll()
 {
-    step([this] {
+    runIgnoringErrors("records that cannot be read leave the window on its records", [this] {
         m_c.data->setRecordSource(m_search.allRecords());
         m_c.data->refresh();
     });
@@ -140,7 +134,7 @@ void DetailSearchPanel::showAll()
 
 void DetailSearchPanel::returnToKept()
 {
-    step([this] {
+    runIgnoringErrors("a record that is gone leaves the window where it stands", [this] {
         if (m_c.data->recordset())
             DetailSearch::returnTo(*m_c.data->recordset(), m_kept);
     });

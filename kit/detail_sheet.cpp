@@ -1,5 +1,6 @@
 #include "kit/detail_sheet.h"
 
+#include "app/errors.h"
 #include "kit/rotated_text.h"
 #include "platform/printer.h"
 #include "platform/files.h"
@@ -100,12 +101,10 @@ void DetailSheet::picture(double x, double y, const QImage &picture)
 {
     if (picture.isNull())
         return;
-    try {
+    runIgnoringErrors("a picture that cannot be drawn leaves its place empty; the rest of the sheet still counts", [&] {
         const QSizeF size = pictureSizeMm(picture);
         m_printer.paintPicture(picture, x, y, size.width(), size.height());
-    } catch (const std::exception &) {
-        // A picture that cannot be drawn leaves its place empty; the rest of the sheet still counts.
-    }
+    });
 }
 
 void DetailSheet::box(double x1, double y1, double x2, double y2) { m_printer.box(x1, y1, x2, y2, 0); }

@@ -102,7 +102,7 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         flags.setFlag(Qt::WindowCloseButtonHint, options.controlBox);
         flags.setFlag(Qt::WindowMinMaxButtonsHint, options.minMax && options.controlBox);
         flags.setFlag(Qt::WindowContextHelpButtonHint, false);
-        window.setWindowFlags(flags);
+        window.setWindowFlags(options.windowFlags ? options.windowFlags : flags);
         WindowKeys::of(window);
     }
     if (options.fensterFarbe) {
@@ -120,6 +120,9 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         setOuterGeometry(&window, outer);
     else
         setOuterSize(&window, outer.size());
+    // The placement keeps a fixed size fixed, also once the frame is known.
+    if (options.fixedSize)
+        window.setFixedSize(window.size());
 }
 
 MenuFrame addMenuFrame(QWidget &window)

@@ -24,6 +24,9 @@ struct FormOptions
     bool controlBox = true;   // the system menu and close box; without it the window's buttons are the way out
     bool setPosition = true;  // false: only the size is set, the window stands where the system puts it
     FormFace face = FormFace::Standard;
+    bool fixedSize = false;   // a fixed border: the user cannot change the window's size
+    // The window's flags exactly as given, in place of those minMax and controlBox make; none given: those.
+    Qt::WindowFlags windowFlags = {};
 };
 
 // The one start of every form: object name (the window's specified name), caption, the outer rectangle

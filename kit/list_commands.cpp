@@ -1,6 +1,7 @@
 #include "kit/list_commands.h"
 
 #include "app/config.h"
+#include "app/errors.h"
 #include "app/excel_export.h"
 #include "app/openers.h"
 #include "app/state.h"
@@ -12,6 +13,7 @@
 #include "platform/grid.h"
 #include "platform/grid_binding.h"
 #include "platform/shell.h"
+#include "platform/value_text.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -19,22 +21,6 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The filters and the sort leave the list as it was when a step fails; they report nothing.
-template <typename F>
-void ignoringErrors(F step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
-} // namespace
 
 ListCommands::ListCommands(ListConfig config, Grid *grid, DataBinding *binding, QLabel *records, QLabel *amount,
                            QObject *parent)
@@ -57,7 +43,7 @@ Database &ListCommands::db() const
 void ListCommands::buildLayout()
 {
     QVector<ColumnLayoutRow> rows;
-    ignoringErrors([&] {
+    runIgnoringErrors("a column layout that cannot be read leaves the columns as designed", [&] {
         if (db().hasTable(m_config.layoutTable))
             rows = readColumnLayout(*db().openRecordset(m_config.layoutTable));
     });
@@ -119,13 +105,14 @@ void ListCommands::filterByValue(const FilterMenuDefinition &definition, const Q
 {
     m_grid->setCaption(definition.captionPrefix + value);
     std::optional<ListFilter> filter;
-    ignoringErrors([&] { filter = m_queries.byValue(db(), definition.field, value); });
+    runIgnoringErrors("a filter that cannot be read leaves the list as it was",
+                      [&] { filter = m_queries.byValue(db(), definition.field, value); });
     if (!filter)
         return;
     m_filter = *filter;
     strFilter = m_filter.clause;
-    ignoringErrors([&] { show(m_queries.filtered(m_filter)); });
-    ignoringErrors([&] { updateTotals(); });
+    runIgnoringErrors("rows that cannot be read leave the list as it was", [&] { show(m_queries.filtered(m_filter)); });
+    runIgnoringErrors("totals that cannot be read keep their last figures", [&] { updateTotals(); });
 }
 
 void ListCommands::showMarked(const QString &caption)
@@ -133,8 +120,8 @@ void ListCommands::showMarked(const QString &caption)
     m_grid->setCaption(caption);
     m_filter = m_queries.marked();
     strFilter = m_filter.clause;
-    ignoringErrors([&] { show(m_queries.filtered(m_filter)); });
-    ignoringErrors([&] { updateTotals(); });
+    runIgnoringErrors("rows that cannot be read leave the list as it was", [&] { show(m_queries.filtered(m_filter)); });
+    runIgnoringErrors("totals that cannot be read keep their last figures", [&] { updateTotals(); });
 }
 
 void ListCommands::showFiltered(const ListFilter &filter)
@@ -147,8 +134,8 @@ void ListCommands::showAll()
 {
     m_filter = {};
     strFilter.clear();
-    ignoringErrors([&] { show(m_queries.allRows()); });
-    ignoringErrors([&] { updateTotals(); });
+    runIgnoringErrors("rows that cannot be read leave the list as it was", [&] { show(m_queries.allRows()); });
+    runIgnoringErrors("totals that cannot be read keep their last figures", [&] { updateTotals(); });
     m_grid->setCaption(QString());
 }
 
@@ -163,7 +150,7 @@ void ListCommands::sortByColumn(int column)
 {
     if (!m_config.sortKeepsFilter)
         dropFilter();
-    ignoringErrors([&] {
+    runIgnoringErrors("a sort that cannot be read leaves the list in its order", [&] {
         if (const std::optional<ListSource> source = m_queries.sorted(db(), m_filter, m_grid->column(column).field))
             show(*source);
     });
@@ -181,7 +168,7 @@ void ListCommands::searchRemarks()
 
 void ListCommands::filterByPrefix(int column, const QString &text)
 {
-    ignoringErrors([&] {
+    runIgnoringErrors("a filter that cannot be read leaves the list as it was", [&] {
         const std::optional<ListFilter> filter = m_queries.byPrefix(db(), m_grid->column(column).field, text);
         if (!filter)
             return;

@@ -10,6 +10,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/sql_text.h"
+#include "platform/value_text.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -94,7 +95,7 @@ void ListWindow::fillValueList(int column, const QString &selectionTable)
     QVector<GridValueItem> items;
     const auto rs = m_Data->database()->openRecordset(u"SELECT Name FROM "_s + sqlName(selectionTable) + u" ORDER BY Name"_s);
     for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-        items.append({rs->value(0), rs->value(0).isNull() ? QString() : rs->value(0).toString()});
+        items.append({rs->value(0), textOf(rs->value(0))});
     GridColumn settings = m_DBTabelle->column(column);
     settings.valueItems = items;
     m_DBTabelle->setColumn(column, settings);
@@ -208,29 +209,21 @@ OverviewWindow::~OverviewWindow() = default;
 void OverviewWindow::load(bool sortMark)
 {
     // Every step of the opening is best effort: what fails is left undone, silently.
-    const auto step = [](auto &&work) {
-        try {
-            work();
-        } catch (const std::exception &) {
-        }
-    };
     MenueRechtsbuendig(this, 4);
-    step([this] { m_list->buildLayout(); });
+    runIgnoringErrors("a layout that cannot be applied leaves the columns as designed",
+                      [this] { m_list->buildLayout(); });
     if (sortMark)
-        step([this] { m_list->placeSortMark(); });
-    step([this] { m_list->showOpening(); });
-    step([this] { fillFilterMenus(); });
+        runIgnoringErrors("the sort mark is a picture only", [this] { m_list->placeSortMark(); });
+    runIgnoringErrors("rows that cannot be read leave the list empty", [this] { m_list->showOpening(); });
+    runIgnoringErrors("filter menus that cannot be read stay empty", [this] { fillFilterMenus(); });
     DBTabelle_RowColChange();
     resetPointer();
 }
 
 void OverviewWindow::closeEvent(QCloseEvent *event)
 {
-    try {
-        m_list->storeWidths();
-    } catch (const std::exception &) {
-        // The widths are a convenience; the window closes all the same.
-    }
+    runIgnoringErrors("the widths are a convenience; the window closes all the same",
+                      [this] { m_list->storeWidths(); });
     event->accept();
 }
 

@@ -27,7 +27,7 @@ bool deleteChosenRows(Grid &grid, DataBinding &binding, const QList<int> &rows)
     // What is still being edited is written first, so the transaction holds nothing but the deletions.
     grid.commitEdit();
     binding.updateRecord();
-    const std::shared_ptr<Database> database = binding.database() ? binding.database() : Datenbank;
+    const std::shared_ptr<Database> database = binding.database();
     try {
         Transaction transaction(*database);
         const std::shared_ptr<Recordset> walker = recordset->clone();

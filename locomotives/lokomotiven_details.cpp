@@ -85,6 +85,8 @@ QStringList screenFonts()
 
 LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
 {
+    initForm(*this, u"frmLokomotiven_Details"_s, u" Lokomotiven Details"_s, twipsRect(0, 0, 15360, 11100),
+             {.face = FormFace::Arial});
     m_Data = new DataBinding(this);
     m_Data2 = new DataBinding(this);
     buildForm();
@@ -209,11 +211,6 @@ LokomotivenDetails::~LokomotivenDetails() = default;
 void LokomotivenDetails::load()
 {
     Konfiguration &k = konfiguration();
-    initForm(*this, u"frmLokomotiven_Details"_s, u" Lokomotiven Details"_s, twipsRect(0, 0, 15360, 11100));
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
-
     const QColor work = colourFromText(k.FarbeArbeitsflaeche);
     const int bevel = static_cast<int>(numericValue(k.ArbeitsflaecheRandTyp));
     const int bevelWidth = static_cast<int>(numericValue(k.ArbeitsflaecheRandBreite));
@@ -408,9 +405,9 @@ void LokomotivenDetails::subReadFunctions()
 
 void LokomotivenDetails::subCheckStatus(const QString &status)
 {
-    if (!Datenbank || !Datenbank->isOpen())
+    if (!databaseIsOpen())
         return;
-    if (const auto colours = statusColours(*Datenbank, status))
+    if (const auto colours = statusColours(currentDatabase(), status))
         applyStatusColours(m_cmbStatus, *colours);
 }
 
@@ -427,10 +424,8 @@ void LokomotivenDetails::activate()
 void LokomotivenDetails::closeEvent(QCloseEvent *event)
 {
     // The binding has written the record's edits before this runs (or kept the window open).
-    try {
-        takeIn();
-    } catch (...) {
-    }
+    runIgnoringErrors("without a current record there is no locomotive to remember; the window closes all the same",
+                      [this] { takeIn(); });
     event->accept();
 }
 

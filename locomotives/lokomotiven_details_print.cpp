@@ -37,7 +37,7 @@ void LokomotivenDetails::mnuDatei_drucken_Click()
     const QString abbildung = data.field(u"Abbildung"_s).toString();
     data.abbildung = shownPicture(m_imgAbbildung, k.PfadAbbildungen, abbildung);
     data.abbildungFront = shownPicture(m_imgAbbildung_F, k.PfadAbbildungenFront, abbildung);
-    data.decoderFunktionen = decoderFunktionen(*Datenbank, data.field(u"Decoder"_s));
+    data.decoderFunktionen = decoderFunktionen(currentDatabase(), data.field(u"Decoder"_s));
     data.titel = k.DruckLokDetailsTitel;
     data.datenfeld = k.DruckLokDetailsDatenfeld;
     data.ruled = isJa(k.DruckLokDetailsGitternetz);

@@ -122,7 +122,7 @@ void JahresWaggons::setOrder(const QString &index)
 {
     // The whole table in the index order; pending edits and appended rows are written before it is read.
     m_DBTabelle->commitEdit();
-    const std::shared_ptr<Database> database = m_Data->database() ? m_Data->database() : Datenbank;
+    const std::shared_ptr<Database> database = m_Data->database();
     m_Data->setRecordset(database->openTable(m_liste.name, index));
 }
 

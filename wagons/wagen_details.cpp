@@ -43,21 +43,11 @@ namespace {
 const QString kAlleWagen = u"SELECT * FROM Wagen ORDER BY LfdNr"_s;
 const QString kEinWagen = u"SELECT * FROM Wagen WHERE ID = ?"_s;
 
-// Each step of the record change runs by itself: a failing step is skipped.
-void step(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &) {
-    }
-}
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
 } // namespace
 
 WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
 {
+    initForm(*this, kWagenDetails, u" Wagen Details"_s, twipsRect(0, 0, 15360, 11100), {.face = FormFace::Arial});
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
     buildForm();
@@ -135,10 +125,6 @@ WagenDetails::~WagenDetails() = default;
 void WagenDetails::load()
 {
     const Konfiguration &k = konfiguration();
-    initForm(*this, kWagenDetails, u" Wagen Details"_s, twipsRect(0, 0, 15360, 11100));
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
     const QColor work = colourFromText(k.FarbeArbeitsflaeche);
     for (Panel *panel : {m_pnlEingabe, m_pnlAuswahl}) {
         panel->setBackground(work);
@@ -189,7 +175,7 @@ void WagenDetails::display()
 {
     const Konfiguration &k = konfiguration();
     const QString picture = textOf(field(u"Abbildung"_s));
-    step([&] {
+    runIgnoringErrors("a picture folder that cannot be read leaves the picture as it was", [&] {
         const auto file = picture.isEmpty() ? std::nullopt : findFileNoCase(k.PfadAbbildungen, picture);
         const QPixmap pixmap = file ? QPixmap(*file) : QPixmap();
         if (pixmap.isNull())
@@ -197,14 +183,16 @@ void WagenDetails::display()
         else
             m_imgAbbildung->setPixmap(pixmap);
     });
-    step([&] {
+    runIgnoringErrors("a folder that cannot be read leaves the button as it was", [&] {
         const bool large = !picture.isEmpty() && findFileNoCase(k.PfadAbbildungenXL, picture).has_value();
         m_btnXL->setEnabled(large);
         m_mnuPopUp_XL->setEnabled(large);
     });
-    step([&] { m_aufbau->showCode(field(u"Aufbau"_s)); });
-    step([&] { m_kupplung->showCode(field(u"Kupplung"_s)); });
-    step([&] { showDecoderState(); });
+    runIgnoringErrors("without a current record the strip stays as it was",
+                      [&] { m_aufbau->showCode(field(u"Aufbau"_s)); });
+    runIgnoringErrors("without a current record the strip stays as it was",
+                      [&] { m_kupplung->showCode(field(u"Kupplung"_s)); });
+    runIgnoringErrors("without a current record the decoder commands stay as they were", [&] { showDecoderState(); });
 }
 
 void WagenDetails::showDecoderState()

@@ -51,6 +51,7 @@ class TestWindowKit : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void formStart();
+    void formFixedSizeAndFlags();
     void errorsReachTheCentralMessageWithoutWiring();
     void sinkScopesNest();
     void valueText_data();
@@ -83,6 +84,41 @@ void TestWindowKit::formStart()
     initForm(plain, u"frmOhneFarbe"_s, {}, twipsRect(0, 0, 3000, 3000), {.fensterFarbe = false, .minMax = true});
     QVERIFY(plain.palette().color(QPalette::Window) != QColor(0, 255, 0));
     QVERIFY(plain.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+// A window of fixed size cannot be resized, before and after its frame is known, at its designed outer size;
+// flags given to the form are the window's flags, in place of those the options make.
+void TestWindowKit::formFixedSizeAndFlags()
+{
+    WindowFixture fixture;
+    QDialog fixed;
+    initForm(fixed, u"frmFest"_s, u" Fest"_s, twipsRect(1500, 750, 6000, 4500), {.fixedSize = true});
+    QCOMPARE(fixed.minimumSize(), fixed.maximumSize());
+    QCOMPARE(fixed.size(), fixed.minimumSize());
+    fixed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixed));
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(fixed.frameGeometry().size(), QSize(400, 300));
+    QCOMPARE(fixed.minimumSize(), fixed.size());
+    QCOMPARE(fixed.maximumSize(), fixed.size());
+
+    QDialog sizable;
+    initForm(sizable, u"frmVeraenderlich"_s, {}, twipsRect(0, 0, 3000, 3000));
+    QVERIFY(sizable.minimumSize() != sizable.maximumSize());
+
+    const Qt::WindowFlags given = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    QDialog flagged;
+    initForm(flagged, u"frmFlags"_s, {}, twipsRect(0, 0, 3000, 3000), {.minMax = true, .windowFlags = given});
+    QDialog byHand;
+    byHand.setWindowFlags(given);
+    QCOMPARE(flagged.windowFlags(), byHand.windowFlags());
+    QVERIFY(flagged.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    QVERIFY(!(flagged.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QDialog made;
+    initForm(made, u"frmOhneFlags"_s, {}, twipsRect(0, 0, 3000, 3000), {.minMax = true});
+    QVERIFY(made.windowFlags() & Qt::WindowSystemMenuHint);
+    QVERIFY(made.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 void TestWindowKit::errorsReachTheCentralMessageWithoutWiring()
