@@ -79,6 +79,32 @@ QPointer<W> showSelfDeleting()
     return QPointer<W>(window);
 }
 
+// A control as the window's design places it: its name, its class, its rectangle in twips (15 to a pixel)
+// and, for a label, its caption (a null text is not compared).
+struct DesignedControl
+{
+    const char *name;
+    const char *kind;
+    QRect twips;
+    QString text;
+};
+
+// Compares each control of `window` with its design; the first difference fails the test (the caller
+// returns on QTest::currentTestFailed()).
+inline void compareControls(QWidget *window, const QList<DesignedControl> &controls)
+{
+    for (const DesignedControl &row : controls) {
+        QWidget *w = control<QWidget>(window, QString::fromLatin1(row.name));
+        QVERIFY2(w, row.name);
+        QVERIFY2(w->inherits(row.kind), row.name);
+        const QRect &t = row.twips;
+        QCOMPARE(w->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0), qRound(t.width() / 15.0),
+                                      qRound(t.height() / 15.0)));
+        if (auto *label = qobject_cast<QLabel *>(w); label && !row.text.isNull())
+            QCOMPARE(label->text(), row.text);
+    }
+}
+
 // A menu as its table test reads it: one "name|caption" row per item ("-" for a separator), with
 // "|shortcut" when the item has one.
 // The row captions placed directly on a panel (labels named Label_N that do not wrap) whose text is
@@ -174,4 +200,15 @@ inline bool opensModally(const std::function<void()> &road, const QString &windo
     });
     road();
     return seen && !registry.openWindow(window);
+}
+
+// The main window's menu item `item`: its caption, and that it opens `window` from the registry modally
+// and loaded, the window closed again inside its loop. The caller returns on QTest::currentTestFailed().
+template <typename Main>
+void compareMenuRoad(Main &main, const QString &item, const QString &caption, const QString &window)
+{
+    QAction *menuItem = main.menuAction(item);
+    QVERIFY(menuItem);
+    QCOMPARE(menuItem->text(), caption);
+    QVERIFY(opensModally([&] { menuItem->trigger(); }, window));
 }
