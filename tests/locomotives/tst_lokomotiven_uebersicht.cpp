@@ -188,12 +188,7 @@ private slots:
                      "('Bezeichnung', 'Name2', 600, 0)"_s);
         open();
         Grid *g = grid();
-        QStringList shown;
-        for (int c = 0; c < g->columnCount(); ++c) {
-            const GridColumn &column = g->column(c);
-            if (column.visible)
-                shown << u"%1 %2 '%3' %4"_s.arg(c).arg(column.field, column.caption).arg(column.widthTwips);
-        }
+        const QStringList shown = shownColumns();
         QCOMPARE(shown, (QStringList{u"1 lfdNr 'Nr.' 800"_s, u"3 Bezeichnung 'Name' 2000"_s, u"5 Spurweite 'Spur' 700"_s,
                                      u"7 Preis 'Preis' 1100"_s, u"9 KeinFeld 'Unbekannt' 1000"_s,
                                      u"11 digAdr '' 900"_s}));

@@ -48,6 +48,21 @@ protected:
         return values;
     }
 
+    // The grid's shown columns, one "index field 'caption' width" row each (the width in twips).
+    QStringList shownColumns()
+    {
+        QStringList shown;
+        for (int c = 0; c < grid()->columnCount(); ++c) {
+            const GridColumn &column = grid()->column(c);
+            if (column.visible)
+                shown << QStringLiteral("%1 %2 '%3' %4")
+                             .arg(c)
+                             .arg(column.field, column.caption)
+                             .arg(column.widthTwips);
+        }
+        return shown;
+    }
+
     // Shows the window made by its default constructor, or the one given, and waits until it is exposed.
     void showWindow() { showWindow(std::make_unique<W>()); }
     void showWindow(std::unique_ptr<W> window)

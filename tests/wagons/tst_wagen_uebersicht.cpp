@@ -177,12 +177,7 @@ private slots:
                      "('Bahnverwaltung', 'Bahn', 800, 8), ('Bahnverwaltung', 'Bahn2', 900, 10)"_s);
         open();
         Grid *g = grid();
-        QStringList shown;
-        for (int c = 0; c < g->columnCount(); ++c) {
-            const GridColumn &column = g->column(c);
-            if (column.visible)
-                shown << u"%1 %2 '%3' %4"_s.arg(c).arg(column.field, column.caption).arg(column.widthTwips);
-        }
+        const QStringList shown = shownColumns();
         QCOMPARE(shown, (QStringList{u"1 lfdNr 'Nr.' 600"_s, u"2 Stueck '' 400"_s, u"3 Gattung 'Gattung' 900"_s,
                                      u"4 Hersteller 'Hersteller' 1500"_s, u"6 Epoche 'Ep.' 500"_s,
                                      u"8 Bahnverwaltung 'Bahn' 800"_s, u"10 Bahnverwaltung 'Bahn2' 900"_s}));
