@@ -52,7 +52,11 @@ inside() {
 }
 
 outside() {
-  smoke_prepare_station --writable -- IntelliBox delay=1300 pieces=2 interval=400 "silent-if=$folder/silent"
+  local server="$bin/../tests/pty_station_server"
+  smoke_require "$server"
+  # The station's behaviour names a file in the program folder, so the folder comes first.
+  smoke_prepare_folder --writable
+  smoke_start_station "$server" IntelliBox delay=1300 pieces=2 interval=400 "silent-if=$folder/silent"
   smoke_in_xvfb "${3:-}"
   local text
   text=$(LC_ALL=C grep -a '^X[VYB]\\r$' "$folder/station.log" | tr '\n' ' ')
