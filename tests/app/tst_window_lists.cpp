@@ -45,16 +45,8 @@ const std::map<QString, std::function<void()>> kHandOver = {
 // repairs.
 void fillCollection(Database &db)
 {
-    CollectionSize size;
-    size.locomotives = 20;
-    size.wagons = 20;
-    size.cvRows = 50 * 25;
-    size.decoderMakers = 5;
-    size.decoderTypes = 20;
-    size.masterRowsPerType = 3;
-    size.wagonDecoders = 10;
-    size.housekeeping = true;
-    generateCollection(db, size);
+    generateCollection(db, {.locomotives = 20, .wagons = 20, .cvRows = 50 * 25, .housekeeping = true,
+                            .decoderMakers = 5, .decoderTypes = 20, .masterRowsPerType = 3, .wagonDecoders = 10});
 }
 
 QStringList registeredNames()

@@ -734,10 +734,9 @@ void TestMasterControlWindows::mainMenuOpensTheWindows()
     MainWindow main(environment);
     WindowRegistry &registry = WindowRegistry::instance();
     registerCommandStationWindows(registry);
-    QAction *menuItem = main.menuAction(item);
-    QVERIFY(menuItem);
-    QCOMPARE(menuItem->text(), caption);
-    QVERIFY(opensModally([&] { menuItem->trigger(); }, window));
+    compareMenuRoad(main, item, caption, window);
+    if (QTest::currentTestFailed())
+        return;
     registry.clear();
 }
 
