@@ -111,7 +111,7 @@ void DetailSearchPanel::search(QListWidgetItem *item)
         m_c.data->refresh();
     });
     step([&] {
-        auto hits = currentDatabase().openRecordset(statement->sql, statement->params);
+        auto hits = currentDatabase().openRecordset(statement->sql, statement->params, RowValues::OnDemand);
         const int count = hits->recordCount();
         if (count > 0) {
             m_c.lblGefunden->setText(QString::number(count));

@@ -86,6 +86,8 @@ QStringList screenFonts()
 LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
 {
     m_Data = new DataBinding(this);
+    // The window shows one record of all of them: it holds their places, and reads a record when shown.
+    m_Data->setRowValues(RowValues::OnDemand);
     m_Data2 = new DataBinding(this);
     buildForm();
     buildMenus();
