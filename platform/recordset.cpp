@@ -209,11 +209,39 @@ struct WriteMark
 
 struct RecordStore
 {
+    // A row's values behind one pointer, none until they are read: a set whose values are read on
+    // demand holds little more than the rowids of its rows.
+    class Values
+    {
+    public:
+        Values() = default;
+        Values(const Values &other) : m_values(other.m_values ? std::make_unique<QVector<QVariant>>(*other.m_values) : nullptr) {}
+        Values(Values &&) noexcept = default;
+        Values &operator=(Values other) noexcept
+        {
+            m_values.swap(other.m_values);
+            return *this;
+        }
+        ~Values() = default;
+        bool isEmpty() const { return !m_values || m_values->isEmpty(); }
+        QVector<QVariant> &get()
+        {
+            if (!m_values)
+                m_values = std::make_unique<QVector<QVariant>>();
+            return *m_values;
+        }
+        QVariant &operator[](int column) { return get()[column]; }
+        const QVariant &operator[](int column) const { return (*m_values)[column]; }
+
+    private:
+        std::unique_ptr<QVector<QVariant>> m_values;
+    };
+
     struct Row
     {
         qint64 rowid = 0;
         Recordset::Bookmark serial = 0;
-        QVector<QVariant> values;
+        Values values;
     };
 
     std::shared_ptr<DbConnection> conn;
@@ -411,7 +439,7 @@ void RecordStore::readRows(const QString &statement)
         row.serial = nextSerial++;
         if (updatable)
             row.rowid = sqlite3_column_int64(stmt, 0);
-        row.values.resize(n);
+        row.values.get().resize(n);
         for (int c = 0; c < n; ++c) {
             const int column = c + first;
             if (kinds[c] == dbimpl::ReadKind::Text && sqlite3_column_type(stmt, column) == SQLITE_TEXT)
@@ -473,6 +501,14 @@ bool RecordStore::readKeys()
     rows.reserve(rowids->size());
     for (const qint64 rowid : std::as_const(*rowids))
         rows.append(Row{rowid, nextSerial++, {}});
+#ifdef __GLIBC__
+    // The memory of the engine's sort and of the rowids read goes back to the system at once: a window
+    // over very many records holds their places only, and should take no more than that.
+    if (rows.size() >= 50000) {
+        rowids.reset();
+        malloc_trim(0);
+    }
+#endif
     return true;
 }
 
@@ -480,11 +516,11 @@ QVector<QVariant> &RecordStore::valuesOf(int r)
 {
     Row &row = rows[r];
     if (!onDemand || !row.values.isEmpty())
-        return row.values;
-    row.values.resize(fields.size());
+        return row.values.get();
+    row.values.get().resize(fields.size());
     // A closed connection reads nothing more: the rows not used before show Nulls.
     if (!conn->db)
-        return row.values;
+        return row.values.get();
     Statement st(*conn, rowStatement);
     st.bind({row.rowid});
     if (st.step()) {
@@ -493,7 +529,7 @@ QVector<QVariant> &RecordStore::valuesOf(int r)
     } else if (rowidField >= 0) {
         row.values[rowidField] = keyValue(row.rowid);
     }
-    return row.values;
+    return row.values.get();
 }
 
 QVariant RecordStore::valueAt(int r, int ordinal)
@@ -621,9 +657,15 @@ bool RecordStore::reorder(DbConnection &conn, Recordset &set, const QString &sql
     if (WriteMark::of(conn) != s.mark)
         return false;
 
-    const std::optional<QVector<qint64>> rowids = sortedRowids(conn, *wanted, next.executed, params);
-    if (!rowids || !s.putInOrder(*rowids))
-        return false;
+    if (next.executed == s.executed) {
+        // The same statement on the same file: the rows are in its order already, read anew in effect.
+        for (RecordStore::Row &row : s.rows)
+            row.serial = s.nextSerial++;
+    } else {
+        const std::optional<QVector<qint64>> rowids = sortedRowids(conn, *wanted, next.executed, params);
+        if (!rowids || !s.putInOrder(*rowids))
+            return false;
+    }
     s.source = sql;
     s.executed = std::move(next.executed);
     set.moveTo(0, false);
@@ -979,7 +1021,7 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
         RecordStore::Row newRow;
         newRow.rowid = sqlite3_last_insert_rowid(db);
         newRow.serial = s.nextSerial++;
-        newRow.values = values;
+        newRow.values.get() = values;
         s.rereadRow(newRow);
         const int oldCount = int(s.rows.size());
         s.rows.append(std::move(newRow));
@@ -1083,6 +1125,6 @@ void Recordset::rereadCurrent()
     const int row = m_current;
     const QVector<QVariant> before = s.valuesOf(row);
     s.rereadRow(s.rows[row]);
-    if (s.rows[row].values != before)
+    if (s.valuesOf(row) != before)
         s.tellMembers([row](Recordset *m) { emit m->rowChanged(row); });
 }
