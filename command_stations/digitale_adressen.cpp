@@ -35,15 +35,17 @@ bool adresseVor(const QString &a, const QString &b)
 
 namespace {
 
+// The rows are read in one go, without a record set: the list keeps two texts of each and nothing else.
+// The window's events run after each record once the statement is done, so nothing can reach the
+// database while it is read.
 void anhaengen(Database &db, const QString &sql, const QString &art, QList<AdressZeile> &zeilen,
                const std::function<void()> &nachJedemSatz)
 {
-    auto rs = db.openRecordset(sql);
-    for (; !rs->eof(); rs->moveNext()) {
-        zeilen.append({rs->value(0).toString(), rs->value(1).toString(), art});
-        if (nachJedemSatz)
+    const qsizetype vorher = zeilen.size();
+    db.forEachRow(sql, {}, [&](const QueryRow &row) { zeilen.append({row.text(0), row.text(1), art}); });
+    if (nachJedemSatz)
+        for (qsizetype i = vorher; i < zeilen.size(); ++i)
             nachJedemSatz();
-    }
 }
 
 } // namespace
@@ -73,11 +75,24 @@ QList<AdressZeile> verwendete(Database &db, const std::function<void()> &nachJed
             return a.nummer.has_value();
         return zeilen[a.zeile].adresse < zeilen[b.zeile].adresse;
     });
-    QList<AdressZeile> sortiert;
-    sortiert.reserve(zeilen.size());
-    for (const Schluessel &s : schluessel)
-        sortiert.append(std::move(zeilen[s.zeile]));
-    return sortiert;
+    // The rows move into that order within the list, one cycle of places at a time.
+    std::vector<bool> platziert(size_t(zeilen.size()), false);
+    for (qsizetype start = 0; start < zeilen.size(); ++start) {
+        if (platziert[size_t(start)])
+            continue;
+        AdressZeile erste = std::move(zeilen[start]);
+        qsizetype ziel = start;
+        for (;;) {
+            platziert[size_t(ziel)] = true;
+            const qsizetype quelle = schluessel[size_t(ziel)].zeile;
+            if (quelle == start)
+                break;
+            zeilen[ziel] = std::move(zeilen[quelle]);
+            ziel = quelle;
+        }
+        zeilen[ziel] = std::move(erste);
+    }
+    return zeilen;
 }
 
 QList<AdressZeile> pruefen(Database &db, const QString &adresse, const std::function<void()> &nachJedemSatz)

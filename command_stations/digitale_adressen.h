@@ -17,6 +17,7 @@ struct AdressZeile
     QString bezeichnung;
     QString art;
 };
+Q_DECLARE_TYPEINFO(AdressZeile, Q_RELOCATABLE_TYPE);
 
 namespace DigitaleAdressen {
 

@@ -105,7 +105,7 @@ void DetailSearchPanel::search(QListWidgetItem *item)
         m_c.data->refresh();
     });
     runIgnoringErrors("a count that cannot be read leaves the last one shown", [&] {
-        auto hits = currentDatabase().openRecordset(statement->sql, statement->params);
+        auto hits = currentDatabase().openRecordset(statement->sql, statement->params, RowValues::OnDemand);
         const int count = hits->recordCount();
         if (count > 0) {
             m_c.lblGefunden->setText(QString::number(count));

@@ -88,6 +88,8 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     initForm(*this, u"frmLokomotiven_Details"_s, u" Lokomotiven Details"_s, twipsRect(0, 0, 15360, 11100),
              {.face = FormFace::Arial});
     m_Data = new DataBinding(this);
+    // The window shows one record of all of them: it holds their places, and reads a record when shown.
+    m_Data->setRowValues(RowValues::OnDemand);
     m_Data2 = new DataBinding(this);
     buildForm();
     buildMenus();

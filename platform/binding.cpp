@@ -64,7 +64,10 @@ QList<DataBinding *> &liveBindings()
 }
 } // namespace
 
-DataBinding::DataBinding(QObject *parent) : QObject(parent) { liveBindings().append(this); }
+DataBinding::DataBinding(QObject *parent) : QObject(parent), m_rowValues(RowValues::AtOpening)
+{
+    liveBindings().append(this);
+}
 
 DataBinding::~DataBinding()
 {
@@ -83,6 +86,7 @@ void DataBinding::setRecordSource(const QString &sqlOrTable, const QVariantList 
 }
 QString DataBinding::recordSource() const { return m_recordSource; }
 QVariantList DataBinding::recordSourceParameters() const { return m_recordSourceParams; }
+void DataBinding::setRowValues(RowValues values) { m_rowValues = values; }
 
 void DataBinding::refresh()
 {
@@ -94,7 +98,7 @@ void DataBinding::refresh()
     // A new order of the same rows, unchanged since they were read, is put on the rows already held.
     std::shared_ptr<Recordset> rs = m_recordset && reorderRows(*db, *m_recordset, m_recordSource, m_recordSourceParams)
                                         ? m_recordset
-                                        : db->openRecordset(m_recordSource, m_recordSourceParams);
+                                        : db->openRecordset(m_recordSource, m_recordSourceParams, m_rowValues);
     attach(std::move(rs));
 }
 

@@ -12,6 +12,7 @@
 class AppError;
 class Database;
 class Recordset;
+enum class RowValues;
 class QLineEdit;
 class QLabel;
 class QComboBox;
@@ -44,6 +45,8 @@ public:
     void setRecordSource(const QString &sqlOrTable, const QVariantList &params = {});
     QString recordSource() const;
     QVariantList recordSourceParameters() const;
+    // When the record sets this binding opens read their rows' values (database.h); at opening unless set.
+    void setRowValues(RowValues values);
     // Writes back pending edits, opens the record source anew and shows its first record.
     void refresh();
 
@@ -134,6 +137,7 @@ private:
     std::shared_ptr<Database> m_database;
     QString m_recordSource;
     QVariantList m_recordSourceParams;
+    RowValues m_rowValues;
     std::shared_ptr<Recordset> m_recordset;
     QVector<std::shared_ptr<Bound>> m_bound;
     QPointer<QWidget> m_window;

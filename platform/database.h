@@ -92,7 +92,18 @@ struct TableDef
 };
 
 class Recordset;
+class QueryRow;
 struct DbConnection;
+
+// When a record set reads the values of its rows.
+enum class RowValues {
+    // Every row's values when the set opens (and at each requery): the set shows the rows as they were then.
+    AtOpening,
+    // The rowids when the set opens, in its order; a row's values the first time they are used, kept from
+    // then on. For a window that shows one record of very many: it holds a few bytes per record. Only a
+    // set of whole rows of one table ("SELECT * FROM t ..."); any other statement reads at opening.
+    OnDemand,
+};
 
 // One open database file. Open only existing files; `createNew` is for the reference-database
 // generator and tests. The Jet dialect (True/False, LIKE with *, ?, #, [..], Val, Int, InStr, IsNull,
@@ -126,7 +137,12 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
     // A record set on an SQL text or a table name (a bare name opens the whole table in its stored order).
-    std::shared_ptr<Recordset> openRecordset(const QString &sqlOrTable, const QVariantList &params = {});
+    std::shared_ptr<Recordset> openRecordset(const QString &sqlOrTable, const QVariantList &params = {},
+                                             RowValues values = RowValues::AtOpening);
+    // Hands each row of a query to `row`, its values as a record set reads them, and keeps none: for a
+    // listing that makes its own rows. The statement is open while `row` runs, which must not use the
+    // database.
+    void forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const QueryRow &)> &row);
     // The whole table in the order of one of its indexes (the index name as the table knows it).
     std::shared_ptr<Recordset> openTable(const QString &table, const QString &indexName = {});
 
@@ -202,10 +218,27 @@ class Recordset;
 void writeInOneTransaction(Database &db, Recordset &rows, const std::function<void()> &write);
 
 struct RecordStore;
+struct QueryCursor;
 
-// A record set, materialised when opened. Single-table statements without DISTINCT, aggregates,
-// grouping or UNION are editable (rows keyed by the table's rowid); every other statement gives a
-// read-only set. Clones share the rows, so each sees the others' edits; each keeps its own current
+// The row Database::forEachRow stands on.
+class QueryRow final
+{
+public:
+    int columnCount() const;
+    // The value as a record set over the same statement holds it.
+    QVariant value(int column) const;
+    // The same as value(column).toString().
+    QString text(int column) const;
+
+private:
+    friend class Database;
+    explicit QueryRow(const QueryCursor &cursor) : m_cursor(cursor) {}
+    const QueryCursor &m_cursor;
+};
+
+// A record set, materialised when opened (its rows' values read then or on demand, see RowValues).
+// Single-table statements without DISTINCT, aggregates, grouping or UNION are editable (rows keyed by
+// the table's rowid); every other statement gives a read-only set. Clones share the rows, so each sees the others' edits; each keeps its own current
 // record. A row added joins the end of the set; edited rows that stop matching stay until Requery.
 class Recordset final : public QObject
 {

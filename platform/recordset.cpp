@@ -1,5 +1,6 @@
-// Record sets: the whole result is read when the set opens, so counts are exact, no statement stays
-// open (no lock is held between operations) and clones simply share the rows.
+// Record sets: the whole result is read when the set opens (or its rowids, the values of a row when it
+// is first used), so counts are exact, no statement stays open (no lock is held between operations) and
+// clones simply share the rows.
 
 #include "platform/database_internal.h"
 #include "platform/record_order.h"
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <deque>
+#include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -138,7 +140,7 @@ QStringList queryPlan(DbConnection &conn, const QString &sql)
 }
 
 // The rowids of `rows`, a select of whole rows cut at its ORDER BY, in the order of `sql`, that select
-// itself. The engine sorts the rowids alone, a few bytes a row where the whole rows would fill its
+// itself (the order the engine meets them in when it has none). The engine sorts the rowids alone, a few bytes a row where the whole rows would fill its
 // sorter and spill into temporary files. Equal keys come in the order the rows are met, so the rowids
 // must take the same way through the table and its indexes as the whole rows (an index read backwards
 // for a descending order gives them backwards): a select of the rowid alone may instead walk an index
@@ -146,7 +148,8 @@ QStringList queryPlan(DbConnection &conn, const QString &sql)
 std::optional<QVector<qint64>> sortedRowids(DbConnection &conn, const OrderedSelect &rows, const QString &sql,
                                             const QVariantList &params)
 {
-    const QString keys = QStringLiteral("SELECT _rowid_ %1 ORDER BY %2").arg(rows.rows, rows.order);
+    const QString keys = rows.order.isEmpty() ? QStringLiteral("SELECT _rowid_ %1").arg(rows.rows)
+                                              : QStringLiteral("SELECT _rowid_ %1 ORDER BY %2").arg(rows.rows, rows.order);
     if (queryPlan(conn, keys) != queryPlan(conn, sql))
         return std::nullopt;
     Statement st(conn, keys);
@@ -206,11 +209,39 @@ struct WriteMark
 
 struct RecordStore
 {
+    // A row's values behind one pointer, none until they are read: a set whose values are read on
+    // demand holds little more than the rowids of its rows.
+    class Values
+    {
+    public:
+        Values() = default;
+        Values(const Values &other) : m_values(other.m_values ? std::make_unique<QVector<QVariant>>(*other.m_values) : nullptr) {}
+        Values(Values &&) noexcept = default;
+        Values &operator=(Values other) noexcept
+        {
+            m_values.swap(other.m_values);
+            return *this;
+        }
+        ~Values() = default;
+        bool isEmpty() const { return !m_values || m_values->isEmpty(); }
+        QVector<QVariant> &get()
+        {
+            if (!m_values)
+                m_values = std::make_unique<QVector<QVariant>>();
+            return *m_values;
+        }
+        QVariant &operator[](int column) { return get()[column]; }
+        const QVariant &operator[](int column) const { return (*m_values)[column]; }
+
+    private:
+        std::unique_ptr<QVector<QVariant>> m_values;
+    };
+
     struct Row
     {
         qint64 rowid = 0;
         Recordset::Bookmark serial = 0;
-        QVector<QVariant> values;
+        Values values;
     };
 
     std::shared_ptr<DbConnection> conn;
@@ -229,9 +260,23 @@ struct RecordStore
     QList<Recordset *> members;
     WriteMark mark; // taken before the rows were read
     bool readInTransaction = false; // a rollback may take back what the rows show, unseen by the mark
+    // The rows hold their rowids alone until they are used: a row's values are read by its rowid the
+    // first time something asks for them, and kept from then on (see RowValues).
+    bool onDemand = false;
+    QString rowStatement;  // one row of the table by its rowid, the columns as the set's statement has them
+    int rowidField = -1;   // the field that is the table's rowid (its counter), known without reading the row
 
     ~RecordStore();
     void load();
+    void describe(sqlite3_stmt *stmt);
+    // Reads the rowids of the set's statement in its order, the values left for later; false when the
+    // statement is not one whole row of a table per row (the rows are then read whole).
+    bool readKeys();
+    // The values of a row, read now if they were left for later. A row that is no longer in its table
+    // (deleted through another record set or connection before it was used) holds Nulls but its counter.
+    QVector<QVariant> &valuesOf(int row);
+    QVariant valueAt(int row, int ordinal);
+    static QVariant keyValue(qint64 rowid); // the counter's value of the row with this rowid
     // Reads the rows of `statement` (the executed one or the same select without its order).
     void readRows(const QString &statement);
     // Puts the rows into the order of `rowids`, numbering them anew; false, with the rows left as they
@@ -282,6 +327,9 @@ void RecordStore::load()
     // Taken first: a write that lands while the rows are read makes the mark old, never the rows.
     mark = WriteMark::of(*conn);
     readInTransaction = sqlite3_get_autocommit(conn->handle()) == 0;
+    if (onDemand && readKeys())
+        return;
+    onDemand = false;
     const std::optional<OrderedSelect> ordered = updatable ? splitAtOrder(executed) : std::nullopt;
     if (ordered && !ordered->order.isEmpty()) {
         // The whole rows in the table's order, then put into the order of their rowids.
@@ -322,50 +370,67 @@ bool RecordStore::putInOrder(const QVector<qint64> &rowids)
     return true;
 }
 
+namespace {
+
+// The field behind column `c` of a prepared statement: the table's field where the column is one, else
+// what its declared type says (type -1 for an expression: unknown until its first value). `originName`
+// gets the field's name when it is a column of the table `base`.
+FieldDef describeColumn(DbConnection &conn, sqlite3_stmt *stmt, int c, const QString &base, QString &originName)
+{
+    const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+    const char *originTable = sqlite3_column_table_name(stmt, c);
+    const char *originColumn = sqlite3_column_origin_name(stmt, c);
+    FieldDef f;
+    originName.clear();
+    // Table definitions are compared by name: the cache may move them while columns are described.
+    const TableDef *def = originTable ? conn.cachedTableDef(QString::fromUtf8(originTable)) : nullptr;
+    if (def && originColumn && def->field(QString::fromUtf8(originColumn))) {
+        f = *def->field(QString::fromUtf8(originColumn));
+        if (!base.isEmpty() && def->name.compare(base, Qt::CaseInsensitive) == 0)
+            originName = f.name;
+    } else {
+        const char *decl = sqlite3_column_decltype(stmt, c);
+        f = decl ? dbimpl::fieldFromDeclaration(name, QString::fromUtf8(decl), false, false)
+                 : makeField(name, JetType::Text);
+        f.attributes = f.isText() ? FieldAttribute::VariableSize : FieldAttribute::FixedSize;
+        f.type = decl ? f.type : -1;
+    }
+    f.name = name;
+    return f;
+}
+
+} // namespace
+
+void RecordStore::describe(sqlite3_stmt *stmt)
+{
+    const int columns = sqlite3_column_count(stmt);
+    const int first = updatable ? 1 : 0;
+    const QString base = updatable ? table : QString();
+    for (int c = first; c < columns; ++c) {
+        QString originName;
+        FieldDef f = describeColumn(*conn, stmt, c, base, originName);
+        if (!originName.isEmpty() && !f.isCounter())
+            f.attributes |= FieldAttribute::Updatable;
+        fields.append(f);
+        origin.append(originName);
+        kinds.append(f.type < 0 ? dbimpl::ReadKind::Raw : dbimpl::readKindFor(f));
+    }
+    // byName keeps the first of equal names
+    byName.clear();
+    for (int i = fields.size() - 1; i >= 0; --i) {
+        byName.insert(fields[i].name.toLower(), i);
+        byExactName.insert(fields[i].name, i);
+    }
+}
+
 void RecordStore::readRows(const QString &statement)
 {
     Statement st(*conn, statement);
     st.bind(params);
     sqlite3_stmt *stmt = st.get();
-    const int columns = sqlite3_column_count(stmt);
     const int first = updatable ? 1 : 0;
-    const bool describe = fields.isEmpty();
-    if (describe) {
-        // Table definitions are compared by name: the cache may move them while columns are described.
-        const QString base = updatable ? table : QString();
-        for (int c = first; c < columns; ++c) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
-            const char *originTable = sqlite3_column_table_name(stmt, c);
-            const char *originColumn = sqlite3_column_origin_name(stmt, c);
-            FieldDef f;
-            QString originName;
-            const TableDef *def = originTable ? conn->cachedTableDef(QString::fromUtf8(originTable)) : nullptr;
-            if (def && originColumn && def->field(QString::fromUtf8(originColumn))) {
-                f = *def->field(QString::fromUtf8(originColumn));
-                if (!base.isEmpty() && def->name.compare(base, Qt::CaseInsensitive) == 0)
-                    originName = f.name;
-            } else {
-                const char *decl = sqlite3_column_decltype(stmt, c);
-                f = decl ? dbimpl::fieldFromDeclaration(name, QString::fromUtf8(decl), false, false)
-                         : makeField(name, JetType::Text);
-                f.attributes = f.isText() ? FieldAttribute::VariableSize : FieldAttribute::FixedSize;
-                f.type = decl ? f.type : -1; // unknown until the first value
-            }
-            f.name = name;
-            if (!originName.isEmpty() && !f.isCounter())
-                f.attributes |= FieldAttribute::Updatable;
-            fields.append(f);
-            origin.append(originName);
-            kinds.append(f.type < 0 ? dbimpl::ReadKind::Raw : dbimpl::readKindFor(f));
-            byName.insert(name.toLower(), fields.size() - 1);
-        }
-        // byName keeps the first of equal names
-        byName.clear();
-        for (int i = fields.size() - 1; i >= 0; --i) {
-            byName.insert(fields[i].name.toLower(), i);
-            byExactName.insert(fields[i].name, i);
-        }
-    }
+    if (fields.isEmpty())
+        describe(stmt);
     rows.clear();
     const int n = fields.size();
     std::vector<TextCache> texts(n);
@@ -374,7 +439,7 @@ void RecordStore::readRows(const QString &statement)
         row.serial = nextSerial++;
         if (updatable)
             row.rowid = sqlite3_column_int64(stmt, 0);
-        row.values.resize(n);
+        row.values.get().resize(n);
         for (int c = 0; c < n; ++c) {
             const int column = c + first;
             if (kinds[c] == dbimpl::ReadKind::Text && sqlite3_column_type(stmt, column) == SQLITE_TEXT)
@@ -405,6 +470,84 @@ void RecordStore::readRows(const QString &statement)
     }
 }
 
+bool RecordStore::readKeys()
+{
+    const std::optional<OrderedSelect> ordered = updatable ? splitAtOrder(executed) : std::nullopt;
+    if (!ordered)
+        return false;
+    if (fields.isEmpty()) {
+        Statement st(*conn, executed);
+        describe(st.get());
+    }
+    if (std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.type < 0; }))
+        return false;
+    rowidField = -1;
+    for (int i = 0; i < fields.size() && rowidField < 0; ++i)
+        if (fields[i].isCounter() && !origin[i].isEmpty())
+            rowidField = i;
+    rowStatement = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ = ?").arg(dbimpl::quoteIdentifier(table));
+
+    std::optional<QVector<qint64>> rowids = sortedRowids(*conn, *ordered, executed, params);
+    if (!rowids) {
+        // The rowids alone would take another way through the table and its indexes, and equal keys
+        // could come in another order: the statement itself gives them, its values unread.
+        Statement st(*conn, executed);
+        st.bind(params);
+        rowids.emplace();
+        while (st.step())
+            rowids->append(sqlite3_column_int64(st.get(), 0));
+    }
+    rows.clear();
+    rows.reserve(rowids->size());
+    for (const qint64 rowid : std::as_const(*rowids))
+        rows.append(Row{rowid, nextSerial++, {}});
+#ifdef __GLIBC__
+    // The memory of the engine's sort and of the rowids read goes back to the system at once: a window
+    // over very many records holds their places only, and should take no more than that.
+    if (rows.size() >= 50000) {
+        rowids.reset();
+        malloc_trim(0);
+    }
+#endif
+    return true;
+}
+
+QVector<QVariant> &RecordStore::valuesOf(int r)
+{
+    Row &row = rows[r];
+    if (!onDemand || !row.values.isEmpty())
+        return row.values.get();
+    row.values.get().resize(fields.size());
+    // A closed connection reads nothing more: the rows not used before show Nulls.
+    if (!conn->db)
+        return row.values.get();
+    Statement st(*conn, rowStatement);
+    st.bind({row.rowid});
+    if (st.step()) {
+        for (int c = 0; c < fields.size(); ++c)
+            row.values[c] = dbimpl::readColumn(st.get(), c + 1, kinds[c]);
+    } else if (rowidField >= 0) {
+        row.values[rowidField] = keyValue(row.rowid);
+    }
+    return row.values.get();
+}
+
+QVariant RecordStore::valueAt(int r, int ordinal)
+{
+    // The counter is the rowid: looking a record up by its key reads no row.
+    if (ordinal == rowidField && onDemand && rows[r].values.isEmpty())
+        return keyValue(rows[r].rowid);
+    return valuesOf(r)[ordinal];
+}
+
+QVariant RecordStore::keyValue(qint64 rowid)
+{
+    // As a whole-number column reads (dbimpl::readRaw).
+    if (rowid >= std::numeric_limits<int>::min() && rowid <= std::numeric_limits<int>::max())
+        return int(rowid);
+    return rowid;
+}
+
 void RecordStore::rereadRow(Row &row)
 {
     QStringList columns;
@@ -428,7 +571,8 @@ void RecordStore::rereadRow(Row &row)
 
 // ---- opening ----------------------------------------------------------------------------------------
 
-std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, const QVariantList &params)
+std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, const QVariantList &params,
+                                                   RowValues values)
 {
     m_conn->handle();
     auto store = std::make_shared<RecordStore>();
@@ -439,8 +583,55 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString &sqlOrTable, co
     store->updatable = !prepared.table.isEmpty();
     store->table = std::move(prepared.table);
     store->executed = std::move(prepared.executed);
+    store->onDemand = values == RowValues::OnDemand;
     store->load();
     return std::shared_ptr<Recordset>(new Recordset(store));
+}
+
+struct QueryCursor
+{
+    sqlite3_stmt *stmt = nullptr;
+    QVector<dbimpl::ReadKind> kinds;
+    mutable std::vector<TextCache> texts;
+};
+
+int QueryRow::columnCount() const { return int(m_cursor.kinds.size()); }
+
+QVariant QueryRow::value(int column) const
+{
+    if (column < 0 || column >= m_cursor.kinds.size())
+        dbimpl::failItemNotFound(QString::number(column));
+    return dbimpl::readColumn(m_cursor.stmt, column, m_cursor.kinds[column]);
+}
+
+QString QueryRow::text(int column) const
+{
+    if (column >= 0 && column < m_cursor.kinds.size() && m_cursor.kinds[column] == dbimpl::ReadKind::Text) {
+        switch (sqlite3_column_type(m_cursor.stmt, column)) {
+        case SQLITE_NULL: return {};
+        case SQLITE_TEXT: return m_cursor.texts[size_t(column)].get(m_cursor.stmt, column).toString();
+        default: break;
+        }
+    }
+    return value(column).toString();
+}
+
+void Database::forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const QueryRow &)> &row)
+{
+    Statement st(*m_conn, jet::rewriteSql(sql));
+    st.bind(params);
+    QueryCursor cursor{st.get(), {}, {}};
+    const int columns = sqlite3_column_count(cursor.stmt);
+    cursor.texts.resize(size_t(columns));
+    cursor.kinds.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        QString originName;
+        const FieldDef f = describeColumn(*m_conn, cursor.stmt, c, QString(), originName);
+        cursor.kinds.append(f.type < 0 ? dbimpl::ReadKind::Raw : dbimpl::readKindFor(f));
+    }
+    const QueryRow current(cursor);
+    while (st.step())
+        row(current);
 }
 
 bool reorderRows(Database &db, Recordset &rows, const QString &sql, const QVariantList &params)
@@ -466,9 +657,15 @@ bool RecordStore::reorder(DbConnection &conn, Recordset &set, const QString &sql
     if (WriteMark::of(conn) != s.mark)
         return false;
 
-    const std::optional<QVector<qint64>> rowids = sortedRowids(conn, *wanted, next.executed, params);
-    if (!rowids || !s.putInOrder(*rowids))
-        return false;
+    if (next.executed == s.executed) {
+        // The same statement on the same file: the rows are in its order already, read anew in effect.
+        for (RecordStore::Row &row : s.rows)
+            row.serial = s.nextSerial++;
+    } else {
+        const std::optional<QVector<qint64>> rowids = sortedRowids(conn, *wanted, next.executed, params);
+        if (!rowids || !s.putInOrder(*rowids))
+            return false;
+    }
     s.source = sql;
     s.executed = std::move(next.executed);
     set.moveTo(0, false);
@@ -657,7 +854,7 @@ QVariant Recordset::value(int ordinal) const
     if (m_editMode != EditNone)
         return m_buffer[ordinal];
     checkCurrent();
-    return m_store->rows[m_current].values[ordinal];
+    return m_store->valueAt(m_current, ordinal);
 }
 
 QVariant Recordset::value(const QString &name) const
@@ -693,7 +890,7 @@ QVariant Recordset::valueAt(int row, int ordinal) const
 {
     if (row < 0 || row >= m_store->rows.size() || ordinal < 0 || ordinal >= m_store->fields.size())
         return {};
-    return m_store->rows[row].values[ordinal];
+    return m_store->valueAt(row, ordinal);
 }
 
 void Recordset::setValueAt(int row, int ordinal, const QVariant &value)
@@ -706,7 +903,7 @@ void Recordset::setValueAt(int row, int ordinal, const QVariant &value)
     const FieldDef &f = fieldDef(ordinal);
     if (m_store->origin[ordinal].isEmpty())
         throw AppError(DbErrorNumber::ReadOnly, QStringLiteral("Das Feld '%1' kann nicht aktualisiert werden.").arg(f.name));
-    QVector<QVariant> values = m_store->rows[row].values;
+    QVector<QVariant> values = m_store->valuesOf(row);
     QVector<bool> changed(values.size(), false);
     values[ordinal] = valueFromStorage(f, convertForField(f, value));
     changed[ordinal] = true;
@@ -744,7 +941,7 @@ void Recordset::edit()
         dbimpl::failReadOnly();
     m_editMode = EditInProgress;
     m_editBookmark = m_store->rows[m_current].serial;
-    m_buffer = m_store->rows[m_current].values;
+    m_buffer = m_store->valuesOf(m_current);
     m_changed = QVector<bool>(m_store->fields.size(), false);
 }
 
@@ -824,7 +1021,7 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
         RecordStore::Row newRow;
         newRow.rowid = sqlite3_last_insert_rowid(db);
         newRow.serial = s.nextSerial++;
-        newRow.values = values;
+        newRow.values.get() = values;
         s.rereadRow(newRow);
         const int oldCount = int(s.rows.size());
         s.rows.append(std::move(newRow));
@@ -846,9 +1043,10 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
         st.bind(params);
         st.step();
     }
+    QVector<QVariant> &held = s.valuesOf(row);
     for (int i = 0; i < s.fields.size(); ++i)
         if (changed[i] && !s.origin[i].isEmpty())
-            s.rows[row].values[i] = values[i];
+            held[i] = values[i];
     s.tellMembers([row](Recordset *m) { emit m->rowChanged(row); });
 }
 
@@ -925,8 +1123,8 @@ void Recordset::rereadCurrent()
     if (!s.updatable || !s.conn->db || !hasCurrent() || m_editMode != EditNone)
         return;
     const int row = m_current;
-    const QVector<QVariant> before = s.rows[row].values;
+    const QVector<QVariant> before = s.valuesOf(row);
     s.rereadRow(s.rows[row]);
-    if (s.rows[row].values != before)
+    if (s.valuesOf(row) != before)
         s.tellMembers([row](Recordset *m) { emit m->rowChanged(row); });
 }

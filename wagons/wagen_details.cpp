@@ -50,6 +50,8 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     initForm(*this, kWagenDetails, u" Wagen Details"_s, twipsRect(0, 0, 15360, 11100), {.face = FormFace::Arial});
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
+    // The window shows one record of all of them: it holds their places, and reads a record when shown.
+    m_Data->setRowValues(RowValues::OnDemand);
     buildForm();
     buildMenus();
     m_aufbau = std::make_unique<PictogramStepper>(wagonAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau, m_Data);

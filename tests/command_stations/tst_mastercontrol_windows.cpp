@@ -7,6 +7,7 @@
 #include "stations/serial_link.h"
 #include "app/state.h"
 #include "command_stations/adressen.h"
+#include "command_stations/digitale_adressen.h"
 #include "command_stations/mastercontrol.h"
 #include "command_stations/register.h"
 #include "platform/database.h"
@@ -129,6 +130,7 @@ private Q_SLOTS:
     void reconciliationWithPanel();
     void candidatePicture();
     void addressList();
+    void addressListOrderOnMany();
     void addressCheckAndStepping();
     void freeAddresses();
     void addressBoxesTakeDigitsOnly();
@@ -615,6 +617,40 @@ void TestMasterControlWindows::addressList()
     erweitert->click();
     QCOMPARE(narrow, twipsToPixels(6450));
     QCOMPARE(adressen.frameGeometry().width(), twipsToPixels(10680));
+}
+
+// Many rows in long cycles of places: numbers (with blanks, leading zeros, beyond an int), texts and
+// repeats, read from both tables. The list is the rows as the tables give them, put in the order of
+// adresseVor with equal addresses as they came.
+void TestMasterControlWindows::addressListOrderOnMany()
+{
+    Bench bench;
+    const QStringList shapes{u"%1"_s, u" %1 "_s, u"0%1"_s, u"A%1"_s, u"%1x"_s, u"99999999999%1"_s, u"-%1"_s};
+    for (int i = 1; i <= 700; ++i) {
+        const QString adresse = shapes[(i * 5) % shapes.size()].arg((i * 37) % 101);
+        if (i % 2)
+            bench.lok(i, adresse, u"Lok"_s, {}, u"BR %1"_s.arg(i));
+        else
+            bench.wagen(i, i % 10 == 0 ? QVariant(u"  "_s) : QVariant(adresse), u"G %1"_s.arg(i));
+    }
+    QList<AdressZeile> expected;
+    for (const auto &[sql, art] : {std::pair{u"SELECT digAdr, Baureihe FROM Lokomotiven WHERE trim(DigAdr) <> ''"_s, u"L"_s},
+                                   std::pair{u"SELECT digAdr, Gattung FROM Wagen WHERE trim(DigAdr) <> ''"_s, u"W"_s}})
+        for (auto rs = bench.db().openRecordset(sql); !rs->eof(); rs->moveNext())
+            expected.append({rs->value(0).toString(), rs->value(1).toString(), art});
+    QCOMPARE(expected.size(), 630);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const AdressZeile &a, const AdressZeile &b) { return DigitaleAdressen::adresseVor(a.adresse, b.adresse); });
+    int afterEach = 0;
+    const QList<AdressZeile> listed = DigitaleAdressen::verwendete(bench.db(), [&] { ++afterEach; });
+    QCOMPARE(afterEach, 630);
+    const auto line = [](const AdressZeile &z) { return z.adresse + u'|' + z.bezeichnung + u'|' + z.art; };
+    QStringList got, want;
+    for (const AdressZeile &z : listed)
+        got << line(z);
+    for (const AdressZeile &z : std::as_const(expected))
+        want << line(z);
+    QCOMPARE(got, want);
 }
 
 void TestMasterControlWindows::addressCheckAndStepping()
