@@ -27,10 +27,10 @@ namespace {
 // The proposals of the "..." buttons, as the classic colour numbers (red in the low byte).
 const QString kScreenProposals[] = {u"&H00800000&"_s, u"&H00808030&"_s, u"&H0036B1E0&"_s};
 const QString kWorkspaceProposals[] = {u"&H00FFC0C0&"_s, u"&H00a0a000&"_s, u"&H005EDEF4&"_s};
-const QString kStandardFenster = u"&H00FF8080&"_s;
-const QString kStandardArbeitsflaeche = u"&H8000000F&"_s;
+const QString kDefaultWindow = u"&H00FF8080&"_s;
+const QString kDefaultWorkArea = u"&H8000000F&"_s;
 
-QString jaNein(bool on)
+QString yesNo(bool on)
 {
     return on ? u"ja"_s : u"nein"_s;
 }
@@ -105,10 +105,10 @@ AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> wind
     m_pnlColorPanels = place<QFrame>(m_picColorScreen, u"pnlColorPanels"_s, 240, 840, 5040, 4200);
     m_pnlColorPanels->setToolTip(u" Arbeitsfläche "_s);
     QWidget *panel = m_pnlColorPanels;
-    auto *lokomotive = caption(panel, u"Lokomotive"_s, 240, 240, 2400, 255);
-    QFont bold = lokomotive->font();
+    auto *locomotiveCaption = caption(panel, u"Lokomotive"_s, 240, 240, 2400, 255);
+    QFont bold = locomotiveCaption->font();
     bold.setBold(true);
-    lokomotive->setFont(bold);
+    locomotiveCaption->setFont(bold);
     caption(panel, u"Baureihe | Antrieb"_s, 240, 600, 2000, 255);
     auto *number = caption(panel, u" 003"_s, 2400, 600, 840, 255);
     number->setFrameShape(QFrame::Box);
@@ -227,13 +227,13 @@ AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> wind
 
 void AppearanceSettings::loadOptions()
 {
-    const Konfiguration &k = konfiguration();
-    m_chkPiktogramme->setChecked(isJa(k.PiktogrammeAnzeigen));
+    const Configuration &k = currentConfiguration();
+    m_chkPiktogramme->setChecked(isYes(k.PiktogrammeAnzeigen));
     m_imgPiktogramme->setVisible(m_chkPiktogramme->isChecked());
     if (m_chkPiktogramme->isChecked()) {
-        const bool texte = isJa(k.PiktogrammtexteAnzeigen);
-        const bool rahmen = isJa(k.PiktogrammrahmenAnzeigen);
-        m_chkPiktogrammtexte->setChecked(texte);
+        const bool texts = isYes(k.PiktogrammtexteAnzeigen);
+        const bool rahmen = isYes(k.PiktogrammrahmenAnzeigen);
+        m_chkPiktogrammtexte->setChecked(texts);
         m_chkPiktogrammrahmen->setChecked(rahmen);
         m_lblPiktogrammtexte->setVisible(m_chkPiktogrammtexte->isChecked());
         m_shpPiktogramm->setVisible(rahmen);
@@ -255,7 +255,7 @@ void AppearanceSettings::loadOptions()
 
 void AppearanceSettings::loadDefaults()
 {
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     m_txtVorgabe_Spurweite->setText(k.VorgabeSpurweite);
     m_txtVorgabe_Hersteller->setText(k.VorgabeHersteller);
     m_txtVorgabe_Epoche->setText(k.VorgabeEpoche);
@@ -263,7 +263,7 @@ void AppearanceSettings::loadDefaults()
 
 void AppearanceSettings::loadColours()
 {
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     paintBackground(m_picColorScreen, k.FarbeFenster);
     applyWorkspaceColour();
     const double typ = numericValue(k.ArbeitsflaecheRandTyp);
@@ -276,7 +276,7 @@ void AppearanceSettings::loadColours()
 
 void AppearanceSettings::takeOver()
 {
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     k.VorgabeSpurweite = m_txtVorgabe_Spurweite->text();
     k.VorgabeHersteller = m_txtVorgabe_Hersteller->text();
     k.VorgabeEpoche = m_txtVorgabe_Epoche->text();
@@ -284,14 +284,14 @@ void AppearanceSettings::takeOver()
 
 void AppearanceSettings::applyWindowColour()
 {
-    paintBackground(m_picColorScreen, konfiguration().FarbeFenster);
+    paintBackground(m_picColorScreen, currentConfiguration().FarbeFenster);
     if (m_windowColourChanged)
         m_windowColourChanged();
 }
 
 void AppearanceSettings::applyWorkspaceColour()
 {
-    const QString &colour = konfiguration().FarbeArbeitsflaeche;
+    const QString &colour = currentConfiguration().FarbeArbeitsflaeche;
     paintBackground(m_pnlColorPanels, colour);
     for (QRadioButton *option : m_optWorkspaceBevelTyp)
         paintBackground(option, colour);
@@ -303,9 +303,9 @@ void AppearanceSettings::btnColorScreen_Click(int index)
         const std::optional<qint64> colour = chosenColour();
         if (!colour)
             return;
-        konfiguration().FarbeFenster = QString::number(*colour);
+        currentConfiguration().FarbeFenster = QString::number(*colour);
     } else {
-        konfiguration().FarbeFenster = kScreenProposals[index - 1];
+        currentConfiguration().FarbeFenster = kScreenProposals[index - 1];
     }
     applyWindowColour();
 }
@@ -316,19 +316,19 @@ void AppearanceSettings::btnWorkspace_Click(int index)
         const std::optional<qint64> colour = chosenColour();
         if (!colour)
             return;
-        konfiguration().FarbeArbeitsflaeche = QString::number(*colour);
+        currentConfiguration().FarbeArbeitsflaeche = QString::number(*colour);
     } else {
-        konfiguration().FarbeArbeitsflaeche = kWorkspaceProposals[index - 1];
+        currentConfiguration().FarbeArbeitsflaeche = kWorkspaceProposals[index - 1];
     }
     applyWorkspaceColour();
 }
 
 void AppearanceSettings::btnColorStandard_Click()
 {
-    Konfiguration &k = konfiguration();
-    k.FarbeFenster = kStandardFenster;
+    Configuration &k = currentConfiguration();
+    k.FarbeFenster = kDefaultWindow;
     applyWindowColour();
-    k.FarbeArbeitsflaeche = kStandardArbeitsflaeche;
+    k.FarbeArbeitsflaeche = kDefaultWorkArea;
     k.ArbeitsflaecheRandTyp = u"2"_s;
     m_pnlColorPanels->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_optWorkspaceBevelTyp[2]->setChecked(true);
@@ -338,7 +338,7 @@ void AppearanceSettings::btnColorStandard_Click()
 
 void AppearanceSettings::optWorkspaceBevelTyp_Click(int index)
 {
-    konfiguration().ArbeitsflaecheRandTyp = QString::number(index);
+    currentConfiguration().ArbeitsflaecheRandTyp = QString::number(index);
     static const int shadows[] = {QFrame::Plain, QFrame::Sunken, QFrame::Raised};
     m_pnlColorPanels->setFrameStyle(index == 0 ? QFrame::NoFrame : QFrame::Panel | shadows[index]);
     m_pnlColorPanels->setLineWidth(m_scrWorkspaceBevelBreite->value());
@@ -347,13 +347,13 @@ void AppearanceSettings::optWorkspaceBevelTyp_Click(int index)
 
 void AppearanceSettings::scrWorkspaceBevelBreite_Change(int value)
 {
-    konfiguration().ArbeitsflaecheRandBreite = QString::number(value);
+    currentConfiguration().ArbeitsflaecheRandBreite = QString::number(value);
     m_pnlColorPanels->setLineWidth(value);
 }
 
 void AppearanceSettings::chkPiktogramme_Click(bool checked)
 {
-    konfiguration().PiktogrammeAnzeigen = jaNein(checked);
+    currentConfiguration().PiktogrammeAnzeigen = yesNo(checked);
     m_imgPiktogramme->setVisible(checked);
     if (checked) {
         for (QCheckBox *box : {m_chkPiktogrammtexte, m_chkPiktogrammrahmen}) {
@@ -368,7 +368,7 @@ void AppearanceSettings::chkPiktogramme_Click(bool checked)
             box->setChecked(false);
         }
         m_lblPiktogrammtexte->setVisible(false);
-        konfiguration().PiktogrammtexteAnzeigen = u"nein"_s;
+        currentConfiguration().PiktogrammtexteAnzeigen = u"nein"_s;
         m_chkMovePiktogramme->setEnabled(false);
         m_chkMovePiktogramme->setChecked(false);
     }
@@ -376,13 +376,13 @@ void AppearanceSettings::chkPiktogramme_Click(bool checked)
 
 void AppearanceSettings::chkPiktogrammtexte_Click(bool checked)
 {
-    konfiguration().PiktogrammtexteAnzeigen = jaNein(checked);
+    currentConfiguration().PiktogrammtexteAnzeigen = yesNo(checked);
     m_lblPiktogrammtexte->setVisible(checked);
 }
 
 void AppearanceSettings::chkPiktogrammrahmen_Click(bool checked)
 {
-    konfiguration().PiktogrammrahmenAnzeigen = jaNein(checked);
+    currentConfiguration().PiktogrammrahmenAnzeigen = yesNo(checked);
     m_shpPiktogramm->setVisible(checked);
 }
 
@@ -393,5 +393,5 @@ void AppearanceSettings::chkMovePiktogramme_Click(bool checked)
 
 void AppearanceSettings::optLicht_Click(int index)
 {
-    konfiguration().SpitzenlichtZuweisung = index == 1 ? u"ziehen"_s : u"Doppelklick"_s;
+    currentConfiguration().SpitzenlichtZuweisung = index == 1 ? u"ziehen"_s : u"Doppelklick"_s;
 }

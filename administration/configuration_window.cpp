@@ -42,29 +42,29 @@ const TabDesign kTabs[] = {
 };
 
 constexpr int kListsTab = 1;
-constexpr int kLokTab = 2;
+constexpr int kLocoTab = 2;
 constexpr int kWagenTab = 3;
 
 // The main window's place for the configuration file when no main window is there: the lines as read.
-KonfigurationsPlatzierung storedPlacement()
+ConfigurationPlacement storedPlacement()
 {
-    KonfigurationsPlatzierung placement;
-    const Konfiguration &k = konfiguration();
-    const std::array<double, 4> main = hauptmenuFelder(k.HauptmenuParameter);
+    ConfigurationPlacement placement;
+    const Configuration &k = currentConfiguration();
+    const std::array<double, 4> main = mainWindowFieldsOf(k.HauptmenuParameter);
     placement.left = main[0];
     placement.top = main[1];
     placement.width = main[2];
     placement.height = main[3];
     for (int i = 0; i < 8; ++i) {
-        placement.pictogramLeft[size_t(i)] = piktogrammLinks(k.PiktogrammParameter, i).value_or(placement.pictogramLeft[size_t(i)]);
-        placement.pictogramTop[size_t(i)] = piktogrammOben(k.PiktogrammParameter, i).value_or(placement.pictogramTop[size_t(i)]);
+        placement.pictogramLeft[size_t(i)] = pictogramLeftOf(k.PiktogrammParameter, i).value_or(placement.pictogramLeft[size_t(i)]);
+        placement.pictogramTop[size_t(i)] = pictogramTopOf(k.PiktogrammParameter, i).value_or(placement.pictogramTop[size_t(i)]);
     }
     return placement;
 }
 
 } // namespace
 
-ConfigurationWindow::ConfigurationWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+Konfiguration::Konfiguration(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     initForm(*this, u"frmKonfiguration"_s, u" Konfiguration"_s, twipsRect(0, 0, 15360, 11100));
 
@@ -95,7 +95,7 @@ ConfigurationWindow::ConfigurationWindow(QWidget *parent) : QWidget(parent, Qt::
     }
     m_folders = new FolderTab(pages[0], [this](const QString &folder) { return assignDatabaseFolder(folder); });
     m_lists = new SelectionListsTab(pages[kListsTab], m_mnuDatei);
-    m_lokLayout = new LayoutTab(pages[kLokTab], lokLayoutDesign(), m_mnuDatei);
+    m_lokLayout = new LayoutTab(pages[kLocoTab], lokLayoutDesign(), m_mnuDatei);
     m_wagenLayout = new LayoutTab(pages[kWagenTab], wagenLayoutDesign(), m_mnuDatei);
     m_print = new PrintTab(pages[4]);
     m_appearance = new AppearanceSettings(pages[5], [this] { applyWindowColour(); });
@@ -106,7 +106,7 @@ ConfigurationWindow::ConfigurationWindow(QWidget *parent) : QWidget(parent, Qt::
     MenueRechtsbuendig(this, 2);
     if (DatenbankFehlt) {
         m_SSTab->setTabEnabled(kListsTab, false);
-        m_SSTab->setTabEnabled(kLokTab, false);
+        m_SSTab->setTabEnabled(kLocoTab, false);
     } else {
         subLeseTabellenEin();
     }
@@ -130,9 +130,9 @@ ConfigurationWindow::ConfigurationWindow(QWidget *parent) : QWidget(parent, Qt::
     resetPointer();
 }
 
-ConfigurationWindow::~ConfigurationWindow() = default;
+Konfiguration::~Konfiguration() = default;
 
-void ConfigurationWindow::subLeseTabellenEin()
+void Konfiguration::subLeseTabellenEin()
 {
     if (!databaseIsOpen())
         return;
@@ -141,26 +141,26 @@ void ConfigurationWindow::subLeseTabellenEin()
     m_print->setWagenFields(m_wagenLayout->load(currentDatabase()));
 }
 
-bool ConfigurationWindow::assignDatabaseFolder(const QString &folder)
+bool Konfiguration::assignDatabaseFolder(const QString &folder)
 {
     // The main window opens the database there (closing the one that was open) or tells the user why
     // not, sets DatenbankPfad and DatenbankFehlt and switches its menu "&Datenbank".
-    MainWindow *main = MainWindow::instance();
+    Hauptmenu *main = Hauptmenu::instance();
     bool opened = false;
     if (main) {
         opened = main->assignDatabaseFolder(folder);
     } else {
-        konfiguration().DatenbankPfad = folder;
+        currentConfiguration().DatenbankPfad = folder;
         DatenbankFehlt = true;
     }
     m_SSTab->setTabEnabled(kListsTab, opened);
-    m_SSTab->setTabEnabled(kLokTab, opened);
+    m_SSTab->setTabEnabled(kLocoTab, opened);
     if (opened)
         subLeseTabellenEin();
     return opened;
 }
 
-void ConfigurationWindow::SSTab_Click(int tab)
+void Konfiguration::SSTab_Click(int tab)
 {
     if (tab < 0 || tab >= int(std::size(kTabs)))
         return;
@@ -171,14 +171,14 @@ void ConfigurationWindow::SSTab_Click(int tab)
         item->setEnabled(kTabs[tab].markItems);
 }
 
-void ConfigurationWindow::mnuDatei_Delete_Click(int index)
+void Konfiguration::mnuDatei_Delete_Click(int index)
 {
     const bool marked = index == 0;
     switch (m_SSTab->currentIndex()) {
     case kListsTab:
         m_lists->mark(marked);
         break;
-    case kLokTab:
+    case kLocoTab:
         m_lokLayout->mark(marked);
         break;
     case kWagenTab:
@@ -189,26 +189,26 @@ void ConfigurationWindow::mnuDatei_Delete_Click(int index)
     }
 }
 
-void ConfigurationWindow::mnuHilfe_Click()
+void Konfiguration::mnuHilfe_Click()
 {
     HilfeAnzeigen(HilfeDatei, 0, u"Konfiguration.htm"_s + m_strHilfeAnker);
 }
 
-void ConfigurationWindow::applyWindowColour()
+void Konfiguration::applyWindowColour()
 {
-    paintBackground(this, konfiguration().FarbeFenster);
-    paintBackground(m_SSTab, konfiguration().FarbeFenster);
+    paintBackground(this, currentConfiguration().FarbeFenster);
+    paintBackground(m_SSTab, currentConfiguration().FarbeFenster);
     for (int i = 0; i < m_SSTab->count(); ++i)
-        paintBackground(m_SSTab->widget(i), konfiguration().FarbeFenster);
+        paintBackground(m_SSTab->widget(i), currentConfiguration().FarbeFenster);
 }
 
-void ConfigurationWindow::closeEvent(QCloseEvent *event)
+void Konfiguration::closeEvent(QCloseEvent *event)
 {
     unload();
     QWidget::closeEvent(event);
 }
 
-void ConfigurationWindow::unload()
+void Konfiguration::unload()
 {
     if (m_unloaded)
         return;
@@ -230,7 +230,7 @@ void ConfigurationWindow::unload()
         m_appearance->takeOver();
     });
     try {
-        if (MainWindow *main = MainWindow::instance())
+        if (Hauptmenu *main = Hauptmenu::instance())
             main->writeConfiguration();
         else
             subKonfigurationSchreiben(storedPlacement());

@@ -18,12 +18,12 @@ class SerialFrame;
 // frmKonfiguration: the one window for the application's settings, in six tabs. The tabs are built by
 // their own classes; the window holds the menu, the help, the opening and closing sequence, and the
 // database folder's special case (a new database switches the lists and layouts to it).
-class ConfigurationWindow final : public QWidget
+class Konfiguration final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ConfigurationWindow(QWidget *parent = nullptr);
-    ~ConfigurationWindow() override;
+    explicit Konfiguration(QWidget *parent = nullptr);
+    ~Konfiguration() override;
 
     QString helpAnchor() const { return m_strHilfeAnker; }
 

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kSchritte{
+const QStringList kSteps{
     u"> klicken Sie auf die Taste <Releasewechsel-Datenbank>"_s,
     u"> öffnen Sie die neue Datenbank"_s,
     u"> klicken Sie auf die Taste <anzupassende Datenbank>"_s,
@@ -65,7 +65,7 @@ void setBackground(QWidget *widget, const QColor &colour)
 
 } // namespace
 
-const QStringList &DaBaGen::hilfetextZeilen()
+const QStringList &DaBaGen::helpTextLines()
 {
     static const QStringList lines{
         u"Vorab, dieses Update tastet Ihre vorhandenen Daten nicht an !"_s,
@@ -83,7 +83,7 @@ const QStringList &DaBaGen::hilfetextZeilen()
 DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
 {
     FormOptions options;
-    options.hauptIcon = false;
+    options.mainIcon = false;
     initForm(*this, u"frmDaBaGen"_s, u" Datenbankgenerator (Trassenhof)"_s, twipsRect(0, 0, 15360, 9750), options);
     setWindowIcon(generatorIcon());
 
@@ -96,7 +96,7 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
     m_pnlDBG = place<QFrame>(client, u"pnlDBG"_s, 180, 180, 7725, 8685);
     m_pnlDBG->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_pnlDBG->setLineWidth(2);
-    setBackground(m_pnlDBG, colourFromText(konfiguration().FarbeArbeitsflaeche));
+    setBackground(m_pnlDBG, colourFromText(currentConfiguration().FarbeArbeitsflaeche));
     // The panel's controls keep their places on the window, as they were designed.
     const auto onPanel = [this](QWidget *w) {
         w->setParent(m_pnlDBG);
@@ -134,7 +134,7 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
     for (int i = 0; i < 6; ++i) {
         m_lblUpdate[i] = place<QLabel>(client, arrayName(u"lblUpdate"_s, i), 8280, 2490 + 300 * i,
                                        i == 1 ? 6285 : 5625, 285);
-        m_lblUpdate[i]->setText(kSchritte[i]);
+        m_lblUpdate[i]->setText(kSteps[i]);
     }
 
     connect(m_btnDBneu, &QPushButton::clicked, this, [this] { runGuarded([this] { btnDBneu_Click(); }); });
@@ -142,17 +142,17 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
     connect(m_btnStart, &QPushButton::clicked, this, [this] { runGuarded([this] { btnStart_Click(); }); });
 
     Hilfetext();
-    schritt(0, Schritt::Aktuell);
+    showStep(0, Step::Current);
 }
 
-void DaBaGen::Hilfetext() { m_lblHilfe->setText(hilfetextZeilen().join(u'\n')); }
+void DaBaGen::Hilfetext() { m_lblHilfe->setText(helpTextLines().join(u'\n')); }
 
-void DaBaGen::schritt(int index, Schritt zustand)
+void DaBaGen::showStep(int index, Step state)
 {
     QLabel *label = m_lblUpdate[index];
     QPalette palette = label->palette();
-    const QColor colour = zustand == Schritt::Aktuell ? QColor(0, 255, 255)
-                          : zustand == Schritt::Fertig ? QColor(Qt::black)
+    const QColor colour = state == Step::Current ? QColor(0, 255, 255)
+                          : state == Step::Done ? QColor(Qt::black)
                                                        : QApplication::palette(label).color(QPalette::WindowText);
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -160,49 +160,49 @@ void DaBaGen::schritt(int index, Schritt zustand)
 
 void DaBaGen::btnDBneu_Click()
 {
-    schritt(0, Schritt::Fertig);
-    schritt(1, Schritt::Aktuell);
+    showStep(0, Step::Done);
+    showStep(1, Step::Current);
     CommonDialog &dialog = CommonDialog::shared();
     dialog.setFilter(u"Trassenhof-Datenbank (Trassenhof_Rel_*.mdb)|Trassenhof_Rel_*.mdb|Referenz-Datenbank (RefDB.mdb)|"
                      u"RefDB.mdb|alle Datenbanken (*.mdb)|*.mdb|alle Dateien (*.*) | *.*"_s);
     dialog.showOpen();
     m_lblDBneu->setText(dialog.fileName());
     m_btnDBorg->setEnabled(!m_lblDBneu->text().isEmpty());
-    schritt(1, Schritt::Fertig);
-    schritt(2, Schritt::Aktuell);
+    showStep(1, Step::Done);
+    showStep(2, Step::Current);
 }
 
 void DaBaGen::btnDBorg_Click()
 {
-    schritt(2, Schritt::Fertig);
-    schritt(3, Schritt::Aktuell);
+    showStep(2, Step::Done);
+    showStep(3, Step::Current);
     CommonDialog &dialog = CommonDialog::shared();
     dialog.setFilter(u"Trassenhof-Datenbank (Trassenhof.mdb)|Trassenhof.mdb|alle Dateien (*.*) | *.*"_s);
     dialog.showOpen();
     m_lblDBorg->setText(dialog.fileName());
     m_btnStart->setEnabled(!m_lblDBorg->text().isEmpty());
-    schritt(3, Schritt::Fertig);
-    schritt(4, Schritt::Aktuell);
+    showStep(3, Step::Done);
+    showStep(4, Step::Current);
 }
 
 void DaBaGen::btnStart_Click()
 {
-    GeneratorErgebnis ergebnis;
-    const auto zeigen = [this](const GeneratorErgebnis &e) {
+    GeneratorResult result;
+    const auto showResult = [this](const GeneratorResult &e) {
         m_lstTabneu->clear();
         m_lstFeldneu->clear();
-        m_lstTabneu->addItems(e.tabellen);
-        m_lstFeldneu->addItems(e.felder);
+        m_lstTabneu->addItems(e.tables);
+        m_lstFeldneu->addItems(e.fields);
     };
     try {
-        if (!generatorUpdate(applicationEnvironment(), m_lblDBneu->text(), m_lblDBorg->text(), ergebnis))
+        if (!generatorUpdate(applicationEnvironment(), m_lblDBneu->text(), m_lblDBorg->text(), result))
             return; // the failed backup has been reported; nothing was changed
     } catch (...) {
         // Nothing was created: the lists say so.
-        zeigen({});
+        showResult({});
         throw;
     }
-    zeigen(ergebnis);
-    schritt(4, Schritt::Fertig);
-    schritt(5, Schritt::Aktuell);
+    showResult(result);
+    showStep(4, Step::Done);
+    showStep(5, Step::Current);
 }

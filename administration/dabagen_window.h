@@ -18,15 +18,15 @@ public:
     explicit DaBaGen(QWidget *parent = nullptr);
 
     // The help text's lines, as the label shows them one per line.
-    static const QStringList &hilfetextZeilen();
+    static const QStringList &helpTextLines();
 
 private:
     void Hilfetext();
     void btnDBneu_Click();
     void btnDBorg_Click();
     void btnStart_Click();
-    enum class Schritt { Offen, Aktuell, Fertig };
-    void schritt(int index, Schritt zustand);
+    enum class Step { Pending, Current, Done };
+    void showStep(int index, Step state);
 
     QFrame *m_pnlDBG = nullptr;
     QPushButton *m_btnDBneu = nullptr;

@@ -18,18 +18,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The engine's own tables; only this exact spelling is theirs.
-bool systemTabelle(const QString &name) { return name.startsWith(u"MSys"_s, Qt::CaseSensitive); }
+bool isSystemTable(const QString &name) { return name.startsWith(u"MSys"_s, Qt::CaseSensitive); }
 
-const TableDef *tabelle(const QVector<TableDef> &tabellen, const QString &name)
+const TableDef *table(const QVector<TableDef> &tables, const QString &name)
 {
-    for (const TableDef &t : tabellen) {
+    for (const TableDef &t : tables) {
         if (t.name == name)
             return &t;
     }
     return nullptr;
 }
 
-bool hatFeld(const TableDef &t, const QString &name)
+bool hasField(const TableDef &t, const QString &name)
 {
     for (const FieldDef &f : t.fields) {
         if (f.name == name)
@@ -38,13 +38,13 @@ bool hatFeld(const TableDef &t, const QString &name)
     return false;
 }
 
-FieldDef neuesFeld(const FieldDef &referenz)
+FieldDef newField(const FieldDef &reference)
 {
     FieldDef f;
-    f.name = referenz.name;
-    f.type = referenz.type;
-    f.size = referenz.size;
-    f.attributes = referenz.attributes;
+    f.name = reference.name;
+    f.type = reference.type;
+    f.size = reference.size;
+    f.attributes = reference.attributes;
     f.allowZeroLength = true;
     f.required = false;
     return f;
@@ -59,76 +59,76 @@ QString canonical(const QString &path)
 
 } // namespace
 
-GeneratorErgebnis aktualisiereDatenbank(Database &referenz, Database &ziel)
+GeneratorResult updateDatabase(Database &reference, Database &target)
 {
-    GeneratorErgebnis ergebnis;
-    const QVector<TableDef> vorhanden = ziel.tableDefs();
-    Transaction tx(ziel);
-    for (const TableDef &ref : referenz.tableDefs()) {
-        if (systemTabelle(ref.name))
+    GeneratorResult result;
+    const QVector<TableDef> existing = target.tableDefs();
+    Transaction tx(target);
+    for (const TableDef &ref : reference.tableDefs()) {
+        if (isSystemTable(ref.name))
             continue;
-        const TableDef *da = tabelle(vorhanden, ref.name);
+        const TableDef *da = table(existing, ref.name);
         if (!da) {
-            TableDef neu;
-            neu.name = ref.name;
+            TableDef added;
+            added.name = ref.name;
             for (const FieldDef &f : ref.fields) {
-                neu.fields.append(neuesFeld(f));
-                ergebnis.felder.append(ref.name + u" - "_s + f.name);
+                added.fields.append(newField(f));
+                result.fields.append(ref.name + u" - "_s + f.name);
             }
-            ziel.createTable(neu);
-            ergebnis.tabellen.append(ref.name);
+            target.createTable(added);
+            result.tables.append(ref.name);
             continue;
         }
         for (const FieldDef &f : ref.fields) {
-            if (hatFeld(*da, f.name))
+            if (hasField(*da, f.name))
                 continue;
             // Only plain fields can join a table that holds rows; a counter there is left out, and so
             // is its line in the list.
             if (f.attributes != FieldAttribute::FixedSize && f.attributes != FieldAttribute::VariableSize)
                 continue;
-            FieldDef neu = neuesFeld(f);
-            neu.allowZeroLength = f.attributes == FieldAttribute::VariableSize;
-            ziel.appendField(da->name, neu);
-            ergebnis.felder.append(ref.name + u" - "_s + f.name);
+            FieldDef added = newField(f);
+            added.allowZeroLength = f.attributes == FieldAttribute::VariableSize;
+            target.appendField(da->name, added);
+            result.fields.append(ref.name + u" - "_s + f.name);
         }
     }
     tx.commit();
-    return ergebnis;
+    return result;
 }
 
-QString generatorSicherungsname(const QString &datei, const QDateTime &moment)
+QString generatorBackupName(const QString &datei, const QDateTime &moment)
 {
     const QFileInfo info(datei);
     return QDir(info.absolutePath())
         .filePath(info.completeBaseName() + u'_' + moment.toString(u"yyyyMMdd_HHmmss"_s) + u".mdb"_s);
 }
 
-bool generatorUpdate(ShellEnvironment &environment, const QString &referenzPfad, const QString &zielPfad,
-                     GeneratorErgebnis &ergebnis)
+bool generatorUpdate(ShellEnvironment &environment, const QString &referencePath, const QString &targetPath,
+                     GeneratorResult &result)
 {
-    ergebnis = {};
-    const QString konfiguriert = datenbankDatei(environment.configuration().DatenbankPfad);
+    result = {};
+    const QString configured = datenbankDatei(environment.configuration().DatenbankPfad);
     if (!subDatensicherung(environment))
         return false;
     // A file other than the configured database gets its own copy beside it.
-    if (canonical(zielPfad) != canonical(konfiguriert)) {
+    if (canonical(targetPath) != canonical(configured)) {
         const bool saved = runGuarded([&] {
-            if (!QFileInfo(zielPfad).isFile())
+            if (!QFileInfo(targetPath).isFile())
                 throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
-            const QString kopie = generatorSicherungsname(zielPfad, appClock().now());
-            QFile::remove(kopie);
-            if (!QFile::copy(zielPfad, kopie)) {
-                QFile::remove(kopie);
+            const QString copy = generatorBackupName(targetPath, appClock().now());
+            QFile::remove(copy);
+            if (!QFile::copy(targetPath, copy)) {
+                QFile::remove(copy);
                 throw AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s);
             }
         });
         if (!saved)
             return false;
     }
-    const auto referenz = Database::open(referenzPfad);
-    const auto ziel = Database::open(zielPfad);
-    ergebnis = aktualisiereDatenbank(*referenz, *ziel);
-    ziel->close();
-    referenz->close();
+    const auto reference = Database::open(referencePath);
+    const auto target = Database::open(targetPath);
+    result = updateDatabase(*reference, *target);
+    target->close();
+    reference->close();
     return true;
 }

@@ -171,14 +171,14 @@ FolderTab::FolderTab(QWidget *page, std::function<bool(const QString &)> assignD
         runGuarded([this, folder] { openFolder(folder); });
     });
     connect(m_cmbBildbearbeitungsprogramm, &QComboBox::editTextChanged, this,
-            [](const QString &text) { konfiguration().Bildbearbeitungsprogramm = text; });
+            [](const QString &text) { currentConfiguration().Bildbearbeitungsprogramm = text; });
 }
 
 void FolderTab::fillGrid()
 {
     m_arrVerzeichnisse->rows.clear();
     for (const folders::FolderRow &row : folders::kFolderRows)
-        m_arrVerzeichnisse->rows.append({row.area, konfiguration().*row.value});
+        m_arrVerzeichnisse->rows.append({row.area, currentConfiguration().*row.value});
     m_grdVerzeichnisse->rebind();
 }
 
@@ -192,8 +192,8 @@ void FolderTab::loadPrograms()
     // The configured program stays in the text while the list is filled anew.
     const QSignalBlocker quiet(m_cmbBildbearbeitungsprogramm);
     m_cmbBildbearbeitungsprogramm->clear();
-    m_cmbBildbearbeitungsprogramm->addItems(programFiles(konfiguration().PfadBildbearbeitung));
-    m_cmbBildbearbeitungsprogramm->setEditText(konfiguration().Bildbearbeitungsprogramm);
+    m_cmbBildbearbeitungsprogramm->addItems(programFiles(currentConfiguration().PfadBildbearbeitung));
+    m_cmbBildbearbeitungsprogramm->setEditText(currentConfiguration().Bildbearbeitungsprogramm);
 }
 
 void FolderTab::drawTree()
@@ -264,7 +264,7 @@ void FolderTab::btnVerzeichnisse_Click()
         const bool opened = m_assignDatabase(folder);
         setCell(row, opened ? folder : QString());
     } else {
-        konfiguration().*folders::kFolderRows[size_t(row)].value = folder;
+        currentConfiguration().*folders::kFolderRows[size_t(row)].value = folder;
         setCell(row, folder);
         if (row == folders::kProgramRow)
             loadPrograms();
@@ -277,7 +277,7 @@ void FolderTab::btnVerzeichnisstruktur_Click()
     // Nothing is assigned unless every folder was made.
     const QVector<folders::Assignment> assigned = folders::createTree(m_currentFolder);
     for (const folders::Assignment &a : assigned) {
-        konfiguration().*folders::kFolderRows[size_t(a.row)].value = a.folder;
+        currentConfiguration().*folders::kFolderRows[size_t(a.row)].value = a.folder;
         setCell(a.row, a.folder);
     }
     m_grdVerzeichnisse->rebind();

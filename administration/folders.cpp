@@ -11,18 +11,18 @@ using namespace Qt::StringLiterals;
 namespace folders {
 
 const std::array<FolderRow, 12> kFolderRows{{
-    {u"Datenbank"_s, &Konfiguration::DatenbankPfad},
-    {u"Datensicherung"_s, &Konfiguration::DatensicherungsPfad},
-    {u"Abbildungen (seitlich)"_s, &Konfiguration::PfadAbbildungen},
-    {u"Abbildungen (Front)"_s, &Konfiguration::PfadAbbildungenFront},
-    {u"Abbildungen (XL)"_s, &Konfiguration::PfadAbbildungenXL},
-    {u"Explosionszeichnungen"_s, &Konfiguration::PfadExplosionszeichnungen},
-    {u"Wartungszeichnungen"_s, &Konfiguration::PfadWartungszeichnungen},
-    {u"Ersatzteile"_s, &Konfiguration::PfadErsatzteilzeichnungen},
-    {u"Informationen"_s, &Konfiguration::PfadInformationen},
-    {u"Vorbild"_s, &Konfiguration::PfadVorbildzeichnung},
-    {u"Zubehör"_s, &Konfiguration::PfadZubehoer},
-    {u"Bildbearbeitungsprogramm"_s, &Konfiguration::PfadBildbearbeitung},
+    {u"Datenbank"_s, &Configuration::DatenbankPfad},
+    {u"Datensicherung"_s, &Configuration::DatensicherungsPfad},
+    {u"Abbildungen (seitlich)"_s, &Configuration::PfadAbbildungen},
+    {u"Abbildungen (Front)"_s, &Configuration::PfadAbbildungenFront},
+    {u"Abbildungen (XL)"_s, &Configuration::PfadAbbildungenXL},
+    {u"Explosionszeichnungen"_s, &Configuration::PfadExplosionszeichnungen},
+    {u"Wartungszeichnungen"_s, &Configuration::PfadWartungszeichnungen},
+    {u"Ersatzteile"_s, &Configuration::PfadErsatzteilzeichnungen},
+    {u"Informationen"_s, &Configuration::PfadInformationen},
+    {u"Vorbild"_s, &Configuration::PfadVorbildzeichnung},
+    {u"Zubehör"_s, &Configuration::PfadZubehoer},
+    {u"Bildbearbeitungsprogramm"_s, &Configuration::PfadBildbearbeitung},
 }};
 
 namespace {

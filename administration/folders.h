@@ -13,7 +13,7 @@ namespace folders {
 struct FolderRow
 {
     QString area;                      // "Bereich"
-    QString Konfiguration::*value;     // the configuration value the row assigns
+    QString Configuration::*value;     // the configuration value the row assigns
 };
 
 inline constexpr int kDatabaseRow = 0;

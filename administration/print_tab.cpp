@@ -45,7 +45,7 @@ QCheckBox *gridLines(QWidget *parent, const QString &name, int left, int top)
     return box;
 }
 
-QString jaNein(const QCheckBox *box)
+QString yesNo(const QCheckBox *box)
 {
     return box->isChecked() ? u"ja"_s : u"nein"_s;
 }
@@ -129,36 +129,36 @@ void PrintTab::setWagenFields(const QStringList &names)
 
 void PrintTab::load()
 {
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     m_txtDruckLokUeTitel->setText(k.DruckLokUeTitel);
     m_txtDruckLokDetailsTitel->setText(k.DruckLokDetailsTitel);
     m_txtDruckWagenUeTitel->setText(k.DruckWagenUeTitel);
     m_txtDruckWagenDetailsTitel->setText(k.DruckWagenDetailsTitel);
     showField(m_cmbDruckLokDetailsDatenfeld, k.DruckLokDetailsDatenfeld);
     showField(m_cmbDruckWagenDetailsDatenfeld, k.DruckWagenDetailsDatenfeld);
-    m_chkDruckLokUeGitternetz->setChecked(isJa(k.DruckLokUeGitternetz));
-    m_chkDruckLokDetailsGitternetz->setChecked(isJa(k.DruckLokDetailsGitternetz));
-    m_chkDruckWagenUeGitternetz->setChecked(isJa(k.DruckWagenUeGitternetz));
-    m_chkDruckWagenDetailsGitternetz->setChecked(isJa(k.DruckWagenDetailsGitternetz));
-    m_chkDruckDecoderGitternetz->setChecked(isJa(k.DruckDecoderGitternetz));
-    m_chkDruckZubehoerGitternetz->setChecked(isJa(k.DruckZubehoerGitternetz));
+    m_chkDruckLokUeGitternetz->setChecked(isYes(k.DruckLokUeGitternetz));
+    m_chkDruckLokDetailsGitternetz->setChecked(isYes(k.DruckLokDetailsGitternetz));
+    m_chkDruckWagenUeGitternetz->setChecked(isYes(k.DruckWagenUeGitternetz));
+    m_chkDruckWagenDetailsGitternetz->setChecked(isYes(k.DruckWagenDetailsGitternetz));
+    m_chkDruckDecoderGitternetz->setChecked(isYes(k.DruckDecoderGitternetz));
+    m_chkDruckZubehoerGitternetz->setChecked(isYes(k.DruckZubehoerGitternetz));
 }
 
 void PrintTab::takeOver()
 {
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     k.DruckLokDetailsTitel = m_txtDruckLokDetailsTitel->text();
     k.DruckLokDetailsDatenfeld = m_cmbDruckLokDetailsDatenfeld->currentText();
-    k.DruckLokDetailsGitternetz = jaNein(m_chkDruckLokDetailsGitternetz);
+    k.DruckLokDetailsGitternetz = yesNo(m_chkDruckLokDetailsGitternetz);
     k.DruckLokUeTitel = m_txtDruckLokUeTitel->text();
-    k.DruckLokUeGitternetz = jaNein(m_chkDruckLokUeGitternetz);
+    k.DruckLokUeGitternetz = yesNo(m_chkDruckLokUeGitternetz);
     k.DruckWagenDetailsTitel = m_txtDruckWagenDetailsTitel->text();
     k.DruckWagenDetailsDatenfeld = m_cmbDruckWagenDetailsDatenfeld->currentText();
-    k.DruckWagenDetailsGitternetz = jaNein(m_chkDruckWagenDetailsGitternetz);
+    k.DruckWagenDetailsGitternetz = yesNo(m_chkDruckWagenDetailsGitternetz);
     k.DruckWagenUeTitel = m_txtDruckWagenUeTitel->text();
-    k.DruckWagenUeGitternetz = jaNein(m_chkDruckWagenUeGitternetz);
-    k.DruckDecoderGitternetz = jaNein(m_chkDruckDecoderGitternetz);
-    k.DruckZubehoerGitternetz = jaNein(m_chkDruckZubehoerGitternetz);
+    k.DruckWagenUeGitternetz = yesNo(m_chkDruckWagenUeGitternetz);
+    k.DruckDecoderGitternetz = yesNo(m_chkDruckDecoderGitternetz);
+    k.DruckZubehoerGitternetz = yesNo(m_chkDruckZubehoerGitternetz);
 }
 
 bool PrintTab::eventFilter(QObject *watched, QEvent *event)

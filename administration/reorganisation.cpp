@@ -19,161 +19,161 @@ QString text(const Recordset &rs, const QString &field) { return gridValueText(r
 
 // A statement of the purge that the deletion mark does not steer, and the fields of its area's table it
 // needs.
-struct Aufraeumen
+struct Cleanup
 {
-    QString anweisung;
-    QStringList felder;
+    QString statement;
+    QStringList fields;
 };
 
 // One area of the listing and the purge: its table, the fields its entry reads, how a row becomes area
 // and entry, and the clean-ups that follow its deletion.
-struct Bereich
+struct Area
 {
-    QString tabelle;
+    QString table;
     QString name;
-    QStringList felder;
-    std::function<ReoEintrag(const Recordset &)> zeile;
-    QVector<Aufraeumen> aufraeumen = {};
+    QStringList fields;
+    std::function<ReoEntry(const Recordset &)> row;
+    QVector<Cleanup> cleanup = {};
 };
 
 // An area whose entry is one field of the row.
-Bereich einfach(const QString &tabelle, const QString &feld, const QString &bereich)
+Area simple(const QString &table, const QString &field, const QString &area)
 {
-    return {tabelle, bereich, {feld}, [feld, bereich](const Recordset &rs) { return ReoEintrag{bereich, text(rs, feld)}; }};
+    return {table, area, {field}, [field, area](const Recordset &rs) { return ReoEntry{area, text(rs, field)}; }};
 }
 
 // The areas in the order of the listing, which is the order of the purge.
-const QVector<Bereich> &bereiche()
+const QVector<Area> &areas()
 {
-    static const QVector<Bereich> list = [] {
-        QVector<Bereich> b{
-            einfach(u"Lokomotiven"_s, u"Baureihe"_s, u"Lokomotiven"_s),
-            einfach(u"Reparaturen"_s, u"Fehlerbeschreibung"_s, u"Reparatur"_s),
-            einfach(u"Hersteller_Lok"_s, u"Name"_s, u"Hersteller (Fahrzeuge)"_s),
-            einfach(u"Typ_Motor"_s, u"Name"_s, u"Motortyp"_s),
-            einfach(u"Spurweiten"_s, u"Name"_s, u"Spurweite"_s),
-            einfach(u"Antrieb"_s, u"Name"_s, u"Antrieb"_s),
-            einfach(u"Hersteller_Decoder"_s, u"Name"_s, u"Hersteller (Decoder)"_s),
-            einfach(u"Typ_Decoder"_s, u"Name"_s, u"Decoder (Typ)"_s),
-            einfach(u"Informationen"_s, u"Thema"_s, u"Information"_s),
+    static const QVector<Area> list = [] {
+        QVector<Area> b{
+            simple(u"Lokomotiven"_s, u"Baureihe"_s, u"Lokomotiven"_s),
+            simple(u"Reparaturen"_s, u"Fehlerbeschreibung"_s, u"Reparatur"_s),
+            simple(u"Hersteller_Lok"_s, u"Name"_s, u"Hersteller (Fahrzeuge)"_s),
+            simple(u"Typ_Motor"_s, u"Name"_s, u"Motortyp"_s),
+            simple(u"Spurweiten"_s, u"Name"_s, u"Spurweite"_s),
+            simple(u"Antrieb"_s, u"Name"_s, u"Antrieb"_s),
+            simple(u"Hersteller_Decoder"_s, u"Name"_s, u"Hersteller (Decoder)"_s),
+            simple(u"Typ_Decoder"_s, u"Name"_s, u"Decoder (Typ)"_s),
+            simple(u"Informationen"_s, u"Thema"_s, u"Information"_s),
             {u"Ersatzteile"_s, u"Ersatzteil"_s, {u"Bezeichnung"_s, u"BestNr"_s}, [](const Recordset &rs) {
-                 return ReoEintrag{u"Ersatzteil"_s, text(rs, u"Bezeichnung"_s) + u' ' + text(rs, u"BestNr"_s)};
+                 return ReoEntry{u"Ersatzteil"_s, text(rs, u"Bezeichnung"_s) + u' ' + text(rs, u"BestNr"_s)};
              }},
             {u"CV_Stammdaten"_s, u"CV"_s, {u"ID"_s, u"CV"_s, u"Beschreibung"_s}, [](const Recordset &rs) {
-                 return ReoEintrag{u"CV"_s, u"Decoder "_s + text(rs, u"ID"_s) + u" | CV "_s + text(rs, u"CV"_s)
+                 return ReoEntry{u"CV"_s, u"Decoder "_s + text(rs, u"ID"_s) + u" | CV "_s + text(rs, u"CV"_s)
                                                 + u" | "_s + text(rs, u"Beschreibung"_s)};
              }},
             {u"Decoder"_s, u"Decoder"_s, {u"ID"_s, u"CV"_s, u"Beschreibung"_s}, [](const Recordset &rs) {
-                 return ReoEintrag{u"Decoder "_s + text(rs, u"ID"_s),
+                 return ReoEntry{u"Decoder "_s + text(rs, u"ID"_s),
                                    u"CV "_s + text(rs, u"CV"_s) + u"  "_s + text(rs, u"Beschreibung"_s)};
              }},
-            einfach(u"Protokolle"_s, u"Name"_s, u"Protokoll"_s),
-            einfach(u"Protokolle_Decoder"_s, u"Name"_s, u"Protokoll"_s),
-            einfach(u"Wagen"_s, u"Unterkategorie"_s, u"Wagen"_s),
-            einfach(u"Bahnverwaltungen"_s, u"Name"_s, u"Bahnverwaltung"_s),
-            einfach(u"Wagenkategorien"_s, u"Name"_s, u"Wagenkategorie"_s),
-            einfach(u"Unterkategorien"_s, u"Name"_s, u"Unterkategorie"_s),
-            einfach(u"Wagengattungen"_s, u"Name"_s, u"Wagengattung"_s),
-            einfach(u"Zubehoer"_s, u"Gegenstand"_s, u"Zubehör"_s),
+            simple(u"Protokolle"_s, u"Name"_s, u"Protokoll"_s),
+            simple(u"Protokolle_Decoder"_s, u"Name"_s, u"Protokoll"_s),
+            simple(u"Wagen"_s, u"Unterkategorie"_s, u"Wagen"_s),
+            simple(u"Bahnverwaltungen"_s, u"Name"_s, u"Bahnverwaltung"_s),
+            simple(u"Wagenkategorien"_s, u"Name"_s, u"Wagenkategorie"_s),
+            simple(u"Unterkategorien"_s, u"Name"_s, u"Unterkategorie"_s),
+            simple(u"Wagengattungen"_s, u"Name"_s, u"Wagengattung"_s),
+            simple(u"Zubehoer"_s, u"Gegenstand"_s, u"Zubehör"_s),
             {u"Funktionen"_s, u"Funktionen"_s, {u"Nr"_s, u"Beschreibung"_s}, [](const Recordset &rs) {
-                 return ReoEintrag{u"Funktionen"_s, text(rs, u"Nr"_s) + u' ' + text(rs, u"Beschreibung"_s)};
+                 return ReoEntry{u"Funktionen"_s, text(rs, u"Nr"_s) + u' ' + text(rs, u"Beschreibung"_s)};
              }},
-            einfach(u"Beschreibung_Funktionen"_s, u"Name"_s, u"Funktionsbeschreibung"_s),
-            einfach(u"Lokstatus"_s, u"Name"_s, u"Lokstatus"_s),
-            einfach(u"Vorbilder"_s, u"Typ"_s, u"Vorbilder"_s),
+            simple(u"Beschreibung_Funktionen"_s, u"Name"_s, u"Funktionsbeschreibung"_s),
+            simple(u"Lokstatus"_s, u"Name"_s, u"Lokstatus"_s),
+            simple(u"Vorbilder"_s, u"Typ"_s, u"Vorbilder"_s),
         };
         // Decoder types without a name and protocol rows without a decoder number go as well, marked or not.
-        b[7].aufraeumen = {{u"DELETE FROM Typ_Decoder WHERE isNull(Name) OR Name = ''"_s, {u"Name"_s}}};
-        b[12].aufraeumen = {{u"DELETE FROM Protokolle WHERE isNull(ID)"_s, {u"ID"_s}},
+        b[7].cleanup = {{u"DELETE FROM Typ_Decoder WHERE isNull(Name) OR Name = ''"_s, {u"Name"_s}}};
+        b[12].cleanup = {{u"DELETE FROM Protokolle WHERE isNull(ID)"_s, {u"ID"_s}},
                             {u"DELETE FROM Protokolle WHERE ID = 0"_s, {u"ID"_s}}};
         return b;
     }();
     return list;
 }
 
-// What of `felder` the table lacks ("Feld DelMark fehlt"), or the table itself ("Tabelle fehlt"); empty
+// What of `fields` the table lacks ("Feld DelMark fehlt"), or the table itself ("Tabelle fehlt"); empty
 // when it has them all.
-QString fehlt(Database &db, const QString &tabelle, const QStringList &felder)
+QString missing(Database &db, const QString &table, const QStringList &fields)
 {
-    if (!db.hasTable(tabelle))
+    if (!db.hasTable(table))
         return u"Tabelle fehlt"_s;
-    const TableDef def = db.tableDef(tabelle);
-    QStringList fehlend;
-    for (const QString &f : felder) {
+    const TableDef def = db.tableDef(table);
+    QStringList missingFields;
+    for (const QString &f : fields) {
         if (def.fieldIndex(f) < 0)
-            fehlend << f;
+            missingFields << f;
     }
-    if (fehlend.isEmpty())
+    if (missingFields.isEmpty())
         return {};
-    return fehlend.size() == 1 ? u"Feld "_s + fehlend.first() + u" fehlt"_s
-                               : u"Felder "_s + fehlend.join(u", "_s) + u" fehlen"_s;
+    return missingFields.size() == 1 ? u"Feld "_s + missingFields.first() + u" fehlt"_s
+                               : u"Felder "_s + missingFields.join(u", "_s) + u" fehlen"_s;
 }
 
 // An older database may lack a table or a field that a later release added: such an area is neither
 // listed nor purged, so that the purge deletes exactly what the listing showed.
-QString fehltBereich(Database &db, const Bereich &b)
+QString missingArea(Database &db, const Area &b)
 {
-    return fehlt(db, b.tabelle, QStringList{u"DelMark"_s} + b.felder);
+    return missing(db, b.table, QStringList{u"DelMark"_s} + b.fields);
 }
 
 } // namespace
 
-QVector<ReoEintrag> markierteDatensaetze(Database &db, const std::function<void()> &yield)
+QVector<ReoEntry> markedRecords(Database &db, const std::function<void()> &yield)
 {
-    QVector<ReoEintrag> liste;
-    for (const Bereich &b : bereiche()) {
-        if (!fehltBereich(db, b).isEmpty())
+    QVector<ReoEntry> list;
+    for (const Area &b : areas()) {
+        if (!missingArea(db, b).isEmpty())
             continue;
-        const auto rs = db.openRecordset(u"SELECT "_s + b.felder.join(u", "_s) + u" FROM "_s + b.tabelle
+        const auto rs = db.openRecordset(u"SELECT "_s + b.fields.join(u", "_s) + u" FROM "_s + b.table
                                          + u" WHERE DelMark = True"_s);
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            liste.append(b.zeile(*rs));
+            list.append(b.row(*rs));
             if (yield)
                 yield();
         }
     }
-    return liste;
+    return list;
 }
 
-QVector<ReoEintrag> uebersprungeneBereiche(Database &db)
+QVector<ReoEntry> skippedAreas(Database &db)
 {
-    QVector<ReoEintrag> liste;
-    for (const Bereich &b : bereiche()) {
-        const QString was = fehltBereich(db, b);
+    QVector<ReoEntry> list;
+    for (const Area &b : areas()) {
+        const QString was = missingArea(db, b);
         if (!was.isEmpty())
-            liste.append({b.name, u"übersprungen: "_s + b.tabelle + u", "_s + was});
+            list.append({b.name, u"übersprungen: "_s + b.table + u", "_s + was});
     }
-    if (!liste.isEmpty())
-        liste.append({u"Hinweis"_s, u"Der Datenbankgenerator passt die Datenbank an."_s});
-    return liste;
+    if (!list.isEmpty())
+        list.append({u"Hinweis"_s, u"Der Datenbankgenerator passt die Datenbank an."_s});
+    return list;
 }
 
-void loescheMarkierte(Database &db)
+void deleteMarked(Database &db)
 {
     Transaction tx(db);
-    for (const Bereich &b : bereiche()) {
-        if (fehltBereich(db, b).isEmpty())
-            db.execute(u"DELETE FROM "_s + b.tabelle + u" WHERE DelMark = True"_s);
-        for (const Aufraeumen &a : b.aufraeumen) {
-            if (fehlt(db, b.tabelle, a.felder).isEmpty())
-                db.execute(a.anweisung);
+    for (const Area &b : areas()) {
+        if (missingArea(db, b).isEmpty())
+            db.execute(u"DELETE FROM "_s + b.table + u" WHERE DelMark = True"_s);
+        for (const Cleanup &a : b.cleanup) {
+            if (missing(db, b.table, a.fields).isEmpty())
+                db.execute(a.statement);
         }
     }
     // A locomotive without a designation would drop out of every text comparison; it gets the empty text.
-    if (fehlt(db, u"Lokomotiven"_s, {u"Bezeichnung"_s}).isEmpty())
+    if (missing(db, u"Lokomotiven"_s, {u"Bezeichnung"_s}).isEmpty())
         db.execute(u"UPDATE Lokomotiven SET Bezeichnung = ? WHERE Bezeichnung IS NULL"_s, {QString()});
     // The locomotive column layout always offers the decoder field.
-    if (fehlt(db, u"Feldnamen"_s, {u"Name"_s, u"Titel"_s, u"Breite"_s, u"X"_s}).isEmpty()
+    if (missing(db, u"Feldnamen"_s, {u"Name"_s, u"Titel"_s, u"Breite"_s, u"X"_s}).isEmpty()
         && db.scalar(u"SELECT COUNT(*) FROM Feldnamen WHERE Name = ?"_s, {u"Decoder"_s}).toInt() == 0)
         db.execute(u"INSERT INTO Feldnamen (Name, Titel, Breite, X) VALUES (?, ?, ?, ?)"_s,
                    {u"Decoder"_s, u"Decoder"_s, 1800, 0});
     tx.commit();
 }
 
-void reorganisiereDatenbank(ShellEnvironment &environment)
+void reorganiseDatabase(ShellEnvironment &environment)
 {
-    const QString ordner = environment.configuration().DatenbankPfad;
-    const QString datei = datenbankDatei(ordner);
+    const QString folder = environment.configuration().DatenbankPfad;
+    const QString datei = datenbankDatei(folder);
     environment.closeDatabase();
     try {
         if (!QFileInfo(datei).isFile())
@@ -182,8 +182,8 @@ void reorganisiereDatenbank(ShellEnvironment &environment)
         // step, so a failure, a crash of the program or of the system, or a loss of power leaves it
         // either as it was or reorganised. The safety copy holds the database as it was, marked records
         // included, and is on the disk before the database is replaced.
-        Database::compact(datei, joinPath(ordner, kKompaktKopie),
-                          {.change = loescheMarkierte, .keepOriginalAs = joinPath(ordner, kSicherheitskopie)});
+        Database::compact(datei, joinPath(folder, kCompactCopy),
+                          {.change = deleteMarked, .keepOriginalAs = joinPath(folder, kSicherheitskopie)});
     } catch (...) {
         // Whatever failed, the application keeps its database.
         runIgnoringErrors("a file that cannot be opened any more is reported by the failure that caused it", [&] {

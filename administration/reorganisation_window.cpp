@@ -20,7 +20,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QStringList kHinweis{
+const QStringList kNote{
     u"Die Reorganisation wird :"_s,
     u"- die nebenstehenden Datensätze löschen          "_s,
     u"- betr. Relationen zu anderen Tabellen löschen "_s,
@@ -48,9 +48,9 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
     m_btnReo->setText(u" Datenbank reorganisieren"_s);
     connect(m_btnReo, &QPushButton::clicked, this, [this] { runGuarded([this] { btnReo_Click(); }); });
 
-    GridColumn bereich = makeGridColumn({}, u"Tabelle / Bereich"_s, 2900);
-    GridColumn eintrag = makeGridColumn({}, u"Eintrag"_s, 5300);
-    m_grdReo->setColumns({bereich, eintrag});
+    GridColumn area = makeGridColumn({}, u"Tabelle / Bereich"_s, 2900);
+    GridColumn entry = makeGridColumn({}, u"Eintrag"_s, 5300);
+    m_grdReo->setColumns({area, entry});
     m_grdReo->setCaption(u" die folgenden Einträge stehen zum Löschen an:"_s);
     m_grdReo->setAllowUpdate(false);
     m_grdReo->setAllowAddNew(false);
@@ -59,18 +59,18 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
     m_arrReo = std::make_shared<GridArray>();
     if (!databaseIsOpen())
         throw AppError(91, u"Objektvariable oder With-Blockvariable nicht festgelegt"_s);
-    for (const ReoEintrag &e : markierteDatensaetze(currentDatabase(), [] { QCoreApplication::processEvents(); }))
-        m_arrReo->rows.append({e.bereich, e.eintrag});
+    for (const ReoEntry &e : markedRecords(currentDatabase(), [] { QCoreApplication::processEvents(); }))
+        m_arrReo->rows.append({e.area, e.entry});
     // What the purge will pass over is named below what it will delete.
-    for (const ReoEintrag &e : uebersprungeneBereiche(currentDatabase()))
-        m_arrReo->rows.append({e.bereich, e.eintrag});
+    for (const ReoEntry &e : skippedAreas(currentDatabase()))
+        m_arrReo->rows.append({e.area, e.entry});
     m_grdReo->setArray(m_arrReo);
-    m_lblHinweis->setText(kHinweis.join(u'\n'));
+    m_lblHinweis->setText(kNote.join(u'\n'));
 }
 
 void Reorganisation::btnReo_Click()
 {
-    reorganisiereDatenbank(applicationEnvironment());
+    reorganiseDatabase(applicationEnvironment());
     m_grdReo->setCaption(u"die folgenden Datensätze wurden gelöscht:"_s);
     messageBox(u"Information: \r"
                u"- Sicherheitskopie <TrassenhofOrg.mdb> angelegt          \r"

@@ -28,7 +28,7 @@ public:
     // Puts the focus into the first list.
     void focusFirst();
     // The list that last received the focus (1 to 12), 0 until one has.
-    int aktTabelle() const { return m_intAktTabelle; }
+    int currentTable() const { return m_intAktTabelle; }
     Grid *grid(int index) const { return m_grdTabellen[size_t(index)]; }
 
 protected:

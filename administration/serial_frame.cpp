@@ -113,7 +113,7 @@ SerialFrame::SerialFrame(QWidget *parent, int left, int top) : QObject(parent)
 
 void SerialFrame::load()
 {
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     m_txtCOM->setText(serial_settings::fieldFromPort(k.ComPort));
     m_lblSettings->setText(k.ComSettings);
     m_lblHandshake->setText(k.ComHandshake.left(1));
@@ -129,7 +129,7 @@ void SerialFrame::load()
 
 void SerialFrame::setSettings(const QString &settings)
 {
-    konfiguration().ComSettings = settings;
+    currentConfiguration().ComSettings = settings;
     m_lblSettings->setText(settings);
 }
 
@@ -156,19 +156,19 @@ void SerialFrame::lstStopBits_DblClick()
 void SerialFrame::lstHandshake_DblClick()
 {
     const QString entry = selectedText(m_lstHandshake);
-    konfiguration().ComHandshake = entry;
+    currentConfiguration().ComHandshake = entry;
     m_lblHandshake->setText(entry.left(1));
 }
 
 void SerialFrame::lstCOM_DblClick()
 {
     m_txtCOM->setText(serial_settings::fieldFromPort(selectedText(m_lstCOM)));
-    konfiguration().ComPort = serial_settings::portFromField(m_txtCOM->text());
+    currentConfiguration().ComPort = serial_settings::portFromField(m_txtCOM->text());
 }
 
 void SerialFrame::btnComOK_Click()
 {
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     k.ComPort = serial_settings::portFromField(m_txtCOM->text());
     k.ComSettings = m_lblSettings->text();
     const QListWidgetItem *handshake = m_lstHandshake->currentItem();
@@ -178,7 +178,7 @@ void SerialFrame::btnComOK_Click()
 
 void SerialFrame::btnComStandard_Click()
 {
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     k.ComPort = serial_settings::kStandardPort;
     k.ComSettings = serial_settings::kStandardSettings;
     k.ComHandshake = serial_settings::kHandshakes.first();

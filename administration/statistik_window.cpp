@@ -22,11 +22,11 @@ namespace {
 
 // The figure columns of the four groupings and their share columns.
 constexpr int kStueck[] = {4, 7, 10};
-constexpr int kProzent[] = {5, 8, 11};
+constexpr int kPercent[] = {5, 8, 11};
 constexpr int kStueck4 = 13;
-constexpr int kProzent4 = 14;
+constexpr int kPercent4 = 14;
 
-QVector<GridColumn> statistikSpalten()
+QVector<GridColumn> statisticsColumns()
 {
     QVector<GridColumn> columns;
     const auto add = [&columns](const QString &caption, double width, Qt::Alignment alignment) {
@@ -50,7 +50,7 @@ QVector<GridColumn> statistikSpalten()
 
 } // namespace
 
-bool Statistik::kannOeffnen()
+bool Statistik::canOpen()
 {
     // The menu entry stands outside the database menu, so the window can be asked for without one.
     if (databaseIsOpen())
@@ -70,18 +70,18 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
     closeItem(datei, this);
     m_mnuExtras = barMenu(menuBar(), u"mnuExtras"_s, u"E&xtras"_s);
     QAction *stueck = menuItem(m_mnuExtras, u"mnuExtras_Stueck"_s, u"Anzeige in &Stück"_s);
-    QAction *prozent = menuItem(m_mnuExtras, u"mnExtras_Prozent"_s, u"Anzeige in &Prozent"_s);
-    QAction *beides = menuItem(m_mnuExtras, u"mnuExtras_StPr"_s, u"Anzeige Stück und Prozent"_s);
+    QAction *percent = menuItem(m_mnuExtras, u"mnExtras_Prozent"_s, u"Anzeige in &Prozent"_s);
+    QAction *both = menuItem(m_mnuExtras, u"mnuExtras_StPr"_s, u"Anzeige Stück und Prozent"_s);
     helpAndCloseCommands(menuBar(), this, u"Statistik.htm"_s);
-    connect(stueck, &QAction::triggered, this, guarded([this] { anzeigen(Anzeige::Stueck); }));
-    connect(prozent, &QAction::triggered, this, guarded([this] { anzeigen(Anzeige::Prozent); }));
-    connect(beides, &QAction::triggered, this, guarded([this] { anzeigen(Anzeige::StueckUndProzent); }));
+    connect(stueck, &QAction::triggered, this, guarded([this] { showFigures(ShowMode::Stueck); }));
+    connect(percent, &QAction::triggered, this, guarded([this] { showFigures(ShowMode::Percent); }));
+    connect(both, &QAction::triggered, this, guarded([this] { showFigures(ShowMode::PiecesAndPercent); }));
     MenueRechtsbuendig(this, 3);
 
     auto *client = new QWidget(this);
     setCentralWidget(client);
     m_grdStatistik = place<Grid>(client, u"grdStatistik"_s, 60, 90, 15060, 10060);
-    m_grdStatistik->setColumns(statistikSpalten());
+    m_grdStatistik->setColumns(statisticsColumns());
     m_grdStatistik->setColumnFooters(true);
     connect(m_grdStatistik, &Grid::rightButton, this, &Statistik::grdStatistik_MouseDown);
     // Separator rows stand out in a colour of the grid's own.
@@ -92,18 +92,18 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
     });
 
     m_xaStatistik = std::make_shared<GridArray>();
-    m_xaStatistik->rows.append(QVector<QVariant>(StatistikTabelle::kSpalten));
+    m_xaStatistik->rows.append(QVector<QVariant>(StatisticsTable::kColumns));
     m_grdStatistik->setArray(m_xaStatistik);
-    anzeigen(Anzeige::Stueck);
+    showFigures(ShowMode::Stueck);
 
     // The figures: what could be computed is shown even when a statement fails (an older database).
-    StatistikTabelle tabelle(currentDatabase(), [] { QCoreApplication::processEvents(); });
-    runGuarded([&tabelle] { tabelle.berechne(); });
-    if (!tabelle.tabelle().isEmpty())
-        m_xaStatistik->rows = tabelle.tabelle();
+    StatisticsTable table(currentDatabase(), [] { QCoreApplication::processEvents(); });
+    runGuarded([&table] { table.compute(); });
+    if (!table.table().isEmpty())
+        m_xaStatistik->rows = table.table();
     m_grdStatistik->rebind();
     m_grdStatistik->setFooterText(0, u"Summe"_s);
-    m_grdStatistik->setFooterText(2, tabelle.gesamtsummeText());
+    m_grdStatistik->setFooterText(2, table.grandTotalText());
 
     GridColumn gegenstand = m_grdStatistik->column(0);
     gegenstand.translateValues = true;
@@ -119,7 +119,7 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
     resetPointer();
 }
 
-void Statistik::anzeigen(Anzeige anzeige)
+void Statistik::showFigures(ShowMode mode)
 {
     const auto set = [this](int column, bool visible, std::optional<GridDividerStyle> divider) {
         GridColumn c = m_grdStatistik->column(column);
@@ -129,36 +129,36 @@ void Statistik::anzeigen(Anzeige anzeige)
         m_grdStatistik->setColumn(column, c);
     };
     using D = GridDividerStyle;
-    if (anzeige != Anzeige::StueckUndProzent && m_grdStatistik->splitCount() > 1) {
-        for (int c = 0; c < StatistikTabelle::kSpalten; ++c)
+    if (mode != ShowMode::PiecesAndPercent && m_grdStatistik->splitCount() > 1) {
+        for (int c = 0; c < StatisticsTable::kColumns; ++c)
             m_grdStatistik->setColumnVisible(c, true);
         m_grdStatistik->setSplit(0);
     }
-    m_anzeige = anzeige;
-    switch (anzeige) {
-    case Anzeige::Stueck:
+    m_mode = mode;
+    switch (mode) {
+    case ShowMode::Stueck:
         for (int c : kStueck)
             set(c, true, D::GroupEnd);
         set(kStueck4, true, std::nullopt);
-        for (int c : kProzent)
+        for (int c : kPercent)
             set(c, false, D::Plain);
-        set(kProzent4, false, D::Plain);
+        set(kPercent4, false, D::Plain);
         break;
-    case Anzeige::Prozent:
+    case ShowMode::Percent:
         for (int c : kStueck)
             set(c, false, D::Plain);
         set(kStueck4, false, D::Plain);
-        for (int c : kProzent)
+        for (int c : kPercent)
             set(c, true, D::GroupEnd);
-        set(kProzent4, true, std::nullopt);
+        set(kPercent4, true, std::nullopt);
         break;
-    case Anzeige::StueckUndProzent:
+    case ShowMode::PiecesAndPercent:
         for (int c : kStueck)
             set(c, true, D::Plain);
         set(kStueck4, true, D::Plain);
-        for (int c : kProzent)
+        for (int c : kPercent)
             set(c, true, D::GroupEnd);
-        set(kProzent4, true, std::nullopt);
+        set(kPercent4, true, std::nullopt);
         // The section's name, pieces and value stay in place while the groupings scroll beside them.
         if (m_grdStatistik->splitCount() == 1)
             m_grdStatistik->setSplit(3);

@@ -13,14 +13,14 @@ class Statistik final : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum class Anzeige { Stueck, Prozent, StueckUndProzent };
+    enum class ShowMode { Stueck, Percent, PiecesAndPercent };
 
     explicit Statistik(QWidget *parent = nullptr);
     // Without an open database the window says so and is not opened.
-    static bool kannOeffnen();
+    static bool canOpen();
 
-    void anzeigen(Anzeige anzeige);
-    Anzeige anzeige() const { return m_anzeige; }
+    void showFigures(ShowMode mode);
+    ShowMode mode() const { return m_mode; }
 
 private:
     void grdStatistik_MouseDown(const QPoint &globalPos);
@@ -28,5 +28,5 @@ private:
     Grid *m_grdStatistik = nullptr;
     QMenu *m_mnuExtras = nullptr;
     std::shared_ptr<GridArray> m_xaStatistik;
-    Anzeige m_anzeige = Anzeige::Stueck;
+    ShowMode m_mode = ShowMode::Stueck;
 };

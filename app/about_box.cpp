@@ -42,13 +42,13 @@ QString formatKilobytes(qint64 bytes, bool grouped)
     return text + locale.decimalPoint() + QStringLiteral("%1").arg(thousandths, 3, 10, QLatin1Char('0')) + u" KB"_s;
 }
 
-AboutBox::AboutBox(QWidget *parent)
+Info::Info(QWidget *parent)
     // A tool window: a fixed border, only the close box, and no entry in the task bar.
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
     // The contents take 6600 x 5520 twips; the frame comes on top.
     initForm(*this, u"frmInfo"_s, u" Info zu TrassenhofVerwaltung"_s, twipsRect(0, 0, 6690, 5985),
-             {.fensterFarbe = false, .fixedSize = true});
+             {.windowColour = false, .fixedSize = true});
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colourFromNumber(0x8000000A));
@@ -109,15 +109,15 @@ AboutBox::AboutBox(QWidget *parent)
         runGuarded([&url] { shell::openWebAddress(url); });
     });
 
-    Form_Load();
+    load();
 }
 
-void AboutBox::Form_Load()
+void Info::load()
 {
     // Every step runs even when one before it failed.
     if (const QScreen *screen = this->screen()) {
         const int left = (screen->geometry().width() - frameGeometry().width()) / 2;
-        const MainWindow *main = MainWindow::instance();
+        const Hauptmenu *main = Hauptmenu::instance();
         const int top = (main ? main->frameGeometry().top() : 0) + twipsToPixels(900);
         move(left, top);
     }
@@ -125,10 +125,10 @@ void AboutBox::Form_Load()
     const QFileInfo db(datenbankDatei());
     if (db.isFile())
         m_lblDbSize->setText(formatKilobytes(db.size(), true));
-    const QFileInfo config(joinPath(programFolder(), kKonfigurationsDatei));
+    const QFileInfo config(joinPath(programFolder(), kConfigurationFile));
     if (config.isFile())
         m_lblKonfigSize->setText(formatKilobytes(config.size(), false));
-    const QString lastBackup = konfiguration().LetzteDatensicherung;
+    const QString lastBackup = currentConfiguration().LetzteDatensicherung;
     m_lblLastDatensicherung->setText(lastBackup);
     const BackupAgeStyle style = backupAgeStyle(lastBackup, appClock().now().date());
     QPalette palette = m_lblLastDatensicherung->palette();

@@ -21,14 +21,14 @@ BackupAgeStyle backupAgeStyle(const QString &lastBackup, const QDate &today);
 QString formatKilobytes(qint64 bytes, bool grouped);
 
 // frmInfo: release, file sizes and the date of the last backup.
-class AboutBox final : public QDialog
+class Info final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AboutBox(QWidget *parent = nullptr);
+    explicit Info(QWidget *parent = nullptr);
 
 private:
-    void Form_Load();
+    void load();
 
     QLabel *m_lblVersion = nullptr;
     QLabel *m_lblDbSize = nullptr;

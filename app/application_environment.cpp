@@ -21,7 +21,7 @@ public:
 
     void writeConfiguration(const WindowPlacement &placement) override
     {
-        KonfigurationsPlatzierung p;
+        ConfigurationPlacement p;
         p.left = placement.window.x();
         p.top = placement.window.y();
         p.width = placement.window.width();
@@ -33,7 +33,7 @@ public:
         subKonfigurationSchreiben(p);
     }
 
-    Konfiguration &configuration() override { return konfiguration(); }
+    Configuration &configuration() override { return currentConfiguration(); }
 
     void openDatabase(const QString &file) override
     {

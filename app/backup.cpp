@@ -52,7 +52,7 @@ bool subDatensicherung(ShellEnvironment &environment)
     const bool copied = runGuarded([&] {
         const QString id = backupIdentifier(moment);
         const QString folder = environment.configuration().DatensicherungsPfad;
-        const QString configuration = joinPath(programFolder(), kKonfigurationsDatei);
+        const QString configuration = joinPath(programFolder(), kConfigurationFile);
         // A program folder that was never closed has no configuration file yet. The database is what
         // the backup is for: it is saved all the same, and the message names only what was saved.
         const bool withConfiguration = QFileInfo::exists(configuration);

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Member = QString Konfiguration::*;
+using Member = QString Configuration::*;
 
 struct ValueLine
 {
@@ -28,51 +28,51 @@ struct ValueLine
 // Every value line of the file with its default. LastLokIDs (29-36) and the two placement lines are
 // handled apart.
 const ValueLine kValueLines[] = {
-    {2, &Konfiguration::DatenbankPfad, ValueLine::ProgramFolder},
-    {5, &Konfiguration::DatensicherungsPfad, ValueLine::ProgramFolder},
-    {8, &Konfiguration::PfadAbbildungen, ValueLine::ProgramFolder},
-    {11, &Konfiguration::PfadAbbildungenFront, ValueLine::ProgramFolder},
-    {14, &Konfiguration::PfadAbbildungenXL, ValueLine::ProgramFolder},
-    {17, &Konfiguration::PfadExplosionszeichnungen, ValueLine::ProgramFolder},
-    {20, &Konfiguration::PfadWartungszeichnungen, ValueLine::ProgramFolder},
-    {23, &Konfiguration::PfadErsatzteilzeichnungen, ValueLine::ProgramFolder},
-    {26, &Konfiguration::PfadInformationen, ValueLine::ProgramFolder},
-    {39, &Konfiguration::SpitzenlichtZuweisung, ValueLine::Fixed, u"ziehen"},
-    {42, &Konfiguration::PiktogrammtexteAnzeigen, ValueLine::Fixed, u"ja"},
-    {45, &Konfiguration::PfadVorbildzeichnung, ValueLine::ProgramFolder},
-    {48, &Konfiguration::PfadBildbearbeitung, ValueLine::None},
-    {51, &Konfiguration::Bildbearbeitungsprogramm, ValueLine::None},
-    {54, &Konfiguration::DruckLokDetailsTitel, ValueLine::None},
-    {55, &Konfiguration::DruckLokDetailsDatenfeld, ValueLine::None},
-    {56, &Konfiguration::DruckLokDetailsGitternetz, ValueLine::Fixed, u"ja"},
-    {59, &Konfiguration::DruckLokUeTitel, ValueLine::None},
-    {60, &Konfiguration::DruckLokUeGitternetz, ValueLine::Fixed, u"ja"},
-    {63, &Konfiguration::DruckDecoderGitternetz, ValueLine::Fixed, u"ja"},
-    {66, &Konfiguration::VorgabeSpurweite, ValueLine::None},
-    {69, &Konfiguration::VorgabeHersteller, ValueLine::None},
-    {72, &Konfiguration::DruckWagenDetailsTitel, ValueLine::None},
-    {73, &Konfiguration::DruckWagenDetailsDatenfeld, ValueLine::None},
-    {74, &Konfiguration::DruckWagenDetailsGitternetz, ValueLine::None},
-    {77, &Konfiguration::DruckWagenUeTitel, ValueLine::None},
-    {78, &Konfiguration::DruckWagenUeGitternetz, ValueLine::None},
-    {87, &Konfiguration::PiktogrammeAnzeigen, ValueLine::Fixed, u"ja"},
-    {90, &Konfiguration::PfadZubehoer, ValueLine::ProgramFolder},
-    {93, &Konfiguration::DruckZubehoerGitternetz, ValueLine::Fixed, u"ja"},
-    {96, &Konfiguration::PiktogrammrahmenAnzeigen, ValueLine::Fixed, u"ja"},
-    {99, &Konfiguration::ComPort, ValueLine::Fixed, u"COM1"},
-    {100, &Konfiguration::ComSettings, ValueLine::Fixed, kStandardComSettingsText},
-    {101, &Konfiguration::ComHandshake, ValueLine::Fixed, u"0"},
-    {104, &Konfiguration::VorgabeEpoche, ValueLine::None},
-    {107, &Konfiguration::LetzteDatensicherung, ValueLine::Fixed, u"nicht bekannt"},
-    {110, &Konfiguration::FarbeFenster, ValueLine::Fixed, u"&H00FF8080&"},
-    {111, &Konfiguration::FarbeArbeitsflaeche, ValueLine::Fixed, u"&H8000000A&"},
-    {112, &Konfiguration::ArbeitsflaecheRandTyp, ValueLine::Fixed, u"2"},
-    {113, &Konfiguration::ArbeitsflaecheRandBreite, ValueLine::Fixed, u"1"},
+    {2, &Configuration::DatenbankPfad, ValueLine::ProgramFolder},
+    {5, &Configuration::DatensicherungsPfad, ValueLine::ProgramFolder},
+    {8, &Configuration::PfadAbbildungen, ValueLine::ProgramFolder},
+    {11, &Configuration::PfadAbbildungenFront, ValueLine::ProgramFolder},
+    {14, &Configuration::PfadAbbildungenXL, ValueLine::ProgramFolder},
+    {17, &Configuration::PfadExplosionszeichnungen, ValueLine::ProgramFolder},
+    {20, &Configuration::PfadWartungszeichnungen, ValueLine::ProgramFolder},
+    {23, &Configuration::PfadErsatzteilzeichnungen, ValueLine::ProgramFolder},
+    {26, &Configuration::PfadInformationen, ValueLine::ProgramFolder},
+    {39, &Configuration::SpitzenlichtZuweisung, ValueLine::Fixed, u"ziehen"},
+    {42, &Configuration::PiktogrammtexteAnzeigen, ValueLine::Fixed, u"ja"},
+    {45, &Configuration::PfadVorbildzeichnung, ValueLine::ProgramFolder},
+    {48, &Configuration::PfadBildbearbeitung, ValueLine::None},
+    {51, &Configuration::Bildbearbeitungsprogramm, ValueLine::None},
+    {54, &Configuration::DruckLokDetailsTitel, ValueLine::None},
+    {55, &Configuration::DruckLokDetailsDatenfeld, ValueLine::None},
+    {56, &Configuration::DruckLokDetailsGitternetz, ValueLine::Fixed, u"ja"},
+    {59, &Configuration::DruckLokUeTitel, ValueLine::None},
+    {60, &Configuration::DruckLokUeGitternetz, ValueLine::Fixed, u"ja"},
+    {63, &Configuration::DruckDecoderGitternetz, ValueLine::Fixed, u"ja"},
+    {66, &Configuration::VorgabeSpurweite, ValueLine::None},
+    {69, &Configuration::VorgabeHersteller, ValueLine::None},
+    {72, &Configuration::DruckWagenDetailsTitel, ValueLine::None},
+    {73, &Configuration::DruckWagenDetailsDatenfeld, ValueLine::None},
+    {74, &Configuration::DruckWagenDetailsGitternetz, ValueLine::None},
+    {77, &Configuration::DruckWagenUeTitel, ValueLine::None},
+    {78, &Configuration::DruckWagenUeGitternetz, ValueLine::None},
+    {87, &Configuration::PiktogrammeAnzeigen, ValueLine::Fixed, u"ja"},
+    {90, &Configuration::PfadZubehoer, ValueLine::ProgramFolder},
+    {93, &Configuration::DruckZubehoerGitternetz, ValueLine::Fixed, u"ja"},
+    {96, &Configuration::PiktogrammrahmenAnzeigen, ValueLine::Fixed, u"ja"},
+    {99, &Configuration::ComPort, ValueLine::Fixed, u"COM1"},
+    {100, &Configuration::ComSettings, ValueLine::Fixed, kStandardComSettingsText},
+    {101, &Configuration::ComHandshake, ValueLine::Fixed, u"0"},
+    {104, &Configuration::VorgabeEpoche, ValueLine::None},
+    {107, &Configuration::LetzteDatensicherung, ValueLine::Fixed, u"nicht bekannt"},
+    {110, &Configuration::FarbeFenster, ValueLine::Fixed, u"&H00FF8080&"},
+    {111, &Configuration::FarbeArbeitsflaeche, ValueLine::Fixed, u"&H8000000A&"},
+    {112, &Configuration::ArbeitsflaecheRandTyp, ValueLine::Fixed, u"2"},
+    {113, &Configuration::ArbeitsflaecheRandBreite, ValueLine::Fixed, u"1"},
 };
 
 constexpr int kLastLokFirstLine = 29;
-constexpr int kHauptmenuLine = 81;
-constexpr int kPiktogrammLine = 84;
+constexpr int kMainWindowLine = 81;
+constexpr int kPictogramLine = 84;
 constexpr int kLastReadLine = 119;
 
 struct SectionLine
@@ -170,7 +170,7 @@ private:
     bool m_afterCr = false;
 };
 
-Konfiguration fromLines(const QList<QByteArray> &rawLines, bool utf8, const QString &programFolder)
+Configuration fromLines(const QList<QByteArray> &rawLines, bool utf8, const QString &programFolder)
 {
     const auto line = [&](int number) -> QString {
         if (number < 1 || number > rawLines.size())
@@ -178,13 +178,13 @@ Konfiguration fromLines(const QList<QByteArray> &rawLines, bool utf8, const QStr
         const QByteArray &bytes = rawLines.at(number - 1);
         return utf8 ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
     };
-    Konfiguration values;
+    Configuration values;
     for (const ValueLine &v : kValueLines)
         values.*(v.member) = line(v.line);
     for (int i = 1; i <= 8; ++i)
         values.LastLokIDs[i] = line(kLastLokFirstLine + i - 1);
-    values.HauptmenuParameter = line(kHauptmenuLine);
-    values.PiktogrammParameter = line(kPiktogrammLine);
+    values.HauptmenuParameter = line(kMainWindowLine);
+    values.PiktogrammParameter = line(kPictogramLine);
     applyDefaults(values, programFolder);
     return values;
 }
@@ -232,16 +232,16 @@ std::optional<int> strictWhole(const QString &field)
 
 } // namespace
 
-Konfiguration &konfiguration()
+Configuration &currentConfiguration()
 {
-    static Konfiguration values;
+    static Configuration values;
     return values;
 }
 
 namespace {
 
 // The value as configured, or its default from the table when it is empty.
-QString configured(const Konfiguration &values, Member member)
+QString configured(const Configuration &values, Member member)
 {
     const QString &value = values.*member;
     if (!value.isEmpty())
@@ -257,32 +257,32 @@ QString configured(const Konfiguration &values, Member member)
     return value;
 }
 
-QString configured(Member member) { return configured(konfiguration(), member); }
+QString configured(Member member) { return configured(currentConfiguration(), member); }
 
 } // namespace
 
-QColor fensterFarbe() { return fensterFarbe(konfiguration()); }
-QColor farbeArbeitsflaeche() { return colourFromText(configured(&Konfiguration::FarbeArbeitsflaeche)); }
-bool piktogrammeAnzeigen() { return piktogrammeAnzeigen(konfiguration()); }
-bool piktogrammtexteAnzeigen() { return piktogrammtexteAnzeigen(konfiguration()); }
-bool piktogrammrahmenAnzeigen() { return piktogrammrahmenAnzeigen(konfiguration()); }
-QColor fensterFarbe(const Konfiguration &values) { return colourFromText(configured(values, &Konfiguration::FarbeFenster)); }
-bool piktogrammeAnzeigen(const Konfiguration &values) { return isJa(configured(values, &Konfiguration::PiktogrammeAnzeigen)); }
-bool piktogrammtexteAnzeigen(const Konfiguration &values)
+QColor windowColour() { return windowColour(currentConfiguration()); }
+QColor workAreaColour() { return colourFromText(configured(&Configuration::FarbeArbeitsflaeche)); }
+bool showPictograms() { return showPictograms(currentConfiguration()); }
+bool showPictogramTexts() { return showPictogramTexts(currentConfiguration()); }
+bool showPictogramFrames() { return showPictogramFrames(currentConfiguration()); }
+QColor windowColour(const Configuration &values) { return colourFromText(configured(values, &Configuration::FarbeFenster)); }
+bool showPictograms(const Configuration &values) { return isYes(configured(values, &Configuration::PiktogrammeAnzeigen)); }
+bool showPictogramTexts(const Configuration &values)
 {
-    return isJa(configured(values, &Konfiguration::PiktogrammtexteAnzeigen));
+    return isYes(configured(values, &Configuration::PiktogrammtexteAnzeigen));
 }
-bool piktogrammrahmenAnzeigen(const Konfiguration &values)
+bool showPictogramFrames(const Configuration &values)
 {
-    return isJa(configured(values, &Konfiguration::PiktogrammrahmenAnzeigen));
+    return isYes(configured(values, &Configuration::PiktogrammrahmenAnzeigen));
 }
-QString comPort() { return configured(&Konfiguration::ComPort); }
-QString comSettings() { return configured(&Konfiguration::ComSettings); }
-int comHandshake() { return int(numericValue(configured(&Konfiguration::ComHandshake))); }
-QString datenbankPfad() { return configured(&Konfiguration::DatenbankPfad); }
-QString datenbankDatei() { return datenbankDatei(datenbankPfad()); }
+QString comPort() { return configured(&Configuration::ComPort); }
+QString comSettings() { return configured(&Configuration::ComSettings); }
+int comHandshake() { return int(numericValue(configured(&Configuration::ComHandshake))); }
+QString configuredDatabaseFolder() { return configured(&Configuration::DatenbankPfad); }
+QString datenbankDatei() { return datenbankDatei(configuredDatabaseFolder()); }
 
-void applyDefaults(Konfiguration &values, const QString &programFolder)
+void applyDefaults(Configuration &values, const QString &programFolder)
 {
     for (const ValueLine &v : kValueLines) {
         QString &value = values.*(v.member);
@@ -294,19 +294,19 @@ void applyDefaults(Konfiguration &values, const QString &programFolder)
             value = QString::fromUtf16(v.fixed);
     }
     if (values.HauptmenuParameter.isEmpty())
-        values.HauptmenuParameter = kDefaultHauptmenuParameter;
+        values.HauptmenuParameter = kDefaultMainWindowParameter;
     if (values.PiktogrammParameter.isEmpty())
-        values.PiktogrammParameter = kDefaultPiktogrammParameter;
+        values.PiktogrammParameter = kDefaultPictogramParameter;
 }
 
-Konfiguration parseKonfiguration(const QByteArray &bytes, const QString &programFolder)
+Configuration parseConfiguration(const QByteArray &bytes, const QString &programFolder)
 {
     bool utf8 = false;
     const QList<QByteArray> lines = splitStart(bytes, &utf8);
     return fromLines(lines, utf8, programFolder);
 }
 
-Konfiguration readKonfiguration(const QString &path, const QString &programFolder)
+Configuration readConfigurationFile(const QString &path, const QString &programFolder)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -334,13 +334,13 @@ Konfiguration readKonfiguration(const QString &path, const QString &programFolde
     return fromLines(splitter.finish(), utf8, programFolder);
 }
 
-QString hauptmenuZeile(const KonfigurationsPlatzierung &placement)
+QString mainWindowLine(const ConfigurationPlacement &placement)
 {
     return sixDigits(placement.left) + u'|' + sixDigits(placement.top) + u'|' + sixDigits(placement.width)
            + u'|' + sixDigits(placement.height);
 }
 
-QString piktogrammZeile(const KonfigurationsPlatzierung &placement)
+QString pictogramLine(const ConfigurationPlacement &placement)
 {
     QString line;
     for (int i = 0; i < 8; ++i)
@@ -348,22 +348,22 @@ QString piktogrammZeile(const KonfigurationsPlatzierung &placement)
     return line;
 }
 
-QByteArray composeKonfiguration(const Konfiguration &values, const KonfigurationsPlatzierung &placement)
+QByteArray composeConfiguration(const Configuration &values, const ConfigurationPlacement &placement)
 {
-    std::array<QString, kKonfigurationZeilen + 1> lines{};
+    std::array<QString, kConfigurationLines + 1> lines{};
     for (const SectionLine &s : kSectionLines)
         lines[s.line] = QString::fromUtf16(s.text);
     for (const ValueLine &v : kValueLines)
         lines[v.line] = singleLine(values.*(v.member));
     for (int i = 1; i <= 8; ++i)
         lines[kLastLokFirstLine + i - 1] = singleLine(values.LastLokIDs[i]);
-    lines[kHauptmenuLine] = hauptmenuZeile(placement);
-    lines[kPiktogrammLine] = piktogrammZeile(placement);
+    lines[kMainWindowLine] = mainWindowLine(placement);
+    lines[kPictogramLine] = pictogramLine(placement);
     for (int i = 0; i < kReserveLines; ++i)
         lines[kFirstReserveLine + i] = kReserve;
 
     QString text;
-    for (int i = 1; i <= kKonfigurationZeilen; ++i)
+    for (int i = 1; i <= kConfigurationLines; ++i)
         text += lines[i] + u"\r\n"_s;
     if (cp1252::canEncode(text))
         return cp1252::encode(text);
@@ -372,29 +372,29 @@ QByteArray composeKonfiguration(const Konfiguration &values, const Konfiguration
 
 void subKonfigurationLesen()
 {
-    konfiguration() = readKonfiguration(joinPath(programFolder(), kKonfigurationsDatei), programFolder());
+    currentConfiguration() = readConfigurationFile(joinPath(programFolder(), kConfigurationFile), programFolder());
 }
 
-void subKonfigurationSchreiben(const KonfigurationsPlatzierung &placement)
+void subKonfigurationSchreiben(const ConfigurationPlacement &placement)
 {
-    saveFileReplacing(joinPath(programFolder(), kKonfigurationsDatei),
-                      composeKonfiguration(konfiguration(), placement));
+    saveFileReplacing(joinPath(programFolder(), kConfigurationFile),
+                      composeConfiguration(currentConfiguration(), placement));
 }
 
-std::array<double, 4> hauptmenuFelder(const QString &line)
+std::array<double, 4> mainWindowFieldsOf(const QString &line)
 {
     return {numericValue(line.mid(0, 6)), numericValue(line.mid(7, 6)), numericValue(line.mid(14, 6)),
             numericValue(line.mid(21, 6))};
 }
 
-std::optional<int> piktogrammLinks(const QString &line, int index)
+std::optional<int> pictogramLeftOf(const QString &line, int index)
 {
     if (index < 0 || index > 7)
         return std::nullopt;
     return strictWhole(line.mid(14 * index, 6));
 }
 
-std::optional<int> piktogrammOben(const QString &line, int index)
+std::optional<int> pictogramTopOf(const QString &line, int index)
 {
     if (index < 0 || index > 7)
         return std::nullopt;

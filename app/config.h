@@ -14,8 +14,8 @@
 // in between every window reads them from the one process-wide instance.
 //
 // Every value is text, as in the file. Yes/no values are "ja" and "nein", and readers test for
-// exactly "ja" (see isJa). Folder values are folders without a trailing separator.
-struct Konfiguration
+// exactly "ja" (see isYes). Folder values are folders without a trailing separator.
+struct Configuration
 {
     QString DatenbankPfad;
     QString DatensicherungsPfad;
@@ -64,37 +64,37 @@ struct Konfiguration
     QString ArbeitsflaecheRandTyp;
     QString ArbeitsflaecheRandBreite;
 
-    bool operator==(const Konfiguration &) const = default;
+    bool operator==(const Configuration &) const = default;
 };
 
 // The process-wide configuration values.
-Konfiguration &konfiguration();
+Configuration &currentConfiguration();
 
 // Typed reading of the values windows use, an empty value giving its default from the file's table.
 // kStandardComSettings (platform/serial_port.h) is the default of comSettings.
-QColor fensterFarbe();
-QColor farbeArbeitsflaeche();
-bool piktogrammeAnzeigen();
-bool piktogrammtexteAnzeigen();
-bool piktogrammrahmenAnzeigen();
+QColor windowColour();
+QColor workAreaColour();
+bool showPictograms();
+bool showPictogramTexts();
+bool showPictogramFrames();
 // The same readings of a given set of values (the main window reads those of its shell environment).
-QColor fensterFarbe(const Konfiguration &values);
-bool piktogrammeAnzeigen(const Konfiguration &values);
-bool piktogrammtexteAnzeigen(const Konfiguration &values);
-bool piktogrammrahmenAnzeigen(const Konfiguration &values);
+QColor windowColour(const Configuration &values);
+bool showPictograms(const Configuration &values);
+bool showPictogramTexts(const Configuration &values);
+bool showPictogramFrames(const Configuration &values);
 QString comPort();
 QString comSettings();
 int comHandshake(); // 0 none, 1 xOn/xOff, 2 RTS, 3 RTS and xOn/xOff
-QString datenbankPfad();
+QString configuredDatabaseFolder();
 // The database file in the configured database folder (see datenbankDatei(folder) below).
 QString datenbankDatei();
 
 // A yes/no value means yes only when it is exactly "ja".
-inline bool isJa(const QString &value) { return value == QLatin1String("ja"); }
+inline bool isYes(const QString &value) { return value == QLatin1String("ja"); }
 
 // Where the main window and its eight pictograms stand when the file is written, in twips (the
 // pictograms relative to the main window's client area). A maximised window gives its normal placement.
-struct KonfigurationsPlatzierung
+struct ConfigurationPlacement
 {
     double left = 3540;
     double top = 1500;
@@ -104,17 +104,17 @@ struct KonfigurationsPlatzierung
     std::array<double, 8> pictogramTop{330, 330, 1740, 1590, 2760, 2730, 4050, 360};
 };
 
-inline constexpr int kKonfigurationZeilen = 120;
-inline const QString kKonfigurationsDatei = QStringLiteral("Trassenhof.cfg");
+inline constexpr int kConfigurationLines = 120;
+inline const QString kConfigurationFile = QStringLiteral("Trassenhof.cfg");
 // The collection's database file in the database folder.
 inline const QString kDatenbankDatei = QStringLiteral("Trassenhof.mdb");
 // The database file in a folder, its name matched without regard to case (a file "trassenhof.mdb"
 // counts); the name as written above when the folder holds no such file. Every opener uses it.
 QString datenbankDatei(const QString &folder);
-inline const QString kDefaultHauptmenuParameter = QStringLiteral("003540|001500|010830|007680");
-inline const QString kDefaultPiktogrammParameter = QStringLiteral(
+inline const QString kDefaultMainWindowParameter = QStringLiteral("003540|001500|010830|007680");
+inline const QString kDefaultPictogramParameter = QStringLiteral(
     "000240|000330|006300|000330|000510|001740|004230|001590|002160|002760|006180|002730|000240|004050|008910|000360");
-inline const QString kNichtBekannt = QStringLiteral("nicht bekannt");
+inline const QString kNotKnown = QStringLiteral("nicht bekannt");
 
 // Reads <program folder>/Trassenhof.cfg into the process-wide values and gives empty values their
 // defaults. A missing or unreadable file leaves every value at its default; nothing is reported.
@@ -122,29 +122,29 @@ void subKonfigurationLesen();
 // Writes every value and the given placement to <program folder>/Trassenhof.cfg. The old file is
 // replaced only when the new one was written completely; otherwise AppError is thrown and the old
 // file stays as it was.
-void subKonfigurationSchreiben(const KonfigurationsPlatzierung &placement);
+void subKonfigurationSchreiben(const ConfigurationPlacement &placement);
 
 // The file format itself, without files: the values that `bytes` hold (taken by line number, with
 // the defaults applied; folders default to `programFolder`), and the 120 lines for `values` placed at
 // `placement`. The bytes are Windows-1252 unless a value cannot be written in it; then the whole file
 // is UTF-8 behind a byte-order mark, which the reader recognises.
-Konfiguration parseKonfiguration(const QByteArray &bytes, const QString &programFolder);
-QByteArray composeKonfiguration(const Konfiguration &values, const KonfigurationsPlatzierung &placement);
+Configuration parseConfiguration(const QByteArray &bytes, const QString &programFolder);
+QByteArray composeConfiguration(const Configuration &values, const ConfigurationPlacement &placement);
 // Reads the file at `path` (lines 1 to 119 only, however long the file); a missing file gives defaults.
-Konfiguration readKonfiguration(const QString &path, const QString &programFolder);
+Configuration readConfigurationFile(const QString &path, const QString &programFolder);
 // Gives every empty value its default.
-void applyDefaults(Konfiguration &values, const QString &programFolder);
+void applyDefaults(Configuration &values, const QString &programFolder);
 
 // Line 81: left|top|width|height, six digits each, and line 84: left|top| for each pictogram.
 // Values are taken to the nearest whole number and held to 0..999999 so every field keeps its place.
-QString hauptmenuZeile(const KonfigurationsPlatzierung &placement);
-QString piktogrammZeile(const KonfigurationsPlatzierung &placement);
+QString mainWindowLine(const ConfigurationPlacement &placement);
+QString pictogramLine(const ConfigurationPlacement &placement);
 // The four fields of a main-window placement line, each read leniently (0 where there is no number).
-std::array<double, 4> hauptmenuFelder(const QString &line);
+std::array<double, 4> mainWindowFieldsOf(const QString &line);
 // Left and top of pictogram `index` (0..7) from a pictogram line, read strictly: a field that is
 // missing or not a whole number gives no value, and the pictogram keeps that coordinate.
-std::optional<int> piktogrammLinks(const QString &line, int index);
-std::optional<int> piktogrammOben(const QString &line, int index);
+std::optional<int> pictogramLeftOf(const QString &line, int index);
+std::optional<int> pictogramTopOf(const QString &line, int index);
 
 // The date of the last backup as stored: "dd. mmm yyyy" with the month abbreviations
 // Jan Feb Mrz Apr Mai Jun Jul Aug Sep Okt Nov Dez, whatever the locale.

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The maker's key, 0 when no maker has that name (or its key is Null).
-qint64 herstellerSchluessel(Database &db, const QString &hersteller)
+qint64 makerKeyOf(Database &db, const QString &hersteller)
 {
     const QVariant id = db.scalar(u"SELECT ID FROM Hersteller_Decoder WHERE Name = ?"_s, {hersteller});
     return id.isNull() ? 0 : id.toLongLong();
@@ -42,20 +42,20 @@ void showText(QComboBox *box, const QString &text)
         box->setCurrentIndex(box->findText(text));
 }
 
-const QString kNichtIdentifiziert = u"Der Decoder kann nicht identifiziert werden !             "_s;
-const QString kBitteEingeben = u"Bitte geben Sie Hersteller und Typ ein."_s;
-const QString kManuellTitel = u" Decoder manuell einrichten..."_s;
+const QString kNotIdentified = u"Der Decoder kann nicht identifiziert werden !             "_s;
+const QString kPleaseEnter = u"Bitte geben Sie Hersteller und Typ ein."_s;
+const QString kManualCaption = u" Decoder manuell einrichten..."_s;
 
 } // namespace
 
 // ---- look-ups ------------------------------------------------------------------------------------------
 
-QStringList DecoderKatalog::herstellerNamen(Database &db, const std::function<void()> &afterRow)
+QStringList DecoderCatalogue::makerNames(Database &db, const std::function<void()> &afterRow)
 {
     return nameList(*db.openRecordset(u"SELECT Name FROM Hersteller_Decoder ORDER BY Name"_s), true, afterRow);
 }
 
-std::optional<QStringList> DecoderKatalog::typenDesHerstellers(Database &db, const QString &hersteller,
+std::optional<QStringList> DecoderCatalogue::typesOfMaker(Database &db, const QString &hersteller,
                                                                const std::function<void()> &afterRow)
 {
     auto maker = db.openRecordset(u"SELECT DISTINCT Name, ID FROM Hersteller_Decoder WHERE Name = ?"_s, {hersteller});
@@ -65,9 +65,9 @@ std::optional<QStringList> DecoderKatalog::typenDesHerstellers(Database &db, con
                     afterRow);
 }
 
-qint64 DecoderKatalog::typSchluessel(Database &db, const QString &hersteller, const QString &typ)
+qint64 DecoderCatalogue::typeKeyOf(Database &db, const QString &hersteller, const QString &typ)
 {
-    const qint64 maker = herstellerSchluessel(db, hersteller);
+    const qint64 maker = makerKeyOf(db, hersteller);
     if (maker < 1)
         return 0;
     const QVariant key = db.scalar(u"SELECT DecID FROM Typ_Decoder WHERE Name = ? AND ID = ?"_s, {typ, maker});
@@ -99,9 +99,9 @@ void DecoderLink::connectCommands()
     if (m_c.btnDecoder)
         QObject::connect(m_c.btnDecoder, &QAbstractButton::clicked, context, guarded([this] { showMasterData(); }));
     QObject::connect(m_c.btnShowDecoder, &QAbstractButton::clicked, context, guarded([this] { showCvTable(); }));
-    QObject::connect(menu.mnuDecoder_frei, &QAction::triggered, context, guarded([this] { pick(kDecoderModusFrei); }));
+    QObject::connect(menu.mnuDecoder_frei, &QAction::triggered, context, guarded([this] { pick(kDecoderModeFree); }));
     QObject::connect(menu.mnuDecoder_Stammdaten, &QAction::triggered, context,
-                     guarded([this] { pick(kDecoderModusNeu); }));
+                     guarded([this] { pick(kDecoderModeNew); }));
     QObject::connect(menu.mnuDecoder_manuell, &QAction::triggered, context, guarded([this] { setUpByHand(); }));
     QObject::connect(menu.mnuDecoder_Del, &QAction::triggered, context, guarded([this] { clearLink(); }));
 }
@@ -125,7 +125,7 @@ void DecoderLink::fillTypes()
 {
     QComboBox *typ = m_c.cmbTyp_Decoder;
     typ->clear();
-    const auto names = DecoderKatalog::typenDesHerstellers(currentDatabase(), m_c.cmbHersteller_Decoder->currentText(),
+    const auto names = DecoderCatalogue::typesOfMaker(currentDatabase(), m_c.cmbHersteller_Decoder->currentText(),
                                                            [] { QCoreApplication::processEvents(); });
     if (names)
         typ->addItems(*names);
@@ -139,7 +139,7 @@ void DecoderLink::showMasterData()
     if (!openDecoderDetails(&m_window))
         return;
     // Makers and types may have changed there.
-    const QStringList names = DecoderKatalog::herstellerNamen(currentDatabase(), [] { QCoreApplication::processEvents(); });
+    const QStringList names = DecoderCatalogue::makerNames(currentDatabase(), [] { QCoreApplication::processEvents(); });
     {
         const QSignalBlocker block(m_c.cmbHersteller_Decoder);
         m_c.cmbHersteller_Decoder->clear();
@@ -164,7 +164,7 @@ void DecoderLink::pick(const QString &modeWord)
     // given when nothing was chosen.
     writeLink(pickDecoder(m_c.txtDecoder->text(), modeWord, &m_window));
     showState();
-    if (modeWord == kDecoderModusFrei)
+    if (modeWord == kDecoderModeFree)
         QCoreApplication::processEvents();
     if (m_afterLink)
         m_afterLink();
@@ -172,17 +172,17 @@ void DecoderLink::pick(const QString &modeWord)
 
 void DecoderLink::setUpByHand()
 {
-    if (!WindowRegistry::instance().has(kCvTabelle))
+    if (!WindowRegistry::instance().has(kCvTableWindow))
         return;
     Database &db = currentDatabase();
     // One above every number in use anywhere, so that rows of a purged decoder never meet a new one.
-    const qint32 number = naechsteDecoderNummer(db);
+    const qint32 number = nextDecoderNumber(db);
     Uebergabe[1] = number;
-    const qint64 typeKey = DecoderKatalog::typSchluessel(db, m_c.cmbHersteller_Decoder->currentText(),
+    const qint64 typeKey = DecoderCatalogue::typeKeyOf(db, m_c.cmbHersteller_Decoder->currentText(),
                                                          m_c.cmbTyp_Decoder->currentText());
     // Checked before anything is written: a refused set-up leaves no protocol row behind.
     if (typeKey == 0) {
-        messageBox(kNichtIdentifiziert + u"\r\r"_s + kBitteEingeben, Mb::Critical, kManuellTitel);
+        messageBox(kNotIdentified + u"\r\r"_s + kPleaseEnter, Mb::Critical, kManualCaption);
         return;
     }
     // The protocol row, the CV table's first rows and the link stand or fall together.

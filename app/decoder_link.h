@@ -16,18 +16,18 @@ class QWidget;
 
 // The decoder makers and types as the detail windows look them up by the names a record holds. Names go
 // to the statements as parameters, so a maker like "O'Neil" is found like any other.
-namespace DecoderKatalog {
+namespace DecoderCatalogue {
 
 // Every maker name in name order, Null as empty text; `afterRow` runs after each row.
-QStringList herstellerNamen(Database &db, const std::function<void()> &afterRow = {});
+QStringList makerNames(Database &db, const std::function<void()> &afterRow = {});
 // The type names of the maker named `hersteller`, in the list order of a sorted box (types marked for
 // deletion included); nothing when no maker has that name.
-std::optional<QStringList> typenDesHerstellers(Database &db, const QString &hersteller,
+std::optional<QStringList> typesOfMaker(Database &db, const QString &hersteller,
                                                const std::function<void()> &afterRow = {});
 // The type key (`Typ_Decoder.DecID`) of type `typ` of maker `hersteller`; 0 when either is unknown.
-qint64 typSchluessel(Database &db, const QString &hersteller, const QString &typ);
+qint64 typeKeyOf(Database &db, const QString &hersteller, const QString &typ);
 
-} // namespace DecoderKatalog
+} // namespace DecoderCatalogue
 
 // The four commands of a detail window's decoder menu (DecoderLink::buildMenu).
 struct DecoderMenu
@@ -100,9 +100,9 @@ private:
 // The names under which the decoder windows are registered.
 inline const QString kDecoderUebersicht = QStringLiteral("frmDecoder_Uebersicht");
 inline const QString kDecoderDetails = QStringLiteral("frmDecoder_Details");
-inline const QString kCvTabelle = QStringLiteral("frmLokomotiven_Decoder");
+inline const QString kCvTableWindow = QStringLiteral("frmLokomotiven_Decoder");
 // Besides the decoder number (slot 1) and the type key to seed a new table (slot 2), the CV table reads
 // the decoder maker and type its opener shows (slots 3 and 4), which its export proposes as file name
 // (openLokomotivenDecoder writes them and empties them when the table has closed).
-inline constexpr int kCvTabelleHerstellerSlot = 3;
-inline constexpr int kCvTabelleTypSlot = 4;
+inline constexpr int kCvTableMakerSlot = 3;
+inline constexpr int kCvTableTypeSlot = 4;

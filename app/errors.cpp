@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString zentraleFehlermeldung(int number, const QString &description)
+QString centralErrorText(int number, const QString &description)
 {
     switch (number) {
     case ErrorNumber::AutomationUnavailable:
@@ -25,10 +25,10 @@ QString zentraleFehlermeldung(int number, const QString &description)
 
 void zentraleFehlerbehandlung(const AppError &error)
 {
-    const QString text = zentraleFehlermeldung(error.number(), error.description());
+    const QString text = centralErrorText(error.number(), error.description());
     if (text.isEmpty())
         return;
-    messageBox(text, Mb::OkOnly | Mb::Critical, kZentraleFehlerbehandlungTitel);
+    messageBox(text, Mb::OkOnly | Mb::Critical, kCentralErrorCaption);
 }
 
 void zentraleFehlerbehandlung(const std::exception &error)

@@ -7,7 +7,7 @@
 class AppError;
 
 // The caption of the central error message box.
-inline const QString kZentraleFehlerbehandlungTitel = QStringLiteral(" zentrale Fehlerbehandlung...");
+inline const QString kCentralErrorCaption = QStringLiteral(" zentrale Fehlerbehandlung...");
 
 // The central error message: shows the error's number and description in the one message box every
 // failing operation uses. Cancelled dialogs (32755) and unavailable automation (429) stay silent.
@@ -16,7 +16,7 @@ void zentraleFehlerbehandlung(const AppError &error);
 void zentraleFehlerbehandlung(const std::exception &error);
 
 // The text the message box shows for an error number and description (empty: nothing is shown).
-QString zentraleFehlermeldung(int number, const QString &description);
+QString centralErrorText(int number, const QString &description);
 
 // Makes the central error message the application's error sink (platform/error_sink.h), where bindings,
 // grids and commands report what no caller can catch. main() does this once; the window fixture too.

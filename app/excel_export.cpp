@@ -100,7 +100,7 @@ void subExcelExport(const QString &sheetName)
 {
     QWidget *caller = WindowRegistry::instance().openWindow(callerOf(sheetName));
 
-    const std::optional<QString> path = findFileNoCase(konfiguration().DatenbankPfad, u"Trassenhof.xls"_s);
+    const std::optional<QString> path = findFileNoCase(currentConfiguration().DatenbankPfad, u"Trassenhof.xls"_s);
     if (!path) {
         messageBox(u"Die Datei <Trassenhof.xls> wurde nicht im Datenbankverzeichnis gefunden !         "_s,
                    Mb::OkOnly | Mb::Critical, kTitle);

@@ -25,7 +25,7 @@ void installGermanLocale(QApplication &application, QTranslator &translator)
 }
 
 Launch::Launch(ShellEnvironment &environment)
-    : m_env(environment), m_window(std::make_unique<MainWindow>(environment)),
+    : m_env(environment), m_window(std::make_unique<Hauptmenu>(environment)),
       m_startup(std::make_unique<Startup>(*m_window, environment))
 {
 }

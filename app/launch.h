@@ -3,7 +3,7 @@
 #include <QTranslator>
 #include <memory>
 
-class MainWindow;
+class Hauptmenu;
 class QApplication;
 class ShellEnvironment;
 class Startup;
@@ -23,10 +23,10 @@ public:
 
     // False when the process must end (a second instance was refused).
     bool start();
-    MainWindow &window() { return *m_window; }
+    Hauptmenu &window() { return *m_window; }
 
 private:
     ShellEnvironment &m_env;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Hauptmenu> m_window;
     std::unique_ptr<Startup> m_startup;
 };

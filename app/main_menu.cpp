@@ -65,9 +65,9 @@ QList<MenuEntry> buildTable()
     const QString lok = u"mnuDatenbank_Lokomotiven"_s;
     const QString wagen = u"mnuDatenbank__Wagen"_s;
     const QString dec = u"mnuDatenbank_Decoder"_s;
-    const QString vorb = u"mnuDatenbank_Vorbilder"_s;
-    const QString wue = u"Menu_Wünsche"_s;
-    const QString sonst = u"Menu_Sonstiges"_s;
+    const QString prototypes = u"mnuDatenbank_Vorbilder"_s;
+    const QString wishes = u"Menu_Wünsche"_s;
+    const QString other = u"Menu_Sonstiges"_s;
     const QString ext = u"mnuExtras"_s;
     const QString cv = u"mnuExtras_CV"_s;
     const QString status = u"mnuExtras_Status"_s;
@@ -104,10 +104,10 @@ QList<MenuEntry> buildTable()
         opens(u"mnuDatenbank_Zubehoer"_s, db, u"&Zubehör"_s, u"frmZubehoer"_s, Modal, Hourglass, HandOver::None,
               u"Ctrl+Z"_s),
         separator(u"mnuDatenbank_L2"_s, db),
-        menu(vorb, db, u"Vorbilder"_s),
-        opens(u"mnuDatenbank_Vorbilder_Details"_s, vorb, u"Details"_s, u"frmVorbild_Details"_s, Modal,
+        menu(prototypes, db, u"Vorbilder"_s),
+        opens(u"mnuDatenbank_Vorbilder_Details"_s, prototypes, u"Details"_s, u"frmVorbild_Details"_s, Modal,
               NoHourglass, HandOver::PrototypesAll, u"Ctrl+V"_s),
-        opens(u"mnuDatenbank_Vorbilder_Uebersicht"_s, vorb, u"Übersicht            "_s,
+        opens(u"mnuDatenbank_Vorbilder_Uebersicht"_s, prototypes, u"Übersicht            "_s,
               u"frmVorbild_Uebersicht"_s, Modal, Hourglass),
         opens(u"mnuDatenbank_Informationen"_s, db, u"&Informationen"_s, u"frmText"_s, Modal, NoHourglass,
               HandOver::Informationen),
@@ -118,11 +118,11 @@ QList<MenuEntry> buildTable()
         separator(u"mnuDatenbank_L4"_s, db),
         command(u"mnuDatenbank_beenden"_s, db, u"b&eenden"_s, MenuCommand::Close),
 
-        menu(wue, {}, u"&Bestellungen"_s, true),
-        opens(u"Menu_Wünsche_Lokomotiven"_s, wue, u"Lokomotiven"_s, u"frmBestellungen"_s, Modeless, Hourglass),
-        opens(u"Menu_Wünsche_Waggons"_s, wue, u"Waggons"_s, u"Waggons_Wünsche"_s, Modeless, Hourglass),
-        menu(sonst, {}, u"Sonstiges"_s, true),
-        opens(u"Menu_Sonstiges_Notizen"_s, sonst, u"Notizen"_s, u"frmNotizen"_s, Modeless, Hourglass),
+        menu(wishes, {}, u"&Bestellungen"_s, true),
+        opens(u"Menu_Wünsche_Lokomotiven"_s, wishes, u"Lokomotiven"_s, u"frmBestellungen"_s, Modeless, Hourglass),
+        opens(u"Menu_Wünsche_Waggons"_s, wishes, u"Waggons"_s, u"Waggons_Wünsche"_s, Modeless, Hourglass),
+        menu(other, {}, u"Sonstiges"_s, true),
+        opens(u"Menu_Sonstiges_Notizen"_s, other, u"Notizen"_s, u"frmNotizen"_s, Modeless, Hourglass),
 
         menu(ext, {}, u"E&xtras"_s),
         opens(u"mnuExtras_digAdr"_s, ext, u"digitale &Adressen"_s, u"frmAdressen"_s, Modal, NoHourglass),

@@ -34,7 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-MainWindow *g_instance = nullptr;
+Hauptmenu *g_instance = nullptr;
 
 QPoint toTwips(QPoint pixels) { return pixels * kTwipsPerPixel; }
 QPoint toPixels(QPoint twips) { return {twipsToPixels(twips.x()), twipsToPixels(twips.y())}; }
@@ -76,7 +76,7 @@ void PictogramImage::mouseDoubleClickEvent(QMouseEvent *event)
 
 // ---------------------------------------------------------------------------------------------------
 
-MainWindow::MainWindow(ShellEnvironment &environment, QWidget *parent)
+Hauptmenu::Hauptmenu(ShellEnvironment &environment, QWidget *parent)
     : QMainWindow(parent), m_env(environment), m_serialPort(std::make_unique<QtSerialPort>()),
       m_v24(std::make_unique<V24Installation>(*m_serialPort))
 {
@@ -99,7 +99,7 @@ MainWindow::MainWindow(ShellEnvironment &environment, QWidget *parent)
     }, this);
 }
 
-MainWindow::~MainWindow()
+Hauptmenu::~Hauptmenu()
 {
     // The port is given back before it goes away.
     m_v24.reset();
@@ -107,9 +107,9 @@ MainWindow::~MainWindow()
         g_instance = nullptr;
 }
 
-MainWindow *MainWindow::instance() { return g_instance; }
+Hauptmenu *Hauptmenu::instance() { return g_instance; }
 
-void MainWindow::buildMenus()
+void Hauptmenu::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"menuBar"_s);
@@ -142,36 +142,36 @@ void MainWindow::buildMenus()
     }
 }
 
-void MainWindow::buildWorkArea()
+void Hauptmenu::buildWorkArea()
 {
-    m_Arbeitsflaeche = new QWidget(this);
-    m_Arbeitsflaeche->setObjectName(u"Arbeitsflaeche"_s);
-    m_Arbeitsflaeche->setAutoFillBackground(true);
-    m_Arbeitsflaeche->setMouseTracking(true);
-    m_Arbeitsflaeche->installEventFilter(this);
-    setCentralWidget(m_Arbeitsflaeche);
-    QPalette palette = m_Arbeitsflaeche->palette();
+    m_workArea = new QWidget(this);
+    m_workArea->setObjectName(u"Arbeitsflaeche"_s);
+    m_workArea->setAutoFillBackground(true);
+    m_workArea->setMouseTracking(true);
+    m_workArea->installEventFilter(this);
+    setCentralWidget(m_workArea);
+    QPalette palette = m_workArea->palette();
     palette.setColor(QPalette::Window, colourFromText(u"&H00FF8080&"_s));
-    m_Arbeitsflaeche->setPalette(palette);
+    m_workArea->setPalette(palette);
 
-    QPalette white = m_Arbeitsflaeche->palette();
+    QPalette white = m_workArea->palette();
     white.setColor(QPalette::WindowText, Qt::white);
 
     const auto &designs = pictogramDesigns();
     for (int i = 0; i < kPictogramCount; ++i) {
         const PictogramDesign &d = designs[static_cast<size_t>(i)];
-        auto *picture = new PictogramImage(i, m_Arbeitsflaeche);
+        auto *picture = new PictogramImage(i, m_workArea);
         picture->setObjectName(arrayName(u"imgPiktogramm"_s, i));
         picture->setGeometry(twipRect(d.picture.x(), d.picture.y(), d.picture.width(), d.picture.height()));
         picture->setPixmap(pictogramPicture(i, picture->size()));
         picture->setToolTip(d.toolTip);
-        connect(picture, &PictogramImage::moved, this, &MainWindow::pictogramMoved);
-        connect(picture, &PictogramImage::pressed, this, &MainWindow::pictogramPressed);
-        connect(picture, &PictogramImage::released, this, &MainWindow::pictogramReleased);
-        connect(picture, &PictogramImage::doubleClicked, this, &MainWindow::pictogramDoubleClicked);
+        connect(picture, &PictogramImage::moved, this, &Hauptmenu::pictogramMoved);
+        connect(picture, &PictogramImage::pressed, this, &Hauptmenu::pictogramPressed);
+        connect(picture, &PictogramImage::released, this, &Hauptmenu::pictogramReleased);
+        connect(picture, &PictogramImage::doubleClicked, this, &Hauptmenu::pictogramDoubleClicked);
         m_imgPiktogramm[static_cast<size_t>(i)] = picture;
 
-        auto *caption = new QLabel(d.caption, m_Arbeitsflaeche);
+        auto *caption = new QLabel(d.caption, m_workArea);
         caption->setObjectName(arrayName(u"lblPiktogramm"_s, i));
         caption->setPalette(white);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -183,17 +183,17 @@ void MainWindow::buildWorkArea()
         centreCaption(i);
     }
 
-    m_shpPiktogramm = new QFrame(m_Arbeitsflaeche);
+    m_shpPiktogramm = new QFrame(m_workArea);
     m_shpPiktogramm->setObjectName(u"shpPiktogramm"_s);
     m_shpPiktogramm->setFrameShape(QFrame::Box);
     m_shpPiktogramm->setStyleSheet(u"QFrame#shpPiktogramm { border: 1px solid #404040; background: transparent; }"_s);
     m_shpPiktogramm->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_shpPiktogramm->hide();
 
-    m_lblRelease = place<QLabel>(m_Arbeitsflaeche, u"lblRelease"_s, 120, 6300, 1335, 315);
+    m_lblRelease = place<QLabel>(m_workArea, u"lblRelease"_s, 120, 6300, 1335, 315);
     m_lblRelease->setPalette(white);
 
-    m_lblCredits = place<QLabel>(m_Arbeitsflaeche, u"lblCredits"_s, 5790, 6450, 3615, 255);
+    m_lblCredits = place<QLabel>(m_workArea, u"lblCredits"_s, 5790, 6450, 3615, 255);
     m_lblCredits->setPalette(white);
     m_lblCredits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont creditFont(u"Microsoft Sans Serif"_s);
@@ -201,34 +201,34 @@ void MainWindow::buildWorkArea()
     m_lblCredits->setFont(creditFont);
     m_lblCredits->setText(u"gebaut für die eigene Sammlung"_s);
 
-    m_imgCredits = place<QLabel>(m_Arbeitsflaeche, u"imgCredits"_s, 9540, 6210, 765, 495);
+    m_imgCredits = place<QLabel>(m_workArea, u"imgCredits"_s, 9540, 6210, 765, 495);
     m_imgCredits->setScaledContents(true);
     m_imgCredits->setPixmap(creditPicture(m_imgCredits->size()));
 
-    m_imgVorwaerts = place<QLabel>(m_Arbeitsflaeche, u"imgVorwaerts"_s, 120, 4170, 495, 225);
+    m_imgVorwaerts = place<QLabel>(m_workArea, u"imgVorwaerts"_s, 120, 4170, 495, 225);
     m_imgVorwaerts->setPixmap(directionArrow(true, m_imgVorwaerts->size()));
     m_imgVorwaerts->hide();
-    m_imgRueckwaerts = place<QLabel>(m_Arbeitsflaeche, u"imgRueckwaerts"_s, 120, 4440, 495, 225);
+    m_imgRueckwaerts = place<QLabel>(m_workArea, u"imgRueckwaerts"_s, 120, 4440, 495, 225);
     m_imgRueckwaerts->setPixmap(directionArrow(false, m_imgRueckwaerts->size()));
     m_imgRueckwaerts->hide();
 }
 
-QAction *MainWindow::menuAction(const QString &control) const { return m_actions.value(control); }
-QMenu *MainWindow::menu(const QString &control) const { return m_menus.value(control); }
+QAction *Hauptmenu::menuAction(const QString &control) const { return m_actions.value(control); }
+QMenu *Hauptmenu::menu(const QString &control) const { return m_menus.value(control); }
 
-void MainWindow::setPictogramPicture(int index, const QPixmap &pixmap)
+void Hauptmenu::setPictogramPicture(int index, const QPixmap &pixmap)
 {
     m_imgPiktogramm[static_cast<size_t>(index)]->setPixmap(pixmap);
 }
 
-void MainWindow::setReleaseCaption(const QString &text) { m_lblRelease->setText(text); }
-QPixmap MainWindow::forwardPicture() const { return m_imgVorwaerts->pixmap(); }
-QPixmap MainWindow::backwardPicture() const { return m_imgRueckwaerts->pixmap(); }
+void Hauptmenu::setReleaseCaption(const QString &text) { m_lblRelease->setText(text); }
+QPixmap Hauptmenu::forwardPicture() const { return m_imgVorwaerts->pixmap(); }
+QPixmap Hauptmenu::backwardPicture() const { return m_imgRueckwaerts->pixmap(); }
 
 // ---------------------------------------------------------------------------------------------------
 // Menus
 
-void MainWindow::runMenuCommand(const QString &control)
+void Hauptmenu::runMenuCommand(const QString &control)
 {
     // Menu items, their shortcuts and the pictograms all come here: what fails is shown, the main
     // window stays.
@@ -236,7 +236,7 @@ void MainWindow::runMenuCommand(const QString &control)
         runGuarded([this, entry] { runEntry(*entry); });
 }
 
-void MainWindow::runEntry(const MenuEntry &entry)
+void Hauptmenu::runEntry(const MenuEntry &entry)
 {
     // While "&Datenbank" is disabled none of its items can be chosen, also not through their
     // shortcuts (Qt would still fire those); a disabled item never runs.
@@ -290,7 +290,7 @@ void MainWindow::runEntry(const MenuEntry &entry)
     openWindow(entry.window, entry.modal, entry.hourglass);
 }
 
-void MainWindow::openWindow(const QString &name, bool modal, bool hourglass)
+void Hauptmenu::openWindow(const QString &name, bool modal, bool hourglass)
 {
     if (hourglass)
         setHourglass();
@@ -302,17 +302,17 @@ void MainWindow::openWindow(const QString &name, bool modal, bool hourglass)
         resetPointer();
 }
 
-void MainWindow::subWaggonsG10Zeigen() { openWindow(u"frmWaggons_G10"_s, true, false); }
-void MainWindow::subWaggonsInsiderZeigen() { openWindow(u"Waggons_Insider"_s, false, true); }
+void Hauptmenu::subWaggonsG10Zeigen() { openWindow(u"frmWaggons_G10"_s, true, false); }
+void Hauptmenu::subWaggonsInsiderZeigen() { openWindow(u"Waggons_Insider"_s, false, true); }
 
-void MainWindow::setDatabaseMenuEnabled(bool enabled)
+void Hauptmenu::setDatabaseMenuEnabled(bool enabled)
 {
     m_actions.value(u"mnuDatenbank"_s)->setEnabled(enabled);
 }
 
-bool MainWindow::databaseMenuEnabled() const { return m_actions.value(u"mnuDatenbank"_s)->isEnabled(); }
+bool Hauptmenu::databaseMenuEnabled() const { return m_actions.value(u"mnuDatenbank"_s)->isEnabled(); }
 
-bool MainWindow::assignDatabaseFolder(const QString &folder)
+bool Hauptmenu::assignDatabaseFolder(const QString &folder)
 {
     m_env.configuration().DatenbankPfad = folder;
     const QString file = datenbankDatei(folder);
@@ -332,21 +332,21 @@ bool MainWindow::assignDatabaseFolder(const QString &folder)
     return false;
 }
 
-void MainWindow::runBackup() { subDatensicherung(m_env); }
+void Hauptmenu::runBackup() { subDatensicherung(m_env); }
 
 // ---------------------------------------------------------------------------------------------------
 // Activation, release check
 
-void MainWindow::activate()
+void Hauptmenu::activate()
 {
-    QPalette palette = m_Arbeitsflaeche->palette();
-    palette.setColor(QPalette::Window, fensterFarbe(m_env.configuration()));
-    m_Arbeitsflaeche->setPalette(palette);
+    QPalette palette = m_workArea->palette();
+    palette.setColor(QPalette::Window, windowColour(m_env.configuration()));
+    m_workArea->setPalette(palette);
     applyPictogramOptions();
     releaseCheck();
 }
 
-void MainWindow::releaseCheck()
+void Hauptmenu::releaseCheck()
 {
     QStringList fields;
     if (!runIgnoringErrors("no database, or one without wagons: nothing to check",
@@ -372,7 +372,7 @@ void MainWindow::releaseCheck()
     runMenuCommand(u"mnuExtras_DBG"_s);
 }
 
-bool MainWindow::event(QEvent *event)
+bool Hauptmenu::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate) {
         // Only a change from one of the application's own modeless windows back to this one counts as
@@ -391,7 +391,7 @@ bool MainWindow::event(QEvent *event)
 // ---------------------------------------------------------------------------------------------------
 // Pictograms
 
-void MainWindow::centreCaption(int index)
+void Hauptmenu::centreCaption(int index)
 {
     const QWidget *picture = m_imgPiktogramm[static_cast<size_t>(index)];
     QLabel *caption = m_lblPiktogramm[static_cast<size_t>(index)];
@@ -400,7 +400,7 @@ void MainWindow::centreCaption(int index)
     caption->move(toPixels(at));
 }
 
-void MainWindow::positionPictograms()
+void Hauptmenu::positionPictograms()
 {
     const auto places = parsePictogramParameter(m_env.configuration().PiktogrammParameter);
     for (int i = 0; i < kPictogramCount; ++i) {
@@ -417,10 +417,10 @@ void MainWindow::positionPictograms()
         centreCaption(i);
 }
 
-void MainWindow::applyPictogramOptions()
+void Hauptmenu::applyPictogramOptions()
 {
-    const bool captions = piktogrammtexteAnzeigen(m_env.configuration());
-    const bool pictures = piktogrammeAnzeigen(m_env.configuration());
+    const bool captions = showPictogramTexts(m_env.configuration());
+    const bool pictures = showPictograms(m_env.configuration());
     for (QLabel *caption : m_lblPiktogramm)
         caption->setVisible(captions && pictures);
     for (PictogramImage *picture : m_imgPiktogramm) {
@@ -431,21 +431,21 @@ void MainWindow::applyPictogramOptions()
         m_shpPiktogramm->hide();
 }
 
-void MainWindow::pictogramMoved(int index, QPoint pos)
+void Hauptmenu::pictogramMoved(int index, QPoint pos)
 {
     if (m_dragging >= 0)
         return;
     PictogramImage *picture = m_imgPiktogramm[static_cast<size_t>(index)];
     m_grab = toTwips(pos);
     m_lastPicture = toTwips(picture->pos());
-    if (m_shpPiktogramm->isVisible() || !piktogrammrahmenAnzeigen(m_env.configuration()))
+    if (m_shpPiktogramm->isVisible() || !showPictogramFrames(m_env.configuration()))
         return;
     m_shpPiktogramm->setGeometry(picture->geometry());
     m_shpPiktogramm->raise();
     m_shpPiktogramm->show();
 }
 
-void MainWindow::pictogramPressed(int index, QPoint pos)
+void Hauptmenu::pictogramPressed(int index, QPoint pos)
 {
     if (PiktogrammDragMode != 1)
         return;
@@ -454,21 +454,21 @@ void MainWindow::pictogramPressed(int index, QPoint pos)
     m_dragging = index;
 }
 
-void MainWindow::pictogramReleased(int index, QPoint globalPos)
+void Hauptmenu::pictogramReleased(int index, QPoint globalPos)
 {
     if (m_dragging != index)
         return;
     m_dragging = -1;
     PictogramImage *dragged = m_imgPiktogramm[static_cast<size_t>(index)];
-    const QPoint inArea = m_Arbeitsflaeche->mapFromGlobal(globalPos);
-    if (!m_Arbeitsflaeche->rect().contains(inArea))
+    const QPoint inArea = m_workArea->mapFromGlobal(globalPos);
+    if (!m_workArea->rect().contains(inArea))
         return;
-    QWidget *target = m_Arbeitsflaeche->childAt(inArea);
+    QWidget *target = m_workArea->childAt(inArea);
     QPoint newPlace;
     if (!target) {
         newPlace = dropOnBackground(toTwips(inArea), m_grab);
     } else if (auto *picture = qobject_cast<PictogramImage *>(target)) {
-        newPlace = dropOnPicture(m_lastPicture, toTwips(picture->mapFrom(m_Arbeitsflaeche, inArea)), m_grab);
+        newPlace = dropOnPicture(m_lastPicture, toTwips(picture->mapFrom(m_workArea, inArea)), m_grab);
     } else {
         return; // a caption, the release label or the credits: the picture stays
     }
@@ -476,15 +476,15 @@ void MainWindow::pictogramReleased(int index, QPoint globalPos)
     centreCaption(index);
 }
 
-void MainWindow::pictogramDoubleClicked(int index)
+void Hauptmenu::pictogramDoubleClicked(int index)
 {
     if (databaseMenuEnabled())
         runMenuCommand(pictogramMenuControl(index));
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+bool Hauptmenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_Arbeitsflaeche && event->type() == QEvent::MouseMove && m_dragging < 0)
+    if (watched == m_workArea && event->type() == QEvent::MouseMove && m_dragging < 0)
         m_shpPiktogramm->hide();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -492,7 +492,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------------------------------
 // Placement, resize, shut-down
 
-WindowPlacement MainWindow::placement() const
+WindowPlacement Hauptmenu::placement() const
 {
     WindowPlacement p;
     QRect frame = frameGeometry();
@@ -510,15 +510,15 @@ WindowPlacement MainWindow::placement() const
     return p;
 }
 
-void MainWindow::setPlacementTwips(const QRect &twips)
+void Hauptmenu::setPlacementTwips(const QRect &twips)
 {
     // The stored size is the outer one, frame included, as the configuration writer takes it.
     setOuterGeometry(this, twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
 }
 
-void MainWindow::writeConfiguration() { m_env.writeConfiguration(placement()); }
+void Hauptmenu::writeConfiguration() { m_env.writeConfiguration(placement()); }
 
-void MainWindow::applyResizeRule()
+void Hauptmenu::applyResizeRule()
 {
     // The labels keep their distances from the lower (and right) edges of the whole window.
     const int h = frameGeometry().height() * kTwipsPerPixel;
@@ -530,13 +530,13 @@ void MainWindow::applyResizeRule()
     put(m_lblRelease, 300, h - 1200);
 }
 
-void MainWindow::resizeEvent(QResizeEvent *event)
+void Hauptmenu::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     applyResizeRule();
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
+void Hauptmenu::closeEvent(QCloseEvent *event)
 {
     if (m_shutDown) {
         event->accept();

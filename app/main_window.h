@@ -46,15 +46,15 @@ private:
 
 // frmHauptmenu: the window the application starts with and ends with. Every other window is opened
 // from its menus and pictograms through the window registry; its closing is the shut-down.
-class MainWindow final : public QMainWindow, public ActivatableWindow
+class Hauptmenu final : public QMainWindow, public ActivatableWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(ShellEnvironment &environment, QWidget *parent = nullptr);
-    ~MainWindow() override;
+    explicit Hauptmenu(ShellEnvironment &environment, QWidget *parent = nullptr);
+    ~Hauptmenu() override;
 
     // The main window of the process (other windows take its icon, its serial port, its arrows).
-    static MainWindow *instance();
+    static Hauptmenu *instance();
 
     // Activation: window colour, pictogram options, release check.
     void activate() override;
@@ -91,7 +91,7 @@ public:
     PictogramImage *pictogram(int index) const { return m_imgPiktogramm[static_cast<size_t>(index)]; }
     QLabel *pictogramCaption(int index) const { return m_lblPiktogramm[static_cast<size_t>(index)]; }
     QFrame *pictogramFrame() const { return m_shpPiktogramm; }
-    QWidget *workArea() const { return m_Arbeitsflaeche; }
+    QWidget *workArea() const { return m_workArea; }
     void setPictogramPicture(int index, const QPixmap &pixmap);
     void setReleaseCaption(const QString &text);
     // The file the F1 key opens.
@@ -125,7 +125,7 @@ private:
     std::unique_ptr<V24Installation> m_v24;
     QMap<QString, QAction *> m_actions;
     QMap<QString, QMenu *> m_menus;
-    QWidget *m_Arbeitsflaeche = nullptr;
+    QWidget *m_workArea = nullptr;
     std::array<PictogramImage *, kPictogramCount> m_imgPiktogramm{};
     std::array<QLabel *, kPictogramCount> m_lblPiktogramm{};
     QFrame *m_shpPiktogramm = nullptr;

@@ -15,11 +15,11 @@
 
 using namespace Qt::StringLiterals;
 
-QString NotesWindow::notesFile() { return joinPath(programFolder(), u"maerklin.mdb"_s); }
+QString Notizen::notesFile() { return joinPath(programFolder(), u"maerklin.mdb"_s); }
 
-NotesWindow::NotesWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+Notizen::Notizen(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    initForm(*this, u"frmNotizen"_s, u" Notizen "_s, twipsRect(60, 345, 11880, 8115), {.fensterFarbe = false});
+    initForm(*this, u"frmNotizen"_s, u" Notizen "_s, twipsRect(60, 345, 11880, 8115), {.windowColour = false});
 
     m_Textfeld = place<QPlainTextEdit>(this, u"Textfeld"_s, 300, 330, 11265, 7395);
     m_Textfeld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -31,7 +31,7 @@ NotesWindow::NotesWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     font.setPointSize(9);
     m_Textfeld->setFont(font);
 
-    Form_Load();
+    load();
 
     if (!QFileInfo(notesFile()).isFile()) {
         // Without its file the window says so and stays empty.
@@ -58,9 +58,9 @@ NotesWindow::NotesWindow(QWidget *parent) : QWidget(parent, Qt::Window)
         m_Textfeld->setReadOnly(true);
 }
 
-NotesWindow::~NotesWindow() = default;
+Notizen::~Notizen() = default;
 
-void NotesWindow::Form_Load()
+void Notizen::load()
 {
     // Near the top-left corner, as tall as the screen but for 420 twips.
     const int screenHeight = screen() ? screen()->geometry().height() : 0;

@@ -32,7 +32,7 @@ bool openErsatzteile(const QString &bestNr, QWidget *opener)
 bool openVorbildDetails(const QString &baureihe, const QString &antrieb, QWidget *opener)
 {
     Uebergabe[1] = baureihe;
-    Uebergabe[2] = QString(konfiguration().PfadVorbildzeichnung + u"\\"_s);
+    Uebergabe[2] = QString(currentConfiguration().PfadVorbildzeichnung + u"\\"_s);
     Uebergabe[3] = u"Baureihe"_s;
     Uebergabe[4] = antrieb;
     const bool opened = WindowRegistry::instance().open(u"frmVorbild_Details"_s, true, opener);
@@ -92,11 +92,11 @@ bool openLokomotivenDecoder(double decoderNr, std::optional<qint64> typKey, cons
     Uebergabe[1] = decoderNr;
     if (typKey)
         Uebergabe[2] = *typKey;
-    Uebergabe[kCvTabelleHerstellerSlot] = hersteller;
-    Uebergabe[kCvTabelleTypSlot] = typ;
+    Uebergabe[kCvTableMakerSlot] = hersteller;
+    Uebergabe[kCvTableTypeSlot] = typ;
     const bool opened = WindowRegistry::instance().open(u"frmLokomotiven_Decoder"_s, true, opener);
-    Uebergabe[kCvTabelleHerstellerSlot] = QVariant();
-    Uebergabe[kCvTabelleTypSlot] = QVariant();
+    Uebergabe[kCvTableMakerSlot] = QVariant();
+    Uebergabe[kCvTableTypeSlot] = QVariant();
     return opened;
 }
 

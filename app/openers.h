@@ -35,14 +35,14 @@ bool openVorbildDetails(const QString &key, const QString &folder, const QString
                         QWidget *opener);
 
 // frmDecoder_Uebersicht as the decoder picker of a detail window, modal. Slot 1 carries `current` (the
-// text of the vehicle's decoder box) in, slot 2 the mode word: kDecoderModusFrei opens on the free
-// decoders, kDecoderModusNeu on the decoder types for a new decoder; any other word (also "Frei" or
+// text of the vehicle's decoder box) in, slot 2 the mode word: kDecoderModeFree opens on the free
+// decoders, kDecoderModeNew on the decoder types for a new decoder; any other word (also "Frei" or
 // "NEU") opens the plain overview. Returns slot 1 as text as the window left it: the number of the free
 // decoder the user went to last, the number of a decoder just made from a type, "" after a refused
 // creation, or `current` unchanged when the user chose nothing (also when the window did not open).
 // Slot 1 is emptied afterwards; slot 2 keeps the mode word.
-inline const QString kDecoderModusFrei = QStringLiteral("frei");
-inline const QString kDecoderModusNeu = QStringLiteral("neu");
+inline const QString kDecoderModeFree = QStringLiteral("frei");
+inline const QString kDecoderModeNew = QStringLiteral("neu");
 QString pickDecoder(const QString &current, const QString &mode, QWidget *opener);
 // frmLokomotiven_Decoder on the CV rows of decoder `decoderNr`, modal: slot 1 the number, which stays
 // there afterwards; slot 2 the type key for the first rows of a decoder that has none, left as it is when

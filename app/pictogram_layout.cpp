@@ -24,19 +24,19 @@ std::array<StoredPlace, kPictogramCount> parsePictogramParameter(const QString &
 {
     std::array<StoredPlace, kPictogramCount> places{};
     for (int i = 0; i < kPictogramCount; ++i)
-        places[static_cast<size_t>(i)] = {piktogrammLinks(line, i), piktogrammOben(line, i)};
+        places[static_cast<size_t>(i)] = {pictogramLeftOf(line, i), pictogramTopOf(line, i)};
     return places;
 }
 
 QRect parseMainWindowParameter(const QString &line)
 {
-    const std::array<double, 4> f = hauptmenuFelder(line);
+    const std::array<double, 4> f = mainWindowFieldsOf(line);
     return {qRound(f[0]), qRound(f[1]), qRound(f[2]), qRound(f[3])};
 }
 
 QRect usableMainWindowPlacement(const QRect &twips, const QList<QRect> &screens)
 {
-    const QRect designed = parseMainWindowParameter(kDefaultHauptmenuParameter);
+    const QRect designed = parseMainWindowParameter(kDefaultMainWindowParameter);
     if (twips.width() <= 0 || twips.height() <= 0)
         return designed;
     const QRect pixels = twipRect(twips.x(), twips.y(), twips.width(), twips.height());

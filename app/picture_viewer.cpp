@@ -37,7 +37,7 @@ int pixels(double twips)
 
 } // namespace
 
-PictureViewer::PictureViewer(QWidget *parent) : QDialog(parent, Qt::Tool)
+Abbildung::Abbildung(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
     // A fixed tool window; its size follows the picture (apply).
     initForm(*this, u"frmAbbildung"_s, {}, twipsRect(0, 0, 4800, 3600), {.fixedSize = true});
@@ -92,10 +92,10 @@ PictureViewer::PictureViewer(QWidget *parent) : QDialog(parent, Qt::Tool)
         }
     });
 
-    Form_Load();
+    load();
 }
 
-void PictureViewer::Form_Load()
+void Abbildung::load()
 {
     m_path = Uebergabe[1].toString();
     const QString caption = std::exchange(g_nextCaption, QString());
@@ -125,14 +125,14 @@ void PictureViewer::Form_Load()
         setWindowTitle(caption);
 }
 
-void PictureViewer::showWarnings(const QStringList &warnings)
+void Abbildung::showWarnings(const QStringList &warnings)
 {
     for (const QString &warning : warnings)
         messageBox(warning, Mb::OkOnly | Mb::Exclamation, PictureViewLayout::warningTitle());
 }
 
 // Puts every control where the layout says.
-void PictureViewer::apply()
+void Abbildung::apply()
 {
     const PictureViewState &s = m_layout->state();
     setOuterSize(this, twipRect(0, 0, s.windowWidth, s.windowHeight).size());
@@ -156,7 +156,7 @@ void PictureViewer::apply()
     m_actFitWidth->setEnabled(s.fitWidthEnabled);
 }
 
-void PictureViewer::showOriginal()
+void Abbildung::showOriginal()
 {
     if (!m_layout)
         return;
@@ -165,7 +165,7 @@ void PictureViewer::showOriginal()
     apply();
 }
 
-void PictureViewer::fitToWidth()
+void Abbildung::fitToWidth()
 {
     if (!m_layout)
         return;
@@ -173,7 +173,7 @@ void PictureViewer::fitToWidth()
     apply();
 }
 
-void PictureViewer::fitToHeight()
+void Abbildung::fitToHeight()
 {
     if (!m_layout)
         return;
@@ -184,12 +184,12 @@ void PictureViewer::fitToHeight()
 // The desktop opens the picture with its associated program, but only a file inside one of the folders
 // the viewer is opened from (the large pictures and the maintenance drawings): the path is built from a
 // record's field, and "..\" in it must not reach documents elsewhere. A program file is never started.
-void PictureViewer::openWithAssociatedProgram()
+void Abbildung::openWithAssociatedProgram()
 {
     if (m_path.isEmpty())
         return;
     runGuarded([this] {
-        const Konfiguration &config = konfiguration();
+        const Configuration &config = currentConfiguration();
         for (const QString &folder : {config.PfadAbbildungenXL, config.PfadWartungszeichnungen}) {
             if (shell::isOpenablePicture(m_path, folder)) {
                 shell::openDocument(m_path, folder);
@@ -200,9 +200,9 @@ void PictureViewer::openWithAssociatedProgram()
 }
 
 // The configured picture-editing program gets the path as one argument, blanks and all.
-void PictureViewer::editPicture()
+void Abbildung::editPicture()
 {
-    const Konfiguration &config = konfiguration();
+    const Configuration &config = currentConfiguration();
     if (m_path.isEmpty() || config.Bildbearbeitungsprogramm.trimmed().isEmpty())
         return;
     runGuarded([&] {
@@ -210,7 +210,7 @@ void PictureViewer::editPicture()
     });
 }
 
-bool PictureViewer::eventFilter(QObject *watched, QEvent *event)
+bool Abbildung::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_picAbbildung || watched == m_imgAbbildung) {
         if (event->type() == QEvent::ContextMenu) {
@@ -236,5 +236,5 @@ bool openPictureViewer(const QString &path, QWidget *opener, const QString &capt
 
 void registerPictureViewer()
 {
-    WindowRegistry::instance().add(u"frmAbbildung"_s, [](QWidget *parent) { return new PictureViewer(parent); });
+    WindowRegistry::instance().add(u"frmAbbildung"_s, [](QWidget *parent) { return new Abbildung(parent); });
 }

@@ -14,12 +14,12 @@ class QScrollBar;
 // frmAbbildung: one picture at its natural size (scrolled when larger than the screen area) or fitted
 // to the width or the height, with its popup menu. Opened modally with the picture's full path in
 // hand-over slot 1.
-class PictureViewer final : public QDialog
+class Abbildung final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit PictureViewer(QWidget *parent = nullptr);
+    explicit Abbildung(QWidget *parent = nullptr);
 
     // The commands of the popup menu.
     void showOriginal();
@@ -35,7 +35,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Form_Load();
+    void load();
     void apply();
     void showWarnings(const QStringList &warnings);
 

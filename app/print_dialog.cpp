@@ -102,7 +102,7 @@ QScrollBar *placeUpDown(QWidget *parent, const QString &name, int left, int top,
 
 } // namespace
 
-QStringList druckHinweisZeilen()
+QStringList printNoteLines()
 {
     return {u" Die Auswirkungen der getroffenen Einstellungen hängen"_s,
             u"  sehr stark vom Treiber des gewählten Druckers ab ! "_s,
@@ -115,13 +115,13 @@ QStringList druckHinweisZeilen()
             u"  nachfolgenden Programmablauf abgeändert werden."_s};
 }
 
-PrintDialog::PrintDialog(Printer &printer, PrinterSystem &system, QWidget *parent)
+Printers::Printers(Printer &printer, PrinterSystem &system, QWidget *parent)
     : QDialog(parent), m_printer(printer), m_system(system)
 {
     // Fixed border, no system menu and no maximise button: the buttons are the only ways out. The
     // background follows FarbeFenster at every activation.
     initForm(*this, u"frmPrinters"_s, u" Drucken"_s, twipsRect(0, 0, 8790, 5700),
-             {.fensterFarbe = false, .hauptIcon = false, .controlBox = false, .setPosition = false, .fixedSize = true});
+             {.windowColour = false, .mainIcon = false, .controlBox = false, .setPosition = false, .fixedSize = true});
     setWindowIcon(QIcon(drawPicture(u"Drucker_1"_s)));
 
     m_tstTab = place<QTabWidget>(this, u"tstTab"_s, 60, 60, 8670, 4860);
@@ -131,25 +131,25 @@ PrintDialog::PrintDialog(Printer &printer, PrinterSystem &system, QWidget *paren
         page->setObjectName(u"tstTab_"_s + caption);
         m_tstTab->addTab(page, caption);
     }
-    buildAllgemein(m_tstTab->widget(0));
+    buildGeneral(m_tstTab->widget(0));
     buildLayout(m_tstTab->widget(1));
     buildFonts(m_tstTab->widget(2));
-    buildSchriftfarbe(m_tstTab->widget(3));
-    buildHinweis(m_tstTab->widget(4));
+    buildFontColour(m_tstTab->widget(3));
+    buildNote(m_tstTab->widget(4));
 
     m_cmdDrucken = place<QPushButton>(this, u"cmdDrucken"_s, 5640, 5055, 1455, 435);
     m_cmdDrucken->setText(u"&drucken"_s);
     m_cmdDrucken->setDefault(true);
     m_cmdAbbrechen = place<QPushButton>(this, u"cmdAbbrechen"_s, 7215, 5055, 1455, 435);
     m_cmdAbbrechen->setText(u"&abbrechen"_s);
-    connect(m_cmdDrucken, &QPushButton::clicked, this, &PrintDialog::drucken);
-    connect(m_cmdAbbrechen, &QPushButton::clicked, this, &PrintDialog::abbrechen);
+    connect(m_cmdDrucken, &QPushButton::clicked, this, &Printers::cmdDrucken_Click);
+    connect(m_cmdAbbrechen, &QPushButton::clicked, this, &Printers::cmdAbbrechen_Click);
     setCancelButton(*this, m_cmdAbbrechen);
 
     load();
 }
 
-void PrintDialog::buildAllgemein(QWidget *page)
+void Printers::buildGeneral(QWidget *page)
 {
     auto *frame = place<QGroupBox>(page, u"fraDrucker"_s, 120, 120, 5175, 4080);
     frame->setTitle(u" Drucker auswählen "_s);
@@ -159,7 +159,7 @@ void PrintDialog::buildAllgemein(QWidget *page)
             [this](QListWidgetItem *item) { choosePrinter(item->text()); });
     connect(m_lstPrinters, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         choosePrinter(item->text());
-        drucken();
+        cmdDrucken_Click();
     });
 
     auto *range = place<QGroupBox>(page, u"fraSeitenbereich"_s, 5415, 120, 3015, 2295);
@@ -184,7 +184,7 @@ void PrintDialog::buildAllgemein(QWidget *page)
             [this](int value) { m_txtKopien->setText(QString::number(value)); });
 }
 
-void PrintDialog::buildLayout(QWidget *page)
+void Printers::buildLayout(QWidget *page)
 {
     auto *frame = place<QGroupBox>(page, u"fraOrientierung"_s, 120, 120, 4095, 4080);
     frame->setTitle(u" Orientierung "_s);
@@ -227,7 +227,7 @@ void PrintDialog::buildLayout(QWidget *page)
     m_optZoom[6]->setChecked(true);
 }
 
-void PrintDialog::buildFonts(QWidget *page)
+void Printers::buildFonts(QWidget *page)
 {
     auto *frame = place<QGroupBox>(page, u"fraSchriftart"_s, 120, 120, 4935, 4080);
     frame->setTitle(u" Schriftart auswählen "_s);
@@ -270,7 +270,7 @@ void PrintDialog::buildFonts(QWidget *page)
         font.setStrikeOut(i == 3);
         box->setFont(font);
         *styles[i].box = box;
-        connect(box, &QCheckBox::toggled, this, &PrintDialog::updateSample);
+        connect(box, &QCheckBox::toggled, this, &Printers::updateSample);
     }
 
     m_lblShow = place<QLabel>(page, u"lblShow"_s, 5295, 2640, 3135, 1455);
@@ -281,7 +281,7 @@ void PrintDialog::buildFonts(QWidget *page)
     m_sampleSize = 10;
 }
 
-void PrintDialog::buildSchriftfarbe(QWidget *page)
+void Printers::buildFontColour(QWidget *page)
 {
     auto *frame = place<QGroupBox>(page, u"fraSchriftfarbe"_s, 120, 120, 8310, 4080);
     frame->setTitle(u" Schriftfarbe wählen "_s);
@@ -299,20 +299,20 @@ void PrintDialog::buildSchriftfarbe(QWidget *page)
         m_lblSchriftfarbe[n]->installEventFilter(this);
         connect(m_optSchriftfarbe[n], &QRadioButton::toggled, this, [this, n](bool on) {
             if (on)
-                m_schriftfarbe = schriftfarbeOfOption(n);
+                m_fontColour = fontColourOfOption(n);
         });
     }
     m_optSchriftfarbe[1]->setChecked(true);
 }
 
-void PrintDialog::buildHinweis(QWidget *page)
+void Printers::buildNote(QWidget *page)
 {
     m_lblHinweis = place<QLabel>(page, u"lblHinweis"_s, 120, 120, 8310, 4080);
     m_lblHinweis->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_lblHinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void PrintDialog::load()
+void Printers::load()
 {
     m_tstTab->setCurrentIndex(0);
     // Each printer goes to the top of the list, so the list shows the system's order reversed.
@@ -325,11 +325,11 @@ void PrintDialog::load()
     if (m_orientation == 1 || m_orientation == 2)
         m_optOrientierung[m_orientation]->setChecked(true);
     chooseOrientation(m_orientation);
-    m_schriftfarbe = 0;
+    m_fontColour = 0;
     DruckAbgebrochen = false;
 }
 
-void PrintDialog::showEvent(QShowEvent *event)
+void Printers::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The dialog is loaded anew for every print, so it becomes active once.
@@ -339,11 +339,11 @@ void PrintDialog::showEvent(QShowEvent *event)
     }
 }
 
-void PrintDialog::activate()
+void Printers::activate()
 {
     setAutoFillBackground(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, fensterFarbe());
+    colours.setColor(QPalette::Window, windowColour());
     setPalette(colours);
 
     const QString device = m_printer.deviceName();
@@ -381,10 +381,10 @@ void PrintDialog::activate()
     for (int n = 1; n <= 4; ++n)
         m_lblSchriftfarbe[n]->setText(today);
     // The note's lines are shown one under the other.
-    m_lblHinweis->setText(druckHinweisZeilen().join(u'\n'));
+    m_lblHinweis->setText(printNoteLines().join(u'\n'));
 }
 
-void PrintDialog::choosePrinter(const QString &name)
+void Printers::choosePrinter(const QString &name)
 {
     const QStringList installed = m_system.printerNames();
     const auto it = std::find(installed.cbegin(), installed.cend(), name);
@@ -396,7 +396,7 @@ void PrintDialog::choosePrinter(const QString &name)
     });
 }
 
-void PrintDialog::chooseOrientation(int orientation)
+void Printers::chooseOrientation(int orientation)
 {
     m_orientation = orientation;
     const bool landscape = orientation == 2;
@@ -404,7 +404,7 @@ void PrintDialog::chooseOrientation(int orientation)
     m_imgVorschau->setGeometry(landscape ? twipRect(210, 900, 1035, 735) : twipRect(600, 480, 735, 1035));
 }
 
-void PrintDialog::updateSample()
+void Printers::updateSample()
 {
     QFont font(m_sampleFontName);
     font.setPointSizeF(m_sampleSize);
@@ -415,33 +415,33 @@ void PrintDialog::updateSample()
     m_lblShow->setFont(font);
 }
 
-DruckEinstellungen PrintDialog::einstellungen() const
+PrintSettings Printers::printSettings() const
 {
-    DruckEinstellungen settings;
-    settings.kopien = m_txtKopien->text();
-    settings.schriftart = m_sampleFontName;
-    settings.groesse = m_txtSize->text();
-    settings.fett = m_chkFett->isChecked();
-    settings.kursiv = m_chkKursiv->isChecked();
-    settings.unterstrichen = m_chkUnterstrichen->isChecked();
-    settings.durchstrichen = m_chkDurchstrichen->isChecked();
+    PrintSettings settings;
+    settings.copies = m_txtKopien->text();
+    settings.fontName = m_sampleFontName;
+    settings.size = m_txtSize->text();
+    settings.bold = m_chkFett->isChecked();
+    settings.italic = m_chkKursiv->isChecked();
+    settings.underline = m_chkUnterstrichen->isChecked();
+    settings.strikeOut = m_chkDurchstrichen->isChecked();
     settings.zoom = m_txtZoom->text();
-    settings.orientierung = m_orientation;
-    settings.schriftfarbe = m_schriftfarbe;
+    settings.orientation = m_orientation;
+    settings.fontColour = m_fontColour;
     return settings;
 }
 
-void PrintDialog::drucken()
+void Printers::cmdDrucken_Click()
 {
     if (m_finished)
         return;
-    einstellungen().applyTo(m_printer);
+    printSettings().applyTo(m_printer);
     DruckAbgebrochen = false;
     m_finished = true;
     close();
 }
 
-void PrintDialog::abbrechen()
+void Printers::cmdAbbrechen_Click()
 {
     if (m_finished)
         return;
@@ -450,7 +450,7 @@ void PrintDialog::abbrechen()
     close();
 }
 
-void PrintDialog::closeEvent(QCloseEvent *event)
+void Printers::closeEvent(QCloseEvent *event)
 {
     // Closed by the window manager: nothing was chosen, so nothing is printed.
     if (!m_finished) {
@@ -460,7 +460,7 @@ void PrintDialog::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-bool PrintDialog::eventFilter(QObject *watched, QEvent *event)
+bool Printers::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int n = 1; n <= 4; ++n)
@@ -475,11 +475,11 @@ bool PrintDialog::eventFilter(QObject *watched, QEvent *event)
 void registerPrintWindows()
 {
     WindowRegistry::instance().add(u"frmPrinters"_s, [](QWidget *parent) -> QWidget * {
-        return new PrintDialog(appPrinter(), printerSystem(), parent);
+        return new Printers(appPrinter(), printerSystem(), parent);
     });
 }
 
-bool druckDialog(QWidget *opener, int orientation)
+bool printDialog(QWidget *opener, int orientation)
 {
     Printer &printer = appPrinter();
     printer.setOrientation(orientation);

@@ -23,18 +23,18 @@ class QTabWidget;
 // settings on the printer and clears DruckAbgebrochen; "&abbrechen", Esc or closing the window sets it
 // and puts nothing on the printer. A printer chosen in the list becomes the application's printer and
 // the system default at once.
-class PrintDialog final : public QDialog, public ActivatableWindow
+class Printers final : public QDialog, public ActivatableWindow
 {
     Q_OBJECT
 public:
-    PrintDialog(Printer &printer, PrinterSystem &system, QWidget *parent = nullptr);
+    Printers(Printer &printer, PrinterSystem &system, QWidget *parent = nullptr);
 
     void activate() override;
     // The settings as the controls hold them now.
-    DruckEinstellungen einstellungen() const;
+    PrintSettings printSettings() const;
 
-    void drucken();
-    void abbrechen();
+    void cmdDrucken_Click();
+    void cmdAbbrechen_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,11 +42,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildAllgemein(QWidget *page);
+    void buildGeneral(QWidget *page);
     void buildLayout(QWidget *page);
     void buildFonts(QWidget *page);
-    void buildSchriftfarbe(QWidget *page);
-    void buildHinweis(QWidget *page);
+    void buildFontColour(QWidget *page);
+    void buildNote(QWidget *page);
     void load();
     void choosePrinter(const QString &name);
     void chooseOrientation(int orientation);
@@ -55,7 +55,7 @@ private:
     Printer &m_printer;
     PrinterSystem &m_system;
     int m_orientation = 1;
-    qint32 m_schriftfarbe = 0;
+    qint32 m_fontColour = 0;
     bool m_finished = false;
     bool m_activated = false;
     QString m_sampleFontName = QStringLiteral("Arial");
@@ -86,7 +86,7 @@ private:
 };
 
 // The nine lines of the note on the "Hinweis" page.
-QStringList druckHinweisZeilen();
+QStringList printNoteLines();
 
 // Registers frmPrinters with the window registry.
 void registerPrintWindows();
@@ -94,4 +94,4 @@ void registerPrintWindows();
 // The print protocol every print command follows, up to drawing: preset the orientation, show
 // frmPrinters modally and wait. Returns false when the user cancelled (DruckAbgebrochen); the document
 // is filed under the opener's window name.
-bool druckDialog(QWidget *opener, int orientation);
+bool printDialog(QWidget *opener, int orientation);

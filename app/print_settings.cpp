@@ -6,18 +6,18 @@
 #include <cmath>
 #include <limits>
 
-void DruckEinstellungen::applyTo(Printer &printer) const
+void PrintSettings::applyTo(Printer &printer) const
 {
-    printer.setCopies(leadingWholeNumberForPrinter(kopien));
-    printer.setFontName(schriftart);
-    printer.setFontSize(double(float(numericValue(groesse))));
-    printer.setFontBold(fett);
-    printer.setFontItalic(kursiv);
-    printer.setFontUnderline(unterstrichen);
-    printer.setFontStrikethru(durchstrichen);
+    printer.setCopies(leadingWholeNumberForPrinter(copies));
+    printer.setFontName(fontName);
+    printer.setFontSize(double(float(numericValue(size))));
+    printer.setFontBold(bold);
+    printer.setFontItalic(italic);
+    printer.setFontUnderline(underline);
+    printer.setFontStrikethru(strikeOut);
     printer.setZoom(leadingWholeNumberForPrinter(zoom));
-    printer.setOrientation(orientierung);
-    printer.setForeColor(schriftfarbe);
+    printer.setOrientation(orientation);
+    printer.setForeColor(fontColour);
 }
 
 int leadingWholeNumberForPrinter(const QString &text)
@@ -35,7 +35,7 @@ int zoomOfOption(int index)
     return leadingWholeNumberForPrinter(QString::fromLatin1(kZoomCaptions.at(std::size_t(index))));
 }
 
-qint32 schriftfarbeOfOption(int option)
+qint32 fontColourOfOption(int option)
 {
     switch (option) {
     case 2:

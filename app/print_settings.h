@@ -7,18 +7,18 @@ class Printer;
 
 // What the print dialog puts on the printer, held as the dialog's controls hold it: the texts of the
 // boxes are read only when the settings are applied, as the leading number of each text.
-struct DruckEinstellungen
+struct PrintSettings
 {
-    QString kopien = QStringLiteral("1");     // txtKopien
-    QString schriftart = QStringLiteral("Arial"); // the sample's font name
-    QString groesse = QStringLiteral("10");   // txtSize
-    bool fett = false;
-    bool kursiv = false;
-    bool unterstrichen = false;
-    bool durchstrichen = false;
+    QString copies = QStringLiteral("1");     // txtKopien
+    QString fontName = QStringLiteral("Arial"); // the sample's font name
+    QString size = QStringLiteral("10");   // txtSize
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
     QString zoom = QStringLiteral("100");     // txtZoom
-    int orientierung = 1;
-    qint32 schriftfarbe = 0;                   // 0x00BBGGRR
+    int orientation = 1;
+    qint32 fontColour = 0;                   // 0x00BBGGRR
 
     // Puts the settings on the printer in the dialog's order, unchanged: 0 copies or zoom 200 reach the
     // printer as they are; the printer's device decides what it can print.
@@ -32,4 +32,4 @@ int leadingWholeNumberForPrinter(const QString &text);
 inline constexpr std::array<const char *, 8> kZoomCaptions{" 25 %", " 50 %", " 60 %", " 75 %",
                                                           " 80 %", " 90 %", "100 %", "110 %"};
 int zoomOfOption(int index);
-qint32 schriftfarbeOfOption(int option);
+qint32 fontColourOfOption(int option);

@@ -7,7 +7,7 @@
 #include <array>
 
 class QMenuBar;
-struct Konfiguration;
+struct Configuration;
 
 // Where the main window stands and where its eight pictograms are, in twips: what the configuration
 // file keeps in its lines 81 and 84.
@@ -29,7 +29,7 @@ public:
     virtual void readConfiguration() = 0;
     virtual void writeConfiguration(const WindowPlacement &placement) = 0;
     // The configuration values the shell reads and writes (the process-wide ones in the application).
-    virtual Konfiguration &configuration() = 0;
+    virtual Configuration &configuration() = 0;
 
     // The shared connection `Datenbank`: open on a file (replacing one that is open), close, state.
     virtual void openDatabase(const QString &file) = 0;

@@ -10,8 +10,8 @@ using namespace Qt::StringLiterals;
 
 void registerShellWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmInfo"_s, [](QWidget *parent) -> QWidget * { return new AboutBox(parent); });
-    registry.add(u"frmNotizen"_s, [](QWidget *parent) -> QWidget * { return new NotesWindow(parent); });
+    registry.add(u"frmInfo"_s, [](QWidget *parent) -> QWidget * { return new Info(parent); });
+    registry.add(u"frmNotizen"_s, [](QWidget *parent) -> QWidget * { return new Notizen(parent); });
     registerPrintWindows();
     registerSharedDialogs();
 }

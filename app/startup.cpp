@@ -176,7 +176,7 @@ bool InstanceLock::tryHostLock()
     return true;
 }
 
-Startup::Startup(MainWindow &window, ShellEnvironment &environment)
+Startup::Startup(Hauptmenu &window, ShellEnvironment &environment)
     : m_window(window), m_env(environment)
 {
     m_steps = {

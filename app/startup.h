@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class MainWindow;
+class Hauptmenu;
 class ShellEnvironment;
 class QLockFile;
 
@@ -50,7 +50,7 @@ private:
 class Startup final
 {
 public:
-    Startup(MainWindow &window, ShellEnvironment &environment);
+    Startup(Hauptmenu &window, ShellEnvironment &environment);
     ~Startup();
 
     struct Step
@@ -71,7 +71,7 @@ private:
     void checkSingleInstance();
     void openDatabase();
 
-    MainWindow &m_window;
+    Hauptmenu &m_window;
     ShellEnvironment &m_env;
     std::unique_ptr<InstanceLock> m_lock;
     QList<Step> m_steps;

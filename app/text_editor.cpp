@@ -57,7 +57,7 @@ protected:
 
 } // namespace
 
-TextEditorWindow::TextEditorWindow(QWidget *parent) : QDialog(parent)
+Text::Text(QWidget *parent) : QDialog(parent)
 {
     // Loading: top left corner, the main window's icon, the configured background; the catalogue is
     // wider by its list.
@@ -122,9 +122,9 @@ TextEditorWindow::TextEditorWindow(QWidget *parent) : QDialog(parent)
             [this](const QPoint &pos) { m_mnuPopUp->popup(m_txtText->mapToGlobal(pos)); });
 }
 
-TextEditorWindow::~TextEditorWindow() = default;
+Text::~Text() = default;
 
-void TextEditorWindow::buildToolbar(QWidget *client)
+void Text::buildToolbar(QWidget *client)
 {
     m_pnlToolbar = place<QWidget>(client, u"pnlToolbar"_s, 3840, 30, 7 * kButtonSize + 60, kButtonSize + 30);
     struct Button
@@ -166,14 +166,14 @@ void TextEditorWindow::buildToolbar(QWidget *client)
     }
 }
 
-void TextEditorWindow::buildMenus()
+void Text::buildMenus()
 {
     m_mnuDatei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     m_mnuNeu = menuItem(m_mnuDatei, u"mnuNeu"_s, u"neue Information eintragen"_s);
-    connect(m_mnuNeu, &QAction::triggered, this, &TextEditorWindow::addInformation);
+    connect(m_mnuNeu, &QAction::triggered, this, &Text::addInformation);
     m_fileSeparators << menuSeparator(m_mnuDatei);
     m_mnuDateiOeffnen = menuItem(m_mnuDatei, u"mnuDateiOeffnen"_s, u"Datei &öffnen"_s);
-    connect(m_mnuDateiOeffnen, &QAction::triggered, this, &TextEditorWindow::openFile);
+    connect(m_mnuDateiOeffnen, &QAction::triggered, this, &Text::openFile);
     m_fileSeparators << menuSeparator(m_mnuDatei);
     const QString marks[2] = {u"Information zum Löschen markieren"_s, u"Löschmarkierung entfernen"_s};
     for (int i = 0; i <= 1; ++i) {
@@ -201,7 +201,7 @@ void TextEditorWindow::buildMenus()
     item(u"als Internetseite öffnen"_s, [this] { openSelectionAsWebAddress(); });
 }
 
-void TextEditorWindow::loadCatalogue()
+void Text::loadCatalogue()
 {
     setWindowTitle(u" Informationen"_s);
     m_Data->setRecordSource(kCatalogue);
@@ -219,14 +219,14 @@ void TextEditorWindow::loadCatalogue()
             style.background = Qt::red;
         }
     });
-    connect(m_Data.get(), &DataBinding::reposition, this, &TextEditorWindow::updateOpenFile);
-    connect(m_DBTabelle, &Grid::rowColChange, this, &TextEditorWindow::updateOpenFile);
-    connect(m_DBTabelle, &Grid::doubleClicked, this, &TextEditorWindow::openFile);
+    connect(m_Data.get(), &DataBinding::reposition, this, &Text::updateOpenFile);
+    connect(m_DBTabelle, &Grid::rowColChange, this, &Text::updateOpenFile);
+    connect(m_DBTabelle, &Grid::doubleClicked, this, &Text::openFile);
     connect(m_DBTabelle, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuDatei->popup(pos); });
     updateOpenFile();
 }
 
-void TextEditorWindow::loadDescription()
+void Text::loadDescription()
 {
     setWindowTitle(u" Modell der Baureihe "_s + Uebergabe[1].toString());
     m_DBTabelle->hide();
@@ -245,7 +245,7 @@ void TextEditorWindow::loadDescription()
     m_txtText->document()->setModified(false);
 }
 
-QString TextEditorWindow::currentFileName() const
+QString Text::currentFileName() const
 {
     const std::shared_ptr<Recordset> records = m_Data->recordset();
     if (!records || !records->isOpen() || !records->hasCurrent())
@@ -254,13 +254,13 @@ QString TextEditorWindow::currentFileName() const
     return textOf(value).trimmed();
 }
 
-void TextEditorWindow::updateOpenFile()
+void Text::updateOpenFile()
 {
     if (m_catalogue)
         runGuarded([this] { m_mnuDateiOeffnen->setEnabled(!currentFileName().isEmpty()); });
 }
 
-void TextEditorWindow::addInformation()
+void Text::addInformation()
 {
     runGuarded([this] {
         m_Data->updateRecord();
@@ -277,7 +277,7 @@ void TextEditorWindow::addInformation()
     });
 }
 
-void TextEditorWindow::setMark(int item)
+void Text::setMark(int item)
 {
     runGuarded([this, item] {
         const std::shared_ptr<Recordset> records = m_Data->recordset();
@@ -293,10 +293,10 @@ void TextEditorWindow::setMark(int item)
 
 // Only an existing document inside the information folder is handed to the desktop; a row without a
 // file name opens the folder itself.
-void TextEditorWindow::openFile()
+void Text::openFile()
 {
     runGuarded([this] {
-        const QString folder = konfiguration().PfadInformationen;
+        const QString folder = currentConfiguration().PfadInformationen;
         const QString name = currentFileName();
         if (name.isEmpty())
             shell::openFolder(folder);
@@ -305,46 +305,46 @@ void TextEditorWindow::openFile()
     });
 }
 
-void TextEditorWindow::toggleBold()
+void Text::toggleBold()
 {
     QTextCharFormat format;
     format.setFontWeight(m_txtText->fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
     m_txtText->mergeCurrentCharFormat(format);
 }
 
-void TextEditorWindow::toggleItalic()
+void Text::toggleItalic()
 {
     QTextCharFormat format;
     format.setFontItalic(!m_txtText->fontItalic());
     m_txtText->mergeCurrentCharFormat(format);
 }
 
-void TextEditorWindow::toggleUnderline()
+void Text::toggleUnderline()
 {
     QTextCharFormat format;
     format.setFontUnderline(!m_txtText->fontUnderline());
     m_txtText->mergeCurrentCharFormat(format);
 }
 
-void TextEditorWindow::toggleStrikeOut()
+void Text::toggleStrikeOut()
 {
     QTextCharFormat format;
     format.setFontStrikeOut(!m_txtText->currentCharFormat().fontStrikeOut());
     m_txtText->mergeCurrentCharFormat(format);
 }
 
-void TextEditorWindow::setColour(int red, int green, int blue)
+void Text::setColour(int red, int green, int blue)
 {
     m_txtText->setTextColor(QColor(red, green, blue));
 }
 
-void TextEditorWindow::openSelectionAsWebAddress()
+void Text::openSelectionAsWebAddress()
 {
     const QString text = m_txtText->textCursor().selectedText().trimmed();
     runGuarded([&text] { shell::openWebAddress(text); });
 }
 
-void TextEditorWindow::handBack()
+void Text::handBack()
 {
     // An unchanged description goes back as it came, so the caller need not store it again.
     if (m_catalogue || m_txtText->document()->isModified())
@@ -353,7 +353,7 @@ void TextEditorWindow::handBack()
         Uebergabe[2] = m_handedIn;
 }
 
-void TextEditorWindow::closeEvent(QCloseEvent *event)
+void Text::closeEvent(QCloseEvent *event)
 {
     handBack();
     QDialog::closeEvent(event);
@@ -374,5 +374,5 @@ std::optional<QString> editFormattedText(const QString &captionValue, const QStr
 
 void registerTextEditor()
 {
-    WindowRegistry::instance().add(u"frmText"_s, [](QWidget *parent) { return new TextEditorWindow(parent); });
+    WindowRegistry::instance().add(u"frmText"_s, [](QWidget *parent) { return new Text(parent); });
 }

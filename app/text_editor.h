@@ -20,13 +20,13 @@ class QWidget;
 // marking and opening; opened with any other text in slot 2 it edits that text (a locomotive's or
 // wagon's description), captioned with slot 1. On closing, slot 2 holds the editor's content - the
 // text as it was handed in when the user changed nothing, so the caller can leave the field alone.
-class TextEditorWindow final : public QDialog
+class Text final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TextEditorWindow(QWidget *parent = nullptr);
-    ~TextEditorWindow() override;
+    explicit Text(QWidget *parent = nullptr);
+    ~Text() override;
 
     bool catalogueMode() const { return m_catalogue; }
     QTextEdit *editor() const { return m_txtText; }

@@ -45,10 +45,10 @@ int main(int argc, char **argv)
             sink += bareLoop(bare, "SELECT digAdr, Gattung, Kaufdatum FROM Wagen WHERE trim(DigAdr) <> ''");
         });
         qsizetype used = 0;
-        const double listing = medianOf(runs, [&] { used = DigitaleAdressen::verwendete(*db).size(); });
+        const double listing = medianOf(runs, [&] { used = DigitalAddresses::usedAddresses(*db).size(); });
         qsizetype free = 0;
         const double freeList = medianOf(runs, [&] {
-            free = DigitaleAdressen::frei(DigitaleAdressen::verwendete(*db), 1, 99999).size();
+            free = DigitalAddresses::freeAddresses(DigitalAddresses::usedAddresses(*db), 1, 99999).size();
         });
         sqlite3_close(bare);
 

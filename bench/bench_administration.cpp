@@ -98,7 +98,7 @@ int main(int argc, char **argv)
                                           u"(SELECT COUNT(*) FROM Zubehoer WHERE DelMark = True)"_s)
                                    .toInt());
         }
-        konfiguration().DatenbankPfad = folder;
+        currentConfiguration().DatenbankPfad = folder;
         ShellEnvironment &environment = applicationEnvironment();
         const auto yield = [] { QCoreApplication::processEvents(); };
 
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
             for (int run = 0; run < runs; ++run) {
                 QElapsedTimer t;
                 t.start();
-                listed = int(markierteDatensaetze(*db, yield).size());
+                listed = int(markedRecords(*db, yield).size());
                 layerListing = std::min(layerListing, ms(t));
             }
         }
@@ -174,9 +174,9 @@ int main(int argc, char **argv)
             for (int run = 0; run < runs; ++run) {
                 QElapsedTimer t;
                 t.start();
-                StatistikTabelle tabelle(*db, yield);
-                tabelle.berechne();
-                rows = int(tabelle.tabelle().size());
+                StatisticsTable table(*db, yield);
+                table.compute();
+                rows = int(table.table().size());
                 layerStatistics = std::min(layerStatistics, ms(t));
             }
         }
@@ -196,7 +196,7 @@ int main(int argc, char **argv)
             environment.openDatabase(path);
             QElapsedTimer t;
             t.start();
-            reorganisiereDatenbank(environment);
+            reorganiseDatabase(environment);
             reorganisation = std::min(reorganisation, ms(t));
             environment.closeDatabase();
         }

@@ -87,7 +87,7 @@ double painterBaseline(const Grid &grid, const QString &path)
         painter.save();
         painter.translate(twipsToDots(40), twipsToDots(11200));
         painter.rotate(-90);
-        painter.drawText(QPointF(0, 0), kDruckvermerk);
+        painter.drawText(QPointF(0, 0), kPrintedWith);
         painter.restore();
         painter.setFont(font);
     };
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
             timer.start();
             auto device = QtPrinterDevice::pdfFile(file, kDpi);
             Printer printer(std::move(device));
-            printer.setOrientation(Orientation::Querformat);
+            printer.setOrientation(Orientation::Landscape);
             printGridList(printer, grid, {u"Lokomotiven"_s, false});
             print << timer.nsecsElapsed() / 1e6;
             pages = std::max(1, (grid.rowCount() + 27) / 28);

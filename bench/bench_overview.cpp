@@ -132,7 +132,7 @@ struct OverviewRun
 
 // One opening through the main window's menu command; inside the modal window: the first painted rows,
 // then a click on the heading of `sortField` and its first painted rows; then the window is closed.
-OverviewRun runOverview(MainWindow &main, const Overview &overview)
+OverviewRun runOverview(Hauptmenu &main, const Overview &overview)
 {
     OverviewRun run;
     QElapsedTimer timer;
@@ -193,7 +193,7 @@ struct DetailRun
     double closedTrimmed = 0;
 };
 
-DetailRun runDetails(MainWindow &main)
+DetailRun runDetails(Hauptmenu &main)
 {
     DetailRun run;
     QElapsedTimer timer;
@@ -225,13 +225,13 @@ int measure(const Overview &overview, const QString &path, int runs, bool detail
 {
     return reportingErrors([&] {
         setProgramFolder(QFileInfo(path).absolutePath());
-        konfiguration().DatenbankPfad = QFileInfo(path).absolutePath();
+        currentConfiguration().DatenbankPfad = QFileInfo(path).absolutePath();
         overview.registerWindows(WindowRegistry::instance());
         registerLocomotiveWindows(WindowRegistry::instance());
         RecordingEnvironment environment(QFileInfo(path).absolutePath());
         environment.openDatabaseFile = path;
         Datenbank = Database::open(path);
-        MainWindow main(environment);
+        Hauptmenu main(environment);
         main.show();
         QCoreApplication::processEvents();
         const int records = Datenbank->scalar(u"SELECT COUNT(*) FROM "_s + overview.table).toInt();

@@ -66,7 +66,7 @@ private:
 inline void openAsApplicationDatabase(const ReferenceCopy &copy)
 {
     setProgramFolder(copy.folder());
-    konfiguration().DatenbankPfad = copy.folder();
+    currentConfiguration().DatenbankPfad = copy.folder();
     Datenbank = Database::open(copy.path());
 }
 

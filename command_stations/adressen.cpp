@@ -26,9 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kFreiTitel = u" freie digitale Adressen suchen ..."_s;
+const QString kFreeCaption = u" freie digitale Adressen suchen ..."_s;
 
-void faerben(QWidget *widget, const QColor &colour)
+void setBackgroundColour(QWidget *widget, const QColor &colour)
 {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
@@ -43,19 +43,19 @@ QLabel *beschriftung(QWidget *parent, const QString &name, const QString &text, 
     return label;
 }
 
-QLineEdit *zahlenfeld(QWidget *parent, const QString &name, int l, int t, int w, int h, int laenge)
+QLineEdit *numberBox(QWidget *parent, const QString &name, int l, int t, int w, int h, int length)
 {
     auto *box = place<QLineEdit>(parent, name, l, t, w, h);
     box->setAlignment(Qt::AlignCenter);
-    box->setMaxLength(laenge);
+    box->setMaxLength(length);
     box->setToolTip(u" zu prüfende Adresse "_s);
     // The key filter takes digits and Backspace only; a paste still gets through, which is why the
     // address reaches the database only as a parameter.
-    ZiffernFilter::installOn(box);
+    DigitFilter::installOn(box);
     return box;
 }
 
-void leseGrid(Grid *grid)
+void readGrid(Grid *grid)
 {
     grid->setAllowUpdate(false);
     grid->setAllowAddNew(false);
@@ -65,26 +65,26 @@ void leseGrid(Grid *grid)
 
 } // namespace
 
-FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
+Adressen::Adressen(QWidget *parent) : QDialog(parent)
 {
     const MenuFrame frame = initMenuForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760),
                                             {.fixedSize = true});
     closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_beenden"_s);
     helpAndCloseCommands(frame.menuBar, this, u"digitaleAdressen.htm"_s, u"mnuBeenden"_s);
     QWidget *client = frame.client;
-    const QColor arbeitsflaeche = farbeArbeitsflaeche();
+    const QColor workArea = workAreaColour();
 
     m_pnlVerwendet = place<QFrame>(client, u"pnlVerwendet"_s, 60, 60, 6210, 7860);
-    faerben(m_pnlVerwendet, arbeitsflaeche);
+    setBackgroundColour(m_pnlVerwendet, workArea);
     beschriftung(m_pnlVerwendet, u"lblVerwendet"_s, u"verwendete digitale Adressen"_s, 120, 60, 3600, 255);
     m_grdAdressen = place<Grid>(m_pnlVerwendet, u"grdAdressen"_s, 120, 360, 3600, 7380);
     m_arrVerwendet = std::make_shared<GridArray>();
     m_grdAdressen->setArray(m_arrVerwendet);
-    GridColumn art = makeGridColumn({}, QString(), 0);
-    art.visible = false;
+    GridColumn choice = makeGridColumn({}, QString(), 0);
+    choice.visible = false;
     m_grdAdressen->setColumns(
-        {makeGridColumn({}, u"Adresse"_s, 900), makeGridColumn({}, u"Baureihe / Gattung"_s, 2300), art});
-    leseGrid(m_grdAdressen);
+        {makeGridColumn({}, u"Adresse"_s, 900), makeGridColumn({}, u"Baureihe / Gattung"_s, 2300), choice});
+    readGrid(m_grdAdressen);
     m_grdAdressen->setRowStyleCallback([this](const GridRowRef &row, GridRowStyle &style) {
         const QString kind = row.value(2).toString();
         if ((kind == u"L"_s && m_chkMark.at(0)->isChecked()) || (kind == u"W"_s && m_chkMark.at(1)->isChecked()))
@@ -95,19 +95,19 @@ FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
     m_btnOK->setText(u"OK"_s);
     m_btnOK->setToolTip(u" ermittelt alle verwendeten digitalen Adressen "_s);
     connect(m_btnOK, &QPushButton::clicked, this, [this] { runGuarded([this] { btnOK_Click(); }); });
-    const QStringList marken{u"Lokomotiven"_s, u"Wagen"_s};
+    const QStringList tables{u"Lokomotiven"_s, u"Wagen"_s};
     for (int i = 1; i <= 2; ++i) {
         auto *mark = place<QCheckBox>(m_pnlVerwendet, arrayName(u"chkMark"_s, i), 3840, 870 + (i - 1) * 315, 2250, 255);
-        mark->setText(marken.at(i - 1));
-        faerben(mark, arbeitsflaeche);
+        mark->setText(tables.at(i - 1));
+        setBackgroundColour(mark, workArea);
         connect(mark, &QCheckBox::clicked, this, [this] { m_grdAdressen->refreshRowStyles(); });
         m_chkMark.append(mark);
     }
 
     m_fraEinzeln = place<QGroupBox>(m_pnlVerwendet, u"fraEinzeln"_s, 3840, 1620, 2250, 1800);
     m_fraEinzeln->setTitle(u" Adresse prüfen "_s);
-    faerben(m_fraEinzeln, arbeitsflaeche);
-    m_txtDigAdr = zahlenfeld(m_fraEinzeln, u"txtDigAdr"_s, 120, 300, 2010, 315, 6);
+    setBackgroundColour(m_fraEinzeln, workArea);
+    m_txtDigAdr = numberBox(m_fraEinzeln, u"txtDigAdr"_s, 120, 300, 2010, 315, 6);
     for (int i = 0; i < 2; ++i) {
         auto *button = place<QPushButton>(m_fraEinzeln, arrayName(u"btnPlusMinus"_s, i), i == 0 ? 120 : 1530, 720, 600, 375);
         button->setText(i == 0 ? u"-"_s : u"+"_s);
@@ -128,18 +128,18 @@ FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
     connect(m_btnErweitert, &QPushButton::clicked, this, [this] { runGuarded([this] { btnErweitert_Click(); }); });
 
     m_pnlFrei = place<QFrame>(client, u"pnlFrei"_s, 6330, 60, 4110, 7860);
-    faerben(m_pnlFrei, arbeitsflaeche);
+    setBackgroundColour(m_pnlFrei, workArea);
     beschriftung(m_pnlFrei, u"lblFrei"_s, u"freie digitale Adressen"_s, 120, 60, 3800, 255);
     m_grdFrei = place<Grid>(m_pnlFrei, u"grdFrei"_s, 120, 360, 1920, 7380);
     m_arrFrei = std::make_shared<GridArray>();
     m_grdFrei->setArray(m_arrFrei);
     m_grdFrei->setColumns({makeGridColumn({}, u"Adresse"_s, 1300)});
-    leseGrid(m_grdFrei);
+    readGrid(m_grdFrei);
     beschriftung(m_pnlFrei, u"lblVon"_s, u"von"_s, 2160, 360, 1800, 255);
-    m_txtvon = zahlenfeld(m_pnlFrei, u"txtvon"_s, 2160, 630, 1800, 315, 5);
+    m_txtvon = numberBox(m_pnlFrei, u"txtvon"_s, 2160, 630, 1800, 315, 5);
     m_txtvon->setText(u"1"_s);
     beschriftung(m_pnlFrei, u"lblBis"_s, u"bis"_s, 2160, 1050, 1800, 255);
-    m_txtBis = zahlenfeld(m_pnlFrei, u"txtBis"_s, 2160, 1320, 1800, 315, 5);
+    m_txtBis = numberBox(m_pnlFrei, u"txtBis"_s, 2160, 1320, 1800, 315, 5);
     m_txtBis->setText(u"1000"_s);
     m_btnFrei = place<QPushButton>(m_pnlFrei, u"btnFrei"_s, 2160, 1800, 1800, 405);
     m_btnFrei->setText(u"OK"_s);
@@ -151,66 +151,66 @@ FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
     runGuarded([this] { MenueRechtsbuendig(this, 2); });
 }
 
-FrmAdressen::~FrmAdressen() = default;
+Adressen::~Adressen() = default;
 
-void FrmAdressen::zeigeVerwendet(const QList<AdressZeile> &zeilen)
+void Adressen::showUsed(const QList<AddressRow> &rows)
 {
     m_arrVerwendet->rows.clear();
-    for (const AdressZeile &zeile : zeilen)
-        m_arrVerwendet->rows.append({zeile.adresse, zeile.bezeichnung, zeile.art});
+    for (const AddressRow &row : rows)
+        m_arrVerwendet->rows.append({row.address, row.bezeichnung, row.choice});
     m_grdAdressen->rebind();
     m_grdAdressen->refreshRowStyles();
-    if (!zeilen.isEmpty())
+    if (!rows.isEmpty())
         m_grdAdressen->setCurrentRow(0);
 }
 
-void FrmAdressen::btnOK_Click()
+void Adressen::btnOK_Click()
 {
     {
         BusyPointer busy(this);
-        m_verwendet = DigitaleAdressen::verwendete(currentDatabase(), [] { QCoreApplication::processEvents(); });
-        zeigeVerwendet(m_verwendet);
+        m_used = DigitalAddresses::usedAddresses(currentDatabase(), [] { QCoreApplication::processEvents(); });
+        showUsed(m_used);
     }
     m_btnErweitert->setEnabled(true);
 }
 
-void FrmAdressen::btnPruefen_Click()
+void Adressen::btnPruefen_Click()
 {
-    const QString adresse = m_txtDigAdr->text();
-    if (adresse.isEmpty())
+    const QString address = m_txtDigAdr->text();
+    if (address.isEmpty())
         return;
     BusyPointer busy(this);
-    zeigeVerwendet(DigitaleAdressen::pruefen(currentDatabase(), adresse, [] { QCoreApplication::processEvents(); }));
+    showUsed(DigitalAddresses::findUses(currentDatabase(), address, [] { QCoreApplication::processEvents(); }));
 }
 
-void FrmAdressen::btnPlusMinus_Click(int index)
+void Adressen::btnPlusMinus_Click(int index)
 {
-    const qint64 wert = DigitaleAdressen::zahlwert(m_txtDigAdr->text()) + (index == 0 ? -1 : 1);
-    m_txtDigAdr->setText(QString::number(wert));
+    const qint64 value = DigitalAddresses::numberValue(m_txtDigAdr->text()) + (index == 0 ? -1 : 1);
+    m_txtDigAdr->setText(QString::number(value));
     btnPruefen_Click();
 }
 
-void FrmAdressen::btnErweitert_Click()
+void Adressen::btnErweitert_Click()
 {
     setOuterSize(this, QSize(twipsToPixels(10680), frameGeometry().height()));
 }
 
-void FrmAdressen::btnFrei_Click()
+void Adressen::btnFrei_Click()
 {
     btnOK_Click();
-    const qint64 von = DigitaleAdressen::zahlwert(m_txtvon->text());
-    const qint64 bis = DigitaleAdressen::zahlwert(m_txtBis->text());
-    if (bis < von) {
-        messageBox(u"Die Adresse \"bis\" darf nicht kleiner als die Adresse \"von\" sein."_s, Mb::Critical, kFreiTitel);
+    const qint64 from = DigitalAddresses::numberValue(m_txtvon->text());
+    const qint64 to = DigitalAddresses::numberValue(m_txtBis->text());
+    if (to < from) {
+        messageBox(u"Die Adresse \"bis\" darf nicht kleiner als die Adresse \"von\" sein."_s, Mb::Critical, kFreeCaption);
         return;
     }
     BusyPointer busy(this);
     m_arrFrei->rows.clear();
-    const QList<qint32> frei = DigitaleAdressen::frei(m_verwendet, qint32(von), qint32(bis));
-    m_arrFrei->rows.reserve(frei.size());
-    for (const qint32 nummer : frei)
-        m_arrFrei->rows.append(QVector<QVariant>{nummer});
+    const QList<qint32> freeAddresses = DigitalAddresses::freeAddresses(m_used, qint32(from), qint32(to));
+    m_arrFrei->rows.reserve(freeAddresses.size());
+    for (const qint32 number : freeAddresses)
+        m_arrFrei->rows.append(QVector<QVariant>{number});
     m_grdFrei->rebind();
-    if (!frei.isEmpty())
+    if (!freeAddresses.isEmpty())
         m_grdFrei->setCurrentRow(0);
 }

@@ -17,12 +17,12 @@ struct GridArray;
 
 // frmAdressen: the digital addresses the collection's locomotives and wagons use, the check of one
 // address, and (once widened) the free addresses of a range. It only reads the database.
-class FrmAdressen final : public QDialog
+class Adressen final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmAdressen(QWidget *parent = nullptr);
-    ~FrmAdressen() override;
+    explicit Adressen(QWidget *parent = nullptr);
+    ~Adressen() override;
 
 private:
     void btnOK_Click();
@@ -30,11 +30,11 @@ private:
     void btnPlusMinus_Click(int index);
     void btnErweitert_Click();
     void btnFrei_Click();
-    void zeigeVerwendet(const QList<AdressZeile> &zeilen);
+    void showUsed(const QList<AddressRow> &rows);
 
     std::shared_ptr<GridArray> m_arrVerwendet;
     std::shared_ptr<GridArray> m_arrFrei;
-    QList<AdressZeile> m_verwendet;
+    QList<AddressRow> m_used;
 
     QFrame *m_pnlVerwendet = nullptr;
     Grid *m_grdAdressen = nullptr;

@@ -9,11 +9,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace DigitaleAdressen {
+namespace DigitalAddresses {
 
-std::optional<qint64> adressNummer(const QString &adresse)
+std::optional<qint64> addressNumber(const QString &address)
 {
-    const QString text = adresse.trimmed();
+    const QString text = address.trimmed();
     if (text.isEmpty() || text.size() > 18)
         return std::nullopt;
     for (const QChar c : text)
@@ -22,10 +22,10 @@ std::optional<qint64> adressNummer(const QString &adresse)
     return text.toLongLong();
 }
 
-bool adresseVor(const QString &a, const QString &b)
+bool addressBefore(const QString &a, const QString &b)
 {
-    const auto na = adressNummer(a);
-    const auto nb = adressNummer(b);
+    const auto na = addressNumber(a);
+    const auto nb = addressNumber(b);
     if (na && nb)
         return *na < *nb;
     if (na != nb)
@@ -38,98 +38,98 @@ namespace {
 // The rows are read in one go, without a record set: the list keeps two texts of each and nothing else.
 // The window's events run after each record once the statement is done, so nothing can reach the
 // database while it is read.
-void anhaengen(Database &db, const QString &sql, const QString &art, QList<AdressZeile> &zeilen,
-               const std::function<void()> &nachJedemSatz)
+void appendRows(Database &db, const QString &sql, const QString &choice, QList<AddressRow> &rows,
+               const std::function<void()> &afterEachRecord)
 {
-    const qsizetype vorher = zeilen.size();
-    db.forEachRow(sql, {}, [&](const QueryRow &row) { zeilen.append({row.text(0), row.text(1), art}); });
-    if (nachJedemSatz)
-        for (qsizetype i = vorher; i < zeilen.size(); ++i)
-            nachJedemSatz();
+    const qsizetype vorher = rows.size();
+    db.forEachRow(sql, {}, [&](const QueryRow &row) { rows.append({row.text(0), row.text(1), choice}); });
+    if (afterEachRecord)
+        for (qsizetype i = vorher; i < rows.size(); ++i)
+            afterEachRecord();
 }
 
 } // namespace
 
-QList<AdressZeile> verwendete(Database &db, const std::function<void()> &nachJedemSatz)
+QList<AddressRow> usedAddresses(Database &db, const std::function<void()> &afterEachRecord)
 {
-    QList<AdressZeile> zeilen;
-    anhaengen(db, u"SELECT digAdr, Baureihe, Kaufdatum FROM Lokomotiven WHERE trim(DigAdr) <> ''"_s, u"L"_s,
-              zeilen, nachJedemSatz);
-    anhaengen(db, u"SELECT digAdr, Gattung, Kaufdatum FROM Wagen WHERE trim(DigAdr) <> ''"_s, u"W"_s, zeilen,
-              nachJedemSatz);
-    // The same order as adresseVor, with each address read as a number once rather than at every
+    QList<AddressRow> rows;
+    appendRows(db, u"SELECT digAdr, Baureihe, Kaufdatum FROM Lokomotiven WHERE trim(DigAdr) <> ''"_s, u"L"_s,
+              rows, afterEachRecord);
+    appendRows(db, u"SELECT digAdr, Gattung, Kaufdatum FROM Wagen WHERE trim(DigAdr) <> ''"_s, u"W"_s, rows,
+              afterEachRecord);
+    // The same order as addressBefore, with each address read as a number once rather than at every
     // comparison: on a large collection the reading dominated the listing.
-    struct Schluessel
+    struct SortKey
     {
-        std::optional<qint64> nummer;
-        qsizetype zeile;
+        std::optional<qint64> number;
+        qsizetype row;
     };
-    std::vector<Schluessel> schluessel;
-    schluessel.reserve(size_t(zeilen.size()));
-    for (qsizetype i = 0; i < zeilen.size(); ++i)
-        schluessel.push_back({adressNummer(zeilen[i].adresse), i});
-    std::stable_sort(schluessel.begin(), schluessel.end(), [&zeilen](const Schluessel &a, const Schluessel &b) {
-        if (a.nummer && b.nummer)
-            return *a.nummer < *b.nummer;
-        if (a.nummer.has_value() != b.nummer.has_value())
-            return a.nummer.has_value();
-        return zeilen[a.zeile].adresse < zeilen[b.zeile].adresse;
+    std::vector<SortKey> keys;
+    keys.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.push_back({addressNumber(rows[i].address), i});
+    std::stable_sort(keys.begin(), keys.end(), [&rows](const SortKey &a, const SortKey &b) {
+        if (a.number && b.number)
+            return *a.number < *b.number;
+        if (a.number.has_value() != b.number.has_value())
+            return a.number.has_value();
+        return rows[a.row].address < rows[b.row].address;
     });
     // The rows move into that order within the list, one cycle of places at a time.
-    std::vector<bool> platziert(size_t(zeilen.size()), false);
-    for (qsizetype start = 0; start < zeilen.size(); ++start) {
+    std::vector<bool> platziert(size_t(rows.size()), false);
+    for (qsizetype start = 0; start < rows.size(); ++start) {
         if (platziert[size_t(start)])
             continue;
-        AdressZeile erste = std::move(zeilen[start]);
-        qsizetype ziel = start;
+        AddressRow firstRow = std::move(rows[start]);
+        qsizetype target = start;
         for (;;) {
-            platziert[size_t(ziel)] = true;
-            const qsizetype quelle = schluessel[size_t(ziel)].zeile;
+            platziert[size_t(target)] = true;
+            const qsizetype quelle = keys[size_t(target)].row;
             if (quelle == start)
                 break;
-            zeilen[ziel] = std::move(zeilen[quelle]);
-            ziel = quelle;
+            rows[target] = std::move(rows[quelle]);
+            target = quelle;
         }
-        zeilen[ziel] = std::move(erste);
+        rows[target] = std::move(firstRow);
     }
-    return zeilen;
+    return rows;
 }
 
-QList<AdressZeile> pruefen(Database &db, const QString &adresse, const std::function<void()> &nachJedemSatz)
+QList<AddressRow> findUses(Database &db, const QString &address, const std::function<void()> &afterEachRecord)
 {
     // Every vehicle shows, also two with the same values; the order applies to the joined list.
     auto rs = db.openRecordset(u"SELECT * FROM (SELECT digAdr, Baureihe, Kaufdatum FROM Lokomotiven WHERE DigAdr = ? "
                                "UNION ALL SELECT digAdr, Gattung, Kaufdatum FROM Wagen WHERE DigAdr = ?) "
                                "ORDER BY val(digAdr)"_s,
-                               {adresse, adresse});
-    QList<AdressZeile> zeilen;
+                               {address, address});
+    QList<AddressRow> rows;
     for (; !rs->eof(); rs->moveNext()) {
-        zeilen.append({rs->value(0).toString(), rs->value(1).toString(), QString()});
-        if (nachJedemSatz)
-            nachJedemSatz();
+        rows.append({rs->value(0).toString(), rs->value(1).toString(), QString()});
+        if (afterEachRecord)
+            afterEachRecord();
     }
-    if (zeilen.isEmpty())
-        zeilen.append({adresse, u"frei"_s, QString()});
-    return zeilen;
+    if (rows.isEmpty())
+        rows.append({address, u"frei"_s, QString()});
+    return rows;
 }
 
-QList<qint32> frei(const QList<AdressZeile> &verwendet, qint32 von, qint32 bis)
+QList<qint32> freeAddresses(const QList<AddressRow> &used, qint32 from, qint32 to)
 {
     QList<qint32> result;
-    if (bis < von)
+    if (to < from)
         return result;
-    QSet<qint64> belegt;
-    for (const AdressZeile &zeile : verwendet)
-        if (const auto nummer = adressNummer(zeile.adresse))
-            belegt.insert(*nummer);
-    result.reserve(qsizetype(qint64(bis) - von + 1));
-    for (qint64 n = von; n <= bis; ++n)
-        if (!belegt.contains(n))
+    QSet<qint64> taken;
+    for (const AddressRow &row : used)
+        if (const auto number = addressNumber(row.address))
+            taken.insert(*number);
+    result.reserve(qsizetype(qint64(to) - from + 1));
+    for (qint64 n = from; n <= to; ++n)
+        if (!taken.contains(n))
             result.append(qint32(n));
     return result;
 }
 
-qint64 zahlwert(const QString &text)
+qint64 numberValue(const QString &text)
 {
     const QString t = text.trimmed();
     qsizetype i = 0;
@@ -143,4 +143,4 @@ qint64 zahlwert(const QString &text)
     return t.left(std::min<qsizetype>(i, 18)).toLongLong();
 }
 
-} // namespace DigitaleAdressen
+} // namespace DigitalAddresses

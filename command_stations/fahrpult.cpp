@@ -21,16 +21,16 @@
 
 using namespace Qt::StringLiterals;
 
-FahrstufenFarben fahrstufenFarben(int fahrstufe)
+SpeedStepColours speedStepColours(int speedStep)
 {
-    if (fahrstufe >= 11)
+    if (speedStep >= 11)
         return {Qt::white, Qt::red};
-    if (fahrstufe >= 7)
+    if (speedStep >= 7)
         return {Qt::black, Qt::yellow};
     return {Qt::black, Qt::green};
 }
 
-Fahrpult::Fahrpult(Variante variante, QWidget *parent) : QFrame(parent), m_variante(variante)
+DrivingPanel::DrivingPanel(Variant variant, QWidget *parent) : QFrame(parent), m_variant(variant)
 {
     setObjectName(u"pnlFahrpult"_s);
     setFrameShape(QFrame::Panel);
@@ -41,8 +41,8 @@ Fahrpult::Fahrpult(Variante variante, QWidget *parent) : QFrame(parent), m_varia
     bold.setBold(true);
     caption->setFont(bold);
 
-    auto *adresseCaption = place<QLabel>(this, u"lblAdresse"_s, 120, 570, 900, 255);
-    adresseCaption->setText(u"Adresse"_s);
+    auto *addressCaption = place<QLabel>(this, u"lblAdresse"_s, 120, 570, 900, 255);
+    addressCaption->setText(u"Adresse"_s);
     m_txtAdresse = place<QLineEdit>(this, u"txtAdresse"_s, 1080, 540, 735, 315);
     m_txtAdresse->setText(u"1"_s);
     m_txtAdresse->setMaxLength(3);
@@ -54,7 +54,7 @@ Fahrpult::Fahrpult(Variante variante, QWidget *parent) : QFrame(parent), m_varia
     m_txtFahrstufe->setMaxLength(3);
     m_txtFahrstufe->setAlignment(Qt::AlignCenter);
     m_txtFahrstufe->setToolTip(u" anfahren mit dieser Fahrstufe "_s);
-    ZiffernFilter::installOn(m_txtFahrstufe);
+    DigitFilter::installOn(m_txtFahrstufe);
     m_btnAnfahren = place<QPushButton>(this, u"btnAnfahren"_s, 960, 1065, 1215, 345);
     m_btnAnfahren->setText(u"anfahren"_s);
     m_btnAnfahren->setToolTip(u" Lokomotive anfahren "_s);
@@ -69,8 +69,8 @@ Fahrpult::Fahrpult(Variante variante, QWidget *parent) : QFrame(parent), m_varia
     m_sldFahrstufen->setTickPosition(QSlider::TicksRight);
     m_sldFahrstufen->setValue(15);
 
-    auto *fahrstufeCaption = place<QLabel>(this, u"lblFahrstufeCaption"_s, 1080, 1620, 1200, 255);
-    fahrstufeCaption->setText(u"Fahrstufe"_s);
+    auto *speedStepCaption = place<QLabel>(this, u"lblFahrstufeCaption"_s, 1080, 1620, 1200, 255);
+    speedStepCaption->setText(u"Fahrstufe"_s);
     m_lblFahrstufe = place<QLabel>(this, u"lblFahrstufe"_s, 1080, 1920, 735, 375);
     m_lblFahrstufe->setAlignment(Qt::AlignCenter);
     m_lblFahrstufe->setToolTip(u" aktuelle Fahrtstufe "_s);
@@ -86,18 +86,18 @@ Fahrpult::Fahrpult(Variante variante, QWidget *parent) : QFrame(parent), m_varia
     m_chkFunktion = place<QCheckBox>(this, u"chkFunktion"_s, 1080, 3780, 1455, 285);
     m_chkFunktion->setText(u"Funktion"_s);
 
-    const int functions = m_variante == Variante::IntelliBox ? 8 : 4;
+    const int functions = m_variant == Variant::IntelliBox ? 8 : 4;
     m_chkFunctions.append(nullptr);
     for (int i = 1; i <= functions; ++i) {
         auto *box = place<QCheckBox>(this, arrayName(u"chkFunctions"_s, i), 3000, 540 + (i - 1) * 390, 855, 285);
         box->setText(u"F"_s + QString::number(i));
-        if (m_variante == Variante::IntelliBox) {
+        if (m_variant == Variant::IntelliBox) {
             box->setToolTip(u" Funktion "_s + QString::number(i) + u' ');
-            connect(box, &QCheckBox::toggled, this, [this] { zentralenBefehl([this] { chkFunctions_Click(); }); });
+            connect(box, &QCheckBox::toggled, this, [this] { stationCommand([this] { chkFunctions_Click(); }); });
         }
         m_chkFunctions.append(box);
     }
-    if (m_variante == Variante::IntelliBox) {
+    if (m_variant == Variant::IntelliBox) {
         static const std::array<QString, 2> tips{u" abs. Fahrtrichtung rückwärts "_s,
                                                  u" abs. Fahrtrichtung vorwärts "_s};
         for (int i = 0; i < 2; ++i) {
@@ -105,25 +105,25 @@ Fahrpult::Fahrpult(Variante variante, QWidget *parent) : QFrame(parent), m_varia
                                               375);
             button->setToolTip(tips[size_t(i)]);
             connect(button, &QPushButton::clicked, this,
-                    [this, i] { zentralenBefehl([this, i] { btnFahrtrichtung_Click(i); }); });
+                    [this, i] { stationCommand([this, i] { btnFahrtrichtung_Click(i); }); });
             m_btnFahrtrichtung.append(button);
         }
     }
 
-    connect(m_sldFahrstufen, &QSlider::valueChanged, this, [this] { zentralenBefehl([this] { sldFahrstufen_Change(); }); });
-    connect(m_btnAnfahren, &QPushButton::clicked, this, [this] { zentralenBefehl([this] { btnAnfahren_Click(); }); });
-    connect(m_btnStop, &QPushButton::clicked, this, [this] { zentralenBefehl([this] { btnStop_Click(); }); });
+    connect(m_sldFahrstufen, &QSlider::valueChanged, this, [this] { stationCommand([this] { sldFahrstufen_Change(); }); });
+    connect(m_btnAnfahren, &QPushButton::clicked, this, [this] { stationCommand([this] { btnAnfahren_Click(); }); });
+    connect(m_btnStop, &QPushButton::clicked, this, [this] { stationCommand([this] { btnStop_Click(); }); });
     connect(m_btnFahrtrichtungswechsel, &QPushButton::clicked, this,
-            [this] { zentralenBefehl([this] { btnFahrtrichtungswechsel_Click(); }); });
-    connect(m_chkFunktion, &QCheckBox::toggled, this, [this] { zentralenBefehl([this] { chkFunktion_Click(); }); });
+            [this] { stationCommand([this] { btnFahrtrichtungswechsel_Click(); }); });
+    connect(m_chkFunktion, &QCheckBox::toggled, this, [this] { stationCommand([this] { chkFunktion_Click(); }); });
 }
 
-void Fahrpult::vorbereiten()
+void DrivingPanel::prepare()
 {
     m_intSliderMax = 15;
-    if (m_variante != Variante::IntelliBox)
+    if (m_variant != Variant::IntelliBox)
         return;
-    const MainWindow *main = MainWindow::instance();
+    const Hauptmenu *main = Hauptmenu::instance();
     const QSize size = m_btnFahrtrichtung.at(0)->size() - QSize(8, 8);
     m_btnFahrtrichtung.at(0)->setIcon(main ? main->backwardPicture() : directionArrow(false, size));
     m_btnFahrtrichtung.at(1)->setIcon(main ? main->forwardPicture() : directionArrow(true, size));
@@ -131,31 +131,31 @@ void Fahrpult::vorbereiten()
         button->setIconSize(size);
 }
 
-void Fahrpult::sendeFahrbefehl(int fahrbyte)
+void DrivingPanel::sendDriveCommand(int driveByte)
 {
     // The address byte holds 0..255: a larger address would drive another locomotive.
-    pruefeAdresse(m_txtAdresse->text());
-    subSendeFahrbefehl(QString::number(fahrbyte), m_txtAdresse->text());
+    checkAddress(m_txtAdresse->text());
+    subSendeFahrbefehl(QString::number(driveByte), m_txtAdresse->text());
 }
 
-void Fahrpult::zeigeFahrstufe()
+void DrivingPanel::showSpeedStep()
 {
     m_lblFahrstufe->setText(QString::number(m_intFahrstufe));
-    const FahrstufenFarben farben = fahrstufenFarben(m_intFahrstufe);
-    setLabelColours(m_lblFahrstufe, farben.text, farben.hintergrund);
+    const SpeedStepColours colours = speedStepColours(m_intFahrstufe);
+    setLabelColours(m_lblFahrstufe, colours.text, colours.background);
 }
 
-void Fahrpult::sldFahrstufen_Change()
+void DrivingPanel::sldFahrstufen_Change()
 {
     m_intFahrstufe = m_intSliderMax - m_sldFahrstufen->value();
-    zeigeFahrstufe();
-    sendeFahrbefehl(m_intFunktion + m_intFahrstufe);
+    showSpeedStep();
+    sendDriveCommand(m_intFunktion + m_intFahrstufe);
 }
 
-void Fahrpult::btnAnfahren_Click()
+void DrivingPanel::btnAnfahren_Click()
 {
-    const double stufe = leadingWholeNumber(m_txtFahrstufe->text());
-    if (stufe > 14) {
+    const double step = leadingWholeNumber(m_txtFahrstufe->text());
+    if (step > 14) {
         messageBox(u"Der eingegebene Wert liegt über der max. möglichen Fahrstufe !     "_s, Mb::Critical,
                    u" Lokomotive anfahren ..."_s);
         m_txtFahrstufe->setFocus();
@@ -163,39 +163,39 @@ void Fahrpult::btnAnfahren_Click()
         return;
     }
     // Checked before the slider moves, so a refused address sends nothing at all.
-    pruefeAdresse(m_txtAdresse->text());
-    m_sldFahrstufen->setValue(m_intSliderMax - int(stufe));
+    checkAddress(m_txtAdresse->text());
+    m_sldFahrstufen->setValue(m_intSliderMax - int(step));
     m_intFahrstufe = m_intSliderMax - m_sldFahrstufen->value();
-    sendeFahrbefehl(m_intFunktion + m_intFahrstufe);
+    sendDriveCommand(m_intFunktion + m_intFahrstufe);
 }
 
-void Fahrpult::btnStop_Click()
+void DrivingPanel::btnStop_Click()
 {
-    pruefeAdresse(m_txtAdresse->text());
+    checkAddress(m_txtAdresse->text());
     m_sldFahrstufen->setValue(m_intSliderMax);
     m_intFahrstufe = 0;
-    zeigeFahrstufe();
-    sendeFahrbefehl(m_intFunktion);
+    showSpeedStep();
+    sendDriveCommand(m_intFunktion);
 }
 
-void Fahrpult::btnFahrtrichtungswechsel_Click()
+void DrivingPanel::btnFahrtrichtungswechsel_Click()
 {
-    pruefeAdresse(m_txtAdresse->text());
+    checkAddress(m_txtAdresse->text());
     m_sldFahrstufen->setValue(m_intSliderMax);
     m_intFahrstufe = 0;
-    zeigeFahrstufe();
-    sendeFahrbefehl(m_intFunktion + Zentralenbefehl::kUmschaltbefehl);
+    showSpeedStep();
+    sendDriveCommand(m_intFunktion + StationCommand::kDirectionChange);
 }
 
-void Fahrpult::chkFunktion_Click()
+void DrivingPanel::chkFunktion_Click()
 {
-    m_intFunktion = m_chkFunktion->isChecked() ? Zentralenbefehl::kFunktionsbit : 0;
-    sendeFahrbefehl(m_intFahrstufe + m_intFunktion);
+    m_intFunktion = m_chkFunktion->isChecked() ? StationCommand::kFunctionBit : 0;
+    sendDriveCommand(m_intFahrstufe + m_intFunktion);
 }
 
-void Fahrpult::btnFahrtrichtung_Click(int index)
+void DrivingPanel::btnFahrtrichtung_Click(int index)
 {
-    V24().output(Zentralenbefehl::absoluteRichtung(pruefeAdressText(m_txtAdresse->text()), index == 1));
+    V24().output(StationCommand::absoluteDirection(checkAddressText(m_txtAdresse->text()), index == 1));
     // The command stops the locomotive and switches its functions off: the panel shows that state without
     // sending it once more through the slider's and the boxes' own handlers.
     {
@@ -203,7 +203,7 @@ void Fahrpult::btnFahrtrichtung_Click(int index)
         m_sldFahrstufen->setValue(m_intSliderMax);
     }
     m_intFahrstufe = 0;
-    zeigeFahrstufe();
+    showSpeedStep();
     for (QCheckBox *box : std::as_const(m_chkFunctions)) {
         if (!box)
             continue;
@@ -212,10 +212,10 @@ void Fahrpult::btnFahrtrichtung_Click(int index)
     }
 }
 
-void Fahrpult::chkFunctions_Click()
+void DrivingPanel::chkFunctions_Click()
 {
     std::array<bool, 8> an{};
     for (int i = 1; i <= 8; ++i)
         an[size_t(i - 1)] = m_chkFunctions.at(i)->isChecked();
-    V24().output(Zentralenbefehl::funktionen(pruefeAdressText(m_txtAdresse->text()), an));
+    V24().output(StationCommand::funktionen(checkAddressText(m_txtAdresse->text()), an));
 }

@@ -13,18 +13,18 @@ class QSlider;
 // drive commands (speed steps 0 to 14, stop, direction change, the function bit); the IntelliBox
 // window adds the absolute direction and the functions F1 to F8 as IntelliBox text commands, the
 // Motorola window shows F1 to F4 without any action.
-class Fahrpult final : public QFrame
+class DrivingPanel final : public QFrame
 {
     Q_OBJECT
 public:
-    enum class Variante { IntelliBox, Motorola };
+    enum class Variant { IntelliBox, Motorola };
 
-    Fahrpult(Variante variante, QWidget *parent);
+    DrivingPanel(Variant variant, QWidget *parent);
 
     // Prepares the panel as the window loads (intSliderMax = 15).
-    void vorbereiten();
-    int fahrstufe() const { return m_intFahrstufe; }
-    QLineEdit *adresse() const { return m_txtAdresse; }
+    void prepare();
+    int speedStep() const { return m_intFahrstufe; }
+    QLineEdit *address() const { return m_txtAdresse; }
 
 private:
     void sldFahrstufen_Change();
@@ -34,10 +34,10 @@ private:
     void chkFunktion_Click();
     void btnFahrtrichtung_Click(int index);
     void chkFunctions_Click();
-    void zeigeFahrstufe();
-    void sendeFahrbefehl(int fahrbyte);
+    void showSpeedStep();
+    void sendDriveCommand(int driveByte);
 
-    Variante m_variante;
+    Variant m_variant;
     int m_intSliderMax = 15;
     int m_intFahrstufe = 0;
     int m_intFunktion = 0;
@@ -55,9 +55,9 @@ private:
 };
 
 // The colours of the speed label for a step: green, yellow from 7, red with white text from 11.
-struct FahrstufenFarben
+struct SpeedStepColours
 {
     QColor text;
-    QColor hintergrund;
+    QColor background;
 };
-FahrstufenFarben fahrstufenFarben(int fahrstufe);
+SpeedStepColours speedStepColours(int speedStep);

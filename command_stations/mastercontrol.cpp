@@ -33,42 +33,42 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Spalte { Adresse, Fahrstufen, Protokoll, Name, Aktion, Klasse };
+enum Column { Address, SpeedSteps, Protokoll, Name, Aktion, Klasse };
 
-const QString kKeineAntwort = u"Die MasterControl antwortet nicht !        "_s;
-const QString kLeseTitel = u" Lokdaten aus der MasterControl einlesen...                     "_s;
+const QString kNoReply = u"Die MasterControl antwortet nicht !        "_s;
+const QString kReadCaption = u" Lokdaten aus der MasterControl einlesen...                     "_s;
 
-GridColumn spalte(const QString &caption, double width)
+GridColumn column(const QString &caption, double width)
 {
     return makeGridColumn({}, caption, width);
 }
 
 } // namespace
 
-FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
+MasterControl::MasterControl(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips, in the window colour; the window keeps its own icon.
     const MenuFrame frame = initMenuForm(*this, u"frmMasterControl"_s, u" MasterControl auslesen"_s,
-                                         twipsRect(0, 0, 15360, 11100), {.hauptIcon = false});
+                                         twipsRect(0, 0, 15360, 11100), {.mainIcon = false});
     closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this);
     helpAndCloseCommands(frame.menuBar, this, u"MasterControl.htm#vonMC"_s);
     QWidget *client = frame.client;
 
     // Menus of their own that the bar does not show.
     m_mnuPopUpMC = windowPopupMenu(this, u"mnuPopUpMC"_s, u"PopUpMC"_s);
-    QAction *popupLesen = menuItem(m_mnuPopUpMC, u"mnuPopUpMC_auslesen"_s, u"MasterControl auslesen"_s);
+    QAction *popupRead = menuItem(m_mnuPopUpMC, u"mnuPopUpMC_auslesen"_s, u"MasterControl auslesen"_s);
     m_mnuPopUpMC_uebertragen = menuItem(m_mnuPopUpMC, u"mnuPopUpMC_uebertragen"_s, u"in die Lok-Details übertragen"_s);
     m_mnuPopUpMC_uebertragen->setEnabled(false);
     m_mnuPopUpTrassenhof = windowPopupMenu(this, u"mnuPopUpTrassenhof"_s, u"PopUpTrassenhof"_s);
-    QAction *popAbgleichen =
+    QAction *popReconcile =
         menuItem(m_mnuPopUpTrassenhof, u"mnuPopUpTrassenhof_abgleichen"_s, u"markierte Lokomotive abgleichen"_s);
-    QAction *popUeberspringen =
+    QAction *popSkip =
         menuItem(m_mnuPopUpTrassenhof, u"mnuPopUpTrassenhof_ueberspringen"_s, u"Datensatz überspringen"_s);
-    QAction *popAbbrechen =
+    QAction *popCancel =
         menuItem(m_mnuPopUpTrassenhof, u"mnuPopUpTrassenhof_abbrechen"_s, u"Datenabgleich abbrechen"_s);
-    connect(popAbgleichen, &QAction::triggered, this, [this] { setzeAktion(u"abgleichen"_s); });
-    connect(popUeberspringen, &QAction::triggered, this, [this] { setzeAktion(u"ueberspringen"_s); });
-    connect(popAbbrechen, &QAction::triggered, this, [this] { setzeAktion(u"abbrechen"_s); });
+    connect(popReconcile, &QAction::triggered, this, [this] { setAction(u"abgleichen"_s); });
+    connect(popSkip, &QAction::triggered, this, [this] { setAction(u"ueberspringen"_s); });
+    connect(popCancel, &QAction::triggered, this, [this] { setAction(u"abbrechen"_s); });
 
     m_btnMCAuslesen = place<QPushButton>(client, u"btnMCAuslesen"_s, 120, 120, 3015, 495);
     m_btnMCAuslesen->setText(u"MasterControl auslesen"_s);
@@ -78,23 +78,23 @@ FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
     m_btnUebertragen->setToolTip(u" überträgt die Daten in die Lokomotiv-Datenbank "_s);
     m_btnUebertragen->setEnabled(false);
     connect(m_btnMCAuslesen, &QPushButton::clicked, this, [this] { btnMCAuslesen_Click(); });
-    connect(popupLesen, &QAction::triggered, this, [this] { btnMCAuslesen_Click(); });
+    connect(popupRead, &QAction::triggered, this, [this] { btnMCAuslesen_Click(); });
     connect(m_btnUebertragen, &QPushButton::clicked, this, [this] { btnUebertragen_Click(); });
     connect(m_mnuPopUpMC_uebertragen, &QAction::triggered, this, [this] { btnUebertragen_Click(); });
 
     m_grdMC = place<Grid>(client, u"grdMC"_s, 120, 735, 7335, 9600);
     // The columns fit the grid beside its vertical scroll bar: a click into "Aktion" must not scroll the
     // address out of sight.
-    GridColumn aktion = spalte(u"Aktion"_s, 2600);
+    GridColumn aktion = column(u"Aktion"_s, 2600);
     aktion.valueItems = {{0, u"keine"_s}, {1, u"Lokomotive neu anlegen"_s}, {2, u"Daten abgleichen"_s}};
     aktion.translateValues = true;
     aktion.valueListStyle = GridValueListStyle::DropDownList;
-    GridColumn klasse = spalte(QString(), 0);
+    GridColumn klasse = column(QString(), 0);
     klasse.visible = false;
     m_xaMC = std::make_shared<GridArray>();
     m_grdMC->setArray(m_xaMC);
-    m_grdMC->setColumns({spalte(u"Adresse"_s, 700), spalte(u"Fahr- stufen"_s, 700), spalte(u"Protokoll"_s, 900),
-                         spalte(u"Name"_s, 1900), aktion, klasse});
+    m_grdMC->setColumns({column(u"Adresse"_s, 700), column(u"Fahr- stufen"_s, 700), column(u"Protokoll"_s, 900),
+                         column(u"Name"_s, 1900), aktion, klasse});
     m_grdMC->setHeadLines(2);
     m_grdMC->setAllowUpdate(true);
     m_grdMC->setAllowAddNew(false);
@@ -102,16 +102,16 @@ FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
     m_grdMC->setAlternatingRows(true);
     m_grdMC->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
         switch (row.value(Klasse).toInt()) {
-        case MasterControlZeile::Neu: style.background = QColor(255, 208, 208); break;
-        case MasterControlZeile::AndererName: style.background = QColor(255, 255, 160); break;
+        case MasterControlEntry::New: style.background = QColor(255, 208, 208); break;
+        case MasterControlEntry::OtherName: style.background = QColor(255, 255, 160); break;
         default: break;
         }
         switch (row.value(Aktion).toInt()) {
-        case MasterControlZeile::NeuAnlegen:
+        case MasterControlEntry::Create:
             style.background = QColor(255, 64, 64);
             style.foreground = Qt::white;
             break;
-        case MasterControlZeile::Abgleichen: style.background = QColor(255, 255, 64); break;
+        case MasterControlEntry::Reconcile: style.background = QColor(255, 255, 64); break;
         default: break;
         }
     });
@@ -120,13 +120,13 @@ FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
     m_pnlMehrfach = place<QFrame>(client, u"pnlMehrfach"_s, 7575, 120, 7575, 10215);
     m_pnlMehrfach->setAutoFillBackground(true);
     QPalette panel = m_pnlMehrfach->palette();
-    panel.setColor(QPalette::Window, fensterFarbe());
+    panel.setColor(QPalette::Window, windowColour());
     m_pnlMehrfach->setPalette(panel);
     m_btnAbgleich = place<QPushButton>(m_pnlMehrfach, u"btnAbgleich"_s, 120, 0, 3015, 495);
     m_btnAbgleich->setText(u"markierte Lokomotive abgleichen"_s);
     m_btnAbgleich->setToolTip(u" überträgt die Daten in die Lokomotiv-Datenbank "_s);
     m_btnAbgleich->setEnabled(false);
-    connect(m_btnAbgleich, &QPushButton::clicked, this, [this] { setzeAktion(u"abgleichen"_s); });
+    connect(m_btnAbgleich, &QPushButton::clicked, this, [this] { setAction(u"abgleichen"_s); });
     m_grdTrassenhof = place<Grid>(m_pnlMehrfach, u"grdTrassenhof"_s, 120, 615, 7335, 7800);
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
@@ -142,7 +142,7 @@ FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
     m_grdTrassenhof->setAlternatingRows(true);
     connect(m_grdTrassenhof, &Grid::rightButton, this,
             [this](const QPoint &globalPos) { m_mnuPopUpTrassenhof->popup(globalPos); });
-    connect(m_Data, &DataBinding::reposition, this, [this] { runGuarded([this] { kandidatenBild(); }); });
+    connect(m_Data, &DataBinding::reposition, this, [this] { runGuarded([this] { showCandidatePicture(); }); });
     m_imgAbbildung = place<QLabel>(m_pnlMehrfach, u"imgAbbildung"_s, 120, 8535, 4500, 1500);
     m_imgAbbildung->setFrameShape(QFrame::Box);
     m_imgAbbildung->setScaledContents(true);
@@ -151,155 +151,155 @@ FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
     runGuarded([this] { MenueRechtsbuendig(this, 2); });
 }
 
-FrmMasterControl::~FrmMasterControl() = default;
+MasterControl::~MasterControl() = default;
 
-void FrmMasterControl::closeEvent(QCloseEvent *event)
+void MasterControl::closeEvent(QCloseEvent *event)
 {
-    setzeAktion(u"abbrechen"_s);
+    setAction(u"abbrechen"_s);
     if (m_gate.mayClose(event))
         QDialog::closeEvent(event);
 }
 
-void FrmMasterControl::setzeAktion(const QString &aktion)
+void MasterControl::setAction(const QString &aktion)
 {
     m_strAktion = aktion;
-    if (m_warten)
-        m_warten->quit();
+    if (m_wait)
+        m_wait->quit();
 }
 
-void FrmMasterControl::exklusiv(void (FrmMasterControl::*arbeit)())
+void MasterControl::exclusive(void (MasterControl::*work)())
 {
-    m_gate.run([this, arbeit] {
+    m_gate.run([this, work] {
         m_blnAbbruch = false;
-        runGuarded([this, arbeit] { (this->*arbeit)(); });
+        runGuarded([this, work] { (this->*work)(); });
     });
 }
 
-void FrmMasterControl::btnMCAuslesen_Click()
+void MasterControl::btnMCAuslesen_Click()
 {
-    exklusiv(&FrmMasterControl::auslesen);
+    exclusive(&MasterControl::readOut);
 }
 
-void FrmMasterControl::btnUebertragen_Click()
+void MasterControl::btnUebertragen_Click()
 {
-    exklusiv(&FrmMasterControl::uebertragen);
+    exclusive(&MasterControl::transferAll);
 }
 
-void FrmMasterControl::auslesen()
+void MasterControl::readOut()
 {
     BusyPointer busy(this);
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     openV24({k.ComPort, k.ComSettings, k.ComHandshake});
     V24().input();
-    if (!sendCommand(MasterControlAntwort::kBefehl, &m_blnAbbruch)) {
+    if (!sendCommand(MasterControlReply::kCommand, &m_blnAbbruch)) {
         closeV24();
         return;
     }
-    const Antwort antwort = warteAufAntwort(MasterControlAntwort::kEnde, &m_blnAbbruch, 3000);
-    if (antwort.ende == AntwortEnde::Abgebrochen) {
+    const StationReply reply = warteAufAntwort(MasterControlReply::kEnd, &m_blnAbbruch, 3000);
+    if (reply.end == ReplyEnd::Aborted) {
         closeV24();
         return;
     }
-    if (antwort.ende == AntwortEnde::KeineAntwort) {
+    if (reply.end == ReplyEnd::NoReply) {
         unsetCursor();
-        messageBox(kKeineAntwort, Mb::Exclamation, kLeseTitel);
+        messageBox(kNoReply, Mb::Exclamation, kReadCaption);
         closeV24();
         return;
     }
     closeV24();
 
-    const QString text = MasterControlAntwort::kuerzen(cp1252::decode(antwort.text));
-    QList<MasterControlZeile> zeilen;
+    const QString text = MasterControlReply::cutAfterEnd(cp1252::decode(reply.text));
+    QList<MasterControlEntry> entries;
     // Whatever was parsed and classified stays in the list when a line or a statement fails.
-    struct Anzeigen
+    struct ShowOnExit
     {
-        FrmMasterControl *fenster;
-        QList<MasterControlZeile> &zeilen;
-        ~Anzeigen() { fenster->listeAusZeilen(zeilen); }
-    } anzeigen{this, zeilen};
-    MasterControlAntwort::parsen(text, zeilen, [this] {
+        MasterControl *window;
+        QList<MasterControlEntry> &entries;
+        ~ShowOnExit() { window->listFromEntries(entries); }
+    } showOnExit{this, entries};
+    MasterControlReply::parseLines(text, entries, [this] {
         QCoreApplication::processEvents();
         if (m_blnAbbruch)
             throw AppError(ErrorNumber::DialogCancelled, QString());
     });
-    for (MasterControlZeile &zeile : zeilen)
-        klassifizieren(currentDatabase(), zeile);
-    if (!zeilen.isEmpty()) {
+    for (MasterControlEntry &entry : entries)
+        classifyEntry(currentDatabase(), entry);
+    if (!entries.isEmpty()) {
         m_btnUebertragen->setEnabled(true);
         m_mnuPopUpMC_uebertragen->setEnabled(true);
     }
 }
 
-QList<MasterControlZeile> FrmMasterControl::zeilenAusListe() const
+QList<MasterControlEntry> MasterControl::entriesFromList() const
 {
-    QList<MasterControlZeile> zeilen;
+    QList<MasterControlEntry> entries;
     for (const QVector<QVariant> &row : std::as_const(m_xaMC->rows)) {
-        MasterControlZeile zeile;
-        zeile.adresse = row.value(Adresse).toString();
-        zeile.fahrstufen = row.value(Fahrstufen).toString();
-        zeile.protokoll = row.value(Protokoll).toString();
-        zeile.name = row.value(Name).toString();
-        zeile.aktion = row.value(Aktion).toInt();
-        zeile.klasse = row.value(Klasse).toInt();
-        zeilen.append(zeile);
+        MasterControlEntry entry;
+        entry.address = row.value(Address).toString();
+        entry.speedSteps = row.value(SpeedSteps).toString();
+        entry.protokoll = row.value(Protokoll).toString();
+        entry.name = row.value(Name).toString();
+        entry.aktion = row.value(Aktion).toInt();
+        entry.klasse = row.value(Klasse).toInt();
+        entries.append(entry);
     }
-    return zeilen;
+    return entries;
 }
 
-void FrmMasterControl::listeAusZeilen(const QList<MasterControlZeile> &zeilen)
+void MasterControl::listFromEntries(const QList<MasterControlEntry> &entries)
 {
     m_xaMC->rows.clear();
-    for (const MasterControlZeile &zeile : zeilen)
-        m_xaMC->rows.append({zeile.adresse, zeile.fahrstufen, zeile.protokoll, zeile.name, zeile.aktion, zeile.klasse});
+    for (const MasterControlEntry &entry : entries)
+        m_xaMC->rows.append({entry.address, entry.speedSteps, entry.protokoll, entry.name, entry.aktion, entry.klasse});
     m_grdMC->rebind();
-    if (!zeilen.isEmpty())
+    if (!entries.isEmpty())
         m_grdMC->setCurrentRow(0);
 }
 
-void FrmMasterControl::uebertragen()
+void MasterControl::transferAll()
 {
     m_grdMC->commitEdit();
-    QList<MasterControlZeile> zeilen = zeilenAusListe();
-    MasterControlAbgleich abgleich(
-        currentDatabase(), [this](const std::shared_ptr<Recordset> &kandidaten) { return mehrfachWaehlen(kandidaten); },
-        [this](int zeile) {
-            m_xaMC->setValue(zeile, Aktion, int(MasterControlZeile::Keine));
+    QList<MasterControlEntry> entries = entriesFromList();
+    MasterControlReconciliation reconciliation(
+        currentDatabase(), [this](const std::shared_ptr<Recordset> &candidates) { return chooseAmongSeveral(candidates); },
+        [this](int entry) {
+            m_xaMC->setValue(entry, Aktion, int(MasterControlEntry::Nothing));
             m_grdMC->rebind();
             QCoreApplication::processEvents();
         });
-    const AbgleichErgebnis ergebnis = abgleich.ausfuehren(zeilen);
-    if (ergebnis.abgebrochen)
+    const ReconcileResult result = reconciliation.run(entries);
+    if (result.aborted)
         return;
-    messageBox(MasterControlAbgleich::meldung(ergebnis), Mb::Information, kAbgleichTitel);
+    messageBox(MasterControlReconciliation::resultText(result), Mb::Information, kReconcileCaption);
 }
 
-MehrfachWahl FrmMasterControl::mehrfachWaehlen(const std::shared_ptr<Recordset> &kandidaten)
+MultipleChoice MasterControl::chooseAmongSeveral(const std::shared_ptr<Recordset> &candidates)
 {
     if (m_blnAbbruch)
         return {};
-    m_Data->setRecordset(kandidaten);
+    m_Data->setRecordset(candidates);
     m_pnlMehrfach->show();
     m_strAktion.clear();
     m_btnAbgleich->setEnabled(true);
     m_grdTrassenhof->setFocus();
-    QEventLoop warten;
-    m_warten = &warten;
+    QEventLoop wait;
+    m_wait = &wait;
     if (m_strAktion.isEmpty())
-        warten.exec();
-    m_warten = nullptr;
+        wait.exec();
+    m_wait = nullptr;
     m_pnlMehrfach->hide();
     if (m_strAktion == u"abgleichen"_s) {
         m_btnAbgleich->setEnabled(false);
         m_grdTrassenhof->commitEdit();
         m_Data->updateRecord();
-        return {MehrfachWahl::Abgleichen, kandidaten->absolutePosition()};
+        return {MultipleChoice::Reconcile, candidates->absolutePosition()};
     }
     if (m_strAktion == u"ueberspringen"_s)
-        return {MehrfachWahl::Ueberspringen, -1};
+        return {MultipleChoice::Skip, -1};
     return {};
 }
 
-void FrmMasterControl::kandidatenBild()
+void MasterControl::showCandidatePicture()
 {
     const auto rs = m_Data->recordset();
     if (!rs || !rs->hasCurrent())
@@ -307,6 +307,6 @@ void FrmMasterControl::kandidatenBild()
     const QString abbildung = rs->value(u"Abbildung"_s).toString();
     if (abbildung.trimmed().isEmpty())
         return;
-    const auto pfad = findFileNoCase(konfiguration().PfadAbbildungen, abbildung);
-    m_imgAbbildung->setPixmap(pfad ? QPixmap(*pfad) : QPixmap());
+    const auto path = findFileNoCase(currentConfiguration().PfadAbbildungen, abbildung);
+    m_imgAbbildung->setPixmap(path ? QPixmap(*path) : QPixmap());
 }

@@ -21,15 +21,15 @@ struct GridArray;
 // frmMasterControl: reads the MasterControl's locomotive list, shows each entry against `Lokomotiven`
 // and applies the chosen actions; entries with several matching locomotives are decided in the panel
 // on the right.
-class FrmMasterControl final : public QDialog
+class MasterControl final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmMasterControl(QWidget *parent = nullptr);
-    ~FrmMasterControl() override;
+    explicit MasterControl(QWidget *parent = nullptr);
+    ~MasterControl() override;
 
     QString aktion() const { return m_strAktion; }
-    bool laeuft() const { return m_gate.running(); }
+    bool transferRunning() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -37,21 +37,21 @@ protected:
 private:
     void btnMCAuslesen_Click();
     void btnUebertragen_Click();
-    void auslesen();
-    void uebertragen();
-    MehrfachWahl mehrfachWaehlen(const std::shared_ptr<Recordset> &kandidaten);
-    void setzeAktion(const QString &aktion);
-    void kandidatenBild();
-    QList<MasterControlZeile> zeilenAusListe() const;
-    void listeAusZeilen(const QList<MasterControlZeile> &zeilen);
+    void readOut();
+    void transferAll();
+    MultipleChoice chooseAmongSeveral(const std::shared_ptr<Recordset> &candidates);
+    void setAction(const QString &aktion);
+    void showCandidatePicture();
+    QList<MasterControlEntry> entriesFromList() const;
+    void listFromEntries(const QList<MasterControlEntry> &entries);
     // Runs one transfer at a time; a close asked for meanwhile follows when it has ended.
-    void exklusiv(void (FrmMasterControl::*arbeit)());
+    void exclusive(void (MasterControl::*work)());
 
     std::shared_ptr<GridArray> m_xaMC;
     QString m_strAktion;
     bool m_blnAbbruch = false;
     TransferGate m_gate{*this, m_blnAbbruch};
-    QEventLoop *m_warten = nullptr;
+    QEventLoop *m_wait = nullptr;
 
     QPushButton *m_btnMCAuslesen = nullptr;
     QPushButton *m_btnUebertragen = nullptr;

@@ -20,169 +20,169 @@ QString blanksTrimmed(const QString &text)
     return text.mid(first, last - first);
 }
 
-const QString kEndeText = u"*END*"_s;
+const QString kEndText = u"*END*"_s;
 
 } // namespace
 
-namespace MasterControlAntwort {
+namespace MasterControlReply {
 
-QString kuerzen(const QString &antwort)
+QString cutAfterEnd(const QString &reply)
 {
-    const qsizetype p = antwort.indexOf(kEndeText);
+    const qsizetype p = reply.indexOf(kEndText);
     if (p < 0)
-        return antwort;
-    return antwort.left(p + kEndeText.size() + 1);
+        return reply;
+    return reply.left(p + kEndText.size() + 1);
 }
 
-MasterControlZeile zeileLesen(const QString &zeile)
+MasterControlEntry parseLine(const QString &entry)
 {
-    QStringList teile;
+    QStringList parts;
     qsizetype start = 0;
     for (int i = 0; i < 2; ++i) {
-        const qsizetype komma = zeile.indexOf(u',', start);
-        if (komma < 0)
+        const qsizetype comma = entry.indexOf(u',', start);
+        if (comma < 0)
             throw AppError(5, u"Ungültiger Prozeduraufruf oder ungültiges Argument"_s);
-        teile.append(zeile.mid(start, komma - start));
-        start = komma + 1;
+        parts.append(entry.mid(start, comma - start));
+        start = comma + 1;
     }
     // The station lists a locomotive without a name as address, steps and protocol alone.
-    const qsizetype komma = zeile.indexOf(u',', start);
-    teile.append(komma < 0 ? zeile.mid(start) : zeile.mid(start, komma - start));
-    MasterControlZeile result;
-    result.adresse = blanksTrimmed(teile.at(0));
-    result.fahrstufen = blanksTrimmed(teile.at(1));
-    result.protokoll = blanksTrimmed(teile.at(2));
-    result.name = komma < 0 ? u""_s : blanksTrimmed(zeile.mid(komma + 1));
+    const qsizetype comma = entry.indexOf(u',', start);
+    parts.append(comma < 0 ? entry.mid(start) : entry.mid(start, comma - start));
+    MasterControlEntry result;
+    result.address = blanksTrimmed(parts.at(0));
+    result.speedSteps = blanksTrimmed(parts.at(1));
+    result.protokoll = blanksTrimmed(parts.at(2));
+    result.name = comma < 0 ? u""_s : blanksTrimmed(entry.mid(comma + 1));
     return result;
 }
 
-void parsen(const QString &antwort, QList<MasterControlZeile> &zeilen, const std::function<void()> &nachJederZeile)
+void parseLines(const QString &reply, QList<MasterControlEntry> &entries, const std::function<void()> &afterEachLine)
 {
-    zeilen.clear();
-    QString rest = antwort;
+    entries.clear();
+    QString rest = reply;
     for (;;) {
         // The marker at the first or second character: only a line end (CR LF) stands before it.
-        const qsizetype ende = rest.indexOf(kEndeText);
-        if (ende < 2)
+        const qsizetype end = rest.indexOf(kEndText);
+        if (end < 2)
             return;
         const qsizetype cr = rest.indexOf(u'\r');
         if (cr < 0)
             return;
-        zeilen.append(zeileLesen(rest.left(cr)));
+        entries.append(parseLine(rest.left(cr)));
         rest = rest.mid(cr + 1);
-        if (nachJederZeile)
-            nachJederZeile();
+        if (afterEachLine)
+            afterEachLine();
     }
 }
 
-} // namespace MasterControlAntwort
+} // namespace MasterControlReply
 
-void klassifizieren(Database &db, MasterControlZeile &zeile)
+void classifyEntry(Database &db, MasterControlEntry &entry)
 {
-    const QVariantList werte{zeile.adresse, zeile.name};
-    const int gleich =
-        db.scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE digAdr = ? AND Bezeichnung = ?"_s, werte).toInt();
-    zeile.aktion = MasterControlZeile::Keine;
-    zeile.klasse = gleich == 0 ? MasterControlZeile::Neu : MasterControlZeile::Bekannt;
-    const int anders =
-        db.scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE digAdr = ? AND Bezeichnung <> ?"_s, werte).toInt();
-    if (zeile.klasse == MasterControlZeile::Neu && anders > 0)
-        zeile.klasse = MasterControlZeile::AndererName;
+    const QVariantList values{entry.address, entry.name};
+    const int same =
+        db.scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE digAdr = ? AND Bezeichnung = ?"_s, values).toInt();
+    entry.aktion = MasterControlEntry::Nothing;
+    entry.klasse = same == 0 ? MasterControlEntry::New : MasterControlEntry::Known;
+    const int different =
+        db.scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE digAdr = ? AND Bezeichnung <> ?"_s, values).toInt();
+    if (entry.klasse == MasterControlEntry::New && different > 0)
+        entry.klasse = MasterControlEntry::OtherName;
 }
 
-MasterControlAbgleich::MasterControlAbgleich(Database &db, Waehler waehlen, std::function<void(int)> nachZeile)
-    : m_db(db), m_waehlen(std::move(waehlen)), m_nachZeile(std::move(nachZeile))
+MasterControlReconciliation::MasterControlReconciliation(Database &db, Chooser choose, std::function<void(int)> afterEntry)
+    : m_db(db), m_choose(std::move(choose)), m_afterEntry(std::move(afterEntry))
 {
 }
 
-AbgleichErgebnis MasterControlAbgleich::ausfuehren(QList<MasterControlZeile> &zeilen)
+ReconcileResult MasterControlReconciliation::run(QList<MasterControlEntry> &entries)
 {
-    AbgleichErgebnis ergebnis;
-    for (qsizetype r = 0; r < zeilen.size(); ++r) {
-        if (!zeileAbgleichen(zeilen[r], ergebnis)) {
-            ergebnis.abgebrochen = true;
-            return ergebnis;
+    ReconcileResult result;
+    for (qsizetype r = 0; r < entries.size(); ++r) {
+        if (!reconcileEntry(entries[r], result)) {
+            result.aborted = true;
+            return result;
         }
-        zeilen[r].aktion = MasterControlZeile::Keine;
-        if (m_nachZeile)
-            m_nachZeile(int(r));
+        entries[r].aktion = MasterControlEntry::Nothing;
+        if (m_afterEntry)
+            m_afterEntry(int(r));
     }
-    return ergebnis;
+    return result;
 }
 
-bool MasterControlAbgleich::zeileAbgleichen(MasterControlZeile &zeile, AbgleichErgebnis &ergebnis)
+bool MasterControlReconciliation::reconcileEntry(MasterControlEntry &entry, ReconcileResult &result)
 {
-    if (zeile.aktion == MasterControlZeile::NeuAnlegen) {
-        Transaction transaktion(m_db);
+    if (entry.aktion == MasterControlEntry::Create) {
+        Transaction transaction(m_db);
         m_db.execute(u"INSERT INTO Lokomotiven (lfdNr, digAdr, Bezeichnung) VALUES (?, ?, ?)"_s,
-                     {naechsteLfdNr(m_db, u"Lokomotiven"_s), zeile.adresse, zeile.name});
-        transaktion.commit();
-        ++ergebnis.neuAngelegt;
+                     {nextLfdNr(m_db, u"Lokomotiven"_s), entry.address, entry.name});
+        transaction.commit();
+        ++result.created;
         return true;
     }
-    if (zeile.aktion != MasterControlZeile::Abgleichen)
+    if (entry.aktion != MasterControlEntry::Reconcile)
         return true;
 
-    const QVariantList werte{zeile.adresse, zeile.name};
+    const QVariantList values{entry.address, entry.name};
     const int k =
-        m_db.scalar(u"SELECT COUNT (digAdr) FROM Lokomotiven WHERE digAdr = ? OR Bezeichnung = ?"_s, werte).toInt();
-    auto kandidaten = m_db.openRecordset(
+        m_db.scalar(u"SELECT COUNT (digAdr) FROM Lokomotiven WHERE digAdr = ? OR Bezeichnung = ?"_s, values).toInt();
+    auto candidates = m_db.openRecordset(
         u"SELECT lfdNr, digAdr, Bezeichnung, Decoder, Abbildung, Protokoll FROM Lokomotiven "
         "WHERE digAdr = ? OR Bezeichnung = ?"_s,
-        werte);
+        values);
     QVariant decoder;
     if (k == 1) {
         // The one locomotive k counted is the candidate with an address; one that matched by name alone
         // has none and may come first.
-        Transaction transaktion(m_db);
-        for (kandidaten->moveFirst(); !kandidaten->eof(); kandidaten->moveNext()) {
-            if (kandidaten->value(u"digAdr"_s).isNull())
+        Transaction transaction(m_db);
+        for (candidates->moveFirst(); !candidates->eof(); candidates->moveNext()) {
+            if (candidates->value(u"digAdr"_s).isNull())
                 continue;
-            kandidaten->edit();
-            kandidaten->setValue(u"Bezeichnung"_s, zeile.name);
-            kandidaten->update();
-            decoder = kandidaten->value(u"Decoder"_s);
+            candidates->edit();
+            candidates->setValue(u"Bezeichnung"_s, entry.name);
+            candidates->update();
+            decoder = candidates->value(u"Decoder"_s);
             if (decoder.isNull())
                 decoder = u"0"_s;
             break;
         }
-        protokollSchreiben(decoder, zeile);
-        transaktion.commit();
+        writeProtocol(decoder, entry);
+        transaction.commit();
     } else if (k >= 2) {
-        const MehrfachWahl wahl = m_waehlen ? m_waehlen(kandidaten) : MehrfachWahl{};
-        if (wahl.art == MehrfachWahl::Abbrechen)
+        const MultipleChoice choice = m_choose ? m_choose(candidates) : MultipleChoice{};
+        if (choice.choice == MultipleChoice::Cancel)
             return false;
-        if (wahl.art == MehrfachWahl::Ueberspringen)
+        if (choice.choice == MultipleChoice::Skip)
             return true;
-        if (wahl.zeile < 0 || wahl.zeile >= kandidaten->recordCount())
+        if (choice.entry < 0 || choice.entry >= candidates->recordCount())
             return true;
-        Transaction transaktion(m_db);
-        kandidaten->setAbsolutePosition(wahl.zeile);
-        kandidaten->edit();
-        kandidaten->setValue(u"digAdr"_s, zeile.adresse);
-        kandidaten->setValue(u"Bezeichnung"_s, zeile.name);
-        kandidaten->update();
-        decoder = kandidaten->value(u"Decoder"_s);
+        Transaction transaction(m_db);
+        candidates->setAbsolutePosition(choice.entry);
+        candidates->edit();
+        candidates->setValue(u"digAdr"_s, entry.address);
+        candidates->setValue(u"Bezeichnung"_s, entry.name);
+        candidates->update();
+        decoder = candidates->value(u"Decoder"_s);
         if (decoder.isNull())
             decoder = u"0"_s;
-        protokollSchreiben(decoder, zeile);
-        transaktion.commit();
+        writeProtocol(decoder, entry);
+        transaction.commit();
     }
-    ++ergebnis.abgeglichen;
+    ++result.reconciled;
     return true;
 }
 
-void MasterControlAbgleich::protokollSchreiben(const QVariant &decoder, const MasterControlZeile &zeile)
+void MasterControlReconciliation::writeProtocol(const QVariant &decoder, const MasterControlEntry &entry)
 {
-    bool zahl = false;
-    const double nummer = decoder.toString().trimmed().toDouble(&zahl);
-    if (!zahl || nummer <= 0)
+    bool isNumber = false;
+    const double number = decoder.toString().trimmed().toDouble(&isNumber);
+    if (!isNumber || number <= 0)
         return;
-    m_db.execute(u"UPDATE Protokolle SET Name = ? WHERE ID = ?"_s, {zeile.protokollText(), nummer});
+    m_db.execute(u"UPDATE Protokolle SET Name = ? WHERE ID = ?"_s, {entry.protokollText(), number});
 }
 
-QString MasterControlAbgleich::meldung(const AbgleichErgebnis &ergebnis)
+QString MasterControlReconciliation::resultText(const ReconcileResult &result)
 {
-    return QString::number(ergebnis.neuAngelegt) + u" Lokomotive(n) neu angelegt.                 "_s + u"\r\r"_s
-           + QString::number(ergebnis.abgeglichen) + u" x Lokomotiv-Daten an MC angepasst !              "_s;
+    return QString::number(result.created) + u" Lokomotive(n) neu angelegt.                 "_s + u"\r\r"_s
+           + QString::number(result.reconciled) + u" x Lokomotiv-Daten an MC angepasst !              "_s;
 }

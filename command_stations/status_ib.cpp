@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-FrmStatusIB::FrmStatusIB(QWidget *parent) : QDialog(parent)
+StatusIB::StatusIB(QWidget *parent) : QDialog(parent)
 {
     // Top left, 9360 by 5700 twips, in the configured window colour.
     const MenuFrame frame =
@@ -48,58 +48,58 @@ FrmStatusIB::FrmStatusIB(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 2; ++i) {
         auto *power = place<QPushButton>(m_pnlIB, arrayName(u"btnPower"_s, i), 6480 + i * 1365, 600, 1275, 375);
         power->setText(i == 0 ? u"Power on"_s : u"Power off"_s);
-        connect(power, &QPushButton::clicked, this, [this, i] { zentralenBefehl([this, i] { btnPower_Click(i); }); });
+        connect(power, &QPushButton::clicked, this, [this, i] { stationCommand([this, i] { btnPower_Click(i); }); });
         m_btnPower.append(power);
     }
     m_grdIB = place<Grid>(m_pnlIB, u"grdIB"_s, 120, 1575, 9000, 3375);
     m_grdIB->setColumns({makeGridColumn({}, u"Beschreibung"_s, 2600), makeGridColumn({}, QString(), 6000)});
     connect(m_btnStart, &QPushButton::clicked, this, [this] { btnStart_Click(); });
-    connect(m_btnReset, &QPushButton::clicked, this, [this] { zentralenBefehl([this] { btnReset_Click(); }); });
+    connect(m_btnReset, &QPushButton::clicked, this, [this] { stationCommand([this] { btnReset_Click(); }); });
 
     // Loading.
     MenueRechtsbuendig(this, 2);
     m_xaStatus = std::make_shared<GridArray>();
-    m_xaStatus->resize(IbStatus::kZeilen, 2);
+    m_xaStatus->resize(IbStatus::kRows, 2);
     m_grdIB->setArray(m_xaStatus);
     m_btnStart->setIcon(m_imgIB->pixmap());
     m_btnStart->setIconSize(m_btnStart->size() - QSize(10, 10));
     openConfiguredV24();
 }
 
-FrmStatusIB::~FrmStatusIB() = default;
+StatusIB::~StatusIB() = default;
 
-void FrmStatusIB::closeEvent(QCloseEvent *event)
+void StatusIB::closeEvent(QCloseEvent *event)
 {
     if (stationWindowCloses(event, m_gate))
         QDialog::closeEvent(event);
 }
 
-void FrmStatusIB::btnStart_Click()
+void StatusIB::btnStart_Click()
 {
     m_gate.run([this] {
-        m_abbruch = false;
+        m_abort = false;
         m_btnStart->setEnabled(false);
-        zentralenBefehl([this] {
-            const IbStatus::Ergebnis ergebnis = IbStatus::abfragen(
-                [this](int zeile, const QString &wert) {
-                    m_xaStatus->setValue(zeile - 1, 0, IbStatus::beschreibung(zeile));
-                    m_xaStatus->setValue(zeile - 1, 1, wert);
+        stationCommand([this] {
+            const IbStatus::Result result = IbStatus::queryStatus(
+                [this](int row, const QString &value) {
+                    m_xaStatus->setValue(row - 1, 0, IbStatus::beschreibung(row));
+                    m_xaStatus->setValue(row - 1, 1, value);
                     m_grdIB->rebind();
                 },
-                m_abbruch);
-            if (ergebnis == IbStatus::Ergebnis::KeineAntwort)
-                messageBox(u"Die IntelliBox antwortet nicht."_s, Mb::Exclamation, kZentraleFehlerbehandlungTitel);
+                m_abort);
+            if (result == IbStatus::Result::NoReply)
+                messageBox(u"Die IntelliBox antwortet nicht."_s, Mb::Exclamation, kCentralErrorCaption);
         });
         m_btnStart->setEnabled(true);
     });
 }
 
-void FrmStatusIB::btnPower_Click(int index)
+void StatusIB::btnPower_Click(int index)
 {
-    V24().output(QByteArray(1, index == 0 ? Zentralenbefehl::kPowerOn : Zentralenbefehl::kPowerOff));
+    V24().output(QByteArray(1, index == 0 ? StationCommand::kPowerOn : StationCommand::kPowerOff));
 }
 
-void FrmStatusIB::btnReset_Click()
+void StatusIB::btnReset_Click()
 {
-    V24().output(Zentralenbefehl::kReset);
+    V24().output(StationCommand::kReset);
 }

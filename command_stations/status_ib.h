@@ -15,14 +15,14 @@ struct GridArray;
 
 // frmStatus_IB: asks an IntelliBox for its version, status, baud rate and seven special options and
 // shows them decoded in eleven rows; power on, power off and the cold start go out directly.
-class FrmStatusIB final : public QDialog
+class StatusIB final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmStatusIB(QWidget *parent = nullptr);
-    ~FrmStatusIB() override;
+    explicit StatusIB(QWidget *parent = nullptr);
+    ~StatusIB() override;
 
-    bool laeuft() const { return m_gate.running(); }
+    bool transferRunning() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -32,8 +32,8 @@ private:
     void btnPower_Click(int index);
     void btnReset_Click();
 
-    bool m_abbruch = false;
-    TransferGate m_gate{*this, m_abbruch};
+    bool m_abort = false;
+    TransferGate m_gate{*this, m_abort};
     std::shared_ptr<GridArray> m_xaStatus;
 
     QFrame *m_pnlIB = nullptr;

@@ -15,12 +15,12 @@
 
 using namespace Qt::StringLiterals;
 
-void ZiffernFilter::installOn(QWidget *box)
+void DigitFilter::installOn(QWidget *box)
 {
-    box->installEventFilter(new ZiffernFilter(box));
+    box->installEventFilter(new DigitFilter(box));
 }
 
-bool ZiffernFilter::eventFilter(QObject *watched, QEvent *event)
+bool DigitFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -80,7 +80,7 @@ QPixmap stationPicture(int station, const QSize &size)
 
 void openConfiguredV24()
 {
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     runGuarded([&k] { openV24({k.ComPort, k.ComSettings, k.ComHandshake}); });
 }
 

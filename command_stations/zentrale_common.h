@@ -14,7 +14,7 @@ class QWidget;
 
 // Lets a text box take only the digits and Backspace; keys that type nothing (Enter, Tab, arrows)
 // keep their work, so Enter still presses the default button.
-class ZiffernFilter final : public QObject
+class DigitFilter final : public QObject
 {
 public:
     using QObject::QObject;

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kListenZeilen = 14;
+constexpr int kListRows = 14;
 
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, int l, int t, int w, int h,
                 bool bold = false)
@@ -62,7 +62,7 @@ void colourBackground(QWidget *widget, const QColor &colour)
 
 } // namespace
 
-FrmZentraleIB::FrmZentraleIB(QWidget *parent) : QDialog(parent)
+ZentraleIB::ZentraleIB(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips, in the configured window colour.
     const MenuFrame frame =
@@ -108,7 +108,7 @@ FrmZentraleIB::FrmZentraleIB(QWidget *parent) : QDialog(parent)
     caption(p, u"lblMehrere"_s, u"mehrere CV"_s, 120, 1560, 2400, 285, true);
     m_grdCVs = place<Grid>(p, u"grdCVs"_s, 120, 1890, 6375, 4125);
     m_xaCVs = std::make_shared<GridArray>();
-    m_xaCVs->resize(kListenZeilen, 3);
+    m_xaCVs->resize(kListRows, 3);
     m_grdCVs->setArray(m_xaCVs);
     {
         QVector<GridColumn> columns{makeGridColumn({}, u"CV"_s, 1000), makeGridColumn({}, u"Wert"_s, 1000),
@@ -139,34 +139,34 @@ FrmZentraleIB::FrmZentraleIB(QWidget *parent) : QDialog(parent)
         }
     });
 
-    m_pnlFahrpult = new Fahrpult(Fahrpult::Variante::IntelliBox, client);
+    m_pnlFahrpult = new DrivingPanel(DrivingPanel::Variant::IntelliBox, client);
     m_pnlFahrpult->setGeometry(twipRect(10455, 120, 4680, 10080));
 
-    ZiffernFilter::installOn(m_txtEinzelnCV);
-    ZiffernFilter::installOn(m_txtEinzelnSchreiben);
+    DigitFilter::installOn(m_txtEinzelnCV);
+    DigitFilter::installOn(m_txtEinzelnSchreiben);
     connect(m_txtEinzelnCV, &QLineEdit::textChanged, this, [this] { m_btnEinzelnLesen->setDefault(true); });
     connect(m_txtEinzelnSchreiben, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_btnEinzelnSchreiben->setEnabled(!text.trimmed().isEmpty());
         m_btnEinzelnSchreiben->setDefault(true);
     });
     connect(m_grdCVs->model(), &QAbstractItemModel::dataChanged, this, [this] { m_btnMehrereLesen->setDefault(true); });
-    connect(m_btnEinzelnLesen, &QPushButton::clicked, this, [this] { uebertragung([this] { btnEinzelnLesen_Click(); }); });
+    connect(m_btnEinzelnLesen, &QPushButton::clicked, this, [this] { runTransfer([this] { btnEinzelnLesen_Click(); }); });
     connect(m_btnEinzelnSchreiben, &QPushButton::clicked, this,
-            [this] { uebertragung([this] { btnEinzelnSchreiben_Click(); }); });
-    connect(m_btnMehrereLesen, &QPushButton::clicked, this, [this] { uebertragung([this] { btnMehrereLesen_Click(); }); });
+            [this] { runTransfer([this] { btnEinzelnSchreiben_Click(); }); });
+    connect(m_btnMehrereLesen, &QPushButton::clicked, this, [this] { runTransfer([this] { btnMehrereLesen_Click(); }); });
     connect(m_btnMehrereSchreiben, &QPushButton::clicked, this,
-            [this] { uebertragung([this] { btnMehrereSchreiben_Click(); }); });
+            [this] { runTransfer([this] { btnMehrereSchreiben_Click(); }); });
     connect(m_btnAbbrechen, &QPushButton::clicked, this, [this] { btnAbbrechen_Click(); });
 
     // Loading.
-    const Konfiguration &k = konfiguration();
-    const QColor arbeitsflaeche = farbeArbeitsflaeche();
-    colourBackground(m_pnlEinzeln, arbeitsflaeche);
-    colourBackground(m_pnlFahrpult, arbeitsflaeche);
+    const Configuration &k = currentConfiguration();
+    const QColor workArea = workAreaColour();
+    colourBackground(m_pnlEinzeln, workArea);
+    colourBackground(m_pnlFahrpult, workArea);
     for (QWidget *box : m_pnlFahrpult->findChildren<QCheckBox *>())
-        colourBackground(box, arbeitsflaeche);
+        colourBackground(box, workArea);
     MenueRechtsbuendig(this, 2);
-    m_pnlFahrpult->vorbereiten();
+    m_pnlFahrpult->prepare();
     try {
         openV24({k.ComPort, k.ComSettings, k.ComHandshake});
     } catch (const AppError &error) {
@@ -179,15 +179,15 @@ FrmZentraleIB::FrmZentraleIB(QWidget *parent) : QDialog(parent)
     }
 }
 
-FrmZentraleIB::~FrmZentraleIB() = default;
+ZentraleIB::~ZentraleIB() = default;
 
-void FrmZentraleIB::closeEvent(QCloseEvent *event)
+void ZentraleIB::closeEvent(QCloseEvent *event)
 {
     if (stationWindowCloses(event, m_gate))
         QDialog::closeEvent(event);
 }
 
-void FrmZentraleIB::uebertragung(const std::function<void()> &transfer)
+void ZentraleIB::runTransfer(const std::function<void()> &transfer)
 {
     m_gate.run([this, &transfer] {
         const QList<QPushButton *> starts{m_btnEinzelnLesen, m_btnEinzelnSchreiben, m_btnMehrereLesen,
@@ -199,7 +199,7 @@ void FrmZentraleIB::uebertragung(const std::function<void()> &transfer)
         }
         {
             BusyPointer busy(this);
-            zentralenBefehl(transfer);
+            stationCommand(transfer);
         }
         for (qsizetype i = 0; i < starts.size(); ++i)
             starts.at(i)->setEnabled(enabled.at(i));
@@ -208,80 +208,80 @@ void FrmZentraleIB::uebertragung(const std::function<void()> &transfer)
     });
 }
 
-void FrmZentraleIB::protokolliere(const QString &act, const QString &cv, const QString &wert, const QString &antwort)
+void ZentraleIB::logTransfer(const QString &act, const QString &cv, const QString &value, const QString &reply)
 {
     const int row = int(m_xaProtokoll->rows.size());
     m_xaProtokoll->setValue(row, 0, act);
     m_xaProtokoll->setValue(row, 1, cv);
-    m_xaProtokoll->setValue(row, 2, wert);
-    m_xaProtokoll->setValue(row, 3, antwort);
+    m_xaProtokoll->setValue(row, 2, value);
+    m_xaProtokoll->setValue(row, 3, reply);
     m_grdKP->rebind();
 }
 
-bool FrmZentraleIB::wertZuGross(const QString &wert)
+bool ZentraleIB::valueTooLarge(const QString &value)
 {
-    if (leadingWholeNumber(wert) <= 255)
+    if (leadingWholeNumber(value) <= 255)
         return false;
     messageBox(u"Werte über 255 sind nicht zulässig !         "_s, Mb::Critical, u" in CV schreiben...."_s);
     return true;
 }
 
-QString FrmZentraleIB::cvZelle(int row) const
+QString ZentraleIB::cvCell(int row) const
 {
     return m_xaCVs->value(row, 0).toString();
 }
 
-void FrmZentraleIB::btnEinzelnLesen_Click()
+void ZentraleIB::btnEinzelnLesen_Click()
 {
     const QString cvText = m_txtEinzelnCV->text();
-    const Programmiergleis::Antwort antwort = m_gleis.lesen(qint64(leadingWholeNumber(cvText)));
-    if (antwort.abgebrochen || !m_gleis.beenden())
+    const Programmiergleis::StationReply reply = m_track.read(qint64(leadingWholeNumber(cvText)));
+    if (reply.aborted || !m_track.finish())
         return;
     // A reply that is no value is refused before anything shows it.
-    Programmiergleis::wert(antwort.text);
-    m_lblEmpfangstext->setText(antwort.text);
-    m_lblEinzelnWert->setText(Programmiergleis::wertText(antwort.text));
-    protokolliere(u"L"_s, cvText, m_lblEinzelnWert->text(), antwort.text);
+    Programmiergleis::value(reply.text);
+    m_lblEmpfangstext->setText(reply.text);
+    m_lblEinzelnWert->setText(Programmiergleis::valueText(reply.text));
+    logTransfer(u"L"_s, cvText, m_lblEinzelnWert->text(), reply.text);
 }
 
-void FrmZentraleIB::btnEinzelnSchreiben_Click()
+void ZentraleIB::btnEinzelnSchreiben_Click()
 {
     m_lblEmpfangstext->clear();
     const QString cvText = m_txtEinzelnCV->text();
-    const QString wert = m_txtEinzelnSchreiben->text();
-    if (wertZuGross(wert)) {
+    const QString value = m_txtEinzelnSchreiben->text();
+    if (valueTooLarge(value)) {
         m_txtEinzelnSchreiben->setSelection(0, 3);
         m_txtEinzelnSchreiben->setFocus();
         return;
     }
-    const Programmiergleis::Antwort antwort = m_gleis.schreiben(qint64(leadingWholeNumber(cvText)), wert);
-    if (antwort.abgebrochen || !m_gleis.beenden())
+    const Programmiergleis::StationReply reply = m_track.write(qint64(leadingWholeNumber(cvText)), value);
+    if (reply.aborted || !m_track.finish())
         return;
-    m_lblEmpfangstext->setText(antwort.text);
-    protokolliere(u"S"_s, cvText, wert, antwort.text);
+    m_lblEmpfangstext->setText(reply.text);
+    logTransfer(u"S"_s, cvText, value, reply.text);
 }
 
-void FrmZentraleIB::btnMehrereLesen_Click()
+void ZentraleIB::btnMehrereLesen_Click()
 {
     // A CV still in its cell editor counts as typed.
     m_grdCVs->commitEdit();
-    if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvZelle(m_grdCVs->currentRow())) <= 0)
+    if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvCell(m_grdCVs->currentRow())) <= 0)
         return;
     m_grdCVs->setCurrentRow(0);
     int row = 0;
-    while (row < kListenZeilen && leadingWholeNumber(cvZelle(row)) > 0) {
-        const Programmiergleis::Antwort antwort = m_gleis.lesen(qint64(leadingWholeNumber(cvZelle(row))), true);
-        if (antwort.abgebrochen)
+    while (row < kListRows && leadingWholeNumber(cvCell(row)) > 0) {
+        const Programmiergleis::StationReply reply = m_track.read(qint64(leadingWholeNumber(cvCell(row))), true);
+        if (reply.aborted)
             return;
         // A reply without a blank, or one that is no value, ends the list on this row.
-        const QString wertText = Programmiergleis::wertText(antwort.text);
-        Programmiergleis::wert(antwort.text);
-        m_xaCVs->setValue(row, 2, antwort.text);
-        m_xaCVs->setValue(row, 1, wertText);
+        const QString valueText = Programmiergleis::valueText(reply.text);
+        Programmiergleis::value(reply.text);
+        m_xaCVs->setValue(row, 2, reply.text);
+        m_xaCVs->setValue(row, 1, valueText);
         m_grdCVs->rebind();
-        protokolliere(u"L"_s, cvZelle(row), wertText, antwort.text);
+        logTransfer(u"L"_s, cvCell(row), valueText, reply.text);
         ++row;
-        if (row < kListenZeilen)
+        if (row < kListRows)
             m_grdCVs->setCurrentRow(row);
         QCoreApplication::processEvents();
         // A close asked for in that turn of the event loop found no wait to end: the next row's wait
@@ -289,30 +289,30 @@ void FrmZentraleIB::btnMehrereLesen_Click()
         if (m_gate.closeRequested())
             return;
     }
-    m_gleis.beenden();
+    m_track.finish();
 }
 
-void FrmZentraleIB::btnMehrereSchreiben_Click()
+void ZentraleIB::btnMehrereSchreiben_Click()
 {
     // A CV still in its cell editor counts as typed.
     m_grdCVs->commitEdit();
-    if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvZelle(m_grdCVs->currentRow())) <= 0)
+    if (m_grdCVs->currentRow() < 0 || leadingWholeNumber(cvCell(m_grdCVs->currentRow())) <= 0)
         return;
     m_grdCVs->setCurrentRow(0);
     int row = 0;
-    while (row < kListenZeilen && leadingWholeNumber(cvZelle(row)) > 0) {
-        const QString wert = m_xaCVs->value(row, 1).toString();
-        if (wertZuGross(wert))
+    while (row < kListRows && leadingWholeNumber(cvCell(row)) > 0) {
+        const QString value = m_xaCVs->value(row, 1).toString();
+        if (valueTooLarge(value))
             return;
-        const Programmiergleis::Antwort antwort = m_gleis.schreiben(qint64(leadingWholeNumber(cvZelle(row))), wert);
-        if (antwort.abgebrochen)
+        const Programmiergleis::StationReply reply = m_track.write(qint64(leadingWholeNumber(cvCell(row))), value);
+        if (reply.aborted)
             return;
-        m_xaCVs->setValue(row, 2, antwort.text);
+        m_xaCVs->setValue(row, 2, reply.text);
         m_grdCVs->rebind();
-        protokolliere(u"S"_s, cvZelle(row), wert, antwort.text);
+        logTransfer(u"S"_s, cvCell(row), value, reply.text);
         ++row;
-        if (row < kListenZeilen)
+        if (row < kListRows)
             m_grdCVs->setCurrentRow(row);
     }
-    m_gleis.beenden();
+    m_track.finish();
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class Fahrpult;
+class DrivingPanel;
 class Grid;
 class QFrame;
 class QLabel;
@@ -17,14 +17,14 @@ struct GridArray;
 
 // frmZentrale_IB: reads and writes the CVs of a DCC decoder on the IntelliBox programming track, one
 // CV or a list of up to 14, and logs every completed transfer; the driving panel sits on its right.
-class FrmZentraleIB final : public QDialog
+class ZentraleIB final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmZentraleIB(QWidget *parent = nullptr);
-    ~FrmZentraleIB() override;
+    explicit ZentraleIB(QWidget *parent = nullptr);
+    ~ZentraleIB() override;
 
-    bool laeuft() const { return m_gate.running(); }
+    bool transferRunning() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -36,14 +36,14 @@ private:
     void btnMehrereSchreiben_Click();
     void btnAbbrechen_Click() { m_blnAbbruch = true; }
     // Runs one transfer with its start commands disabled; a close asked for meanwhile follows it.
-    void uebertragung(const std::function<void()> &transfer);
-    void protokolliere(const QString &act, const QString &cv, const QString &wert, const QString &antwort);
-    bool wertZuGross(const QString &wert);
-    QString cvZelle(int row) const;
+    void runTransfer(const std::function<void()> &transfer);
+    void logTransfer(const QString &act, const QString &cv, const QString &value, const QString &reply);
+    bool valueTooLarge(const QString &value);
+    QString cvCell(int row) const;
 
     bool m_blnAbbruch = false;
     TransferGate m_gate{*this, m_blnAbbruch};
-    Programmiergleis m_gleis{m_blnAbbruch};
+    Programmiergleis m_track{m_blnAbbruch};
     std::shared_ptr<GridArray> m_xaCVs;
     std::shared_ptr<GridArray> m_xaProtokoll;
 
@@ -59,5 +59,5 @@ private:
     QPushButton *m_btnMehrereLesen = nullptr;
     QPushButton *m_btnMehrereSchreiben = nullptr; // btnMehrereSchreiben(1)
     Grid *m_grdKP = nullptr;
-    Fahrpult *m_pnlFahrpult = nullptr;
+    DrivingPanel *m_pnlFahrpult = nullptr;
 };

@@ -33,16 +33,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const std::array<QString, 3> kKuerzel{u"6021"_s, u"MC"_s, u"IB"_s};
-const std::array<QString, 3> kThemen{u"MMProg_6021.htm"_s, u"MMProg_MC.htm"_s, u"MMProg_IB.htm"_s};
+const std::array<QString, 3> kShortNames{u"6021"_s, u"MC"_s, u"IB"_s};
+const std::array<QString, 3> kTopics{u"MMProg_6021.htm"_s, u"MMProg_MC.htm"_s, u"MMProg_IB.htm"_s};
 // A Motorola register holds 0..63.
-constexpr int kHoechstwert = 63;
+constexpr int kMaxValue = 63;
 
 // A click on a station's label presses the button above it.
-class LabelKlick final : public QObject
+class LabelClick final : public QObject
 {
 public:
-    LabelKlick(QToolButton *button, QObject *parent) : QObject(parent), m_button(button) {}
+    LabelClick(QToolButton *button, QObject *parent) : QObject(parent), m_button(button) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -61,15 +61,15 @@ private:
 
 } // namespace
 
-FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
+ZentraleMM::ZentraleMM(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips; the window keeps its designed colours.
     const MenuFrame frame = initMenuForm(*this, u"frmZentrale_MM"_s, u" fx- und mfx-Decoder programmieren"_s,
-                                         twipsRect(0, 0, 15360, 11100), {.fensterFarbe = false});
+                                         twipsRect(0, 0, 15360, 11100), {.windowColour = false});
     closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"Datei"_s), this, u"mnuDatei_Schliessen"_s);
     // The topic follows the chosen station.
     connect(helpCommand(frame.menuBar), &QAction::triggered, this,
-            [this] { zentralenBefehl([this] { HilfeAnzeigen(HilfeDatei, 0, m_strHilfeThema); }); });
+            [this] { stationCommand([this] { HilfeAnzeigen(HilfeDatei, 0, m_strHilfeThema); }); });
     closeCommand(frame.menuBar, this);
     QWidget *client = frame.client;
 
@@ -86,12 +86,12 @@ FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
         unit->setAutoRaise(true);
         unit->setToolTip(tips[size_t(i)]);
         units->addButton(unit, i);
-        connect(unit, &QToolButton::clicked, this, [this, i] { zentralenBefehl([this, i] { btnUnit_Click(i); }); });
+        connect(unit, &QToolButton::clicked, this, [this, i] { stationCommand([this, i] { btnUnit_Click(i); }); });
         m_btnUnit.append(unit);
         auto *label = place<QLabel>(client, arrayName(u"lblUnit"_s, i), 240 + i * 1920, 1500, 1815, 285);
-        label->setText(kKuerzel[size_t(i)]);
+        label->setText(kShortNames[size_t(i)]);
         label->setAlignment(Qt::AlignCenter);
-        label->installEventFilter(new LabelKlick(unit, label));
+        label->installEventFilter(new LabelClick(unit, label));
         m_lblUnit.append(label);
     }
     for (int i = 0; i < 2; ++i) {
@@ -100,7 +100,7 @@ FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
         option->setEnabled(false);
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
-                zentralenBefehl([this, i] { optTyp_Click(i); });
+                stationCommand([this, i] { optTyp_Click(i); });
         });
         m_optTyp.append(option);
     }
@@ -109,15 +109,15 @@ FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
     m_lstRegister = place<QListWidget>(client, u"lstRegister"_s, 2160, 2310, 3735, 1020);
     m_lstRegister->setEnabled(false);
     connect(m_lstRegister, &QListWidget::currentRowChanged, this,
-            [this] { zentralenBefehl([this] { lstRegister_Click(); }); });
-    auto *wertCaption = place<QLabel>(client, u"lblWert"_s, 240, 3480, 900, 255);
-    wertCaption->setText(u"Wert"_s);
+            [this] { stationCommand([this] { lstRegister_Click(); }); });
+    auto *valueCaption = place<QLabel>(client, u"lblWert"_s, 240, 3480, 900, 255);
+    valueCaption->setText(u"Wert"_s);
     m_txtWert = place<QLineEdit>(client, u"txtWert"_s, 240, 3750, 735, 315);
     m_txtWert->setText(u"1"_s);
     m_txtWert->setMaxLength(2);
     m_txtWert->setAlignment(Qt::AlignCenter);
     m_txtWert->setToolTip(u" neuer Registerinhalt "_s);
-    ZiffernFilter::installOn(m_txtWert);
+    DigitFilter::installOn(m_txtWert);
     m_btnSchreiben = place<QPushButton>(client, u"btnSchreiben"_s, 1080, 3735, 1215, 345);
     m_btnSchreiben->setText(u"schreiben"_s);
     m_btnSchreiben->setToolTip(u" schreibt den Wert in das Register "_s);
@@ -137,12 +137,12 @@ FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
     m_grdKP->setColumns({makeGridColumn({}, u"Act"_s, 600), makeGridColumn({}, u"CV"_s, 900),
                          makeGridColumn({}, u"Wert"_s, 900)});
 
-    m_pnlFahrpult = new Fahrpult(Fahrpult::Variante::Motorola, client);
+    m_pnlFahrpult = new DrivingPanel(DrivingPanel::Variant::Motorola, client);
     m_pnlFahrpult->setGeometry(twipRect(10455, 120, 4680, 10080));
 
     // Loading.
     MenueRechtsbuendig(this, 2);
-    m_pnlFahrpult->vorbereiten();
+    m_pnlFahrpult->prepare();
     m_strZentrale.clear();
     for (int i = 0; i < 3; ++i)
         m_btnUnit.at(i)->setIcon(stationPicture(i, m_btnUnit.at(i)->size() - QSize(12, 12)));
@@ -154,15 +154,15 @@ FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
     openConfiguredV24();
 }
 
-FrmZentraleMM::~FrmZentraleMM() = default;
+ZentraleMM::~ZentraleMM() = default;
 
-void FrmZentraleMM::closeEvent(QCloseEvent *event)
+void ZentraleMM::closeEvent(QCloseEvent *event)
 {
     if (stationWindowCloses(event, m_gate))
         QDialog::closeEvent(event);
 }
 
-void FrmZentraleMM::btnUnit_Click(int index)
+void ZentraleMM::btnUnit_Click(int index)
 {
     for (QLabel *label : std::as_const(m_lblUnit)) {
         label->setAutoFillBackground(false);
@@ -178,8 +178,8 @@ void FrmZentraleMM::btnUnit_Click(int index)
     font.setBold(m_btnUnit.at(index)->isChecked());
     chosen->setFont(font);
     setLabelColours(chosen, Qt::white, QColor(0, 0, 128));
-    m_strZentrale = kKuerzel[size_t(index)];
-    m_strHilfeThema = kThemen[size_t(index)];
+    m_strZentrale = kShortNames[size_t(index)];
+    m_strHilfeThema = kTopics[size_t(index)];
     m_btnSchreiben->setEnabled(true);
     for (QRadioButton *option : std::as_const(m_optTyp))
         option->setEnabled(true);
@@ -187,7 +187,7 @@ void FrmZentraleMM::btnUnit_Click(int index)
     m_lstRegister->setCurrentRow(0);
 }
 
-void FrmZentraleMM::optTyp_Click(int index)
+void ZentraleMM::optTyp_Click(int index)
 {
     m_lstRegister->clear();
     if (index == 0) {
@@ -205,40 +205,40 @@ void FrmZentraleMM::optTyp_Click(int index)
         m_lstRegister->setCurrentRow(0);
 }
 
-void FrmZentraleMM::lstRegister_Click()
+void ZentraleMM::lstRegister_Click()
 {
     const QListWidgetItem *item = m_lstRegister->currentItem();
     if (item)
         m_intRegister = item->text().left(1).toInt();
 }
 
-void FrmZentraleMM::btnSchreiben_Click()
+void ZentraleMM::btnSchreiben_Click()
 {
     if (m_strZentrale == u"6021"_s)
-        m_gate.run([this] { programmieren(false); });
+        m_gate.run([this] { programRegister(false); });
     else if (m_strZentrale == u"IB"_s)
-        m_gate.run([this] { programmieren(true); });
+        m_gate.run([this] { programRegister(true); });
     else if (m_strZentrale == u"MC"_s)
         messageBox(u"diese Funktion wird von der MasterControl z.Zt. noch nicht unterstützt !       "_s, Mb::Critical,
                    u" Register programmieren..."_s);
 }
 
-void FrmZentraleMM::programmieren(bool intelliBox)
+void ZentraleMM::programRegister(bool intelliBox)
 {
     m_btnSchreiben->setEnabled(false);
     // A drive byte between the two halves of a split command would become its address.
     m_pnlFahrpult->setEnabled(false);
-    zentralenBefehl([this, intelliBox] {
+    stationCommand([this, intelliBox] {
         const QString text = m_txtWert->text();
-        const int v = pruefeWertText(text, kHoechstwert);
-        if (v > kHoechstwert) {
+        const int v = checkValueText(text, kMaxValue);
+        if (v > kMaxValue) {
             messageBox(u"Werte > 63 sind nicht zulässig !        "_s, Mb::Critical, u" Register schreiben..."_s);
             return;
         }
         const int r = m_intRegister;
-        const auto ergebnis = MotorolaProgrammierung::ausfuehren(
-            intelliBox ? MotorolaProgrammierung::Zentrale::IntelliBox
-                       : MotorolaProgrammierung::Zentrale::ControlUnit6021,
+        const auto result = MotorolaProgramming::run(
+            intelliBox ? MotorolaProgramming::Station::IntelliBox
+                       : MotorolaProgramming::Station::ControlUnit6021,
             r, v,
             {[this](const QString &status) { m_lblStatus->setText(status); },
              [this, r, v] {
@@ -249,14 +249,14 @@ void FrmZentraleMM::programmieren(bool intelliBox)
                  m_grdKP->rebind();
              }},
             m_blnAbbruch);
-        if (ergebnis == MotorolaProgrammierung::Ergebnis::KeinCts) {
+        if (result == MotorolaProgramming::Result::NoCts) {
             messageBox(u"Die IntelliBox meldet sich nach dem Kaltstart nicht zurück (kein CTS). "
                        u"Die Programmierung wurde abgebrochen."_s,
                        Mb::Critical, u" Register schreiben..."_s);
             return;
         }
-        if (ergebnis == MotorolaProgrammierung::Ergebnis::Beendet && r == 1)
-            m_pnlFahrpult->adresse()->setText(QString::number(v));
+        if (result == MotorolaProgramming::Result::Finished && r == 1)
+            m_pnlFahrpult->address()->setText(QString::number(v));
     });
     m_pnlFahrpult->setEnabled(true);
     m_btnSchreiben->setEnabled(true);

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class Fahrpult;
+class DrivingPanel;
 class Grid;
 class QLabel;
 class QLineEdit;
@@ -20,17 +20,17 @@ struct GridArray;
 // frmZentrale_MM: writes one register of an fx or mfx decoder through a ControlUnit 6021 or an
 // IntelliBox by a timed series of drive commands, with a status line for each step and a log of the
 // registers written; the driving panel sits on its right.
-class FrmZentraleMM final : public QDialog
+class ZentraleMM final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmZentraleMM(QWidget *parent = nullptr);
-    ~FrmZentraleMM() override;
+    explicit ZentraleMM(QWidget *parent = nullptr);
+    ~ZentraleMM() override;
 
-    QString zentrale() const { return m_strZentrale; }
-    QString hilfeThema() const { return m_strHilfeThema; }
-    int registerNummer() const { return m_intRegister; }
-    bool laeuft() const { return m_gate.running(); }
+    QString station() const { return m_strZentrale; }
+    QString helpTopic() const { return m_strHilfeThema; }
+    int registerNumber() const { return m_intRegister; }
+    bool transferRunning() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -40,7 +40,7 @@ private:
     void optTyp_Click(int index);
     void lstRegister_Click();
     void btnSchreiben_Click();
-    void programmieren(bool intelliBox);
+    void programRegister(bool intelliBox);
 
     QString m_strZentrale;
     QString m_strDecoderTyp;
@@ -58,5 +58,5 @@ private:
     QPushButton *m_btnSchreiben = nullptr;
     QLabel *m_lblStatus = nullptr;
     Grid *m_grdKP = nullptr;
-    Fahrpult *m_pnlFahrpult = nullptr;
+    DrivingPanel *m_pnlFahrpult = nullptr;
 };

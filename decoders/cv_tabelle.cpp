@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace CvTabelle {
+namespace CvTable {
 
 namespace {
 
@@ -31,7 +31,7 @@ std::optional<qint64> wholeNumber(const QVariant &value)
 
 } // namespace
 
-qint64 decoderNummer(const QVariant &slot1)
+qint64 decoderNumber(const QVariant &slot1)
 {
     const std::optional<qint64> number = wholeNumber(slot1);
     if (!number)
@@ -48,7 +48,7 @@ QVariant seedTypKey(Database &db, const QVariant &slot2)
     return found.toLongLong() > 0 ? QVariant(*key) : QVariant();
 }
 
-int zeilenAnzahl(Database &db, qint64 decoder)
+int cvRowCount(Database &db, qint64 decoder)
 {
     return db.scalar(u"SELECT COUNT(ID) FROM Decoder WHERE ID = ?"_s, {decoder}).toInt();
 }
@@ -59,7 +59,7 @@ QString protokoll(Database &db, qint64 decoder)
     return rs->eof() ? QString() : rs->value(u"Name"_s).toString();
 }
 
-void speichereProtokoll(Database &db, qint64 decoder, const QString &name)
+void storeProtocol(Database &db, qint64 decoder, const QString &name)
 {
     const auto rs = db.openRecordset(u"SELECT * FROM Protokolle WHERE ID = ?"_s, {decoder});
     if (rs->eof())
@@ -71,7 +71,7 @@ void speichereProtokoll(Database &db, qint64 decoder, const QString &name)
     rs->update();
 }
 
-QStringList protokollNamen(Database &db)
+QStringList protocolNames(Database &db)
 {
     QStringList names;
     const auto rs = db.openRecordset(u"SELECT Name FROM Protokolle_Decoder"_s);
@@ -80,10 +80,10 @@ QStringList protokollNamen(Database &db)
     return names;
 }
 
-int gridHoehe(int zeilen)
+int gridHeight(int rows)
 {
-    const int hoehe = 270 * zeilen + 855;
-    return hoehe > kMaxGridHoehe ? kMaxGridHoehe : hoehe;
+    const int height = 270 * rows + 855;
+    return height > kMaxGridHeight ? kMaxGridHeight : height;
 }
 
-} // namespace CvTabelle
+} // namespace CvTable

@@ -28,8 +28,8 @@ QString slotText(int slot)
 } // namespace
 
 CvTableFiles::CvTableFiles(QWidget &window, CvTableFileHooks hooks)
-    : QObject(&window), m_window(&window), m_hooks(std::move(hooks)), m_maker(slotText(kCvTabelleHerstellerSlot)),
-      m_type(slotText(kCvTabelleTypSlot))
+    : QObject(&window), m_window(&window), m_hooks(std::move(hooks)), m_maker(slotText(kCvTableMakerSlot)),
+      m_type(slotText(kCvTableTypeSlot))
 {
     connect(m_hooks.exportItem, &QAction::triggered, this, guarded([this] { exportTable(); }));
     connect(m_hooks.importItem, &QAction::triggered, this, guarded([this] { importTable(); }));

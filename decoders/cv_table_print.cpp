@@ -39,11 +39,11 @@ struct Layout
 Layout layoutOf(CvTableKind kind)
 {
     switch (kind) {
-    case CvTableKind::Stammdaten:
+    case CvTableKind::MasterData:
         return {125, 151, true, 127, 169, false, 195, {24, 124, 150, 172}, 280};
-    case CvTableKind::Uebersicht:
+    case CvTableKind::DecoderOverview:
         return {115, 145, false, 141, 171, true, 195, {24, 114, 144, 174}, 281};
-    case CvTableKind::Decodertabelle:
+    case CvTableKind::DecoderTable:
         break;
     }
     return {115, 145, false, 141, 171, true, 192, {24, 114, 144, 174}, 281};
@@ -96,7 +96,7 @@ public:
             for (const double x : m_layout.verticals)
                 m_printer.line(x, 11, x, 281);
         }
-        subDruckeTextGedreht(m_printer, 3, qint32(m_layout.creditY), kDruckvermerk, 90, 6);
+        subDruckeTextGedreht(m_printer, 3, qint32(m_layout.creditY), kPrintedWith, 90, 6);
     }
 
 private:
@@ -164,7 +164,7 @@ void printCvTable(Printer &printer, CvTableKind kind, const QString &heading, co
 {
     PrintAbortGuard guard(printer);
     const Layout layout = layoutOf(kind);
-    const QString shown = kind == CvTableKind::Stammdaten ? heading : withoutBlanks(heading);
+    const QString shown = kind == CvTableKind::MasterData ? heading : withoutBlanks(heading);
     CvPage page(printer, layout, shown, ruled);
     printer.setScaleMode(ScaleMode::Millimeters);
     page.head();
@@ -184,11 +184,11 @@ void printCvTable(Printer &printer, CvTableKind kind, const QString &heading, co
     printer.endDoc();
 }
 
-bool druckeCvTabelle(QWidget *window, CvTableKind kind, const QString &heading,
+bool printCvTableWithDialog(QWidget *window, CvTableKind kind, const QString &heading,
                      const std::function<QVector<CvPrintRow>()> &rows)
 {
-    if (!druckDialog(window, Orientation::Hochformat))
+    if (!printDialog(window, Orientation::Portrait))
         return false;
-    printCvTable(appPrinter(), kind, heading, rows(), isJa(konfiguration().DruckDecoderGitternetz));
+    printCvTable(appPrinter(), kind, heading, rows(), isYes(currentConfiguration().DruckDecoderGitternetz));
     return true;
 }

@@ -12,9 +12,9 @@ class Recordset;
 
 // The three CV table printouts share one page layout and differ in a few places.
 enum class CvTableKind {
-    Stammdaten,     // the CV master table of a decoder type (frmDecoder_Details)
-    Uebersicht,     // one decoder as the decoder overview shows it (frmDecoder_Uebersicht)
-    Decodertabelle, // the CV table of one decoder (frmLokomotiven_Decoder)
+    MasterData,     // the CV master table of a decoder type (frmDecoder_Details)
+    DecoderOverview,     // one decoder as the decoder overview shows it (frmDecoder_Uebersicht)
+    DecoderTable, // the CV table of one decoder (frmLokomotiven_Decoder)
 };
 
 // One printed CV row, every value already in its printed text (Null as the empty text).
@@ -46,5 +46,5 @@ void printCvTable(Printer &printer, CvTableKind kind, const QString &heading, co
 // The print command of the three decoder windows: the print dialog preset to portrait and, unless it
 // was cancelled, the rows `rows` reads at that moment printed on the application's printer with the
 // configured grid flag. True when it printed.
-bool druckeCvTabelle(QWidget *window, CvTableKind kind, const QString &heading,
+bool printCvTableWithDialog(QWidget *window, CvTableKind kind, const QString &heading,
                      const std::function<QVector<CvPrintRow>()> &rows);

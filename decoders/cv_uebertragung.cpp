@@ -19,11 +19,11 @@
 
 using namespace Qt::StringLiterals;
 
-const QString CvUebertragung::kAbgebrochen = u"Die Übertragung wurde vom Anwender abgebrochen !         "_s;
-const QString CvUebertragung::kZuGross = u"Werte über 255 sind nicht zulässig !         "_s;
-const QString CvUebertragung::kTitelLesen = u" CVs einlesen...."_s;
-const QString CvUebertragung::kTitelSchreiben = u" CVs schreiben...."_s;
-const QString CvUebertragung::kTitelZuGross = u" in CV schreiben...."_s;
+const QString CvTransfer::kAborted = u"Die Übertragung wurde vom Anwender abgebrochen !         "_s;
+const QString CvTransfer::kTooLarge = u"Werte über 255 sind nicht zulässig !         "_s;
+const QString CvTransfer::kReadCaption = u" CVs einlesen...."_s;
+const QString CvTransfer::kWriteCaption = u" CVs schreiben...."_s;
+const QString CvTransfer::kTooLargeCaption = u" in CV schreiben...."_s;
 
 namespace {
 
@@ -34,15 +34,15 @@ AppError nullError()
 
 // The port is open only while a transfer runs: whatever way the transfer ends, what is still in the
 // receive buffer is read away, the port closed and the grid's marquee put back.
-class PortSitzung final
+class PortSession final
 {
 public:
-    explicit PortSitzung(Grid *grid) : m_grid(grid)
+    explicit PortSession(Grid *grid) : m_grid(grid)
     {
-        const Konfiguration &k = konfiguration();
+        const Configuration &k = currentConfiguration();
         openV24({k.ComPort, k.ComSettings, k.ComHandshake});
     }
-    ~PortSitzung()
+    ~PortSession()
     {
         m_grid->setMarqueeStyle(GridMarqueeStyle::HighlightRowRaiseCell);
         runIgnoringErrors("the transfer has ended already; a port that will not close is closed by the next open", [] {
@@ -51,8 +51,8 @@ public:
             closeV24();
         });
     }
-    PortSitzung(const PortSitzung &) = delete;
-    PortSitzung &operator=(const PortSitzung &) = delete;
+    PortSession(const PortSession &) = delete;
+    PortSession &operator=(const PortSession &) = delete;
 
 private:
     Grid *m_grid;
@@ -60,14 +60,14 @@ private:
 
 } // namespace
 
-CvUebertragung::CvUebertragung(QWidget *window, Grid *grid, DataBinding *data, bool &abbruch,
-                               std::function<void()> neuLaden)
-    : m_window(window), m_grid(grid), m_data(data), m_abbruch(abbruch), m_neuLaden(std::move(neuLaden)),
-      m_gleis(abbruch)
+CvTransfer::CvTransfer(QWidget *window, Grid *grid, DataBinding *data, bool &abort,
+                               std::function<void()> reload)
+    : m_window(window), m_grid(grid), m_data(data), m_abort(abort), m_reload(std::move(reload)),
+      m_track(abort)
 {
 }
 
-qint64 CvUebertragung::cvNummer(int row) const
+qint64 CvTransfer::cvNumber(int row) const
 {
     const auto rs = m_data->recordset();
     const QVariant cv = rs->valueAt(row, rs->fieldIndex(u"CV"_s));
@@ -76,165 +76,165 @@ qint64 CvUebertragung::cvNummer(int row) const
     return qint64(std::nearbyint(cv.toDouble()));
 }
 
-QString CvUebertragung::wertText(int row) const
+QString CvTransfer::valueText(int row) const
 {
     const auto rs = m_data->recordset();
-    const QVariant wert = rs->valueAt(row, rs->fieldIndex(u"aktuell"_s));
-    if (wert.isNull())
+    const QVariant value = rs->valueAt(row, rs->fieldIndex(u"aktuell"_s));
+    if (value.isNull())
         throw nullError();
-    return wert.toString();
+    return value.toString();
 }
 
-QString CvUebertragung::antwortWert(const QString &antwort)
+QString CvTransfer::replyValue(const QString &received)
 {
-    return QString::number(Programmiergleis::wert(antwort));
+    return QString::number(Programmiergleis::value(received));
 }
 
-void CvUebertragung::speichere(int row, const QString &wert)
+void CvTransfer::storeValue(int row, const QString &value)
 {
     const auto rs = m_data->recordset();
-    rs->setValueAt(row, rs->fieldIndex(u"aktuell"_s), wert);
+    rs->setValueAt(row, rs->fieldIndex(u"aktuell"_s), value);
 }
 
-bool CvUebertragung::zuGross(const QString &wert)
+bool CvTransfer::tooLarge(const QString &value)
 {
-    if (numericValue(wert) <= 255)
+    if (numericValue(value) <= 255)
         return false;
     // The transfer has ended: the message comes with the normal pointer.
     m_window->unsetCursor();
-    messageBox(kZuGross, Mb::Critical, kTitelZuGross);
+    messageBox(kTooLarge, Mb::Critical, kTooLargeCaption);
     return true;
 }
 
-void CvUebertragung::meldeAbbruch(const QString &titel)
+void CvTransfer::reportAbort(const QString &titel)
 {
     m_window->unsetCursor();
-    messageBox(kAbgebrochen, Mb::Exclamation, titel);
+    messageBox(kAborted, Mb::Exclamation, titel);
 }
 
-void CvUebertragung::pruefeSchreibAntwort(const Programmiergleis::Antwort &antwort)
+void CvTransfer::checkWriteReply(const Programmiergleis::StationReply &received)
 {
-    const QByteArray reply = antwort.text.toLatin1();
+    const QByteArray reply = received.text.toLatin1();
     if (!isErrorAnswer(reply))
         return;
-    m_gleis.beenden();
+    m_track.finish();
     checkAnswer(reply);
 }
 
-void CvUebertragung::aktuelleLesen()
+void CvTransfer::readCurrentCv()
 {
     const BusyPointer busy(m_window);
-    m_abbruch = false;
-    const PortSitzung port(m_grid);
+    m_abort = false;
+    const PortSession port(m_grid);
     m_grid->setMarqueeStyle(GridMarqueeStyle::DottedRowBorder);
     // The row is taken now: the value goes into it even when the user moves on meanwhile.
     const int row = m_grid->currentRow();
     if (row < 0)
         return;
-    const Programmiergleis::Antwort antwort = m_gleis.lesen(cvNummer(row));
-    if (antwort.abgebrochen) {
-        meldeAbbruch(kTitelLesen);
+    const Programmiergleis::StationReply received = m_track.read(cvNumber(row));
+    if (received.aborted) {
+        reportAbort(kReadCaption);
         return;
     }
-    const QString wert = antwortWert(antwort.text);
-    if (!m_gleis.beenden()) {
-        meldeAbbruch(kTitelLesen);
+    const QString value = replyValue(received.text);
+    if (!m_track.finish()) {
+        reportAbort(kReadCaption);
         return;
     }
-    speichere(row, wert);
+    storeValue(row, value);
 }
 
-void CvUebertragung::aktuelleSchreiben()
+void CvTransfer::writeCurrentCv()
 {
     const BusyPointer busy(m_window);
-    m_abbruch = false;
-    const PortSitzung port(m_grid);
+    m_abort = false;
+    const PortSession port(m_grid);
     const int row = m_grid->currentRow();
     if (row < 0)
         return;
-    const qint64 cv = cvNummer(row);
-    const QString wert = wertText(row);
-    if (zuGross(wert))
+    const qint64 cv = cvNumber(row);
+    const QString value = valueText(row);
+    if (tooLarge(value))
         return;
     m_grid->setMarqueeStyle(GridMarqueeStyle::DottedRowBorder);
-    const Programmiergleis::Antwort antwort = m_gleis.schreiben(cv, wert);
-    if (antwort.abgebrochen) {
-        meldeAbbruch(kTitelSchreiben);
+    const Programmiergleis::StationReply received = m_track.write(cv, value);
+    if (received.aborted) {
+        reportAbort(kWriteCaption);
         return;
     }
-    pruefeSchreibAntwort(antwort);
-    if (!m_gleis.beenden())
-        meldeAbbruch(kTitelSchreiben);
+    checkWriteReply(received);
+    if (!m_track.finish())
+        reportAbort(kWriteCaption);
 }
 
-void CvUebertragung::alleLesen()
+void CvTransfer::readAllCvs()
 {
     const BusyPointer busy(m_window);
-    m_abbruch = false;
-    const PortSitzung port(m_grid);
+    m_abort = false;
+    const PortSession port(m_grid);
     const int rows = m_grid->rowCount();
     for (int row = 0; row < rows; ++row) {
         m_grid->setCurrentRow(row);
-        const Programmiergleis::Antwort antwort = m_gleis.lesen(cvNummer(row));
-        if (antwort.abgebrochen) {
-            meldeAbbruch(kTitelLesen);
+        const Programmiergleis::StationReply received = m_track.read(cvNumber(row));
+        if (received.aborted) {
+            reportAbort(kReadCaption);
             return;
         }
-        speichere(row, antwortWert(antwort.text));
+        storeValue(row, replyValue(received.text));
         QCoreApplication::processEvents();
         // An abort or a close in that turn of the event loop found no wait to end; it ends the walk here.
-        if (m_abbruch) {
-            meldeAbbruch(kTitelLesen);
+        if (m_abort) {
+            reportAbort(kReadCaption);
             return;
         }
     }
-    if (!m_gleis.beenden()) {
-        meldeAbbruch(kTitelLesen);
+    if (!m_track.finish()) {
+        reportAbort(kReadCaption);
         return;
     }
-    m_neuLaden();
+    m_reload();
 }
 
-void CvUebertragung::alleSchreiben()
+void CvTransfer::writeAllCvs()
 {
     const BusyPointer busy(m_window);
-    m_abbruch = false;
-    const PortSitzung port(m_grid);
+    m_abort = false;
+    const PortSession port(m_grid);
     const int rows = m_grid->rowCount();
     for (int row = 0; row < rows; ++row) {
         m_grid->setCurrentRow(row);
-        const qint64 cv = cvNummer(row);
-        const QString wert = wertText(row);
+        const qint64 cv = cvNumber(row);
+        const QString value = valueText(row);
         // A value that may not go to the decoder ends the walk; the rows before it are written.
-        if (zuGross(wert))
+        if (tooLarge(value))
             break;
         try {
-            pruefeCvNummer(cv);
-            pruefeWertText(wert);
+            checkCvNumber(cv);
+            checkValueText(value);
         } catch (const DeviceRefusal &refusal) {
-            zeigeVerweigerung(refusal);
+            showRefusal(refusal);
             break;
         }
         V24().input();
-        if (!subPause(1000, &m_abbruch)) {
-            meldeAbbruch(kTitelSchreiben);
+        if (!subPause(1000, &m_abort)) {
+            reportAbort(kWriteCaption);
             return;
         }
-        const Programmiergleis::Antwort antwort = m_gleis.schreiben(cv, wert);
-        if (antwort.abgebrochen) {
-            meldeAbbruch(kTitelSchreiben);
+        const Programmiergleis::StationReply received = m_track.write(cv, value);
+        if (received.aborted) {
+            reportAbort(kWriteCaption);
             return;
         }
-        pruefeSchreibAntwort(antwort);
+        checkWriteReply(received);
         QCoreApplication::processEvents();
-        if (m_abbruch) {
-            meldeAbbruch(kTitelSchreiben);
+        if (m_abort) {
+            reportAbort(kWriteCaption);
             return;
         }
     }
-    if (!m_gleis.beenden()) {
-        meldeAbbruch(kTitelSchreiben);
+    if (!m_track.finish()) {
+        reportAbort(kWriteCaption);
         return;
     }
-    m_neuLaden();
+    m_reload();
 }

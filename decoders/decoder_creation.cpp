@@ -30,7 +30,7 @@ CreatedDecoder createDecoder(Database &db, qint32 typeKey)
 {
     Transaction tx(db);
     CreatedDecoder created;
-    created.number = naechsteDecoderNummer(db);
+    created.number = nextDecoderNumber(db);
 
     // By name, not by position: the new row's `aktuell` is the decoder's own and starts empty.
     db.execute(uR"(INSERT INTO Decoder (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, Bemerkung, DecID, DelMark)

@@ -243,7 +243,7 @@ void DecoderDetails::mnuDatei_drucken_Click()
 {
     const QString maker = gridValueText(m_grdHersteller->value(m_grdHersteller->currentRow(), 1));
     const QString type = gridValueText(m_grdDecoder->value(m_grdDecoder->currentRow(), 2));
-    druckeCvTabelle(this, CvTableKind::Stammdaten, maker + u"   "_s + type, [this] { return cvRowsOfGrid(*m_grdCV); });
+    printCvTableWithDialog(this, CvTableKind::MasterData, maker + u"   "_s + type, [this] { return cvRowsOfGrid(*m_grdCV); });
 }
 
 void DecoderDetails::load()
@@ -331,7 +331,7 @@ GridEditVerdict DecoderDetails::checkFunctionCell(int row, int column, const QSt
         return GridEditVerdict::Accept;
     case masterdata::FunctionRangeCheck::FnBelowF:
     case masterdata::FunctionRangeCheck::OutOfRange:
-        messageBox(masterdata::kUngueltigeEingabe, Mb::OkOnly | Mb::Information, title);
+        messageBox(masterdata::kInvalidInput, Mb::OkOnly | Mb::Information, title);
         return GridEditVerdict::KeepTyped;
     case masterdata::FunctionRangeCheck::DecodersExist:
         messageBox(masterdata::decodersExistText(decoders), Mb::OkOnly | Mb::Critical, title);
@@ -390,7 +390,7 @@ void DecoderDetails::createCvTable()
                                     u" CV-Tabelle erzeugen..."_s);
     const masterdata::CvTableSize size = masterdata::cvTableSize(answer);
     if (size.refused) {
-        zeigeVerweigerung(DeviceRefusal(Verweigerung::kCvNummer));
+        showRefusal(DeviceRefusal(Refusal::kCvNumber));
         return;
     }
     if (size.rows < 1)
@@ -513,7 +513,7 @@ void DecoderDetails::openDocument(int number)
 {
     if (currentTypeKey() < 0)
         return;
-    const QString folder = konfiguration().PfadInformationen;
+    const QString folder = currentConfiguration().PfadInformationen;
     const QString name = textOf(currentValue(m_Data2, number == 1 ? u"Datei_1"_s : u"Datei_2"_s));
     if (name.isEmpty())
         shell::openFolder(folder);

@@ -183,11 +183,11 @@ void DecoderUebersicht::buildControls(QWidget *client)
     m_Data2->watchWindow(this);
 
     connect(m_grdLoks, &Grid::rowColChange, this,
-            [this](int row) { runGuarded([this, row] { grdLinks_RowColChange(List::Loks, row); }); });
+            [this](int row) { runGuarded([this, row] { grdLinks_RowColChange(List::Locos, row); }); });
     connect(m_grdWagen, &Grid::rowColChange, this,
             [this](int row) { runGuarded([this, row] { grdLinks_RowColChange(List::Wagen, row); }); });
     connect(m_grdLoks, &Grid::headClick, this,
-            [this](int column) { runGuarded([this, column] { grdLinks_HeadClick(List::Loks, column); }); });
+            [this](int column) { runGuarded([this, column] { grdLinks_HeadClick(List::Locos, column); }); });
     connect(m_grdWagen, &Grid::headClick, this,
             [this](int column) { runGuarded([this, column] { grdLinks_HeadClick(List::Wagen, column); }); });
     connect(m_grdFrei, &Grid::rowColChange, this,
@@ -238,22 +238,22 @@ void DecoderUebersicht::load()
     MenueRechtsbuendig(this, 2);
     m_lists = std::make_unique<DecoderLists>(currentDatabase());
     fillTypes();
-    fillLinks(List::Loks);
+    fillLinks(List::Locos);
     fillLinks(List::Wagen);
     subFreieDecoderEinlesen();
 
     // Mode words are compared exactly: "Frei" or "NEU" open the plain overview.
     const QString mode = Uebergabe[2].toString();
-    if (mode == kDecoderModusNeu) {
+    if (mode == kDecoderModeNew) {
         mnuDatei_neu_Click();
         setWindowTitle(u" neuen Decoder einrichten"_s);
-    } else if (mode == kDecoderModusFrei) {
+    } else if (mode == kDecoderModeFree) {
         mnuDatei_Frei_Click();
         setWindowTitle(u" freien Decoder wählen"_s);
     }
     // Opening puts no row of a list in place for the user: a list that took the focus now would make
     // its first row current, and a free decoder would be handed back that nobody chose.
-    if (mode != kDecoderModusNeu)
+    if (mode != kDecoderModeNew)
         m_grdCV->view()->setFocus();
     resetPointer();
 }
@@ -263,10 +263,10 @@ void DecoderUebersicht::load()
 Grid *DecoderUebersicht::listGrid(List list) const
 {
     switch (list) {
-    case List::Loks: return m_grdLoks;
+    case List::Locos: return m_grdLoks;
     case List::Wagen: return m_grdWagen;
-    case List::Typen: return m_grdTypen;
-    case List::Frei: return m_grdFrei;
+    case List::Types: return m_grdTypen;
+    case List::Free: return m_grdFrei;
     }
     return m_grdLoks;
 }
@@ -299,10 +299,10 @@ void DecoderUebersicht::fillTypes()
 void DecoderUebersicht::fillLinks(List list)
 {
     auto array = std::make_shared<GridArray>();
-    const auto vehicles = list == List::Loks ? DecoderVehicles::Locomotives : DecoderVehicles::Wagons;
+    const auto vehicles = list == List::Locos ? DecoderVehicles::Locomotives : DecoderVehicles::Wagons;
     for (const DecoderLinkRow &row : m_lists->links(vehicles))
         array->rows.append({row.decoder, row.first, row.second});
-    (list == List::Loks ? m_arrLoks : m_arrWagen) = array;
+    (list == List::Locos ? m_arrLoks : m_arrWagen) = array;
     attach(listGrid(list), array);
 }
 
@@ -332,7 +332,7 @@ void DecoderUebersicht::showList(List list)
 
 void DecoderUebersicht::mnuDatei_LokDec_Click()
 {
-    showList(List::Loks);
+    showList(List::Locos);
     if (m_arrLoks->rows.size() > 23)
         m_grdLoks->setColumnWidthTwips(2, 2520);
 }
@@ -344,16 +344,16 @@ void DecoderUebersicht::mnuDatei_WagenDec_Click()
 
 void DecoderUebersicht::mnuDatei_Frei_Click()
 {
-    showList(List::Frei);
+    showList(List::Free);
 }
 
 void DecoderUebersicht::grdLinks_HeadClick(List list, int column)
 {
     auto array = std::make_shared<GridArray>();
-    const auto vehicles = list == List::Loks ? DecoderVehicles::Locomotives : DecoderVehicles::Wagons;
+    const auto vehicles = list == List::Locos ? DecoderVehicles::Locomotives : DecoderVehicles::Wagons;
     for (const DecoderLinkRow &row : m_lists->linksSortedBy(vehicles, column))
         array->rows.append({row.decoder, row.first, row.second});
-    (list == List::Loks ? m_arrLoks : m_arrWagen) = array;
+    (list == List::Locos ? m_arrLoks : m_arrWagen) = array;
     attach(listGrid(list), array);
 }
 
@@ -394,7 +394,7 @@ void DecoderUebersicht::grdLinks_RowColChange(List list, int row)
 {
     if (m_attaching)
         return;
-    const std::shared_ptr<GridArray> &array = list == List::Loks ? m_arrLoks : m_arrWagen;
+    const std::shared_ptr<GridArray> &array = list == List::Locos ? m_arrLoks : m_arrWagen;
     if (row < 0 || row >= array->rows.size())
         return;
     const qint32 number = decoderNumberOfLink(array->value(row, 0).toString());
@@ -425,7 +425,7 @@ void DecoderUebersicht::mnuPopUpLoks_ID_Click()
 
 void DecoderUebersicht::mnuDatei_drucken_Click()
 {
-    druckeCvTabelle(this, CvTableKind::Uebersicht, m_grdCV->caption(), [this] { return cvRowsOfGrid(*m_grdCV); });
+    printCvTableWithDialog(this, CvTableKind::DecoderOverview, m_grdCV->caption(), [this] { return cvRowsOfGrid(*m_grdCV); });
 }
 
 // --- Creating and retiring
@@ -438,7 +438,7 @@ void DecoderUebersicht::mnuDatei_neu_Click()
     m_grdTypen->show();
     showDecoderRows(0, false);
     m_shown = -1;
-    m_grdCV->setCaption(u" Decoder: ("_s + QString::number(naechsteDecoderNummer(currentDatabase())) + u")"_s);
+    m_grdCV->setCaption(u" Decoder: ("_s + QString::number(nextDecoderNumber(currentDatabase())) + u")"_s);
     m_mnuDatei_drucken->setEnabled(false);
     m_grdTypen->setEnabled(true);
     m_grdTypen->setCurrentRow(0);

@@ -37,11 +37,11 @@ public:
     void mnuPopUpLoks_ID_Click();
     void mnuPopUpFrei_Delete_Click(int index);
 
-    QMenu *popUpLoks() const { return m_mnuPopUpLoks; }
-    QMenu *popUpFrei() const { return m_mnuPopUpFrei; }
+    QMenu *popupLocos() const { return m_mnuPopUpLoks; }
+    QMenu *popupFree() const { return m_mnuPopUpFrei; }
 
 private:
-    enum class List { Loks, Wagen, Typen, Frei };
+    enum class List { Locos, Wagen, Types, Free };
 
     void buildControls(QWidget *client);
     void buildMenus();

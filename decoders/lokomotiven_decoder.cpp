@@ -23,14 +23,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kAbfrage = u"SELECT * FROM Decoder WHERE ID = ? ORDER BY CV"_s;
+const QString kQuery = u"SELECT * FROM Decoder WHERE ID = ? ORDER BY CV"_s;
 
-GridColumn spalte(const QString &field, double width, int zeichen, bool visible = true)
+GridColumn column(const QString &field, double width, int characters, bool visible = true)
 {
     GridColumn column = makeGridColumn(field, field, width);
     column.visible = visible;
     column.resizable = false;
-    column.dataWidth = zeichen;
+    column.dataWidth = characters;
     return column;
 }
 
@@ -42,10 +42,10 @@ LokomotivenDecoder::LokomotivenDecoder(QWidget *parent) : QDialog(parent)
                                          {.face = FormFace::Arial});
     m_menuBar = frame.menuBar;
     buildControls(frame.client);
-    m_uebertragung = std::make_unique<CvUebertragung>(this, m_grdCV, m_Data, m_blnAbbruch, [this] { neuLaden(); });
+    m_transfer = std::make_unique<CvTransfer>(this, m_grdCV, m_Data, m_blnAbbruch, [this] { reload(); });
     buildMenus();
     load();
-    new CvTableFiles(*this, {m_grdCV, m_Data, m_decoderNr, [this] { neuLaden(); }, [this] { subTabelleFormatieren(); },
+    new CvTableFiles(*this, {m_grdCV, m_Data, m_decoderNr, [this] { reload(); }, [this] { subTabelleFormatieren(); },
                              m_mnuDatei_Export, m_mnuDatei_Import});
 }
 
@@ -53,11 +53,11 @@ LokomotivenDecoder::~LokomotivenDecoder() = default;
 
 void LokomotivenDecoder::buildControls(QWidget *client)
 {
-    m_grdCV = place<Grid>(client, u"grdCV"_s, 120, 120, 10575, CvTabelle::gridHoehe(0));
-    m_grdCV->setColumns({spalte(u"ID"_s, 480, 11, false), spalte(u"CV"_s, 615, 5),
-                         spalte(u"Beschreibung"_s, 5805, 50), spalte(u"Wertebereich"_s, 1290, 12),
-                         spalte(u"Werkseinstellung"_s, 1680, 10), spalte(u"aktuell"_s, 870, 3),
-                         spalte(u"DelMark"_s, 1050, 0, false)});
+    m_grdCV = place<Grid>(client, u"grdCV"_s, 120, 120, 10575, CvTable::gridHeight(0));
+    m_grdCV->setColumns({column(u"ID"_s, 480, 11, false), column(u"CV"_s, 615, 5),
+                         column(u"Beschreibung"_s, 5805, 50), column(u"Wertebereich"_s, 1290, 12),
+                         column(u"Werkseinstellung"_s, 1680, 10), column(u"aktuell"_s, 870, 3),
+                         column(u"DelMark"_s, 1050, 0, false)});
     m_grdCV->setAllowUpdate(true);
     m_grdCV->setAllowAddNew(false);
     m_grdCV->setRecordSelectors(false);
@@ -92,14 +92,14 @@ void LokomotivenDecoder::buildControls(QWidget *client)
 void LokomotivenDecoder::load()
 {
     Database &db = currentDatabase();
-    m_decoderNr = CvTabelle::decoderNummer(Uebergabe[1]);
+    m_decoderNr = CvTable::decoderNumber(Uebergabe[1]);
     MenueRechtsbuendig(this, 3);
-    const int zeilen = CvTabelle::zeilenAnzahl(db, m_decoderNr);
-    m_Data->setRecordSource(kAbfrage, {m_decoderNr});
+    const int rows = CvTable::cvRowCount(db, m_decoderNr);
+    m_Data->setRecordSource(kQuery, {m_decoderNr});
     m_Data->refresh();
-    if (zeilen <= 0) {
+    if (rows <= 0) {
         // A decoder set up by hand has no rows yet: it starts with the address CVs 1 to 3.
-        const QVariant typ = CvTabelle::seedTypKey(db, Uebergabe[2]);
+        const QVariant typ = CvTable::seedTypKey(db, Uebergabe[2]);
         const auto rs = m_Data->recordset();
         Transaction transaction(db);
         for (int cv = 1; cv <= 3; ++cv) {
@@ -112,8 +112,8 @@ void LokomotivenDecoder::load()
         transaction.commit();
         m_Data->moveFirst();
     }
-    const QString protokoll = CvTabelle::protokoll(db, m_decoderNr);
-    m_cmbProtokolle->addItems(CvTabelle::protokollNamen(db));
+    const QString protokoll = CvTable::protokoll(db, m_decoderNr);
+    m_cmbProtokolle->addItems(CvTable::protocolNames(db));
     m_cmbProtokolle->setEditText(protokoll);
     m_grdCV->setCaption(u" Decoder "_s + QString::number(m_decoderNr));
     subTabelleFormatieren();
@@ -121,15 +121,15 @@ void LokomotivenDecoder::load()
 
 void LokomotivenDecoder::subTabelleFormatieren()
 {
-    const int hoehe = CvTabelle::gridHoehe(m_grdCV->rowCount());
-    m_grdCV->setGeometry(twipRect(120, 120, 10575, hoehe));
-    if (hoehe >= CvTabelle::kMaxGridHoehe)
+    const int height = CvTable::gridHeight(m_grdCV->rowCount());
+    m_grdCV->setGeometry(twipRect(120, 120, 10575, height));
+    if (height >= CvTable::kMaxGridHeight)
         m_grdCV->setColumnWidthTwips(2, 5805);
 }
 
-void LokomotivenDecoder::neuLaden()
+void LokomotivenDecoder::reload()
 {
-    m_Data->setRecordSource(kAbfrage, {m_decoderNr});
+    m_Data->setRecordSource(kQuery, {m_decoderNr});
     m_Data->refresh();
 }
 
@@ -139,7 +139,7 @@ void LokomotivenDecoder::closeEvent(QCloseEvent *event)
     if (!m_gate.mayClose(event))
         return;
     // The protocol is stored on every close, changed or not.
-    if (!runGuarded([this] { CvTabelle::speichereProtokoll(currentDatabase(), m_decoderNr, m_cmbProtokolle->currentText()); })) {
+    if (!runGuarded([this] { CvTable::storeProtocol(currentDatabase(), m_decoderNr, m_cmbProtokolle->currentText()); })) {
         event->ignore();
         return;
     }
@@ -190,24 +190,24 @@ void LokomotivenDecoder::mnuIB_Opened()
     m_Data->setErrorHandler({});
 }
 
-void LokomotivenDecoder::uebertragung(void (CvUebertragung::*transfer)())
+void LokomotivenDecoder::runTransfer(void (CvTransfer::*transfer)())
 {
     m_gate.run([this, transfer] {
-        setzeBefehleFrei(false);
-        zentralenBefehl([this, transfer] { (m_uebertragung.get()->*transfer)(); });
-        setzeBefehleFrei(true);
+        enableCommands(false);
+        stationCommand([this, transfer] { (m_transfer.get()->*transfer)(); });
+        enableCommands(true);
     });
 }
 
-void LokomotivenDecoder::setzeBefehleFrei(bool frei)
+void LokomotivenDecoder::enableCommands(bool enabled)
 {
     // Abort, close, help, print and export stay: they leave the rows as they are.
-    static const QStringList befehle{u"mnuDatei_neu"_s,        u"mnuDatei_sortieren"_s,  u"mnuDatei_Delete_0"_s,
+    static const QStringList commands{u"mnuDatei_neu"_s,        u"mnuDatei_sortieren"_s,  u"mnuDatei_Delete_0"_s,
                                      u"mnuDatei_Delete_1"_s,   u"mnuDatei_Import"_s,     u"mnuIB_aktCVeinlesen"_s,
                                      u"mnuIB_aktCVschreiben"_s, u"mnuIB_alleLesen"_s,    u"mnuIB_alleSchreiben"_s};
     for (QAction *action : findChildren<QAction *>()) {
-        if (befehle.contains(action->objectName()))
-            action->setEnabled(frei);
+        if (commands.contains(action->objectName()))
+            action->setEnabled(enabled);
     }
-    m_grdCV->setAllowUpdate(frei);
+    m_grdCV->setAllowUpdate(enabled);
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class CvUebertragung;
+class CvTransfer;
 
 class DataBinding;
 class Grid;
@@ -30,15 +30,15 @@ public:
     ~LokomotivenDecoder() override;
 
     // The decoder whose table this is (hand-over slot 1 at load).
-    qint64 decoderNummer() const { return m_decoderNr; }
+    qint64 decoderNumber() const { return m_decoderNr; }
     Grid *grdCV() const { return m_grdCV; }
     DataBinding *data() const { return m_Data; }
     // Fits the grid's height to the number of rows: after the load, after adding rows, after an import.
     void subTabelleFormatieren();
     // Runs the decoder's query again, ordered by CV (the sort command, and after an import).
-    void neuLaden();
+    void reload();
     // True while a transfer on the programming track runs; the commands that change the rows wait.
-    bool uebertragungLaeuft() const { return m_gate.running(); }
+    bool transferRunning() const { return m_gate.running(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,13 +55,13 @@ private:
     void mnuIB_Opened();
     // Runs one transfer on the programming track; meanwhile the other transfers and the commands that
     // change the rows or replace the record set being walked wait. A close asked for meanwhile follows.
-    void uebertragung(void (CvUebertragung::*transfer)());
-    void setzeBefehleFrei(bool frei);
+    void runTransfer(void (CvTransfer::*transfer)());
+    void enableCommands(bool enabled);
 
     qint64 m_decoderNr = 0;
     bool m_blnAbbruch = false;
     TransferGate m_gate{*this, m_blnAbbruch};
-    std::unique_ptr<CvUebertragung> m_uebertragung;
+    std::unique_ptr<CvTransfer> m_transfer;
 
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_mnuDatei = nullptr;

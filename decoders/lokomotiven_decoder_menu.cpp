@@ -26,7 +26,7 @@ void LokomotivenDecoder::buildMenus()
     m_mnuDatei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     QMenu *datei = m_mnuDatei;
     on(menuItem(datei, u"mnuDatei_neu"_s, u"CV hinzufügen"_s), [this] { mnuDatei_neu_Click(); });
-    on(menuItem(datei, u"mnuDatei_sortieren"_s, u"Tabelle nach CV sortieren"_s), [this] { neuLaden(); });
+    on(menuItem(datei, u"mnuDatei_sortieren"_s, u"Tabelle nach CV sortieren"_s), [this] { reload(); });
     menuSeparator(datei, u"mnuDatei_L1"_s);
     on(withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Decocder-Parameter drucken         "_s), u"Ctrl+D"_s),
        [this] { mnuDatei_drucken_Click(); });
@@ -44,15 +44,15 @@ void LokomotivenDecoder::buildMenus()
 
     m_mnuIB = barMenu(m_menuBar, u"mnuIB"_s, u"IntelliBox"_s);
     connect(m_mnuIB, &QMenu::aboutToShow, this, [this] { mnuIB_Opened(); });
-    const auto transfer = [this](QAction *action, void (CvUebertragung::*command)()) {
-        connect(action, &QAction::triggered, this, [this, command] { uebertragung(command); });
+    const auto transfer = [this](QAction *action, void (CvTransfer::*command)()) {
+        connect(action, &QAction::triggered, this, [this, command] { runTransfer(command); });
     };
-    transfer(menuItem(m_mnuIB, u"mnuIB_aktCVeinlesen"_s, u"aktuelle CV einlesen"_s), &CvUebertragung::aktuelleLesen);
+    transfer(menuItem(m_mnuIB, u"mnuIB_aktCVeinlesen"_s, u"aktuelle CV einlesen"_s), &CvTransfer::readCurrentCv);
     transfer(menuItem(m_mnuIB, u"mnuIB_aktCVschreiben"_s, u"aktuelle CV schreiben"_s),
-             &CvUebertragung::aktuelleSchreiben);
+             &CvTransfer::writeCurrentCv);
     menuSeparator(m_mnuIB, u"mnuIB_L1"_s);
-    transfer(menuItem(m_mnuIB, u"mnuIB_alleLesen"_s, u"alle CVs einlesen"_s), &CvUebertragung::alleLesen);
-    transfer(menuItem(m_mnuIB, u"mnuIB_alleSchreiben"_s, u"alls CVs schreiben"_s), &CvUebertragung::alleSchreiben);
+    transfer(menuItem(m_mnuIB, u"mnuIB_alleLesen"_s, u"alle CVs einlesen"_s), &CvTransfer::readAllCvs);
+    transfer(menuItem(m_mnuIB, u"mnuIB_alleSchreiben"_s, u"alls CVs schreiben"_s), &CvTransfer::writeAllCvs);
     menuSeparator(m_mnuIB, u"mnuIB_L2"_s);
     connect(menuItem(m_mnuIB, u"mnuIB_Abbrechen"_s, u"Übertragung abbrechen          "_s), &QAction::triggered, this,
             [this] { m_blnAbbruch = true; });

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 void LokomotivenDecoder::mnuDatei_drucken_Click()
 {
     // The rows are read through a clone, so the record the window shows stays current while they print.
-    const bool printed = druckeCvTabelle(this, CvTableKind::Decodertabelle, m_grdCV->caption(), [this] {
+    const bool printed = printCvTableWithDialog(this, CvTableKind::DecoderTable, m_grdCV->caption(), [this] {
         const auto rows = m_Data->recordset();
         if (!rows || !rows->isOpen())
             return QVector<CvPrintRow>();

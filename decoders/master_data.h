@@ -30,7 +30,7 @@ FunctionRangeCheck checkFunctionRange(const QString &fText, const QString &fnTex
 // The number of distinct decoders made from the type `typeKey` (its rows in `Funktionen`).
 int decodersOfType(Database &db, qint64 typeKey);
 
-inline const QString kUngueltigeEingabe = QStringLiteral("ungültige Eingabe        ");
+inline const QString kInvalidInput = QStringLiteral("ungültige Eingabe        ");
 QString decodersExistText(int decoders);
 QString functionsTitle(const QString &typeName);
 

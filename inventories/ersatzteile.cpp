@@ -108,11 +108,11 @@ void Ersatzteile::buildMenus()
     addFilterMenus(filter, {makerMenu()});
     on(menuItem(filter, u"mnuFilter_alleAnzeigen"_s, u"alle Ersatzteile anzeigen"_s), [this] { m_list->showAll(); });
 
-    QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
-    on(withShortcut(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen"_s), u"Ctrl+A"_s),
+    QMenu *searchMenu = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
+    on(withShortcut(menuItem(searchMenu, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen"_s), u"Ctrl+A"_s),
        [this] { m_list->searchRemarks(); });
-    toggleFilterBar(withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s));
-    on(withShortcut(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"alle Ersatzteile anzeigen     "_s), u"Ctrl+Z"_s),
+    toggleFilterBar(withShortcut(menuItem(searchMenu, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s));
+    on(withShortcut(menuItem(searchMenu, u"mnuSuchen_AlleAnzeigen"_s, u"alle Ersatzteile anzeigen     "_s), u"Ctrl+Z"_s),
        [this] { m_list->showAll(); });
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s),
@@ -176,7 +176,7 @@ void Ersatzteile::showDrawing()
 {
     const QString name = textOf(m_list->currentValue(u"Abbildung"_s));
     const std::optional<QString> path =
-        name.isEmpty() ? std::nullopt : findFileNoCase(konfiguration().PfadErsatzteilzeichnungen, name);
+        name.isEmpty() ? std::nullopt : findFileNoCase(currentConfiguration().PfadErsatzteilzeichnungen, name);
     showPicture(m_picAbbildung, path);
 }
 
@@ -184,7 +184,7 @@ void Ersatzteile::picAbbildung_Click()
 {
     if (!m_list->hasCurrent())
         return;
-    const Konfiguration &config = konfiguration();
+    const Configuration &config = currentConfiguration();
     // The drawing goes to the program as one argument.
     runIgnoringErrors("a picture program that does not start stays silent", [&] {
         shell::startProgram(joinPath(config.PfadBildbearbeitung, config.Bildbearbeitungsprogramm),

@@ -149,12 +149,12 @@ void Reparaturen::buildMenus()
     menuSeparator(datei, u"mnuDatei_L2"_s);
     connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
-    QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
-    on(withShortcut(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen         "_s), u"Ctrl+A"_s),
+    QMenu *searchMenu = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
+    on(withShortcut(menuItem(searchMenu, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen         "_s), u"Ctrl+A"_s),
        [this] { m_list->searchRemarks(); });
-    toggleFilterBar(withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s));
-    menuSeparator(suchen, u"mnuSuchen_L1"_s);
-    on(withShortcut(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"alle Reparaturen anzeigen     "_s), u"Ctrl+Z"_s),
+    toggleFilterBar(withShortcut(menuItem(searchMenu, u"mnuSuchen_inSpalten"_s, u"in Spalten"_s), u"Ctrl+S"_s));
+    menuSeparator(searchMenu, u"mnuSuchen_L1"_s);
+    on(withShortcut(menuItem(searchMenu, u"mnuSuchen_AlleAnzeigen"_s, u"alle Reparaturen anzeigen     "_s), u"Ctrl+Z"_s),
        [this] { m_list->showAll(); });
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s),
@@ -200,7 +200,7 @@ void Reparaturen::showLocomotive()
         m_lblLoknummer->clear();
     };
     const std::optional<RepairLocomotive> locomotive =
-        repairLocomotive(*m_Data->database(), rows->value(u"ID"_s), konfiguration().PfadAbbildungen);
+        repairLocomotive(*m_Data->database(), rows->value(u"ID"_s), currentConfiguration().PfadAbbildungen);
     if (!locomotive) {
         clear();
         return;

@@ -52,7 +52,7 @@ void setColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
 
 VorbildDetails::VorbildDetails(QWidget *parent) : QMainWindow(parent)
 {
-    buildForm();
+    buildControls();
     buildMenus();
     load();
 }
@@ -91,11 +91,11 @@ QComboBox *VorbildDetails::choice(QWidget *parent, const QString &name, const QS
     return c;
 }
 
-void VorbildDetails::buildForm()
+void VorbildDetails::buildControls()
 {
     FormOptions options;
-    options.fensterFarbe = false; // the card keeps its own colours and icon
-    options.hauptIcon = false;
+    options.windowColour = false; // the card keeps its own colours and icon
+    options.mainIcon = false;
     options.face = FormFace::Arial;
     initForm(*this, u"frmVorbild_Details"_s, u"Vorbild"_s, twipsRect(0, 0, 15360, 11100), options);
     setColour(this, QPalette::Window, kBackground);
@@ -176,14 +176,14 @@ void VorbildDetails::buildGeneralArea()
     m_txtTraktion = box(lok, u"Traktion"_s, 25, x - 60, lokY(2), wide);
     m_txtTraktion->setReadOnly(true); // only the kind buttons change the kind
 
-    const int rowAbb = 5220;
-    auto *abb = caption(p, u"Abbildung"_s, l, rowAbb + 30, 1000);
-    abb->setFont(bold);
-    setColour(abb, QPalette::WindowText, Qt::black);
-    m_lblAbbildung = place<QLabel>(p, u"lblAbbildung"_s, 1200, rowAbb + 30, 100, 255);
+    const int rowPicture = 5220;
+    auto *pictureCaption = caption(p, u"Abbildung"_s, l, rowPicture + 30, 1000);
+    pictureCaption->setFont(bold);
+    setColour(pictureCaption, QPalette::WindowText, Qt::black);
+    m_lblAbbildung = place<QLabel>(p, u"lblAbbildung"_s, 1200, rowPicture + 30, 100, 255);
     m_lblAbbildung->setToolTip(u" Vorgabe aus Konfiguration > Verzeichnisse > Vorbild "_s);
-    m_txtAbbildung = box(p, u"Abbildung"_s, 25, 1400, rowAbb, 2400);
-    m_btnAbbildungRefresh = place<QToolButton>(p, u"btnAbbildungRefresh"_s, 3920, rowAbb, 345, 315);
+    m_txtAbbildung = box(p, u"Abbildung"_s, 25, 1400, rowPicture, 2400);
+    m_btnAbbildungRefresh = place<QToolButton>(p, u"btnAbbildungRefresh"_s, 3920, rowPicture, 345, 315);
     m_btnAbbildungRefresh->setText(u"↻"_s);
     m_btnAbbildungRefresh->setToolTip(u" lädt die Abbildung neu "_s);
     connect(m_btnAbbildungRefresh, &QToolButton::clicked, this, [this] { runGuarded([this] { subLoadAbbildung(); }); });
@@ -220,7 +220,7 @@ void VorbildDetails::buildKindPanels()
         setColour(title, QPalette::WindowText, QColor(224, 224, 224));
         title->setText(VorbildKinds::word(kind));
         // Only the multiple-unit panel is shown before a card has chosen one.
-        panel->setVisible(kind == VorbildKinds::kTriebzug);
+        panel->setVisible(kind == VorbildKinds::kMultipleUnit);
         m_pnlTyp[kind] = panel;
     }
     connect(m_kinds, &QButtonGroup::idClicked, this, [this](int kind) { runGuarded([this, kind] { selectKind(kind); }); });

@@ -36,7 +36,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildForm();
+    void buildControls();
     void buildGeneralArea();
     void buildKindPanels();
     void buildPictureArea();

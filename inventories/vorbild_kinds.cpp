@@ -20,10 +20,10 @@ QString tooltip(int kind) { return kTips.at(kind); }
 bool showsLocomotivePanel(int kind) { return kind != 4 && kind != 5; }
 QString kindCaption(int kind) { return showsLocomotivePanel(kind) ? u"Traktion"_s : u"Wagenart"_s; }
 
-std::optional<int> kindOfCard(const QVariant &traktion, const QVariant &triebzugAnzeigen)
+std::optional<int> kindOfCard(const QVariant &traktion, const QVariant &showMultipleUnit)
 {
-    if (!triebzugAnzeigen.isNull() && triebzugAnzeigen.toBool())
-        return kTriebzug;
+    if (!showMultipleUnit.isNull() && showMultipleUnit.toBool())
+        return kMultipleUnit;
     if (traktion.isNull())
         return std::nullopt;
     const QString text = traktion.toString();

@@ -9,7 +9,7 @@
 namespace VorbildKinds {
 
 inline constexpr int kCount = 7;
-inline constexpr int kTriebzug = 6;
+inline constexpr int kMultipleUnit = 6;
 
 // "Dampf", "Elektro", "Diesel", "Akku", "Personenwagen", "Güterwagen", "Triebzug".
 QString word(int kind);
@@ -21,7 +21,7 @@ bool showsLocomotivePanel(int kind);
 QString kindCaption(int kind);
 // The kind a card is shown as: a multiple unit when TriebzugAnzeigen says so, else its Traktion word;
 // nothing when the word is none of the seven (the window then keeps what it showed).
-std::optional<int> kindOfCard(const QVariant &traktion, const QVariant &triebzugAnzeigen);
+std::optional<int> kindOfCard(const QVariant &traktion, const QVariant &showMultipleUnit);
 
 } // namespace VorbildKinds
 

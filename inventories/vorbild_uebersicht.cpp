@@ -131,7 +131,7 @@ ListConfig prototypeListConfig()
 VorbildUebersicht::VorbildUebersicht(QWidget *parent) : QDialog(parent)
 {
     initForm(*this, kVorbildUebersicht, u" Vorbilder Übersicht"_s, twipsRect(0, 0, 15360, 11100),
-             {.fensterFarbe = false, .hauptIcon = false, .face = FormFace::Arial});
+             {.windowColour = false, .mainIcon = false, .face = FormFace::Arial});
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kBackground);
     setPalette(colours);
@@ -212,14 +212,14 @@ void VorbildUebersicht::DBTabelle_DblClick()
     if (!m_list->hasCurrent())
         return;
     // The row the card was opened on shows the card's edits when it closes (the bindings re-read it).
-    openVorbildDetails(textOf(m_list->currentValue(u"Typ"_s)), konfiguration().PfadVorbildzeichnung + u"\\"_s,
+    openVorbildDetails(textOf(m_list->currentValue(u"Typ"_s)), currentConfiguration().PfadVorbildzeichnung + u"\\"_s,
                        QString(), QString(), this);
 }
 
 void VorbildUebersicht::subLoadAbbildung()
 {
     runIgnoringErrors("a missing or unreadable picture raises no message", [this] {
-        m_picture->load({konfiguration().PfadVorbildzeichnung + u"\\"_s, textOf(m_list->currentValue(u"Abbildung"_s))});
+        m_picture->load({currentConfiguration().PfadVorbildzeichnung + u"\\"_s, textOf(m_list->currentValue(u"Abbildung"_s))});
     });
 }
 

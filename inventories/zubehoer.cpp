@@ -52,7 +52,7 @@ QVector<FilterMenuDefinition> accessoryFilterMenus()
 } // namespace
 
 Zubehoer::Zubehoer(QWidget *parent)
-    : ListWindow(parent, kZubehoer, u" Trassenhof Zubehör"_s, twipsRect(0, 0, 15360, 11100), {.hauptIcon = false})
+    : ListWindow(parent, kZubehoer, u" Trassenhof Zubehör"_s, twipsRect(0, 0, 15360, 11100), {.mainIcon = false})
 {
     buildControls();
     createList(accessoryListConfig(), nullptr, nullptr, true);
@@ -113,8 +113,8 @@ void Zubehoer::buildMenus()
 
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     on(withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Tabelle &drucken"_s), u"Ctrl+D"_s), [this] {
-        const bool ruled = isJa(konfiguration().DruckZubehoerGitternetz);
-        druckeListe(this, *m_DBTabelle, [this, ruled](Printer &printer) { printZubehoerListe(printer, *m_DBTabelle, ruled); });
+        const bool ruled = isYes(currentConfiguration().DruckZubehoerGitternetz);
+        printList(this, *m_DBTabelle, [this, ruled](Printer &printer) { printZubehoerList(printer, *m_DBTabelle, ruled); });
     });
     on(menuItem(datei, u"mnuDatei_Excel"_s, u"Tabelle nach Excel e&xportieren"_s), [this] { m_list->exportList(); });
     const QStringList marks{u"Zubehör zum Löschen markieren       "_s, u"Löschmarkierung zurücknehmen"_s};
@@ -131,11 +131,11 @@ void Zubehoer::buildMenus()
     });
     on(menuItem(filter, u"mnuFilter_AlleAnzeigen"_s, u"&alle Objekte anzeigen"_s), showAll);
 
-    QMenu *suchen = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
-    on(withShortcut(menuItem(suchen, u"mnuSuchen_inAnmerkungen"_s, u"in &Anmerkungen           "_s), u"Ctrl+A"_s),
+    QMenu *searchMenu = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
+    on(withShortcut(menuItem(searchMenu, u"mnuSuchen_inAnmerkungen"_s, u"in &Anmerkungen           "_s), u"Ctrl+A"_s),
        [this] { m_list->searchRemarks(); });
-    toggleFilterBar(withShortcut(menuItem(suchen, u"mnuSuchen_inSpalten"_s, u"in &Spalten"_s), u"Ctrl+S"_s));
-    on(menuItem(suchen, u"mnuSuchen_AlleAnzeigen"_s, u"&alle Objekte anzeigen"_s), showAll);
+    toggleFilterBar(withShortcut(menuItem(searchMenu, u"mnuSuchen_inSpalten"_s, u"in &Spalten"_s), u"Ctrl+S"_s));
+    on(menuItem(searchMenu, u"mnuSuchen_AlleAnzeigen"_s, u"&alle Objekte anzeigen"_s), showAll);
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Zubehoer.htm"_s); });
     connect(barCommand(m_menuBar, u"mnuSchliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
@@ -194,7 +194,7 @@ void Zubehoer::DBTabelle_RowColChange()
 {
     if (m_list->hasCurrent()) {
         const QString name = textOf(m_list->currentValue(u"Abbildung"_s));
-        const std::optional<QString> path = name.isEmpty() ? std::nullopt : findFileNoCase(konfiguration().PfadZubehoer, name);
+        const std::optional<QString> path = name.isEmpty() ? std::nullopt : findFileNoCase(currentConfiguration().PfadZubehoer, name);
         showPicture(m_imgAbbildung, path);
     }
     m_mnuPopUp_Copy->setText(u"Abbildung --> \""_s + textOf(m_list->currentValue(u"BestellNr"_s)) + u".jpg\""_s);

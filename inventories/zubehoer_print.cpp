@@ -62,12 +62,12 @@ void head(Printer &printer, bool ruled)
     }
     printer.setFontBold(false);
     textAt(printer, kLeft, 194, u"Seite "_s + QString::number(printer.page()));
-    subDruckeTextGedreht(printer, 3, 192, kDruckvermerk, 90, 6);
+    subDruckeTextGedreht(printer, 3, 192, kPrintedWith, 90, 6);
 }
 
 } // namespace
 
-void printZubehoerListe(Printer &printer, const Grid &grid, bool ruled)
+void printZubehoerList(Printer &printer, const Grid &grid, bool ruled)
 {
     PrintAbortGuard guard(printer);
     printer.setScaleMode(ScaleMode::Millimeters);

@@ -7,4 +7,4 @@ class Printer;
 // "Zubehör" with the seven column captions, 28 rows a page, "Seite n" and the credit line on every
 // page, the ruled table only when `ruled`. A page is begun only when a row follows. The document is
 // ended; errors abort it and reach the caller.
-void printZubehoerListe(Printer &printer, const Grid &grid, bool ruled);
+void printZubehoerList(Printer &printer, const Grid &grid, bool ruled);

@@ -29,9 +29,9 @@ void heading(Printer &printer, const QString &name)
     printer.setFontBold(false);
 }
 
-QImage pictogram(const QString &folder, const QVariant &bestellNr)
+QImage pictogram(const QString &folder, const QVariant &orderNumber)
 {
-    const auto file = zugPictogramFile(folder, bestellNr);
+    const auto file = zugPictogramFile(folder, orderNumber);
     const QImage picture = file ? QImage(*file) : QImage();
     if (picture.isNull())
         throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
@@ -40,7 +40,7 @@ QImage pictogram(const QString &folder, const QVariant &bestellNr)
 
 } // namespace
 
-QPointF naechsterBlock(QPointF block, double width)
+QPointF nextBlock(QPointF block, double width)
 {
     const double right = std::round(block.x() + width);
     if (right > kRightEdge)
@@ -48,7 +48,7 @@ QPointF naechsterBlock(QPointF block, double width)
     return {right, block.y()};
 }
 
-void druckeZug(Printer &printer, const QString &name, const QVector<ZugFahrzeug> &vehicles,
+void printTrain(Printer &printer, const QString &name, const QVector<TrainVehicle> &vehicles,
                const QString &pictureFolder)
 {
     try {
@@ -56,10 +56,10 @@ void druckeZug(Printer &printer, const QString &name, const QVector<ZugFahrzeug>
         heading(printer, name);
         double x = kLeft;
         double y = kTop;
-        for (const ZugFahrzeug &vehicle : vehicles) {
-            const QImage picture = pictogram(pictureFolder, vehicle.bestellNr);
+        for (const TrainVehicle &vehicle : vehicles) {
+            const QImage picture = pictogram(pictureFolder, vehicle.orderNumber);
             const QSize size = pictureTwips(picture);
-            const QVariant lines[] = {vehicle.bestellNr, vehicle.name, vehicle.digAdr, vehicle.lueP};
+            const QVariant lines[] = {vehicle.orderNumber, vehicle.name, vehicle.digAdr, vehicle.lueP};
             double blockHeight = size.height() + 100;
             for (const QVariant &line : lines)
                 blockHeight += printer.textHeight(textOf(line).isEmpty() ? u" "_s : textOf(line));
@@ -76,7 +76,7 @@ void druckeZug(Printer &printer, const QString &name, const QVector<ZugFahrzeug>
                 printer.setCurrentX(x);
                 printer.print(textOf(line));
             }
-            const QPointF next = naechsterBlock({x, y}, size.width());
+            const QPointF next = nextBlock({x, y}, size.width());
             x = next.x();
             y = next.y();
         }

@@ -18,7 +18,7 @@ constexpr int kRows = 4;
 
 } // namespace
 
-ZugKomposition::ZugKomposition() : m_table(std::make_shared<GridArray>())
+TrainComposition::TrainComposition() : m_table(std::make_shared<GridArray>())
 {
     m_table->resize(kRows, 2);
     const QStringList labels{u"BestellNr."_s, u"Bez. /Name."_s, u"dig. Adr."_s, u"LüP"_s};
@@ -27,46 +27,46 @@ ZugKomposition::ZugKomposition() : m_table(std::make_shared<GridArray>())
     clear();
 }
 
-int ZugKomposition::positions() const
+int TrainComposition::positions() const
 {
     return m_table->columnCount() - 1;
 }
 
-ZugFahrzeug ZugKomposition::at(int position) const
+TrainVehicle TrainComposition::at(int position) const
 {
     return {m_table->value(0, position), m_table->value(1, position), m_table->value(2, position),
             m_table->value(3, position)};
 }
 
-QVector<ZugFahrzeug> ZugKomposition::vehicles() const
+QVector<TrainVehicle> TrainComposition::vehicles() const
 {
-    QVector<ZugFahrzeug> out;
+    QVector<TrainVehicle> out;
     for (int position = 1; position <= positions(); ++position)
         out.append(at(position));
     return out;
 }
 
-bool ZugKomposition::isEmpty() const
+bool TrainComposition::isEmpty() const
 {
     const QVariant first = m_table->value(0, 1);
     return !first.isNull() && first.toString().isEmpty();
 }
 
-void ZugKomposition::put(int position, const ZugFahrzeug &vehicle)
+void TrainComposition::put(int position, const TrainVehicle &vehicle)
 {
-    m_table->setValue(0, position, vehicle.bestellNr);
+    m_table->setValue(0, position, vehicle.orderNumber);
     m_table->setValue(1, position, vehicle.name);
     m_table->setValue(2, position, vehicle.digAdr);
     m_table->setValue(3, position, vehicle.lueP);
 }
 
-void ZugKomposition::clear()
+void TrainComposition::clear()
 {
     m_table->resize(kRows, 2);
     put(1, {QString(), QString(), QString(), QString()});
 }
 
-void ZugKomposition::load(const QVector<ZugFahrzeug> &vehicles)
+void TrainComposition::load(const QVector<TrainVehicle> &vehicles)
 {
     clear();
     if (vehicles.isEmpty())
@@ -76,7 +76,7 @@ void ZugKomposition::load(const QVector<ZugFahrzeug> &vehicles)
         put(i + 1, vehicles[i]);
 }
 
-int ZugKomposition::append(const ZugFahrzeug &vehicle)
+int TrainComposition::append(const TrainVehicle &vehicle)
 {
     int target = 1;
     if (!isEmpty()) {
@@ -87,7 +87,7 @@ int ZugKomposition::append(const ZugFahrzeug &vehicle)
     return target;
 }
 
-bool ZugKomposition::insert(int position, const ZugFahrzeug &vehicle)
+bool TrainComposition::insert(int position, const TrainVehicle &vehicle)
 {
     if (position < 1 || position > positions())
         return false;
@@ -96,7 +96,7 @@ bool ZugKomposition::insert(int position, const ZugFahrzeug &vehicle)
     return true;
 }
 
-bool ZugKomposition::remove(int position)
+bool TrainComposition::remove(int position)
 {
     if (positions() < 2 || position < 1 || position > positions())
         return false;
@@ -104,7 +104,7 @@ bool ZugKomposition::remove(int position)
     return true;
 }
 
-double ZugKomposition::length() const
+double TrainComposition::length() const
 {
     const QLocale locale;
     double sum = 0;
@@ -124,14 +124,14 @@ double ZugKomposition::length() const
     return sum;
 }
 
-QString ZugKomposition::lengthText(double length)
+QString TrainComposition::lengthText(double length)
 {
     return valueText(length, u"##0.0 cm"_s);
 }
 
-std::optional<QString> zugPictogramFile(const QString &pictureFolder, const QVariant &bestellNr)
+std::optional<QString> zugPictogramFile(const QString &pictureFolder, const QVariant &orderNumber)
 {
-    const QString number = textOf(bestellNr);
+    const QString number = textOf(orderNumber);
     return findFileNoCase(pictureFolder, (u"zz"_s + number + u".jpg"_s).toLower());
 }
 
@@ -140,7 +140,7 @@ QSize pictureTwips(const QImage &picture)
     return picture.size() * kTwipsPerPixel;
 }
 
-namespace ZugSpeicher {
+namespace TrainStore {
 
 QStringList names(Database &db)
 {
@@ -156,9 +156,9 @@ QStringList names(Database &db)
     return out;
 }
 
-QVector<ZugFahrzeug> load(Database &db, const QString &name)
+QVector<TrainVehicle> load(Database &db, const QString &name)
 {
-    QVector<ZugFahrzeug> out;
+    QVector<TrainVehicle> out;
     const auto rows = db.openRecordset(u"SELECT * FROM Zugzusammenstellungen WHERE Zug = ? ORDER BY Position"_s, {name});
     for (rows->moveFirst(); !rows->eof(); rows->moveNext())
         out.append({rows->value(u"Name"_s), rows->value(u"BestellNr"_s), rows->value(u"digAdr"_s), rows->value(u"LueP"_s)});
@@ -170,15 +170,15 @@ bool exists(Database &db, const QString &name)
     return db.scalar(u"SELECT COUNT(Zug) FROM Zugzusammenstellungen WHERE Zug = ?"_s, {name}).toInt() > 0;
 }
 
-void save(Database &db, const QString &name, const QVector<ZugFahrzeug> &vehicles)
+void save(Database &db, const QString &name, const QVector<TrainVehicle> &vehicles)
 {
     Transaction transaction(db);
     db.execute(u"DELETE FROM Zugzusammenstellungen WHERE Zug = ?"_s, {name});
     for (int i = 0; i < vehicles.size(); ++i) {
-        const ZugFahrzeug &v = vehicles[i];
+        const TrainVehicle &v = vehicles[i];
         db.execute(u"INSERT INTO Zugzusammenstellungen (Zug, Position, Name, BestellNr, digAdr, LueP) "
                    "VALUES (?, ?, ?, ?, ?, ?)"_s,
-                   {name, i + 1, v.bestellNr, v.name, v.digAdr, v.lueP});
+                   {name, i + 1, v.orderNumber, v.name, v.digAdr, v.lueP});
     }
     transaction.commit();
 }
@@ -188,4 +188,4 @@ void remove(Database &db, const QString &name)
     db.execute(u"DELETE FROM Zugzusammenstellungen WHERE Zug = ?"_s, {name});
 }
 
-} // namespace ZugSpeicher
+} // namespace TrainStore

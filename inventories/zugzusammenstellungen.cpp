@@ -62,8 +62,8 @@ QLabel *pictureBox(QWidget *parent, const QString &name, int left, int top)
 Zugzusammenstellungen::Zugzusammenstellungen(QWidget *parent) : QDialog(parent)
 {
     initForm(*this, kZugzusammenstellungen, u" Zugbildungen"_s, twipsRect(0, 0, 15360, 11100),
-             {.fensterFarbe = false,
-              .hauptIcon = false,
+             {.windowColour = false,
+              .mainIcon = false,
               .face = FormFace::Arial,
               .fixedSize = true,
               .windowFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -137,7 +137,7 @@ void Zugzusammenstellungen::buildControls(QWidget *client)
         if (GridView *view = m_grdTab->view())
             view->setCurrentIndex(m_grdTab->model()->index(row, column));
     });
-    connect(m_grdLoks, &Grid::rowColChange, this, [this] { runGuarded([this] { showVehiclePicture(Picker::Loks); }); });
+    connect(m_grdLoks, &Grid::rowColChange, this, [this] { runGuarded([this] { showVehiclePicture(Picker::Locos); }); });
     connect(m_grdWagen, &Grid::rowColChange, this,
             [this] { runGuarded([this] { showVehiclePicture(Picker::Wagen); }); });
 }
@@ -159,8 +159,8 @@ void Zugzusammenstellungen::buildMenus()
     // The three popups stay out of the menu bar.
     m_mnuLoks = windowPopupMenu(this, u"mnuLoks"_s, u"PopUpLoks"_s);
     m_mnuLoks_append = menuItem(m_mnuLoks, u"mnuLoks_append"_s, u"Lokomotive bereitstellen"_s);
-    on(m_mnuLoks_append, [this] { append(Picker::Loks); });
-    on(menuItem(m_mnuLoks, u"mnuLoks_insert"_s, u"Lokomotive einfügen"_s), [this] { insert(Picker::Loks); });
+    on(m_mnuLoks_append, [this] { append(Picker::Locos); });
+    on(menuItem(m_mnuLoks, u"mnuLoks_insert"_s, u"Lokomotive einfügen"_s), [this] { insert(Picker::Locos); });
     m_mnuWagen = windowPopupMenu(this, u"mnuWagen"_s, u"PopUpWagen"_s);
     m_mnuWagen_append = menuItem(m_mnuWagen, u"mnuWagen_append"_s, u"Wagen bereitstellen        "_s);
     on(m_mnuWagen_append, [this] { append(Picker::Wagen); });
@@ -198,7 +198,7 @@ void Zugzusammenstellungen::fillTrainList()
 {
     m_lstZzSt->clear();
     if (databaseIsOpen())
-        m_lstZzSt->addItems(ZugSpeicher::names(currentDatabase()));
+        m_lstZzSt->addItems(TrainStore::names(currentDatabase()));
 }
 
 void Zugzusammenstellungen::addToTrainList(const QString &name)
@@ -256,8 +256,8 @@ void Zugzusammenstellungen::ladeZug(const QString &name)
     first.widthTwips = 1500;
     m_grdTab->setColumn(1, first);
 
-    const QVector<ZugFahrzeug> rows =
-        databaseIsOpen() ? ZugSpeicher::load(currentDatabase(), name) : QVector<ZugFahrzeug>();
+    const QVector<TrainVehicle> rows =
+        databaseIsOpen() ? TrainStore::load(currentDatabase(), name) : QVector<TrainVehicle>();
     m_xaZug.load(rows);
     for (int position = 2; position <= m_xaZug.positions(); ++position)
         m_grdTab->insertColumn(position, positionColumn());
@@ -301,7 +301,7 @@ void Zugzusammenstellungen::schreibeTitel()
 
 void Zugzusammenstellungen::ladeBilder(int position)
 {
-    if (const auto file = zugPictogramFile(konfiguration().PfadAbbildungen, m_xaZug.at(position).bestellNr)) {
+    if (const auto file = zugPictogramFile(currentConfiguration().PfadAbbildungen, m_xaZug.at(position).orderNumber)) {
         const QImage picture(*file);
         if (!picture.isNull()) {
             m_imgZzSt->setPixmap(QPixmap::fromImage(picture));
@@ -319,18 +319,18 @@ void Zugzusammenstellungen::ladeBilder(int position)
 
 void Zugzusammenstellungen::ermittleLaenge()
 {
-    m_lblLaenge->setText(ZugKomposition::lengthText(m_xaZug.length()));
+    m_lblLaenge->setText(TrainComposition::lengthText(m_xaZug.length()));
     m_lblStck->setText(QString::number(m_xaZug.positions()));
 }
 
-std::optional<ZugFahrzeug> Zugzusammenstellungen::currentVehicle(Picker picker) const
+std::optional<TrainVehicle> Zugzusammenstellungen::currentVehicle(Picker picker) const
 {
-    DataBinding *data = picker == Picker::Loks ? m_dataLoks : m_dataWagen;
+    DataBinding *data = picker == Picker::Locos ? m_dataLoks : m_dataWagen;
     const auto rows = data->recordset();
     if (!rows || !rows->hasCurrent())
         return std::nullopt;
-    const QString nameField = picker == Picker::Loks ? u"Bezeichnung"_s : u"Unterkategorie"_s;
-    return ZugFahrzeug{rows->value(u"BestellNr"_s), rows->value(nameField), rows->value(u"DigAdr"_s),
+    const QString nameField = picker == Picker::Locos ? u"Bezeichnung"_s : u"Unterkategorie"_s;
+    return TrainVehicle{rows->value(u"BestellNr"_s), rows->value(nameField), rows->value(u"DigAdr"_s),
                        rows->value(u"LueP"_s)};
 }
 
@@ -385,15 +385,15 @@ void Zugzusammenstellungen::mnuTab_delete_Click()
 
 void Zugzusammenstellungen::showVehiclePicture(Picker picker)
 {
-    DataBinding *data = picker == Picker::Loks ? m_dataLoks : m_dataWagen;
-    QLabel *box = picker == Picker::Loks ? m_imgLok : m_imgWagen;
+    DataBinding *data = picker == Picker::Locos ? m_dataLoks : m_dataWagen;
+    QLabel *box = picker == Picker::Locos ? m_imgLok : m_imgWagen;
     const auto rows = data->recordset();
     if (!rows || !rows->hasCurrent())
         return;
     const QString name = textOf(rows->value(u"Abbildung"_s));
     if (name.isEmpty())
         return;
-    const auto file = findFileNoCase(konfiguration().PfadAbbildungen, name.toLower());
+    const auto file = findFileNoCase(currentConfiguration().PfadAbbildungen, name.toLower());
     const QPixmap picture = file ? QPixmap(*file) : QPixmap();
     if (picture.isNull())
         box->clear();
@@ -412,7 +412,7 @@ void Zugzusammenstellungen::mnuDatei_neu_Click()
         name = inputBox(u"Bitte geben Sie die Bezeichnung / den Namen des neuen Zuges ein"_s);
         if (name.trimmed().isEmpty())
             return;
-        if (!databaseIsOpen() || !ZugSpeicher::exists(currentDatabase(), name))
+        if (!databaseIsOpen() || !TrainStore::exists(currentDatabase(), name))
             break;
         messageBox(u"Eine Zugzusammenstellung mit dem Namen <"_s + name + u"> gibt es schon !      "_s,
                    Mb::OkOnly | Mb::Critical, u" neue Zugzusammenstellung bilden ..."_s);
@@ -431,7 +431,7 @@ void Zugzusammenstellungen::btnSpeichern_Click()
     // A train is stored under the name it was created with; without one there is nothing to store.
     if (name.isEmpty() || !databaseIsOpen())
         return;
-    ZugSpeicher::save(currentDatabase(), name, m_xaZug.vehicles());
+    TrainStore::save(currentDatabase(), name, m_xaZug.vehicles());
     messageBox(u"Der Zug  <"_s + name + u">  wurde gespeichert !        "_s, Mb::OkOnly | Mb::Information,
                u" Zugzusammenstellung speichern..."_s);
     m_blnGespeichert = true;
@@ -446,7 +446,7 @@ void Zugzusammenstellungen::mnuDatei_Delete_Click()
                    u" Zugzusammenstellung löschen..."_s)
         != Mb::Yes)
         return;
-    ZugSpeicher::remove(currentDatabase(), name);
+    TrainStore::remove(currentDatabase(), name);
     fillTrainList();
     loescheTabelle();
     // The train now named in the list is shown as stored, so that no save puts the empty composition
@@ -460,11 +460,11 @@ void Zugzusammenstellungen::mnuDatei_Delete_Click()
 
 void Zugzusammenstellungen::mnuDatei_drucken_Click()
 {
-    if (!druckDialog(this, Orientation::Querformat))
+    if (!printDialog(this, Orientation::Landscape))
         return;
     setCursor(Qt::BusyCursor);
     try {
-        druckeZug(appPrinter(), trainName(), m_xaZug.vehicles(), konfiguration().PfadAbbildungen);
+        printTrain(appPrinter(), trainName(), m_xaZug.vehicles(), currentConfiguration().PfadAbbildungen);
     } catch (...) {
         unsetCursor();
         throw;

@@ -26,14 +26,14 @@ public:
     explicit Zugzusammenstellungen(QWidget *parent = nullptr);
     ~Zugzusammenstellungen() override;
 
-    bool gespeichert() const { return m_blnGespeichert; }
+    bool saved() const { return m_blnGespeichert; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Picker { Loks, Wagen };
+    enum class Picker { Locos, Wagen };
 
     void buildControls(QWidget *client);
     void buildMenus();
@@ -57,7 +57,7 @@ private:
     void btnSpeichern_Click();
     void askToSave();
     void showVehiclePicture(Picker picker);
-    std::optional<ZugFahrzeug> currentVehicle(Picker picker) const;
+    std::optional<TrainVehicle> currentVehicle(Picker picker) const;
     GridColumn positionColumn() const;
 
     QMenuBar *m_menuBar = nullptr;
@@ -79,7 +79,7 @@ private:
     QAction *m_mnuLoks_append = nullptr;
     QAction *m_mnuWagen_append = nullptr;
 
-    ZugKomposition m_xaZug;
+    TrainComposition m_xaZug;
     QSize m_pictogramTwips{0, 375}; // the picture holder's size: that of the pictogram loaded last
     bool m_blnGespeichert = true;
 };

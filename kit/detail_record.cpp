@@ -24,7 +24,7 @@ QVariant currentField(const DataBinding &data, const QString &name)
 void appendNumberedRecord(DataBinding &data, const QString &table)
 {
     data.updateRecord();
-    const qint32 number = naechsteLfdNr(currentDatabase(), table);
+    const qint32 number = nextLfdNr(currentDatabase(), table);
     Recordset &rs = *data.recordset();
     rs.addNew();
     rs.setValue(u"lfdNr"_s, number);
@@ -37,7 +37,7 @@ void addFirstRecordWhenEmpty(DataBinding &data, const QString &table)
     const auto rs = data.recordset();
     if (!rs || rs->recordCount() != 0)
         return;
-    const qint32 number = naechsteLfdNr(currentDatabase(), table);
+    const qint32 number = nextLfdNr(currentDatabase(), table);
     rs->addNew();
     rs->setValue(u"lfdNr"_s, number);
     rs->update();

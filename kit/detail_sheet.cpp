@@ -121,7 +121,7 @@ void DetailSheet::lines(double x, double y, double step, const QStringList &line
 
 void DetailSheet::creditLine(double x, double y)
 {
-    subDruckeTextGedreht(m_printer, qint32(x), qint32(y), kDruckvermerk, 90, 6);
+    subDruckeTextGedreht(m_printer, qint32(x), qint32(y), kPrintedWith, 90, 6);
 }
 
 void DetailSheet::finish() { m_printer.endDoc(); }

@@ -105,14 +105,14 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         window.setWindowFlags(options.windowFlags ? options.windowFlags : flags);
         WindowKeys::of(window);
     }
-    if (options.fensterFarbe) {
+    if (options.windowColour) {
         window.setAutoFillBackground(true);
         QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, fensterFarbe());
+        palette.setColor(QPalette::Window, windowColour());
         window.setPalette(palette);
     }
-    if (options.hauptIcon) {
-        const MainWindow *main = MainWindow::instance();
+    if (options.mainIcon) {
+        const Hauptmenu *main = Hauptmenu::instance();
         window.setWindowIcon(main ? main->windowIcon() : QApplication::windowIcon());
     }
     const QRect outer = twipRect(twips.left(), twips.top(), twips.width(), twips.height());

@@ -18,8 +18,8 @@ enum class FormFace
 // How a window differs from the usual one.
 struct FormOptions
 {
-    bool fensterFarbe = true; // the configured window colour FarbeFenster as background
-    bool hauptIcon = true;    // the main window's icon in the title bar
+    bool windowColour = true; // the configured window colour FarbeFenster as background
+    bool mainIcon = true;    // the main window's icon in the title bar
     bool minMax = false;      // minimise and maximise boxes besides the close box
     bool controlBox = true;   // the system menu and close box; without it the window's buttons are the way out
     bool setPosition = true;  // false: only the size is set, the window stands where the system puts it

@@ -208,7 +208,7 @@ std::optional<QString> ListCommands::picturePath() const
     const QString name = textOf(currentValue(m_config.pictureField));
     if (name.isEmpty())
         return std::nullopt;
-    return findFileNoCase(konfiguration().PfadAbbildungen, name);
+    return findFileNoCase(currentConfiguration().PfadAbbildungen, name);
 }
 
 std::optional<QString> ListCommands::largePicturePath() const
@@ -216,7 +216,7 @@ std::optional<QString> ListCommands::largePicturePath() const
     const QString name = textOf(currentValue(m_config.pictureField));
     if (name.isEmpty())
         return std::nullopt;
-    return findFileNoCase(konfiguration().PfadAbbildungenXL, name);
+    return findFileNoCase(currentConfiguration().PfadAbbildungenXL, name);
 }
 
 void ListCommands::showLargePicture(QWidget *opener)
@@ -227,7 +227,7 @@ void ListCommands::showLargePicture(QWidget *opener)
 
 void ListCommands::editPicture()
 {
-    const Konfiguration &config = konfiguration();
+    const Configuration &config = currentConfiguration();
     if (!hasCurrent() || config.Bildbearbeitungsprogramm.trimmed().isEmpty())
         return;
     // The path goes to the program as one argument, however many blanks it holds.

@@ -53,7 +53,7 @@ public:
         m_printer.setCurrentY(kCaptionLineY + 50 + kRowHeight);
         const int page = m_printer.page();
         subDruckeTextGedreht(m_printer, 250, 11400, u"Seite "_s + QString::number(page), 0, 11);
-        subDruckeTextGedreht(m_printer, 40, 11200, kDruckvermerk, 90, 6);
+        subDruckeTextGedreht(m_printer, 40, 11200, kPrintedWith, 90, 6);
     }
 
     // Row r of the page (from 0) stands on its own line, whatever line breaks a value held.
@@ -128,14 +128,14 @@ void printGridList(Printer &printer, const Grid &grid, const ListPrintSettings &
     printer.endDoc();
 }
 
-void druckeListe(QWidget *window, Grid &grid, const ListPrintSettings &settings)
+void printList(QWidget *window, Grid &grid, const ListPrintSettings &settings)
 {
-    druckeListe(window, grid, [&](Printer &printer) { printGridList(printer, grid, settings); });
+    printList(window, grid, [&](Printer &printer) { printGridList(printer, grid, settings); });
 }
 
-void druckeListe(QWidget *window, Grid &grid, const std::function<void(Printer &)> &print)
+void printList(QWidget *window, Grid &grid, const std::function<void(Printer &)> &print)
 {
-    if (!druckDialog(window, Orientation::Querformat))
+    if (!printDialog(window, Orientation::Landscape))
         return;
     BusyPointer busy(window);
     print(appPrinter());

@@ -24,8 +24,8 @@ void printGridList(Printer &printer, const Grid &grid, const ListPrintSettings &
 // The overviews' "Tabelle &drucken": the print dialog in landscape, then the list on the application's
 // printer under the busy pointer. A failure abandons the document and reaches the caller (runGuarded
 // shows it); afterwards the first row is current, as the print leaves it when it walks the list.
-void druckeListe(QWidget *window, Grid &grid, const ListPrintSettings &settings);
+void printList(QWidget *window, Grid &grid, const ListPrintSettings &settings);
 
 // The same command around another landscape layout of a grid's rows: `print` draws on the printer it
 // is handed and ends the document.
-void druckeListe(QWidget *window, Grid &grid, const std::function<void(Printer &)> &print);
+void printList(QWidget *window, Grid &grid, const std::function<void(Printer &)> &print);

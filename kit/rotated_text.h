@@ -6,7 +6,7 @@
 class Printer;
 
 // The application's credit line, printed up the left margin of the printouts.
-inline const QString kDruckvermerk = QStringLiteral("Gedruckt mit Trassenhof");
+inline const QString kPrintedWith = QStringLiteral("Gedruckt mit Trassenhof");
 
 // Prints one text at X, Y (the printer's current scale) at an angle (whole degrees, counter-clockwise)
 // in its own font, whatever the printer's font is. An invalid QVariant stands for a left-out argument:

@@ -36,7 +36,7 @@ Bestellungen::Bestellungen(QWidget *parent) : QDialog(parent)
 {
     // The list keeps its own icon and the system's colours: the configured window colour is not its.
     initForm(*this, kBestellungen, u" Lokomotiven (bestellt)"_s, twipsRect(75, 300, 15255, 10725),
-             {.fensterFarbe = false, .hauptIcon = false});
+             {.windowColour = false, .mainIcon = false});
 
     m_SSPanel1 = place<Panel>(this, u"SSPanel1"_s, 15, 30, 15210, 435);
     m_Data = new DataBinding(this);
@@ -52,7 +52,7 @@ Bestellungen::Bestellungen(QWidget *parent) : QDialog(parent)
     // Rows are read from the grid's rows, so drawing never moves the binding's current record.
     m_DBTabelle->setRowStyleCallback([](const GridRowRef &row, GridRowStyle &style) {
         if (holdsDate(row.value(u"Liefertermin"_s)))
-            style.background = geliefertFarbe();
+            style.background = deliveredColour();
     });
     m_DBTabelle->setBinding(m_Data);
     m_Data->watchWindow(this);

@@ -25,7 +25,7 @@ private:
 inline const QString kBestellungen = QStringLiteral("frmBestellungen");
 
 // The pale green of a delivered order.
-inline const QColor &geliefertFarbe()
+inline const QColor &deliveredColour()
 {
     static const QColor colour(0xDD, 0xFF, 0xDD);
     return colour;

@@ -12,16 +12,16 @@ namespace {
 const QString kMimeType = u"application/x-trassenhof-spitzenlicht"_s;
 }
 
-LichtZuweisung lichtZuweisung(const QString &configured)
+LightAssignment lightAssignment(const QString &configured)
 {
     if (configured == u"ziehen"_s)
-        return LichtZuweisung::Ziehen;
+        return LightAssignment::Drag;
     if (configured == u"Doppelklick"_s)
-        return LichtZuweisung::Doppelklick;
-    return LichtZuweisung::Keine;
+        return LightAssignment::DoubleClick;
+    return LightAssignment::Nothing;
 }
 
-QString lichtHilfeText(int code)
+QString lightHelpText(int code)
 {
     static const QString texts[20] = {
         u" nicht bekannt"_s,

@@ -10,11 +10,11 @@ class QMimeData;
 // as the configuration value `SpitzenlichtZuweisung` says.
 
 // How a code is assigned from the palette.
-enum class LichtZuweisung { Ziehen, Doppelklick, Keine };
-LichtZuweisung lichtZuweisung(const QString &configured); // "ziehen", "Doppelklick", anything else
+enum class LightAssignment { Drag, DoubleClick, Nothing };
+LightAssignment lightAssignment(const QString &configured); // "ziehen", "Doppelklick", anything else
 
 // The help line's text for code 0 to 19.
-QString lichtHilfeText(int code);
+QString lightHelpText(int code);
 
 // What a dragged palette image carries.
 QMimeData *lichtMimeData(int code);

@@ -66,7 +66,7 @@ void printLokDetailSheet(Printer &printer, const LokSheetData &data)
     DetailSheet sheet(printer);
     const SheetFields field = [&data](const QString &name) { return name.isEmpty() ? QVariant() : data.field(name); };
 
-    sheet.heading(kSheetLabel, 5, data.titel, field(data.datenfeld));
+    sheet.heading(kSheetLabel, 5, data.titel, field(data.dataField));
 
     double y = 12;
     for (const SheetRow &row : kUpperRows) {

@@ -23,7 +23,7 @@ struct LokSheetData
     // The Beschreibung of the decoder's function rows in the query's order; empty without a decoder.
     QStringList decoderFunktionen;
     QString titel;
-    QString datenfeld;
+    QString dataField;
     bool ruled = false;
 };
 

@@ -39,7 +39,7 @@ void LokLinks::editText(const QString &fieldName)
 void LokLinks::showLargePicture()
 {
     setHourglass();
-    const auto path = findFileNoCase(konfiguration().PfadAbbildungenXL, text(u"Abbildung"_s));
+    const auto path = findFileNoCase(currentConfiguration().PfadAbbildungenXL, text(u"Abbildung"_s));
     if (!path || !openAbbildung(*path, QString(), &m_opener))
         resetPointer();
 }
@@ -47,7 +47,7 @@ void LokLinks::showLargePicture()
 void LokLinks::showMaintenanceDrawing()
 {
     const QString name = text(u"Abbildung"_s);
-    if (const auto path = findFileNoCase(konfiguration().PfadWartungszeichnungen, name))
+    if (const auto path = findFileNoCase(currentConfiguration().PfadWartungszeichnungen, name))
         openAbbildung(*path, u' ' + name, &m_opener);
 }
 
@@ -55,7 +55,7 @@ void LokLinks::showMaintenanceDrawing()
 // from the record.
 void LokLinks::showExplodedDrawing()
 {
-    const QString folder = konfiguration().PfadExplosionszeichnungen;
+    const QString folder = currentConfiguration().PfadExplosionszeichnungen;
     const QString name = text(u"Explosionszeichnung"_s);
     if (name.isEmpty())
         return;
@@ -65,7 +65,7 @@ void LokLinks::showExplodedDrawing()
 // The picture's path goes to the program as one argument, however many blanks it holds.
 void LokLinks::editPicture(bool front)
 {
-    const Konfiguration &config = konfiguration();
+    const Configuration &config = currentConfiguration();
     if (config.Bildbearbeitungsprogramm.trimmed().isEmpty())
         return;
     const QString picture =

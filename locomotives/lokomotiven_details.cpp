@@ -50,8 +50,8 @@ ScreenFontList &fontListSource()
 }
 
 const QString kBannerFont = u"DIN 1451 Mittelschrift DB"_s;
-const QString kAlleLokomotiven = u"SELECT * FROM Lokomotiven ORDER BY LfdNr"_s;
-const QString kEineLokomotive = u"SELECT * FROM Lokomotiven WHERE ID = ?"_s;
+const QString kSelectAll = u"SELECT * FROM Lokomotiven ORDER BY LfdNr"_s;
+const QString kSelectOne = u"SELECT * FROM Lokomotiven WHERE ID = ?"_s;
 
 bool holdsMoreThanBlanks(const QString &text)
 {
@@ -91,7 +91,7 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     // The window shows one record of all of them: it holds their places, and reads a record when shown.
     m_Data->setRowValues(RowValues::OnDemand);
     m_Data2 = new DataBinding(this);
-    buildForm();
+    buildControls();
     buildMenus();
 
     m_aufbau = std::make_unique<PictogramStepper>(lokAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau, m_Data);
@@ -143,17 +143,17 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     connect(m_scrKupplung, &QScrollBar::valueChanged, this, [this](int v) { m_kupplung->stepped(v); });
     connect(m_scrLicht, &QScrollBar::valueChanged, this, [this](int v) { scrLicht_Change(v); });
     for (PaletteImage *image : m_imlLicht) {
-        connect(image, &PaletteImage::hovered, this, [this](int code) { m_lblLicht_Hilfe->setText(lichtHilfeText(code)); });
+        connect(image, &PaletteImage::hovered, this, [this](int code) { m_lblLicht_Hilfe->setText(lightHelpText(code)); });
         connect(image, &PaletteImage::doubleClicked, this, [this](int code) { imlLicht_DoubleClick(code); });
     }
     connect(m_imgLicht, &LightDropTarget::dropped, this, [this](int code) { imgLicht_DragDrop(code); });
     connect(m_txtBaureihe, &QLineEdit::textChanged, this, [this] { txtBaureihe_Change(); });
     connect(m_cmbStatus, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { runGuarded([this, text] { subCheckStatus(text); }); });
-    m_suche = std::make_unique<DetailSearchPanel>(
+    m_search = std::make_unique<DetailSearchPanel>(
         DetailSearchControls{m_Data, m_cmbSuchenNach, m_lstSuchenNach, m_lblGefunden, m_navigator}, u"Lokomotiven"_s);
     // The number banner stays hidden while a search finds nothing.
-    m_suche->connectLists([this](int hits) { m_pnlLoknummer->setVisible(hits > 0); });
+    m_search->connectLists([this](int hits) { m_pnlLoknummer->setVisible(hits > 0); });
     m_imgData->installEventFilter(this);
     m_pnlEingabe->installEventFilter(this);
 
@@ -212,7 +212,7 @@ LokomotivenDetails::~LokomotivenDetails() = default;
 
 void LokomotivenDetails::load()
 {
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     const QColor work = colourFromText(k.FarbeArbeitsflaeche);
     const int bevel = static_cast<int>(numericValue(k.ArbeitsflaecheRandTyp));
     const int bevelWidth = static_cast<int>(numericValue(k.ArbeitsflaecheRandBreite));
@@ -235,7 +235,7 @@ void LokomotivenDetails::load()
     // opens the window on all records.
     m_Shape1->setVisible(false);
     if (LokID != 0) {
-        m_Data->setRecordSource(kEineLokomotive, {LokID});
+        m_Data->setRecordSource(kSelectOne, {LokID});
         m_Data->refresh();
         if (m_Data->recordset()->recordCount() > 0) {
             m_pnlAuswahl->setVisible(false);
@@ -244,7 +244,7 @@ void LokomotivenDetails::load()
     }
     if (m_pnlAuswahl->isVisible() || LokID == 0 || m_Data->recordset()->recordCount() == 0) {
         if (LokID == 0 || !m_Data->recordset() || m_Data->recordset()->recordCount() == 0) {
-            m_Data->setRecordSource(kAlleLokomotiven);
+            m_Data->setRecordSource(kSelectAll);
             m_Data->refresh();
         }
     }
@@ -260,9 +260,9 @@ void LokomotivenDetails::load()
     fillLists();
     m_Data->refresh();
 
-    const bool doppelklick = lichtZuweisung(k.SpitzenlichtZuweisung) == LichtZuweisung::Doppelklick;
+    const bool doubleClick = lightAssignment(k.SpitzenlichtZuweisung) == LightAssignment::DoubleClick;
     for (PaletteImage *image : m_imlLicht)
-        image->setDraggable(!doppelklick);
+        image->setDraggable(!doubleClick);
 
     addFirstRecordWhenEmpty(*m_Data, u"Lokomotiven"_s);
 
@@ -283,7 +283,7 @@ void LokomotivenDetails::fillLists()
     fillNameList(m_cmbSpurweiten, db, u"SELECT Name FROM Spurweiten"_s, true);
     fillNameList(m_cmbAntrieb, db, u"SELECT Name FROM Antrieb"_s, true);
 
-    m_suche->offerFields();
+    m_search->offerFields();
 
     // The description column of the function list offers the known descriptions and takes others too.
     GridColumn beschreibung = makeGridColumn(u"Beschreibung"_s, u"Beschreibung"_s, 4050);
@@ -326,9 +326,9 @@ void LokomotivenDetails::display()
 
 void LokomotivenDetails::showBanner()
 {
-    const QString nummer = field(u"Loknummer"_s).toString();
-    if (!nummer.isEmpty()) {
-        m_lblLoknummer->setText(u' ' + nummer + u' ');
+    const QString number = field(u"Loknummer"_s).toString();
+    if (!number.isEmpty()) {
+        m_lblLoknummer->setText(u' ' + number + u' ');
         m_lblLoknummer->resize(m_lblLoknummer->sizeHint().width(), m_pnlLoknummer->height());
         m_lblLoknummer->setVisible(true);
         m_pnlLoknummer->resize(m_lblLoknummer->width(), m_pnlLoknummer->height());
@@ -346,7 +346,7 @@ void LokomotivenDetails::showBanner()
 
 void LokomotivenDetails::showPictures()
 {
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     const QString abbildung = field(u"Abbildung"_s).toString();
     const QString explosion = field(u"Explosionszeichnung"_s).toString();
     m_imgAbbildung->setPixmap(pictureIn(k.PfadAbbildungen, abbildung));
@@ -354,13 +354,13 @@ void LokomotivenDetails::showPictures()
 
     const bool xl = fileIn(k.PfadAbbildungenXL, abbildung);
     const bool ex = fileIn(k.PfadExplosionszeichnungen, explosion);
-    const bool wartung = fileIn(k.PfadWartungszeichnungen, abbildung);
+    const bool maintenance = fileIn(k.PfadWartungszeichnungen, abbildung);
     m_btnXL->setEnabled(xl);
     m_mnuPopUp_XL->setEnabled(xl);
     m_btnExplosionszeichnung->setEnabled(ex);
     m_mnuPopUp_Explosionszeichnung->setEnabled(ex);
-    m_btnWartung->setEnabled(wartung);
-    m_mnuPopUp_Wartung->setEnabled(wartung);
+    m_btnWartung->setEnabled(maintenance);
+    m_mnuPopUp_Wartung->setEnabled(maintenance);
 }
 
 void LokomotivenDetails::showDecoderState()
@@ -437,12 +437,12 @@ void LokomotivenDetails::takeIn()
 {
     const QVariant id = field(u"ID"_s);
     if (id.isValid() && !id.isNull())
-        takeInLastLok(konfiguration().LastLokIDs, id.toLongLong());
+        takeInLastLok(currentConfiguration().LastLokIDs, id.toLongLong());
 }
 
 void LokomotivenDetails::subLastLokMenu()
 {
-    const QVector<LastLokItem> items = lastLokItems(currentDatabase(), konfiguration().LastLokIDs);
+    const QVector<LastLokItem> items = lastLokItems(currentDatabase(), currentConfiguration().LastLokIDs);
     bool any = false;
     for (int i = 1; i <= 8; ++i) {
         m_mnuDatei_LastLok[i]->setVisible(items[i].visible);
@@ -455,12 +455,12 @@ void LokomotivenDetails::subLastLokMenu()
 
 void LokomotivenDetails::mnuDatei_LastLok_Click(int index)
 {
-    const QVector<LastLokItem> items = lastLokItems(currentDatabase(), konfiguration().LastLokIDs);
+    const QVector<LastLokItem> items = lastLokItems(currentDatabase(), currentConfiguration().LastLokIDs);
     if (!items[index].visible)
         return;
     m_Data->updateRecord();
-    m_suche->keepPlace();
-    m_Data->setRecordSource(kEineLokomotive, {items[index].id});
+    m_search->keepPlace();
+    m_Data->setRecordSource(kSelectOne, {items[index].id});
     m_Data->refresh();
     m_navigator->setVisible(false);
 }
@@ -470,7 +470,7 @@ void LokomotivenDetails::mnuDatei_LastLok_Click(int index)
 void LokomotivenDetails::mnuDatei_neu_Click()
 {
     appendNumberedRecord(*m_Data, u"Lokomotiven"_s);
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     m_Data->storeText(m_cmbSpurweiten, k.VorgabeSpurweite);
     m_Data->storeText(m_cmbHersteller_Lok, k.VorgabeHersteller);
     m_Data->storeText(m_txtEpoche, k.VorgabeEpoche);
@@ -481,10 +481,10 @@ void LokomotivenDetails::mnuDatei_neu_Click()
 
 void LokomotivenDetails::imgData_Click()
 {
-    m_suche->showAll();
+    m_search->showAll();
     m_navigator->setVisible(true);
     QCoreApplication::processEvents();
-    m_suche->returnToKept();
+    m_search->returnToKept();
 }
 
 // ---- pictograms and palette ---------------------------------------------------------------------------
@@ -499,13 +499,13 @@ void LokomotivenDetails::scrLicht_Change(int value)
 
 void LokomotivenDetails::imlLicht_DoubleClick(int code)
 {
-    if (lichtZuweisung(konfiguration().SpitzenlichtZuweisung) == LichtZuweisung::Doppelklick)
+    if (lightAssignment(currentConfiguration().SpitzenlichtZuweisung) == LightAssignment::DoubleClick)
         m_licht->assign(code, PictogramStepper::displayTip(code));
 }
 
 void LokomotivenDetails::imgLicht_DragDrop(int code)
 {
-    if (lichtZuweisung(konfiguration().SpitzenlichtZuweisung) == LichtZuweisung::Ziehen)
+    if (lightAssignment(currentConfiguration().SpitzenlichtZuweisung) == LightAssignment::Drag)
         m_licht->assign(code, PictogramStepper::displayTip(code));
 }
 
@@ -521,11 +521,11 @@ void LokomotivenDetails::openPopup(const QPoint &globalPos) { m_mnuPopUp->popup(
 // The boxes as they stand go to the station; the record is not written for it.
 void LokomotivenDetails::mnuMC_Click()
 {
-    const Konfiguration &k = konfiguration();
-    const MasterControlUebertragung::Ergebnis ergebnis = MasterControlUebertragung::ausfuehren(
+    const Configuration &k = currentConfiguration();
+    const MasterControlTransfer::Result result = MasterControlTransfer::run(
         {m_txtDigAdr->text(), m_txtProtokoll->text(), m_txtBezeichnung->text()},
         {k.ComPort, k.ComSettings, k.ComHandshake});
-    if (ergebnis == MasterControlUebertragung::Ergebnis::AdresseUngueltig) {
+    if (result == MasterControlTransfer::Result::AddressInvalid) {
         m_txtDigAdr->setFocus();
         m_txtDigAdr->setSelection(0, 25);
     }

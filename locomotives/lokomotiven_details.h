@@ -58,7 +58,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildForm();
+    void buildControls();
     void buildMenus();
     void load();
     void fillLists();
@@ -87,8 +87,8 @@ private:
     // Data
     DataBinding *m_Data = nullptr;
     DataBinding *m_Data2 = nullptr;
-    std::unique_ptr<DetailSearchPanel> m_suche;
-    bool m_pruefeLicht = true;
+    std::unique_ptr<DetailSearchPanel> m_search;
+    bool m_checkLight = true;
 
     // Left-hand selection panel
     Panel *m_pnlAuswahl = nullptr;

@@ -53,7 +53,7 @@ QFont boldFont(const QWidget *w)
 
 } // namespace
 
-void LokomotivenDetails::buildForm()
+void LokomotivenDetails::buildControls()
 {
     auto *central = new QWidget(this);
     central->setObjectName(u"Arbeitsbereich"_s);

@@ -21,11 +21,11 @@ using namespace Qt::StringLiterals;
 void LokomotivenDetails::mnuDatei_drucken_Click()
 {
     m_Data->updateRecord();
-    if (!druckDialog(this, Orientation::Hochformat))
+    if (!printDialog(this, Orientation::Portrait))
         return;
 
     const std::shared_ptr<Recordset> record = m_Data->recordset();
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     LokSheetData data;
     data.field = [record](const QString &name) {
         return record && !record->eof() && record->fieldIndex(name) >= 0 ? record->value(name) : QVariant();
@@ -39,7 +39,7 @@ void LokomotivenDetails::mnuDatei_drucken_Click()
     data.abbildungFront = shownPicture(m_imgAbbildung_F, k.PfadAbbildungenFront, abbildung);
     data.decoderFunktionen = decoderFunktionen(currentDatabase(), data.field(u"Decoder"_s));
     data.titel = k.DruckLokDetailsTitel;
-    data.datenfeld = k.DruckLokDetailsDatenfeld;
-    data.ruled = isJa(k.DruckLokDetailsGitternetz);
+    data.dataField = k.DruckLokDetailsDatenfeld;
+    data.ruled = isYes(k.DruckLokDetailsGitternetz);
     printLokDetailSheet(appPrinter(), data);
 }

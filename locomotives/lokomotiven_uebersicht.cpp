@@ -125,5 +125,5 @@ void LokomotivenUebersicht::mnuExtras_Reparaturen_Click()
 
 void LokomotivenUebersicht::mnuDatei_drucken_Click()
 {
-    druckeListe(this, *m_DBTabelle, {konfiguration().DruckLokUeTitel, isJa(konfiguration().DruckLokUeGitternetz)});
+    printList(this, *m_DBTabelle, {currentConfiguration().DruckLokUeTitel, isYes(currentConfiguration().DruckLokUeGitternetz)});
 }

@@ -15,13 +15,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace MasterControlUebertragung {
+namespace MasterControlTransfer {
 
 namespace {
 
 const QString kBlanks13 = u"             "_s;
 // The station ends its answer with a carriage return (a line feed may follow).
-const QByteArray kZeilenende = QByteArrayLiteral("\r");
+const QByteArray kLineEnd = QByteArrayLiteral("\r");
 
 // The station ends its quoted name at an apostrophe and a line at a control character.
 bool nameSendbar(const QString &name)
@@ -31,96 +31,96 @@ bool nameSendbar(const QString &name)
     });
 }
 
-void fehler(const QString &text)
+void refuseInput(const QString &text)
 {
     messageBox(text, Mb::Critical, kTitel);
 }
 
 } // namespace
 
-QByteArray befehlszeile(qint64 adresse, int fahrstufen, const QString &protokoll, const QString &name)
+QByteArray commandLine(qint64 address, int speedSteps, const QString &protokoll, const QString &name)
 {
-    const QString zeile = u"XLOCADD "_s + QString::number(adresse) + u", "_s + QString::number(fahrstufen) + u", "_s
+    const QString row = u"XLOCADD "_s + QString::number(address) + u", "_s + QString::number(speedSteps) + u", "_s
                           + protokoll + u", '"_s + name + u"'"_s;
-    return cp1252::encode(zeile) + '\r';
+    return cp1252::encode(row) + '\r';
 }
 
-Ergebnis ausfuehren(const Eingaben &e, const ComParameter &com)
+Result run(const Inputs &e, const ComParameter &com)
 {
     // Address: what goes out is the number that passed, not the text around it.
-    const double adresse = numericValue(e.adresse);
-    if (adresse < 1 || adresse > 9999 || adresse != std::floor(adresse)) {
-        fehler(u"die eingegebene Adresse <"_s + e.adresse + u">ist ungültig !"_s + kBlanks13);
-        return Ergebnis::AdresseUngueltig;
+    const double address = numericValue(e.address);
+    if (address < 1 || address > 9999 || address != std::floor(address)) {
+        refuseInput(u"die eingegebene Adresse <"_s + e.address + u">ist ungültig !"_s + kBlanks13);
+        return Result::AddressInvalid;
     }
 
     // Speed steps: after the last blank, or the whole text without one.
-    const qsizetype letzte = e.protokoll.lastIndexOf(u' ');
-    const double stufen = numericValue(letzte < 0 ? e.protokoll : e.protokoll.mid(letzte + 1));
-    if (stufen != 14 && stufen != 27 && stufen != 28 && stufen != 128) {
-        fehler(u"die eingegebenen Fahrstufen <"_s + numberAsText(stufen) + u"> sind ungültig !"_s + kBlanks13);
-        return Ergebnis::Abgelehnt;
+    const qsizetype last = e.protokoll.lastIndexOf(u' ');
+    const double steps = numericValue(last < 0 ? e.protokoll : e.protokoll.mid(last + 1));
+    if (steps != 14 && steps != 27 && steps != 28 && steps != 128) {
+        refuseInput(u"die eingegebenen Fahrstufen <"_s + numberAsText(steps) + u"> sind ungültig !"_s + kBlanks13);
+        return Result::Rejected;
     }
 
     // Protocol: the word in front of the first blank. A text without a blank names no protocol.
     const qsizetype blank = e.protokoll.indexOf(u' ');
-    const QString wort = blank < 0 ? e.protokoll.trimmed() : e.protokoll.trimmed().left(blank);
-    if (wort.toLower() == u"mfx"_s) {
-        fehler(u"Das Protokoll '"_s + wort
+    const QString word = blank < 0 ? e.protokoll.trimmed() : e.protokoll.trimmed().left(blank);
+    if (word.toLower() == u"mfx"_s) {
+        refuseInput(u"Das Protokoll '"_s + word
                + u"' wird von der MasterControl nicht unterstützt und daher nicht übertragen !          "_s);
-        return Ergebnis::Abgelehnt;
+        return Result::Rejected;
     }
-    if (blank < 0 || (wort != u"MM1"_s && wort != u"MM2"_s && wort != u"DCC"_s)) {
-        fehler(u"das eingegebene Protokoll <"_s + wort + u"> ist ungültig !"_s + kBlanks13);
-        return Ergebnis::Abgelehnt;
+    if (blank < 0 || (word != u"MM1"_s && word != u"MM2"_s && word != u"DCC"_s)) {
+        refuseInput(u"das eingegebene Protokoll <"_s + word + u"> ist ungültig !"_s + kBlanks13);
+        return Result::Rejected;
     }
-    QString gesendetesWort = e.protokoll.left(blank);
-    gesendetesWort.remove(u' ');
+    QString sentWord = e.protokoll.left(blank);
+    sentWord.remove(u' ');
 
     // Name: quotes and control characters would break the station's list, as would an empty name.
     if (!nameSendbar(e.name)) {
-        zeigeVerweigerung(DeviceRefusal(Verweigerung::kName));
-        return Ergebnis::Abgelehnt;
+        showRefusal(DeviceRefusal(Refusal::kName));
+        return Result::Rejected;
     }
     if (e.name.trimmed().isEmpty()) {
-        zeigeVerweigerung(DeviceRefusal(kNameLeer));
-        return Ergebnis::Abgelehnt;
+        showRefusal(DeviceRefusal(kNameEmpty));
+        return Result::Rejected;
     }
     QString name = e.name;
     if (name.size() >= 10) {
         name = name.left(9);
-        const int antwort = messageBox(u"die eingegebene Bezeichnung / Name wird auf <'"_s + name + u"'>  reduziert !"_s
+        const int reply = messageBox(u"die eingegebene Bezeichnung / Name wird auf <'"_s + name + u"'>  reduziert !"_s
                                            + kBlanks13,
                                        Mb::Exclamation | Mb::OkCancel, kTitel);
-        if (antwort == Mb::Cancel)
-            return Ergebnis::Abgelehnt;
+        if (reply == Mb::Cancel)
+            return Result::Rejected;
     }
 
-    const QByteArray zeile = befehlszeile(qint64(adresse), int(stufen), gesendetesWort, name);
+    const QByteArray row = commandLine(qint64(address), int(steps), sentWord, name);
     // The port is closed on every path; closing waits until the line has left.
-    QByteArray antwort;
+    QByteArray reply;
     try {
         openV24MasterControl(com);
         V24().input();
-        sendCommand(zeile);
+        sendCommand(row);
         const qint64 sentAt = appClock().monotonicMs();
         V24().drain();
         // The station answers the line; a refusal ("ERROR: ...") means it stored nothing.
         const qint64 left = std::max<qint64>(0, sentAt + kUnabortableWaitMs - appClock().monotonicMs());
-        antwort = warteAufAntwort(kZeilenende, nullptr, std::nullopt, left).text;
+        reply = warteAufAntwort(kLineEnd, nullptr, std::nullopt, left).text;
         closeV24();
     } catch (...) {
         runIgnoringErrors("the failure that ended the exchange is the one reported", [] { closeV24(); });
         throw;
     }
-    if (isErrorAnswer(antwort)) {
-        fehler(stationText(antwort));
-        return Ergebnis::Verweigert;
+    if (isErrorAnswer(reply)) {
+        refuseInput(stationText(reply));
+        return Result::Refused;
     }
     messageBox(u"Die folgenden Daten wurden an die MC übertragen:          \r\r"_s
-                   + cp1252::decode(zeile.mid(8, zeile.size() - 9)),
+                   + cp1252::decode(row.mid(8, row.size() - 9)),
                Mb::Information, kTitel);
-    return Ergebnis::Gesendet;
+    return Result::Sent;
 }
 
-} // namespace MasterControlUebertragung
+} // namespace MasterControlTransfer

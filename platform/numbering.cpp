@@ -28,7 +28,7 @@ qint32 nextAbove(double top)
 
 } // namespace
 
-qint32 naechsteLfdNr(Database &db, const QString &table)
+qint32 nextLfdNr(Database &db, const QString &table)
 {
     const TableDef def = db.tableDef(table);
     const FieldDef *field = def.field(QStringLiteral("lfdNr"));
@@ -38,7 +38,7 @@ qint32 naechsteLfdNr(Database &db, const QString &table)
     return nextAbove(highest(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(sqlName(field->name), sqlName(def.name))));
 }
 
-qint32 naechsteDecoderNummer(Database &db)
+qint32 nextDecoderNumber(Database &db)
 {
     double top = 0;
     const auto consider = [&](const QString &table, const QString &sql) {

@@ -390,7 +390,7 @@ int QtPrinterDevice::resolution() const { return m_printer->resolution(); }
 QSizeF QtPrinterDevice::printableSize(int orientation) const
 {
     QPageLayout layout = m_printer->pageLayout();
-    layout.setOrientation(orientation == Orientation::Querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
+    layout.setOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     return QSizeF(layout.paintRectPixels(m_printer->resolution()).size());
 }
 
@@ -406,7 +406,7 @@ void QtPrinterDevice::beginDocument(const PrintJobSettings &settings)
 {
     m_printer->setDocName(settings.documentName);
     m_printer->setCopyCount(printableCopies(settings.copies));
-    m_printer->setPageOrientation(settings.orientation == Orientation::Querformat ? QPageLayout::Landscape
+    m_printer->setPageOrientation(settings.orientation == Orientation::Landscape ? QPageLayout::Landscape
                                                                                  : QPageLayout::Portrait);
     if (m_output == Output::PdfFile) {
         m_currentFile = m_fixedPath;
@@ -561,7 +561,7 @@ QSizeF RecordingPrinterDevice::printableSize(int orientation) const
 {
     // A4 less 4 mm on every side.
     const QSizeF portrait((210.0 - 8) / 25.4 * m_dpi, (297.0 - 8) / 25.4 * m_dpi);
-    return orientation == Orientation::Querformat ? portrait.transposed() : portrait;
+    return orientation == Orientation::Landscape ? portrait.transposed() : portrait;
 }
 
 PrintOp &RecordingPrinterDevice::add(PrintOp::Kind kind)

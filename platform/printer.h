@@ -19,8 +19,8 @@ class QPainter;
 
 // Page orientation as the print routines set it.
 namespace Orientation {
-inline constexpr int Hochformat = 1;
-inline constexpr int Querformat = 2;
+inline constexpr int Portrait = 1;
+inline constexpr int Landscape = 2;
 } // namespace Orientation
 
 // The units the print routines lay their pages out in.
@@ -46,7 +46,7 @@ struct PrintFont
 struct PrintJobSettings
 {
     QString documentName;
-    int orientation = Orientation::Hochformat;
+    int orientation = Orientation::Portrait;
     int copies = 1;
     int zoom = 100;
 };
@@ -181,7 +181,7 @@ private:
     void resetDocumentState();
 
     std::unique_ptr<PrinterDevice> m_device;
-    int m_orientation = Orientation::Hochformat;
+    int m_orientation = Orientation::Portrait;
     int m_copies = 1;
     int m_zoom = 100;
     QString m_documentName;

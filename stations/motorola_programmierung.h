@@ -10,14 +10,14 @@
 // commands: the default address 80 gets a direction change, after which the decoder takes the
 // addresses of further direction changes as register number and new value. The ControlUnit 6021
 // and the IntelliBox need different preludes; the timing is theirs and is kept exactly.
-class MotorolaProgrammierung final
+class MotorolaProgramming final
 {
 public:
-    enum class Zentrale { ControlUnit6021, IntelliBox };
-    enum class Ergebnis {
-        Beendet,     // every step ran
-        Abgebrochen, // the abort flag ended a pause (the window closed)
-        KeinCts,     // the IntelliBox did not raise CTS after its reset within the time-out
+    enum class Station { ControlUnit6021, IntelliBox };
+    enum class Result {
+        Finished,     // every step ran
+        Aborted, // the abort flag ended a pause (the window closed)
+        NoCts,     // the IntelliBox did not raise CTS after its reset within the time-out
     };
 
     // What the station answers to a write of the sequence, read once its pause is over.
@@ -27,34 +27,34 @@ public:
         IfAny,    // the reset: a station that restarts says nothing, one that refuses answers up to the prompt
     };
     // One step of a sequence: a status text (none: the text stays), then writes with their pauses.
-    struct Schreiben
+    struct Write
     {
         QByteArray bytes;
         qint64 pauseMs = 0;
         Reply reply = Reply::None;
     };
-    struct Schritt
+    struct Step
     {
         QString status;
-        QList<Schreiben> schreiben;
+        QList<Write> write;
         qint64 pauseMs = 0;       // a pause after the step with nothing written
-        bool wartetAufCts = false; // before anything else of the step
+        bool waitsForCts = false; // before anything else of the step
         bool protokoll = false;   // the register is written: log it
     };
 
     // The steps for register `r` and value `v`; a value of 0 goes out as the address 80, which the
     // decoder reads as 0 (a station may ignore address 0).
-    static QList<Schritt> schritte(Zentrale zentrale, int r, int v);
+    static QList<Step> steps(Station station, int r, int v);
 
-    struct Rueckmeldung
+    struct Feedback
     {
         std::function<void(const QString &)> status;
         std::function<void()> protokoll;
     };
 
-    // Runs the sequence on V24; ends early when `abbruch` is set during a pause or the CTS wait. A
+    // Runs the sequence on V24; ends early when `abort` is set during a pause or the CTS wait. A
     // refusal of the station (its answer to the reset, "XPT1" or "XPT0") ends it with DeviceRefusal and
     // the station's text, before the register is logged.
-    static Ergebnis ausfuehren(Zentrale zentrale, int r, int v, const Rueckmeldung &rueckmeldung,
-                               const bool &abbruch);
+    static Result run(Station station, int r, int v, const Feedback &feedback,
+                               const bool &abort);
 };

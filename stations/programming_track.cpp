@@ -11,55 +11,55 @@ namespace {
 const QByteArray kPrompt = QByteArrayLiteral("]");
 }
 
-Programmiergleis::Antwort Programmiergleis::lesen(qint64 cv, bool listenform)
+Programmiergleis::StationReply Programmiergleis::read(qint64 cv, bool listForm)
 {
-    return warte(Zentralenbefehl::programmiergleisLesen(pruefeCvNummer(cv), listenform));
+    return wait(StationCommand::programmingTrackRead(checkCvNumber(cv), listForm));
 }
 
-Programmiergleis::Antwort Programmiergleis::schreiben(qint64 cv, const QString &wert)
+Programmiergleis::StationReply Programmiergleis::write(qint64 cv, const QString &value)
 {
-    const int nummer = pruefeCvNummer(cv);
-    pruefeWertText(wert);
-    return warte(Zentralenbefehl::programmiergleisSchreiben(nummer, wert.trimmed()));
+    const int number = checkCvNumber(cv);
+    checkValueText(value);
+    return wait(StationCommand::programmingTrackWrite(number, value.trimmed()));
 }
 
-bool Programmiergleis::beenden()
+bool Programmiergleis::finish()
 {
-    return sendAndCheck(Zentralenbefehl::kProgrammiermodusAus, kPrompt, &m_abbruch);
+    return sendAndCheck(StationCommand::kProgrammingModeOff, kPrompt, &m_abort);
 }
 
-Programmiergleis::Antwort Programmiergleis::warte(const QByteArray &command)
+Programmiergleis::StationReply Programmiergleis::wait(const QByteArray &command)
 {
     // An abort given before this command belongs to the one before it.
-    m_abbruch = false;
-    Antwort result;
+    m_abort = false;
+    StationReply result;
     const StationLine line;
-    if (!line.ask(command, &m_abbruch)) {
-        result.abgebrochen = true;
+    if (!line.ask(command, &m_abort)) {
+        result.aborted = true;
         return result;
     }
-    const ::Antwort antwort = line.waitFor(kPrompt, &m_abbruch, std::nullopt);
+    const ::StationReply reply = line.waitFor(kPrompt, &m_abort, std::nullopt);
     // Only a flood of bytes without the prompt ends an abortable wait this way: no reply at all.
-    if (antwort.ende == AntwortEnde::KeineAntwort)
-        throw DeviceRefusal(Verweigerung::kAntwort);
-    result.abgebrochen = antwort.ende == AntwortEnde::Abgebrochen;
-    result.text = QString::fromLatin1(antwort.text).remove(u']');
+    if (reply.end == ReplyEnd::NoReply)
+        throw DeviceRefusal(Refusal::kReply);
+    result.aborted = reply.end == ReplyEnd::Aborted;
+    result.text = QString::fromLatin1(reply.text).remove(u']');
     return result;
 }
 
-QString Programmiergleis::wertText(const QString &antwort)
+QString Programmiergleis::valueText(const QString &reply)
 {
-    const qsizetype blank = antwort.indexOf(u' ');
+    const qsizetype blank = reply.indexOf(u' ');
     if (blank < 0)
         throw AppError(5, u"Ungültiger Prozeduraufruf oder ungültiges Argument"_s);
-    return antwort.left(blank);
+    return reply.left(blank);
 }
 
-int Programmiergleis::wert(const QString &antwort)
+int Programmiergleis::value(const QString &reply)
 {
     try {
-        return pruefeWertText(wertText(antwort));
+        return checkValueText(valueText(reply));
     } catch (const DeviceRefusal &) {
-        throw DeviceRefusal(Verweigerung::kAntwort);
+        throw DeviceRefusal(Refusal::kReply);
     }
 }

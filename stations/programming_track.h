@@ -12,33 +12,33 @@
 class Programmiergleis final
 {
 public:
-    struct Antwort
+    struct StationReply
     {
-        bool abgebrochen = false;
+        bool aborted = false;
         QString text; // the reply with every "]" taken out
     };
 
-    explicit Programmiergleis(bool &abbruch) : m_abbruch(abbruch) {}
+    explicit Programmiergleis(bool &abort) : m_abort(abort) {}
 
     // Sends "XPTRD<cv>" ("XPTRD <cv>" for the list form) and waits. A CV outside 1..1024 is refused
     // (DeviceRefusal) before anything is sent.
-    Antwort lesen(qint64 cv, bool listenform = false);
+    StationReply read(qint64 cv, bool listForm = false);
     // Sends "XPTWD<cv>, <value>" and waits; the value must be a whole number 0..255 (DeviceRefusal),
     // and it goes out as given, blanks around it dropped.
-    Antwort schreiben(qint64 cv, const QString &wert);
+    StationReply write(qint64 cv, const QString &value);
     // "XPT0": ends the programming mode after a completed transfer, and reads its answer up to the
     // prompt within kUnabortableWaitMs. A refusal throws DeviceRefusal with the station's text; false
     // when the abort flag ended the wait (the transfer then counts as aborted).
-    bool beenden();
+    bool finish();
 
     // The text before the reply's first blank. A reply without a blank is an error (5), as a reply of
     // the station that is no value at all is refused (DeviceRefusal).
-    static QString wertText(const QString &antwort);
-    // wertText checked as a CV value 0..255; a reply that is no value is refused (DeviceRefusal).
-    static int wert(const QString &antwort);
+    static QString valueText(const QString &reply);
+    // valueText checked as a CV value 0..255; a reply that is no value is refused (DeviceRefusal).
+    static int value(const QString &reply);
 
 private:
-    Antwort warte(const QByteArray &command);
+    StationReply wait(const QByteArray &command);
 
-    bool &m_abbruch;
+    bool &m_abort;
 };

@@ -31,7 +31,7 @@ private:
     QByteArray *m_previous;
 };
 
-Antwort warteBisEnde(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+StationReply waitToEnd(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                      std::optional<qint64> limitMs);
 
 [[noreturn]] void invalidArgument()
@@ -91,12 +91,12 @@ void closeV24()
         port.setPortOpen(false);
 }
 
-void subSendeFahrbefehl(const QString &befehl, const QString &adresse)
+void subSendeFahrbefehl(const QString &commandText, const QString &addressText)
 {
-    double command = leadingWholeNumber(befehl);
+    double command = leadingWholeNumber(commandText);
     if (command < 0 || command > 254)
         command = 0;
-    const double address = leadingWholeNumber(adresse);
+    const double address = leadingWholeNumber(addressText);
     // A byte cannot carry a larger address; sending it cut to 8 bits would drive another locomotive.
     if (address < 0 || address > 255)
         invalidArgument();
@@ -123,18 +123,18 @@ bool subPause(qint64 ms, const bool *abortFlag)
     return !(abortFlag && *abortFlag);
 }
 
-Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+StationReply warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                         std::optional<qint64> limitMs)
 {
-    Antwort antwort = warteBisEnde(endText, abortFlag, silenceMs, limitMs);
+    StationReply reply = waitToEnd(endText, abortFlag, silenceMs, limitMs);
     // An abort in the pass that brought the end: the reply is complete all the same.
-    if (antwort.ende == AntwortEnde::Abgebrochen && !antwort.text.contains(endText))
-        antwort.text += V24().input();
-    if (!antwort.text.contains(endText)) {
+    if (reply.end == ReplyEnd::Aborted && !reply.text.contains(endText))
+        reply.text += V24().input();
+    if (!reply.text.contains(endText)) {
         // The station may still be sending this reply; it must not become the next command's.
         V24().setOwedReply(SerialPort::OwedReply{endText, appClock().monotonicMs()});
     }
-    return antwort;
+    return reply;
 }
 
 bool discardOwedReply(const bool *abortFlag)
@@ -183,13 +183,13 @@ bool sendCommand(const QByteArray &bytes, const bool *abortFlag)
 
 namespace {
 
-Antwort warteBisEnde(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+StationReply waitToEnd(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                      std::optional<qint64> limitMs)
 {
     Clock &clock = appClock();
     SerialPort &port = V24();
-    Antwort antwort;
-    const RunningReply running(antwort.text);
+    StationReply reply;
+    const RunningReply running(reply.text);
     const qint64 start = clock.monotonicMs();
     // A wait that nobody can abort must end some time, also while a faulty station keeps sending.
     const bool limited = abortFlag == nullptr || limitMs.has_value();
@@ -199,15 +199,15 @@ Antwort warteBisEnde(const QByteArray &endText, const bool *abortFlag, std::opti
         const QByteArray arrived = port.input();
         if (!arrived.isEmpty()) {
             lastData = clock.monotonicMs();
-            antwort.text += arrived;
+            reply.text += arrived;
         }
-        if (antwort.text.contains(endText))
+        if (reply.text.contains(endText))
             break;
         const qint64 now = clock.monotonicMs();
-        if (antwort.text.size() > kReplyLimit || (limited && now > deadline)
+        if (reply.text.size() > kReplyLimit || (limited && now > deadline)
             || (silenceMs && now - lastData > *silenceMs)) {
-            antwort.ende = AntwortEnde::KeineAntwort;
-            return antwort;
+            reply.end = ReplyEnd::NoReply;
+            return reply;
         }
         // A flag that is set already (the user aborted before the wait began) must not wait for the
         // next event: without a time-out that event might never come.
@@ -222,31 +222,31 @@ Antwort warteBisEnde(const QByteArray &endText, const bool *abortFlag, std::opti
         if (abortFlag && *abortFlag)
             break;
     }
-    antwort.ende = abortFlag && *abortFlag ? AntwortEnde::Abgebrochen : AntwortEnde::Vollstaendig;
-    return antwort;
+    reply.end = abortFlag && *abortFlag ? ReplyEnd::Aborted : ReplyEnd::Complete;
+    return reply;
 }
 
 } // namespace
 
-Antwort readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag)
+StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag)
 {
     Clock &clock = appClock();
     SerialPort &port = V24();
-    Antwort antwort;
-    const RunningReply running(antwort.text);
+    StationReply reply;
+    const RunningReply running(reply.text);
     const qint64 deadline = clock.monotonicMs() + kUnabortableWaitMs;
     for (;;) {
-        antwort.text += port.input();
-        if (complete(antwort.text)) {
-            antwort.ende = AntwortEnde::Vollstaendig;
-            return antwort;
+        reply.text += port.input();
+        if (complete(reply.text)) {
+            reply.end = ReplyEnd::Complete;
+            return reply;
         }
         if (abortFlag && *abortFlag) {
-            antwort.ende = AntwortEnde::Abgebrochen;
+            reply.end = ReplyEnd::Aborted;
             break;
         }
-        if (antwort.text.size() > kReplyLimit || clock.monotonicMs() > deadline) {
-            antwort.ende = AntwortEnde::KeineAntwort;
+        if (reply.text.size() > kReplyLimit || clock.monotonicMs() > deadline) {
+            reply.end = ReplyEnd::NoReply;
             break;
         }
         clock.waitForEvents(deadline + 1);
@@ -254,10 +254,10 @@ Antwort readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag)
     // The rest may still come; no end text is known here, so the line is waited quiet before the next
     // command.
     port.setOwedReply(SerialPort::OwedReply{{}, clock.monotonicMs()});
-    return antwort;
+    return reply;
 }
 
-bool warteAufCts(qint64 timeoutMs, const bool *abortFlag)
+bool awaitCts(qint64 timeoutMs, const bool *abortFlag)
 {
     Clock &clock = appClock();
     SerialPort &port = V24();

@@ -45,23 +45,23 @@ void closeV24();
 // address byte (leading number; outside 0..255 it is refused with error 5 before anything happens).
 // The input is read and discarded first; nothing is read afterwards. While warteAufAntwort runs, what
 // the drive command takes out of the input goes to that wait instead, so no reply is lost to it.
-void subSendeFahrbefehl(const QString &befehl, const QString &adresse);
+void subSendeFahrbefehl(const QString &commandText, const QString &addressText);
 
 // Returns once more than `ms` milliseconds have passed, letting the event loop run meanwhile. With an
 // abort flag it returns as soon as the flag is set (a window that closes ends its sequence at once);
 // false then, true when the whole time has passed.
 bool subPause(qint64 ms, const bool *abortFlag = nullptr);
 
-enum class AntwortEnde {
-    Vollstaendig,  // the end text arrived
-    Abgebrochen,   // the abort flag was set (also when the end text came in the same pass)
-    KeineAntwort,  // silence for longer than the time-out
+enum class ReplyEnd {
+    Complete,  // the end text arrived
+    Aborted,   // the abort flag was set (also when the end text came in the same pass)
+    NoReply,  // silence for longer than the time-out
 };
 
-struct Antwort
+struct StationReply
 {
     QByteArray text;
-    AntwortEnde ende = AntwortEnde::KeineAntwort;
+    ReplyEnd end = ReplyEnd::NoReply;
 };
 
 // The reply wait right after a command: collects what arrives until the buffer holds `endText`, the
@@ -70,7 +70,7 @@ struct Antwort
 // its start, and any wait ends once the buffer holds more than kReplyLimit bytes without the end text;
 // these count as no answer. A wait that ends without the end text notes the reply as owed on the port,
 // so that what the station still sends for it never reaches the next command.
-Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+StationReply warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                         std::optional<qint64> limitMs = std::nullopt);
 
 // How long the line must stay quiet before a late reply counts as over.
@@ -93,11 +93,11 @@ using ReplyComplete = std::function<bool(const QByteArray &reply)>;
 // since the start; the last counts as no answer, with or without an abort flag, so a station that never
 // ends its reply holds nobody longer than that. A drive command sent meanwhile hands what it drains to
 // this reply.
-Antwort readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag = nullptr);
+StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag = nullptr);
 
 // Waits until the port reports CTS on; false when it did not come within the time-out or the abort flag
 // (when given) was set. The line raises no event, so it is looked at every 10 ms.
-bool warteAufCts(qint64 timeoutMs = kUnabortableWaitMs, const bool *abortFlag = nullptr);
+bool awaitCts(qint64 timeoutMs = kUnabortableWaitMs, const bool *abortFlag = nullptr);
 
 // The 8 bits of the first character's code in the narrow (Windows-1252) character set, most
 // significant first: "A" -> "01000001". An empty text fails with error 5.

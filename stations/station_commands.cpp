@@ -9,27 +9,27 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Zentralenbefehl {
+namespace StationCommand {
 
-QByteArray programmiergleisLesen(int cv, bool mitLeerzeichen)
+QByteArray programmingTrackRead(int cv, bool withBlank)
 {
-    return QByteArrayLiteral("XPTRD") + (mitLeerzeichen ? " " : "") + QByteArray::number(cv) + '\r';
+    return QByteArrayLiteral("XPTRD") + (withBlank ? " " : "") + QByteArray::number(cv) + '\r';
 }
 
-QByteArray programmiergleisSchreiben(int cv, const QString &wert)
+QByteArray programmingTrackWrite(int cv, const QString &value)
 {
-    return QByteArrayLiteral("XPTWD") + QByteArray::number(cv) + ", " + wert.toLatin1() + '\r';
+    return QByteArrayLiteral("XPTWD") + QByteArray::number(cv) + ", " + value.toLatin1() + '\r';
 }
 
-QByteArray absoluteRichtung(const QString &adresse, bool vorwaerts)
+QByteArray absoluteDirection(const QString &address, bool forwards)
 {
-    return QByteArrayLiteral("XL ") + adresse.toLatin1()
-           + (vorwaerts ? ", 0, 1, 1, 0, 0, 0, 0" : ", 0, 1, 0, 0, 0, 0, 0") + '\r';
+    return QByteArrayLiteral("XL ") + address.toLatin1()
+           + (forwards ? ", 0, 1, 1, 0, 0, 0, 0" : ", 0, 1, 0, 0, 0, 0, 0") + '\r';
 }
 
-QByteArray funktionen(const QString &adresse, const std::array<bool, 8> &an)
+QByteArray funktionen(const QString &address, const std::array<bool, 8> &an)
 {
-    QByteArray text = QByteArrayLiteral("XF ") + adresse.toLatin1() + ", ";
+    QByteArray text = QByteArrayLiteral("XF ") + address.toLatin1() + ", ";
     for (const bool on : an)
         text += on ? "1," : "0,";
     return text + '\r';
@@ -43,46 +43,46 @@ QByteArray sonderoption(int option)
     return bytes;
 }
 
-QByteArray fahrbefehl(int fahrbyte, int adresse)
+QByteArray fahrbefehl(int driveByte, int address)
 {
     QByteArray bytes;
-    bytes.append(char(quint8(fahrbyte)));
-    bytes.append(char(quint8(adresse)));
+    bytes.append(char(quint8(driveByte)));
+    bytes.append(char(quint8(address)));
     return bytes;
 }
 
-} // namespace Zentralenbefehl
+} // namespace StationCommand
 
-SonderoptionWert sonderoptionAuswerten(const QByteArray &antwort)
+SonderoptionValue parseSonderoption(const QByteArray &reply)
 {
-    if (antwort.isEmpty())
+    if (reply.isEmpty())
         return {};
-    if (antwort.at(0) != 0)
+    if (reply.at(0) != 0)
         return {false, 0};
-    return {true, antwort.size() > 1 ? int(quint8(antwort.at(1))) : 0};
+    return {true, reply.size() > 1 ? int(quint8(reply.at(1))) : 0};
 }
 
 namespace {
 
-Antwort ask(const QByteArray &command, const ReplyComplete &complete, const bool *abortFlag)
+StationReply ask(const QByteArray &command, const ReplyComplete &complete, const bool *abortFlag)
 {
     // What an earlier command left behind, or still sends, is no part of this reply.
     const StationLine line;
     if (!line.ask(command, abortFlag))
-        return {{}, AntwortEnde::Abgebrochen};
+        return {{}, ReplyEnd::Aborted};
     return line.readToEnd(complete, abortFlag);
 }
 
 } // namespace
 
-Antwort askText(const QByteArray &command, const bool *abortFlag)
+StationReply askText(const QByteArray &command, const bool *abortFlag)
 {
     return ask(command, [](const QByteArray &reply) { return reply.contains(kTextPrompt); }, abortFlag);
 }
 
-Antwort askSpecialOption(int option, const bool *abortFlag)
+StationReply askSpecialOption(int option, const bool *abortFlag)
 {
-    return ask(Zentralenbefehl::sonderoption(option),
+    return ask(StationCommand::sonderoption(option),
                [](const QByteArray &reply) { return !reply.isEmpty() && (reply.at(0) != 0 || reply.size() > 1); },
                abortFlag);
 }
@@ -112,11 +112,11 @@ void checkAnswer(const QByteArray &reply)
 bool readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag)
 {
     const qint64 left = std::max<qint64>(0, sentAtMs + kUnabortableWaitMs - appClock().monotonicMs());
-    const Antwort antwort = StationLine().waitFor(endText, abortFlag, std::nullopt, left);
-    if (antwort.ende == AntwortEnde::Abgebrochen)
+    const StationReply reply = StationLine().waitFor(endText, abortFlag, std::nullopt, left);
+    if (reply.end == ReplyEnd::Aborted)
         return false;
     // A refusal shows even when its end is still missing: the text so far is the station's.
-    checkAnswer(antwort.text);
+    checkAnswer(reply.text);
     return true;
 }
 
@@ -127,12 +127,12 @@ bool sendAndCheck(const QByteArray &command, const QByteArray &endText, const bo
     return readAnswer(endText, appClock().monotonicMs(), abortFlag);
 }
 
-void zeigeVerweigerung(const DeviceRefusal &refusal)
+void showRefusal(const DeviceRefusal &refusal)
 {
-    messageBox(refusal.description(), Mb::Critical, kZentraleFehlerbehandlungTitel);
+    messageBox(refusal.description(), Mb::Critical, kCentralErrorCaption);
 }
 
-bool zentralenBefehl(const std::function<void()> &command)
+bool stationCommand(const std::function<void()> &command)
 {
     bool refused = false;
     const bool ran = runGuarded([&] {
@@ -140,7 +140,7 @@ bool zentralenBefehl(const std::function<void()> &command)
             command();
         } catch (const DeviceRefusal &refusal) {
             refused = true;
-            zeigeVerweigerung(refusal);
+            showRefusal(refusal);
         }
     });
     return ran && !refused;
@@ -163,38 +163,38 @@ std::optional<qint64> digitsValue(const QString &text)
 
 } // namespace
 
-int pruefeCvNummer(qint64 cv)
+int checkCvNumber(qint64 cv)
 {
     if (cv < 1 || cv > 1024)
-        throw DeviceRefusal(Verweigerung::kCvNummer);
+        throw DeviceRefusal(Refusal::kCvNumber);
     return int(cv);
 }
 
-QString Verweigerung::wert(int hoechstwert)
+QString Refusal::value(int maxValue)
 {
-    return u"Der Wert muss eine ganze Zahl von 0 bis %1 sein."_s.arg(hoechstwert);
+    return u"Der Wert muss eine ganze Zahl von 0 bis %1 sein."_s.arg(maxValue);
 }
 
-int pruefeWertText(const QString &text, int hoechstwert)
+int checkValueText(const QString &text, int maxValue)
 {
     const std::optional<qint64> value = digitsValue(text);
     if (!value || *value > 255)
-        throw DeviceRefusal(hoechstwert == 255 ? Verweigerung::kWert : Verweigerung::wert(hoechstwert));
+        throw DeviceRefusal(maxValue == 255 ? Refusal::kValue : Refusal::value(maxValue));
     return int(*value);
 }
 
-int pruefeAdresse(const QString &text)
+int checkAddress(const QString &text)
 {
     const double address = leadingWholeNumber(text);
     if (address < 0 || address > 255)
-        throw DeviceRefusal(Verweigerung::kAdresse);
+        throw DeviceRefusal(Refusal::kAddress);
     return int(address);
 }
 
-QString pruefeAdressText(const QString &text)
+QString checkAddressText(const QString &text)
 {
     const std::optional<qint64> value = digitsValue(text);
     if (!value || *value > 255)
-        throw DeviceRefusal(Verweigerung::kAdresse);
+        throw DeviceRefusal(Refusal::kAddress);
     return text.trimmed();
 }

@@ -36,16 +36,16 @@ bool StationLine::pause(qint64 ms, const bool *abortFlag) const
 
 bool StationLine::waitForCts(qint64 timeoutMs, const bool *abortFlag) const
 {
-    return warteAufCts(timeoutMs, abortFlag);
+    return awaitCts(timeoutMs, abortFlag);
 }
 
-Antwort StationLine::waitFor(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+StationReply StationLine::waitFor(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                              std::optional<qint64> limitMs) const
 {
     return warteAufAntwort(endText, abortFlag, silenceMs, limitMs);
 }
 
-Antwort StationLine::readToEnd(const ReplyComplete &complete, const bool *abortFlag) const
+StationReply StationLine::readToEnd(const ReplyComplete &complete, const bool *abortFlag) const
 {
     return readReplyToEnd(complete, abortFlag);
 }

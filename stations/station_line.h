@@ -27,11 +27,11 @@ public:
 
     // Waits `ms` milliseconds (subPause).
     bool pause(qint64 ms, const bool *abortFlag) const;
-    // Waits for CTS (warteAufCts).
+    // Waits for CTS (awaitCts).
     bool waitForCts(qint64 timeoutMs, const bool *abortFlag) const;
     // The reply wait right after a command, up to an end text (warteAufAntwort).
-    Antwort waitFor(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+    StationReply waitFor(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                     std::optional<qint64> limitMs = std::nullopt) const;
     // One reply read to its end however late it comes (readReplyToEnd).
-    Antwort readToEnd(const ReplyComplete &complete, const bool *abortFlag) const;
+    StationReply readToEnd(const ReplyComplete &complete, const bool *abortFlag) const;
 };

@@ -22,20 +22,20 @@
 
 using namespace Qt::StringLiterals;
 
-const JahresListe &insiderListe()
+const YearlyList &insiderList()
 {
-    static const JahresListe liste{u"Waggons_Insider"_s, u" Insider - Waggons"_s, 12060, 5355, 2430,
+    static const YearlyList list{u"Waggons_Insider"_s, u" Insider - Waggons"_s, 12060, 5355, 2430,
                                    QRect(150, 180, 1920, 4575), QRect(2610, 180, 9120, 4560),
                                    {u"Insider"_s, {}}};
-    return liste;
+    return list;
 }
 
-const JahresListe &magazinListe()
+const YearlyList &magazineList()
 {
-    static const JahresListe liste{u"Waggons_mMagazin"_s, u" märklin-Magazin"_s, 11835, 5055, 2205,
+    static const YearlyList list{u"Waggons_mMagazin"_s, u" märklin-Magazin"_s, 11835, 5055, 2205,
                                    QRect(180, 180, 1995, 3555), QRect(2430, 180, 9120, 4515),
                                    {u"mMagazin"_s, u"mm"_s}};
-    return liste;
+    return list;
 }
 
 namespace {
@@ -53,14 +53,14 @@ QVector<GridColumn> yearColumns()
 
 } // namespace
 
-JahresWaggons::JahresWaggons(const JahresListe &liste, QWidget *parent) : QDialog(parent), m_liste(liste)
+YearlyWagons::YearlyWagons(const YearlyList &list, QWidget *parent) : QDialog(parent), m_list(list)
 {
     // Centred across the screen; the top stays as designed.
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const int screenTwips = screen ? screen->geometry().width() * kTwipsPerPixel : liste.width;
-    initForm(*this, liste.name, liste.caption,
-             twipsRect((screenTwips - liste.width) / 2, liste.top, liste.width, liste.height),
-             {.fensterFarbe = false, .hauptIcon = false});
+    const int screenTwips = screen ? screen->geometry().width() * kTwipsPerPixel : list.width;
+    initForm(*this, list.name, list.caption,
+             twipsRect((screenTwips - list.width) / 2, list.top, list.width, list.height),
+             {.windowColour = false, .mainIcon = false});
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, listBackground());
@@ -69,7 +69,7 @@ JahresWaggons::JahresWaggons(const JahresListe &liste, QWidget *parent) : QDialo
     const MenuFrame frame = addMenuFrame(*this);
     buildMenus(frame.menuBar);
 
-    const QRect g = liste.grid;
+    const QRect g = list.grid;
     m_DBTabelle = place<Grid>(frame.client, u"DBTabelle"_s, g.x(), g.y(), g.width(), g.height());
     m_DBTabelle->setColumns(yearColumns());
     m_DBTabelle->setAllowUpdate(true);
@@ -79,7 +79,7 @@ JahresWaggons::JahresWaggons(const JahresListe &liste, QWidget *parent) : QDialo
     m_DBTabelle->setRowDividerColor(colourFromNumber(0x0091ED89));
     m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::HighlightRow);
 
-    const QRect p = liste.picture;
+    const QRect p = list.picture;
     m_Bild_Abbildung = place<QLabel>(frame.client, u"Bild_Abbildung"_s, p.x(), p.y(), p.width(), p.height());
     m_Bild_Abbildung->setScaledContents(true);
     m_Bild_Abbildung->setFrameShape(QFrame::Box);
@@ -91,21 +91,21 @@ JahresWaggons::JahresWaggons(const JahresListe &liste, QWidget *parent) : QDialo
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] { DBTabelle_RowColChange(); });
 
     MenueRechtsbuendig(this, 2);
-    m_Data->setRecordSource(liste.name);
+    m_Data->setRecordSource(list.name);
     m_Data->refresh();
     resetPointer();
     // Showing the window makes it the active one.
     activate();
 }
 
-void JahresWaggons::buildMenus(QMenuBar *bar)
+void YearlyWagons::buildMenus(QMenuBar *bar)
 {
     QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
     connect(menuItem(datei, u"mnuDatei_beenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
     connect(barCommand(bar, u"mnuBeenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
 }
 
-void JahresWaggons::activate()
+void YearlyWagons::activate()
 {
     runGuarded([this] {
         setOrder(u"Jahr"_s);
@@ -113,20 +113,20 @@ void JahresWaggons::activate()
     });
 }
 
-void JahresWaggons::subSortiereNachBezeichnung()
+void YearlyWagons::subSortiereNachBezeichnung()
 {
     runGuarded([this] { setOrder(u"Bezeichnung"_s); });
 }
 
-void JahresWaggons::setOrder(const QString &index)
+void YearlyWagons::setOrder(const QString &index)
 {
     // The whole table in the index order; pending edits and appended rows are written before it is read.
     m_DBTabelle->commitEdit();
     const std::shared_ptr<Database> database = m_Data->database();
-    m_Data->setRecordset(database->openTable(m_liste.name, index));
+    m_Data->setRecordset(database->openTable(m_list.name, index));
 }
 
-bool JahresWaggons::event(QEvent *event)
+bool YearlyWagons::event(QEvent *event)
 {
     // A switch back into the list re-orders it; the application's own message boxes do not count.
     if (event->type() == QEvent::WindowActivate && isVisible() && !ownBoxOpen())
@@ -134,9 +134,9 @@ bool JahresWaggons::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void JahresWaggons::DBTabelle_RowColChange()
+void YearlyWagons::DBTabelle_RowColChange()
 {
     const int row = m_DBTabelle->currentRow();
     const QVariant key = row >= 0 ? m_DBTabelle->value(row, 0) : QVariant();
-    showListPicture(m_Bild_Abbildung, row >= 0 ? listPicturePath(m_liste.pictures, key) : std::nullopt);
+    showListPicture(m_Bild_Abbildung, row >= 0 ? listPicturePath(m_list.pictures, key) : std::nullopt);
 }

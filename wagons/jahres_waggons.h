@@ -11,7 +11,7 @@ class Grid;
 class QLabel;
 
 // What tells the two yearly wagon lists apart; the window is one class configured with one of them.
-struct JahresListe
+struct YearlyList
 {
     QString name;     // window and table: "Waggons_Insider", "Waggons_mMagazin"
     QString caption;
@@ -23,16 +23,16 @@ struct JahresListe
     ListPictureFolder pictures;
 };
 
-const JahresListe &insiderListe();
-const JahresListe &magazinListe();
+const YearlyList &insiderList();
+const YearlyList &magazineList();
 
 // Waggons_Insider and Waggons_mMagazin: the wagons of one yearly series, edited in the grid, ordered by
 // year at every activation, with the picture of the current row. Opened without waiting.
-class JahresWaggons final : public QDialog, public ActivatableWindow
+class YearlyWagons final : public QDialog, public ActivatableWindow
 {
     Q_OBJECT
 public:
-    JahresWaggons(const JahresListe &liste, QWidget *parent = nullptr);
+    YearlyWagons(const YearlyList &list, QWidget *parent = nullptr);
 
     // Each activation: the table in the order of its index "Jahr", the grid with the focus.
     void activate() override;
@@ -47,7 +47,7 @@ private:
     void setOrder(const QString &index);
     void DBTabelle_RowColChange();
 
-    const JahresListe &m_liste;
+    const YearlyList &m_list;
     DataBinding *m_Data = nullptr;
     Grid *m_DBTabelle = nullptr;
     QLabel *m_Bild_Abbildung = nullptr;

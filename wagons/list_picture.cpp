@@ -13,7 +13,7 @@ std::optional<QString> listPicturePath(const ListPictureFolder &folder, const QV
     const QString text = key.isValid() && !key.isNull() ? key.toString() : QString();
     if (text.isEmpty() || text.contains(u'/') || text.contains(u'\\') || text.contains(u".."_s))
         return std::nullopt;
-    return findPathNoCase(konfiguration().DatenbankPfad, {folder.subFolder, folder.prefix + text + u".bmp"_s});
+    return findPathNoCase(currentConfiguration().DatenbankPfad, {folder.subFolder, folder.prefix + text + u".bmp"_s});
 }
 
 void showListPicture(QLabel *picture, const std::optional<QString> &path)

@@ -26,7 +26,7 @@ TableTotals sumPrices(Database &database, const QString &table, const std::funct
 
 std::shared_ptr<Database> openSecondConnection()
 {
-    return Database::open(datenbankDatei(konfiguration().DatenbankPfad));
+    return Database::open(datenbankDatei(currentConfiguration().DatenbankPfad));
 }
 
 QString signedNumberText(qint64 number)

@@ -13,8 +13,8 @@ void registerWagonWindows(WindowRegistry &registry)
     // One line per window of this library.
     registry.add(kWagenDetails, [](QWidget *parent) { return new WagenDetails(parent); });
     registry.add(kWagenUebersicht, [](QWidget *parent) { return new WagenUebersicht(parent); });
-    registry.add(insiderListe().name, [](QWidget *parent) { return new JahresWaggons(insiderListe(), parent); });
-    registry.add(magazinListe().name, [](QWidget *parent) { return new JahresWaggons(magazinListe(), parent); });
+    registry.add(insiderList().name, [](QWidget *parent) { return new YearlyWagons(insiderList(), parent); });
+    registry.add(magazineList().name, [](QWidget *parent) { return new YearlyWagons(magazineList(), parent); });
     registry.add(kSonderwagen, [](QWidget *parent) { return new Sonderwagen(parent); });
     registry.add(kWaggonsWuensche, [](QWidget *parent) { return new WaggonsWuensche(parent); });
     registry.add(kWaggonsG10, [](QWidget *parent) { return new WaggonsG10(parent); });

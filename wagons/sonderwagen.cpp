@@ -30,7 +30,7 @@ QVector<GridColumn> specialColumns()
 Sonderwagen::Sonderwagen(QWidget *parent) : QDialog(parent)
 {
     initForm(*this, kSonderwagen, u" Sonderwagen"_s, twipsRect(2460, 1425, 9360, 7380),
-             {.fensterFarbe = false, .hauptIcon = false});
+             {.windowColour = false, .mainIcon = false});
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colourFromNumber(0x00FF8080));

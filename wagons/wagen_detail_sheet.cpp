@@ -49,7 +49,7 @@ void printWagenDetailSheet(Printer &printer, const WagenSheetData &data)
     DetailSheet sheet(printer);
     const SheetFields field = [&data](const QString &name) { return name.isEmpty() ? QVariant() : data.field(name); };
 
-    sheet.heading(kSheetLabel, 8, data.titel, field(data.datenfeld));
+    sheet.heading(kSheetLabel, 8, data.titel, field(data.dataField));
 
     double y = 15;
     for (const SheetRow &row : kUpperRows) {

@@ -16,7 +16,7 @@ struct WagenSheetData
     QImage kupplung;
     QImage abbildung;
     QString titel;
-    QString datenfeld;
+    QString dataField;
     bool ruled = false;
 };
 

@@ -40,8 +40,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kAlleWagen = u"SELECT * FROM Wagen ORDER BY LfdNr"_s;
-const QString kEinWagen = u"SELECT * FROM Wagen WHERE ID = ?"_s;
+const QString kSelectAll = u"SELECT * FROM Wagen ORDER BY LfdNr"_s;
+const QString kSelectOne = u"SELECT * FROM Wagen WHERE ID = ?"_s;
 
 } // namespace
 
@@ -52,7 +52,7 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     m_Data->setObjectName(u"Data"_s);
     // The window shows one record of all of them: it holds their places, and reads a record when shown.
     m_Data->setRowValues(RowValues::OnDemand);
-    buildForm();
+    buildControls();
     buildMenus();
     m_aufbau = std::make_unique<PictogramStepper>(wagonAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau, m_Data);
     m_kupplung = std::make_unique<PictogramStepper>(wagonKupplungStrip(), m_imgKupplung, m_scrKupplung, m_lblKupplung, m_Data);
@@ -92,9 +92,9 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     connect(m_scrKupplung, &QScrollBar::valueChanged, this, [this](int v) { m_kupplung->stepped(v); });
     connect(m_cmbStatus, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { runGuarded([this, text] { subCheckStatus(text); }); });
-    m_suche = std::make_unique<DetailSearchPanel>(
+    m_search = std::make_unique<DetailSearchPanel>(
         DetailSearchControls{m_Data, m_cmbSuchenNach, m_lstSuchenNach, m_lblGefunden, m_navigator}, u"Wagen"_s);
-    m_suche->connectLists();
+    m_search->connectLists();
     connect(m_btnXL, &QToolButton::clicked, this, guarded([this] { btnXL_Click(); }));
     connect(m_btnVorbild, &QToolButton::clicked, this, guarded([this] { btnVorbild_Click(); }));
     connect(m_btnBeschreibung, &QToolButton::clicked, this, guarded([this] { btnBeschreibung_Click(); }));
@@ -126,7 +126,7 @@ WagenDetails::~WagenDetails() = default;
 
 void WagenDetails::load()
 {
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     const QColor work = colourFromText(k.FarbeArbeitsflaeche);
     for (Panel *panel : {m_pnlEingabe, m_pnlAuswahl}) {
         panel->setBackground(work);
@@ -138,12 +138,12 @@ void WagenDetails::load()
     // One wagon when the overview chose one; all wagons otherwise, and also when that one is gone.
     bool single = false;
     if (WagenID != 0) {
-        m_Data->setRecordSource(kEinWagen, {WagenID});
+        m_Data->setRecordSource(kSelectOne, {WagenID});
         m_Data->refresh();
         single = m_Data->recordset() && m_Data->recordset()->recordCount() > 0;
     }
     if (!single) {
-        m_Data->setRecordSource(kAlleWagen);
+        m_Data->setRecordSource(kSelectAll);
         m_Data->refresh();
     }
     m_pnlAuswahl->setVisible(!single);
@@ -157,7 +157,7 @@ void WagenDetails::load()
     fillNameList(m_cmbSpurweiten, db, u"SELECT Name FROM Spurweiten"_s, true);
     fillNameList(m_cmbBahnverwaltungen, db, u"SELECT Name FROM Bahnverwaltungen"_s, true);
     fillNameList(m_cmbUnterkategorien, db, u"SELECT Name FROM Unterkategorien"_s, true);
-    m_suche->offerFields();
+    m_search->offerFields();
 
     addFirstRecordWhenEmpty(*m_Data, u"Wagen"_s);
     display();
@@ -175,7 +175,7 @@ QVariant WagenDetails::field(const QString &name) const { return currentField(*m
 
 void WagenDetails::display()
 {
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     const QString picture = textOf(field(u"Abbildung"_s));
     runIgnoringErrors("a picture folder that cannot be read leaves the picture as it was", [&] {
         const auto file = picture.isEmpty() ? std::nullopt : findFileNoCase(k.PfadAbbildungen, picture);
@@ -220,7 +220,7 @@ void WagenDetails::activate()
 void WagenDetails::mnuDatei_neu_Click()
 {
     appendNumberedRecord(*m_Data, u"Wagen"_s);
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     m_Data->storeText(m_cmbSpurweiten, k.VorgabeSpurweite);
     m_Data->storeText(m_cmbHersteller, k.VorgabeHersteller);
     m_txtStueck->setFocus();
@@ -261,14 +261,14 @@ void WagenDetails::btnBeschreibung_Click()
 
 void WagenDetails::btnVorbild_Click()
 {
-    openVorbildDetails(m_cmbGattungen->currentText(), konfiguration().PfadVorbildzeichnung + u"\\"_s,
+    openVorbildDetails(m_cmbGattungen->currentText(), currentConfiguration().PfadVorbildzeichnung + u"\\"_s,
                        u"Gattung"_s, m_cmbKategorien->currentText(), this);
 }
 
 void WagenDetails::btnXL_Click()
 {
     const QString picture = textOf(field(u"Abbildung"_s));
-    const auto file = picture.isEmpty() ? std::nullopt : findFileNoCase(konfiguration().PfadAbbildungenXL, picture);
+    const auto file = picture.isEmpty() ? std::nullopt : findFileNoCase(currentConfiguration().PfadAbbildungenXL, picture);
     if (!file)
         return;
     setHourglass();
@@ -286,7 +286,7 @@ bool WagenDetails::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_imgAbbildung && event->type() == QEvent::MouseButtonDblClick) {
         runGuarded([this] {
-            const Konfiguration &k = konfiguration();
+            const Configuration &k = currentConfiguration();
             const QString picture = textOf(field(u"Abbildung"_s));
             if (picture.isEmpty() || k.Bildbearbeitungsprogramm.trimmed().isEmpty())
                 return;

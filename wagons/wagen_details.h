@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildForm();
+    void buildControls();
     void buildMenus();
     void load();
     QVariant field(const QString &name) const;
@@ -54,7 +54,7 @@ private:
     void btnXL_Click();
 
     DataBinding *m_Data = nullptr;
-    std::unique_ptr<DetailSearchPanel> m_suche;
+    std::unique_ptr<DetailSearchPanel> m_search;
 
     Panel *m_pnlAuswahl = nullptr;
     QWidget *m_navigator = nullptr;

@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-void WagenDetails::buildForm()
+void WagenDetails::buildControls()
 {
     auto *central = new QWidget(this);
     central->setObjectName(u"Arbeitsbereich"_s);

@@ -17,12 +17,12 @@ using namespace Qt::StringLiterals;
 
 void WagenDetails::mnuDatei_drucken_Click()
 {
-    if (!druckDialog(this, Orientation::Hochformat))
+    if (!printDialog(this, Orientation::Portrait))
         return;
 
     // The sheet shows the record as stored: an edit not yet written back is not on it.
     const std::shared_ptr<Recordset> record = m_Data->recordset();
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     WagenSheetData data;
     data.field = [record](const QString &name) {
         if (!record)
@@ -35,7 +35,7 @@ void WagenDetails::mnuDatei_drucken_Click()
     data.kupplung = shownPictogram(m_imgKupplung);
     data.abbildung = shownPicture(m_imgAbbildung, k.PfadAbbildungen, field(u"Abbildung"_s).toString());
     data.titel = k.DruckWagenDetailsTitel;
-    data.datenfeld = k.DruckWagenDetailsDatenfeld;
-    data.ruled = isJa(k.DruckWagenDetailsGitternetz);
+    data.dataField = k.DruckWagenDetailsDatenfeld;
+    data.ruled = isYes(k.DruckWagenDetailsGitternetz);
     printWagenDetailSheet(appPrinter(), data);
 }

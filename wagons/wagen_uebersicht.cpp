@@ -51,11 +51,11 @@ void WagenUebersicht::buildMenus()
     const auto markCurrent = [this] { m_list->markCurrent(true); };
 
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
-    QAction *drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Tabelle &drucken"_s);
-    drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
-    on(drucken, [this] {
-        const Konfiguration &k = konfiguration();
-        druckeListe(this, *m_DBTabelle, {k.DruckWagenUeTitel, isJa(k.DruckWagenUeGitternetz)});
+    QAction *print = menuItem(datei, u"mnuDatei_drucken"_s, u"Tabelle &drucken"_s);
+    print->setShortcut(QKeySequence(u"Ctrl+D"_s));
+    on(print, [this] {
+        const Configuration &k = currentConfiguration();
+        printList(this, *m_DBTabelle, {k.DruckWagenUeTitel, isYes(k.DruckWagenUeGitternetz)});
     });
     on(menuItem(datei, u"mnuDatei_Excel"_s, u"Tabelle nach E&xcel exportieren"_s), [this] { m_list->exportList(); });
     on(menuItem(datei, u"mnuDatei_suchen"_s, u"in Anmerkungen s&uchen"_s), [this] { m_list->searchRemarks(); });

@@ -76,7 +76,7 @@ QRect pixels(const QRect &twips) { return twipRect(twips.x(), twips.y(), twips.w
 
 WaggonsG10::WaggonsG10(QWidget *parent) : QDialog(parent)
 {
-    initForm(*this, kWaggonsG10, u" G10 - Waggons"_s, twipsRect(0, 0, 12000, 8550), {.fensterFarbe = false});
+    initForm(*this, kWaggonsG10, u" G10 - Waggons"_s, twipsRect(0, 0, 12000, 8550), {.windowColour = false});
     const MenuFrame frame = addMenuFrame(*this);
     buildMenus(frame.menuBar);
     buildControls(frame.client);
@@ -179,7 +179,7 @@ void WaggonsG10::buildMenus(QMenuBar *bar)
 void WaggonsG10::activate()
 {
     setOuterGeometry(this, twipRect(0, 0, 15360, 11080));
-    if (const MainWindow *main = MainWindow::instance())
+    if (const Hauptmenu *main = Hauptmenu::instance())
         setWindowIcon(main->windowIcon());
     MenueRechtsbuendig(this, 2);
     for (int c = 0; c < m_DBTabelle->columnCount(); ++c) {

@@ -60,7 +60,7 @@ void colour(QWidget *widget, const QColor &background, const QColor &text)
 WaggonsWuensche::WaggonsWuensche(QWidget *parent) : QDialog(parent)
 {
     initForm(*this, kWaggonsWuensche, u" Waggons (Wünsche)"_s, twipsRect(480, 1050, 13620, 9225),
-             {.fensterFarbe = false, .hauptIcon = false});
+             {.windowColour = false, .mainIcon = false});
     colour(this, colourFromNumber(0x00C0C0C0), palette().color(QPalette::WindowText));
 
     m_SSPanel1 = place<Panel>(this, u"SSPanel1"_s, 0, 0, 13620, 435);

@@ -45,9 +45,9 @@ namespace configuration_window_test {
 using namespace Qt::StringLiterals;
 
 // The window as the menu opens it: shown, active, its load done.
-inline std::unique_ptr<ConfigurationWindow> openWindow()
+inline std::unique_ptr<Konfiguration> openWindow()
 {
-    auto window = std::make_unique<ConfigurationWindow>();
+    auto window = std::make_unique<Konfiguration>();
     window->show();
     window->activateWindow();
     (void)QTest::qWaitForWindowActive(window.get());

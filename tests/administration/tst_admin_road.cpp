@@ -34,7 +34,7 @@ private:
 
     std::unique_ptr<WindowFixture> m_fixture;
     std::unique_ptr<RecordingEnvironment> m_env;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Hauptmenu> m_window;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QStringList m_seen;
 };
@@ -45,7 +45,7 @@ void TestAdminRoad::init()
     m_env = std::make_unique<RecordingEnvironment>(m_fixture->programFolder());
     m_env->openDatabaseFile = Datenbank->path();
     m_env->wagenFields << u"F0"_s;
-    m_window = std::make_unique<MainWindow>(*m_env);
+    m_window = std::make_unique<Hauptmenu>(*m_env);
     m_window->setDatabaseMenuEnabled(true);
     m_dialogs = std::make_unique<ScriptedDialogs>();
     registerAdministrationWindows(WindowRegistry::instance());

@@ -37,7 +37,7 @@ void TestConfigurationAppearance::colours()
         {u"btnColorScreen_3"_s, u"&H0036B1E0&"_s}};
     for (const auto &[button, colour] : screen) {
         control<QPushButton>(window.get(), button)->click();
-        QCOMPARE(konfiguration().FarbeFenster, colour);
+        QCOMPARE(currentConfiguration().FarbeFenster, colour);
     }
     QCOMPARE(window->palette().color(QPalette::Window), colourFromText(u"&H0036B1E0&"_s));
     const QList<QPair<QString, QString>> workspace{
@@ -45,7 +45,7 @@ void TestConfigurationAppearance::colours()
         {u"btnWorkspace_3"_s, u"&H005EDEF4&"_s}};
     for (const auto &[button, colour] : workspace) {
         control<QPushButton>(window.get(), button)->click();
-        QCOMPARE(konfiguration().FarbeArbeitsflaeche, colour);
+        QCOMPARE(currentConfiguration().FarbeArbeitsflaeche, colour);
     }
     QCOMPARE(control<QWidget>(window.get(), u"pnlColorPanels"_s)->palette().color(QPalette::Window),
              colourFromText(u"&H005EDEF4&"_s));
@@ -53,30 +53,30 @@ void TestConfigurationAppearance::colours()
     // The colour dialog: a cancel changes nothing, a choice is stored as a decimal number.
     dialog.cancel();
     control<QPushButton>(window.get(), u"btnColorScreen_0"_s)->click();
-    QCOMPARE(konfiguration().FarbeFenster, u"&H0036B1E0&"_s);
+    QCOMPARE(currentConfiguration().FarbeFenster, u"&H0036B1E0&"_s);
     dialog.acceptColor(0x112233);
     control<QPushButton>(window.get(), u"btnWorkspace_0"_s)->click();
-    QCOMPARE(konfiguration().FarbeArbeitsflaeche, QString::number(0x112233));
+    QCOMPARE(currentConfiguration().FarbeArbeitsflaeche, QString::number(0x112233));
     QCOMPARE(dialog.requests().size(), 2);
     QCOMPARE(dialog.requests().last().kind, CommonDialog::Kind::Color);
     QVERIFY(fixture.errors().isEmpty());
 
     control<QPushButton>(window.get(), u"btnColorStandard"_s)->click();
-    QCOMPARE(konfiguration().FarbeFenster, u"&H00FF8080&"_s);
-    QCOMPARE(konfiguration().FarbeArbeitsflaeche, u"&H8000000F&"_s);
-    QCOMPARE(konfiguration().ArbeitsflaecheRandTyp, u"2"_s);
-    QCOMPARE(konfiguration().ArbeitsflaecheRandBreite, u"1"_s);
+    QCOMPARE(currentConfiguration().FarbeFenster, u"&H00FF8080&"_s);
+    QCOMPARE(currentConfiguration().FarbeArbeitsflaeche, u"&H8000000F&"_s);
+    QCOMPARE(currentConfiguration().ArbeitsflaecheRandTyp, u"2"_s);
+    QCOMPARE(currentConfiguration().ArbeitsflaecheRandBreite, u"1"_s);
     QVERIFY(control<QRadioButton>(window.get(), u"optWorkspaceBevelTyp_2"_s)->isChecked());
 }
 
 void TestConfigurationAppearance::bevelAndPictograms()
 {
     WindowFixture fixture;
-    konfiguration().ArbeitsflaecheRandTyp = u"0"_s;
-    konfiguration().ArbeitsflaecheRandBreite = u"3"_s;
-    konfiguration().PiktogrammeAnzeigen = u"ja"_s;
-    konfiguration().PiktogrammtexteAnzeigen = u"ja"_s;
-    konfiguration().PiktogrammrahmenAnzeigen = u"ja"_s;
+    currentConfiguration().ArbeitsflaecheRandTyp = u"0"_s;
+    currentConfiguration().ArbeitsflaecheRandBreite = u"3"_s;
+    currentConfiguration().PiktogrammeAnzeigen = u"ja"_s;
+    currentConfiguration().PiktogrammtexteAnzeigen = u"ja"_s;
+    currentConfiguration().PiktogrammrahmenAnzeigen = u"ja"_s;
     PiktogrammDragMode = 1;
     auto window = openWindow();
     auto *width = control<QScrollBar>(window.get(), u"scrWorkspaceBevelBreite"_s);
@@ -84,10 +84,10 @@ void TestConfigurationAppearance::bevelAndPictograms()
     QVERIFY(!width->isEnabled());
     QCOMPARE(width->value(), 3);
     control<QRadioButton>(window.get(), u"optWorkspaceBevelTyp_1"_s)->click();
-    QCOMPARE(konfiguration().ArbeitsflaecheRandTyp, u"1"_s);
+    QCOMPARE(currentConfiguration().ArbeitsflaecheRandTyp, u"1"_s);
     QVERIFY(width->isEnabled());
     width->setValue(5);
-    QCOMPARE(konfiguration().ArbeitsflaecheRandBreite, u"5"_s);
+    QCOMPARE(currentConfiguration().ArbeitsflaecheRandBreite, u"5"_s);
     control<QRadioButton>(window.get(), u"optWorkspaceBevelTyp_0"_s)->click();
     QVERIFY(!width->isEnabled());
 
@@ -98,27 +98,27 @@ void TestConfigurationAppearance::bevelAndPictograms()
     QVERIFY(pictograms->isChecked() && texts->isChecked() && frame->isChecked() && move->isChecked());
     QVERIFY(!control<QLabel>(window.get(), u"lblPiktogrammtexte"_s)->isHidden());
     pictograms->click();
-    QCOMPARE(konfiguration().PiktogrammeAnzeigen, u"nein"_s);
-    QCOMPARE(konfiguration().PiktogrammtexteAnzeigen, u"nein"_s);
-    QCOMPARE(konfiguration().PiktogrammrahmenAnzeigen, u"nein"_s);
+    QCOMPARE(currentConfiguration().PiktogrammeAnzeigen, u"nein"_s);
+    QCOMPARE(currentConfiguration().PiktogrammtexteAnzeigen, u"nein"_s);
+    QCOMPARE(currentConfiguration().PiktogrammrahmenAnzeigen, u"nein"_s);
     QCOMPARE(PiktogrammDragMode, qint16(0));
     QVERIFY(!texts->isEnabled() && !frame->isEnabled() && !move->isEnabled());
     QVERIFY(control<QLabel>(window.get(), u"imgPiktogramme"_s)->isHidden());
     pictograms->click();
-    QCOMPARE(konfiguration().PiktogrammeAnzeigen, u"ja"_s);
+    QCOMPARE(currentConfiguration().PiktogrammeAnzeigen, u"ja"_s);
     QVERIFY(!texts->isChecked() && !frame->isChecked() && !move->isChecked());
     QVERIFY(texts->isEnabled() && frame->isEnabled() && move->isEnabled());
     texts->click();
-    QCOMPARE(konfiguration().PiktogrammtexteAnzeigen, u"ja"_s);
+    QCOMPARE(currentConfiguration().PiktogrammtexteAnzeigen, u"ja"_s);
     frame->click();
-    QCOMPARE(konfiguration().PiktogrammrahmenAnzeigen, u"ja"_s);
+    QCOMPARE(currentConfiguration().PiktogrammrahmenAnzeigen, u"ja"_s);
     QVERIFY(!control<QFrame>(window.get(), u"shpPiktogramm"_s)->isHidden());
     move->click();
     QCOMPARE(PiktogrammDragMode, qint16(1));
 
     // Opened with the pictograms off: the three dependants are off and disabled.
     window.reset();
-    konfiguration().PiktogrammeAnzeigen = u"nein"_s;
+    currentConfiguration().PiktogrammeAnzeigen = u"nein"_s;
     PiktogrammDragMode = 0;
     window = openWindow();
     QVERIFY(!control<QCheckBox>(window.get(), u"chkPiktogrammtexte"_s)->isEnabled());
@@ -128,16 +128,16 @@ void TestConfigurationAppearance::bevelAndPictograms()
 void TestConfigurationAppearance::headLightAndPrint()
 {
     WindowFixture fixture;
-    konfiguration().SpitzenlichtZuweisung = u"irgendwas"_s;
-    konfiguration().DruckWagenDetailsDatenfeld = u"Gattung"_s;
-    konfiguration().DruckLokDetailsDatenfeld = u"Baureihe"_s;
-    konfiguration().DruckDecoderGitternetz = u"ja"_s;
-    konfiguration().DruckLokUeGitternetz = u"nein"_s;
+    currentConfiguration().SpitzenlichtZuweisung = u"irgendwas"_s;
+    currentConfiguration().DruckWagenDetailsDatenfeld = u"Gattung"_s;
+    currentConfiguration().DruckLokDetailsDatenfeld = u"Baureihe"_s;
+    currentConfiguration().DruckDecoderGitternetz = u"ja"_s;
+    currentConfiguration().DruckLokUeGitternetz = u"nein"_s;
     auto window = openWindow();
     QVERIFY(control<QRadioButton>(window.get(), u"optLicht_0"_s)->isChecked());
-    QCOMPARE(konfiguration().SpitzenlichtZuweisung, u"Doppelklick"_s);
+    QCOMPARE(currentConfiguration().SpitzenlichtZuweisung, u"Doppelklick"_s);
     control<QRadioButton>(window.get(), u"optLicht_1"_s)->click();
-    QCOMPARE(konfiguration().SpitzenlichtZuweisung, u"ziehen"_s);
+    QCOMPARE(currentConfiguration().SpitzenlichtZuweisung, u"ziehen"_s);
 
     auto *title = control<QLineEdit>(window.get(), u"txtDruckLokUeTitel"_s);
     QCOMPARE(title->maxLength(), 50);
@@ -164,14 +164,14 @@ void TestConfigurationAppearance::headLightAndPrint()
     control<QCheckBox>(window.get(), u"chkDruckLokUeGitternetz"_s)->setChecked(true);
     control<QCheckBox>(window.get(), u"chkDruckDecoderGitternetz"_s)->setChecked(false);
     control<QLineEdit>(window.get(), u"txtVorgabe_Epoche"_s)->setText(u"III"_s);
-    QCOMPARE(konfiguration().DruckLokUeTitel, QString());
+    QCOMPARE(currentConfiguration().DruckLokUeTitel, QString());
     window->close();
-    QCOMPARE(konfiguration().DruckLokUeTitel, u"Meine Loks"_s);
-    QCOMPARE(konfiguration().DruckLokDetailsDatenfeld, QString());
-    QCOMPARE(konfiguration().DruckWagenDetailsDatenfeld, u"Aufbau"_s);
-    QCOMPARE(konfiguration().DruckLokUeGitternetz, u"ja"_s);
-    QCOMPARE(konfiguration().DruckDecoderGitternetz, u"nein"_s);
-    QCOMPARE(konfiguration().VorgabeEpoche, u"III"_s);
+    QCOMPARE(currentConfiguration().DruckLokUeTitel, u"Meine Loks"_s);
+    QCOMPARE(currentConfiguration().DruckLokDetailsDatenfeld, QString());
+    QCOMPARE(currentConfiguration().DruckWagenDetailsDatenfeld, u"Aufbau"_s);
+    QCOMPARE(currentConfiguration().DruckLokUeGitternetz, u"ja"_s);
+    QCOMPARE(currentConfiguration().DruckDecoderGitternetz, u"nein"_s);
+    QCOMPARE(currentConfiguration().VorgabeEpoche, u"III"_s);
 }
 
 QTEST_MAIN(TestConfigurationAppearance)

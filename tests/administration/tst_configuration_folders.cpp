@@ -43,7 +43,7 @@ void TestConfigurationFolders::foldersAssigned()
     QFile plain(dir.filePath(u"Programme/liesmich.txt"_s));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    konfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
+    currentConfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
     WorkingFolder working(dir.path());
     auto window = openWindow();
     auto *grid = control<Grid>(window.get(), u"grdVerzeichnisse"_s);
@@ -55,11 +55,11 @@ void TestConfigurationFolders::foldersAssigned()
     openFolderInList(window.get(), pictures);
     for (int row = 1; row <= 10; ++row)
         assignRow(window.get(), row);
-    QCOMPARE(konfiguration().DatensicherungsPfad, pictures);
-    QCOMPARE(konfiguration().PfadAbbildungenXL, pictures);
-    QCOMPARE(konfiguration().PfadZubehoer, pictures);
+    QCOMPARE(currentConfiguration().DatensicherungsPfad, pictures);
+    QCOMPARE(currentConfiguration().PfadAbbildungenXL, pictures);
+    QCOMPARE(currentConfiguration().PfadZubehoer, pictures);
     QCOMPARE(cell(window.get(), 7), pictures);
-    QCOMPARE(konfiguration().DatenbankPfad, fixture.databaseFolder());
+    QCOMPARE(currentConfiguration().DatenbankPfad, fixture.databaseFolder());
 
     // The program folder lists its programs anew; the configured program stays.
     auto *programs = control<QComboBox>(window.get(), u"cmbBildbearbeitungsprogramm"_s);
@@ -68,12 +68,12 @@ void TestConfigurationFolders::foldersAssigned()
     openFolderInList(window.get(), dir.path());
     openFolderInList(window.get(), dir.filePath(u"Programme"_s));
     assignRow(window.get(), 11);
-    QCOMPARE(konfiguration().PfadBildbearbeitung, dir.filePath(u"Programme"_s));
+    QCOMPARE(currentConfiguration().PfadBildbearbeitung, dir.filePath(u"Programme"_s));
     QCOMPARE(programs->count(), 1);
     QCOMPARE(programs->itemText(0), u"malen"_s);
-    QCOMPARE(konfiguration().Bildbearbeitungsprogramm, u"gimp"_s);
+    QCOMPARE(currentConfiguration().Bildbearbeitungsprogramm, u"gimp"_s);
     programs->setCurrentIndex(0);
-    QCOMPARE(konfiguration().Bildbearbeitungsprogramm, u"malen"_s);
+    QCOMPARE(currentConfiguration().Bildbearbeitungsprogramm, u"malen"_s);
 }
 
 void TestConfigurationFolders::databaseFolderWithDatabase()
@@ -88,7 +88,7 @@ void TestConfigurationFolders::databaseFolderWithDatabase()
         auto other = Database::open(joinPath(folder, kDatenbankDatei));
         other->execute(u"INSERT INTO Hersteller_Lok (Name) VALUES ('Neuer Hersteller')"_s);
     }
-    MainWindow main(applicationEnvironment());
+    Hauptmenu main(applicationEnvironment());
     main.setDatabaseMenuEnabled(false);
     DatenbankFehlt = true;
     WorkingFolder working(dir.path());
@@ -109,7 +109,7 @@ void TestConfigurationFolders::databaseFolderWithDatabase()
     QVERIFY(tabs->isTabEnabled(1));
     QVERIFY(tabs->isTabEnabled(2));
     QCOMPARE(cell(window.get(), 0), folder);
-    QCOMPARE(konfiguration().DatenbankPfad, folder);
+    QCOMPARE(currentConfiguration().DatenbankPfad, folder);
     // The lists and layouts come from the new database.
     auto *makers = control<Grid>(window.get(), u"grdTabellen_1"_s);
     bool found = false;
@@ -124,7 +124,7 @@ void TestConfigurationFolders::databaseFolderWithoutDatabase()
     WindowFixture fixture;
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
-    MainWindow main(applicationEnvironment());
+    Hauptmenu main(applicationEnvironment());
     main.setDatabaseMenuEnabled(true);
     WorkingFolder working(dir.path());
     auto window = openWindow();
@@ -138,7 +138,7 @@ void TestConfigurationFolders::databaseFolderWithoutDatabase()
     QCOMPARE(message.text.split(u'\r'),
              (QStringList{u"Die Datenbank <Trassenhof.mdb> wurde im angegebenen Verzeichnis        "_s, QString(),
                           dir.path(), QString(), u"nicht gefunden !"_s}));
-    QCOMPARE(konfiguration().DatenbankPfad, dir.path());
+    QCOMPARE(currentConfiguration().DatenbankPfad, dir.path());
     QCOMPARE(cell(window.get(), 0), QString());
     auto *tabs = control<QTabWidget>(window.get(), u"SSTab"_s);
     QVERIFY(!tabs->isTabEnabled(1));
@@ -164,7 +164,7 @@ void TestConfigurationFolders::databaseFileUnreadable()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("keine Datenbank");
     broken.close();
-    MainWindow main(applicationEnvironment());
+    Hauptmenu main(applicationEnvironment());
     main.setDatabaseMenuEnabled(true);
     WorkingFolder working(dir.path());
     auto window = openWindow();
@@ -185,7 +185,7 @@ void TestConfigurationFolders::folderTree()
     QTemporaryDir dir;
     WorkingFolder working(dir.path());
     auto window = openWindow();
-    const Konfiguration before = konfiguration();
+    const Configuration before = currentConfiguration();
 
     // The preview follows the folder list.
     auto *tree = control<QTreeWidget>(window.get(), u"Treeview"_s);
@@ -202,23 +202,23 @@ void TestConfigurationFolders::folderTree()
     const QString tree0 = dir.filePath(u"Trassenhof"_s);
     QVERIFY(QFileInfo(joinPath(tree0, u"Datenbank"_s)).isDir());
     QVERIFY(QFileInfo(joinPath(tree0, u"Zubehoer"_s)).isDir());
-    QCOMPARE(konfiguration().DatensicherungsPfad, joinPath(tree0, u"Datensicherung"_s));
-    QCOMPARE(konfiguration().PfadAbbildungenFront, joinPath(tree0, u"Front"_s));
-    QCOMPARE(konfiguration().PfadWartungszeichnungen, joinPath(tree0, u"Wartung"_s));
-    QCOMPARE(konfiguration().PfadVorbildzeichnung, joinPath(tree0, u"Vorbilder"_s));
-    QCOMPARE(konfiguration().PfadZubehoer, joinPath(tree0, u"Zubehoer"_s));
+    QCOMPARE(currentConfiguration().DatensicherungsPfad, joinPath(tree0, u"Datensicherung"_s));
+    QCOMPARE(currentConfiguration().PfadAbbildungenFront, joinPath(tree0, u"Front"_s));
+    QCOMPARE(currentConfiguration().PfadWartungszeichnungen, joinPath(tree0, u"Wartung"_s));
+    QCOMPARE(currentConfiguration().PfadVorbildzeichnung, joinPath(tree0, u"Vorbilder"_s));
+    QCOMPARE(currentConfiguration().PfadZubehoer, joinPath(tree0, u"Zubehoer"_s));
     QCOMPARE(cell(window.get(), 10), joinPath(tree0, u"Zubehoer"_s));
-    QCOMPARE(konfiguration().DatenbankPfad, before.DatenbankPfad);
-    QCOMPARE(konfiguration().PfadBildbearbeitung, before.PfadBildbearbeitung);
+    QCOMPARE(currentConfiguration().DatenbankPfad, before.DatenbankPfad);
+    QCOMPARE(currentConfiguration().PfadBildbearbeitung, before.PfadBildbearbeitung);
     QCOMPARE(cell(window.get(), 0), before.DatenbankPfad);
     QVERIFY(dialogs.messages().isEmpty());
 
     // A second run fails on the first folder and changes no value.
-    konfiguration().PfadZubehoer = u"/anders"_s;
+    currentConfiguration().PfadZubehoer = u"/anders"_s;
     control<QPushButton>(window.get(), u"btnVerzeichnisstruktur"_s)->click();
     QCOMPARE(dialogs.messages().size(), 1);
     QCOMPARE(dialogs.messages().first().title, u" zentrale Fehlerbehandlung..."_s);
-    QCOMPARE(konfiguration().PfadZubehoer, u"/anders"_s);
+    QCOMPARE(currentConfiguration().PfadZubehoer, u"/anders"_s);
 
     // The drive list opens its drive in the folder list.
     auto *drives = control<QComboBox>(window.get(), u"drvDrive_0"_s);

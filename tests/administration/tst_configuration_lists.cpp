@@ -241,7 +241,7 @@ void TestConfigurationLists::layoutSaveFailureKeepsTable()
     QCOMPARE(layoutRows(fixture.db(), u"Feldnamen"_s), lok);
     QCOMPARE(fixture.errors().size(), 1);
     // The other steps of the closing still ran.
-    QVERIFY(QFileInfo::exists(joinPath(fixture.programFolder(), kKonfigurationsDatei)));
+    QVERIFY(QFileInfo::exists(joinPath(fixture.programFolder(), kConfigurationFile)));
 }
 
 void TestConfigurationLists::layoutsUntouchedWithoutDatabase()

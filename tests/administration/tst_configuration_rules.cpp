@@ -170,8 +170,8 @@ void TestConfigurationRules::folderTree()
         QCOMPARE(assigned[i].folder, tree + u'/' + expected[i]);
     }
     // The rows name the configuration values they assign; rows 0 and 11 are not among them.
-    QCOMPARE(folders::kFolderRows[1].value, &Konfiguration::DatensicherungsPfad);
-    QCOMPARE(folders::kFolderRows[10].value, &Konfiguration::PfadZubehoer);
+    QCOMPARE(folders::kFolderRows[1].value, &Configuration::DatensicherungsPfad);
+    QCOMPARE(folders::kFolderRows[10].value, &Configuration::PfadZubehoer);
     QCOMPARE(folders::kFolderRows[10].area, u"Zubehör"_s);
 }
 

@@ -46,20 +46,20 @@ void TestConfigurationSerial::serialSettings()
     QFETCH(QStringList, entries);
     QFETCH(QString, settings);
     WindowFixture fixture;
-    konfiguration().ComSettings = u"9600,N,8,1"_s;
+    currentConfiguration().ComSettings = u"9600,N,8,1"_s;
     auto window = openWindow();
     for (const QString &entry : entries)
         doubleClick(window.get(), list, entry);
-    QCOMPARE(konfiguration().ComSettings, settings);
+    QCOMPARE(currentConfiguration().ComSettings, settings);
     QCOMPARE(control<QLabel>(window.get(), u"lblSettings"_s)->text(), settings);
 }
 
 void TestConfigurationSerial::serialPortAndHandshake()
 {
     WindowFixture fixture;
-    konfiguration().ComPort = u"COM3"_s;
-    konfiguration().ComSettings = u"4800,E,7,2"_s;
-    konfiguration().ComHandshake = u"2 RTS"_s;
+    currentConfiguration().ComPort = u"COM3"_s;
+    currentConfiguration().ComSettings = u"4800,E,7,2"_s;
+    currentConfiguration().ComHandshake = u"2 RTS"_s;
     auto window = openWindow();
     auto *port = control<QLineEdit>(window.get(), u"txtCOM"_s);
     QCOMPARE(port->text(), u"3"_s);
@@ -72,32 +72,32 @@ void TestConfigurationSerial::serialPortAndHandshake()
     port->clear();
     typeText(port, u"a0x7"_s);
     QCOMPARE(port->text(), u"07"_s);
-    QCOMPARE(konfiguration().ComPort, u"COM3"_s);
+    QCOMPARE(currentConfiguration().ComPort, u"COM3"_s);
     auto *ok = control<QPushButton>(window.get(), u"btnComOK"_s);
     ok->click();
-    QCOMPARE(konfiguration().ComPort, u"COM7"_s);
-    QCOMPARE(konfiguration().ComSettings, u"4800,E,7,2"_s);
-    QCOMPARE(konfiguration().ComHandshake, u"2 RTS"_s); // the configured handshake is kept
+    QCOMPARE(currentConfiguration().ComPort, u"COM7"_s);
+    QCOMPARE(currentConfiguration().ComSettings, u"4800,E,7,2"_s);
+    QCOMPARE(currentConfiguration().ComHandshake, u"2 RTS"_s); // the configured handshake is kept
     port->clear();
     ok->click();
-    QCOMPARE(konfiguration().ComPort, u"COM0"_s);
+    QCOMPARE(currentConfiguration().ComPort, u"COM0"_s);
 
     doubleClick(window.get(), u"lstHandshake"_s, u"3 RTS/xOnOff"_s);
-    QCOMPARE(konfiguration().ComHandshake, u"3 RTS/xOnOff"_s);
+    QCOMPARE(currentConfiguration().ComHandshake, u"3 RTS/xOnOff"_s);
     QCOMPARE(control<QLabel>(window.get(), u"lblHandshake"_s)->text(), u"3"_s);
 }
 
 void TestConfigurationSerial::serialStandardAndScan()
 {
     WindowFixture fixture;
-    konfiguration().ComSettings = u"4800,E,7,2"_s;
-    konfiguration().ComHandshake = u"1 xOn/xOff"_s;
+    currentConfiguration().ComSettings = u"4800,E,7,2"_s;
+    currentConfiguration().ComHandshake = u"1 xOn/xOff"_s;
     auto window = openWindow();
     doubleClick(window.get(), u"lstBaudrate"_s, u"38400"_s);
     control<QPushButton>(window.get(), u"btnComStandard"_s)->click();
-    QCOMPARE(konfiguration().ComPort, u"COM1"_s);
-    QCOMPARE(konfiguration().ComSettings, u"9600,N,8,1"_s);
-    QCOMPARE(konfiguration().ComHandshake, u"0 kein"_s);
+    QCOMPARE(currentConfiguration().ComPort, u"COM1"_s);
+    QCOMPARE(currentConfiguration().ComSettings, u"9600,N,8,1"_s);
+    QCOMPARE(currentConfiguration().ComHandshake, u"0 kein"_s);
     QCOMPARE(control<QLineEdit>(window.get(), u"txtCOM"_s)->text(), u"1"_s);
     QCOMPARE(control<QLabel>(window.get(), u"lblSettings"_s)->text(), u"9600,N,8,1"_s);
     QCOMPARE(control<QLabel>(window.get(), u"lblHandshake"_s)->text(), u"0"_s);
@@ -117,7 +117,7 @@ void TestConfigurationSerial::serialStandardAndScan()
     QCOMPARE(ports->currentRow(), 0);
     QVERIFY(!hourglassShown());
     doubleClick(window.get(), u"lstCOM"_s, u"COM5"_s);
-    QCOMPARE(konfiguration().ComPort, u"COM5"_s);
+    QCOMPARE(currentConfiguration().ComPort, u"COM5"_s);
     QCOMPARE(control<QLineEdit>(window.get(), u"txtCOM"_s)->text(), u"5"_s);
 
     setPortProbe([](qint16) { return PortAvailability::Busy; });
@@ -126,7 +126,7 @@ void TestConfigurationSerial::serialStandardAndScan()
     QCOMPARE(ports->currentItem()->text(), u"keine"_s);
     QVERIFY(ports->currentItem()->isSelected());
     doubleClick(window.get(), u"lstCOM"_s, u"keine"_s);
-    QCOMPARE(konfiguration().ComPort, u"COM0"_s);
+    QCOMPARE(currentConfiguration().ComPort, u"COM0"_s);
 }
 
 QTEST_MAIN(TestConfigurationSerial)

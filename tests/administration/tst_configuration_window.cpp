@@ -100,7 +100,7 @@ void TestConfigurationWindow::controls()
     QFETCH(QString, text);
     QFETCH(QString, toolTip);
     WindowFixture fixture;
-    ConfigurationWindow window;
+    Konfiguration window;
     QObject *found = window.findChild<QObject *>(name);
     QVERIFY2(found, qPrintable(name));
     const QVariant shown = found->property("title").isValid() ? found->property("title") : found->property("text");
@@ -137,7 +137,7 @@ void TestConfigurationWindow::controls()
 void TestConfigurationWindow::helpTexts()
 {
     WindowFixture fixture;
-    ConfigurationWindow window;
+    Konfiguration window;
     QCOMPARE(lines(&window, u"lblVerzeichnisHilfe"_s),
              (QStringList{u"um ein Verzeichnis zuzuweisen"_s, u"- markieren Sie den betreffenden Bereich,"_s,
                           u"- wählen Sie das Laufwerk,"_s, u"- wählen Sie das Verzeichnis und "_s,
@@ -171,9 +171,9 @@ void TestConfigurationWindow::helpTexts()
         wagen[i] = lok[i];
     QCOMPARE(wagen, lok);
 
-    const QStringList drucken = lines(&window, u"lblDrucken"_s);
-    QCOMPARE(drucken.size(), 7);
-    QCOMPARE(drucken[3], u"Beim Ausdruck der Lokomotiven- und Wagen-Details können Sie zusätzlich den "_s);
+    const QStringList print = lines(&window, u"lblDrucken"_s);
+    QCOMPARE(print.size(), 7);
+    QCOMPARE(print[3], u"Beim Ausdruck der Lokomotiven- und Wagen-Details können Sie zusätzlich den "_s);
     QCOMPARE(lines(&window, u"lblVorgabe"_s),
              QStringList{u"... werden bei der Neuanlage einer Lok / eines Wagens autom. in die betr. Felder eingetragen."_s});
 }
@@ -214,7 +214,7 @@ void TestConfigurationWindow::tabsHelpAndMarkItems()
 void TestConfigurationWindow::closeWritesConfiguration()
 {
     WindowFixture fixture;
-    const QString file = joinPath(fixture.programFolder(), kKonfigurationsDatei);
+    const QString file = joinPath(fixture.programFolder(), kConfigurationFile);
     auto window = openWindow();
     control<QPushButton>(window.get(), u"btnComStandard"_s)->click();
     control<QLineEdit>(window.get(), u"txtVorgabe_Hersteller"_s)->setText(u"Märklin"_s);
@@ -223,14 +223,14 @@ void TestConfigurationWindow::closeWritesConfiguration()
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
-    KonfigurationsPlatzierung placement;
-    const auto main = hauptmenuFelder(konfiguration().HauptmenuParameter);
+    ConfigurationPlacement placement;
+    const auto main = mainWindowFieldsOf(currentConfiguration().HauptmenuParameter);
     placement.left = main[0];
     placement.top = main[1];
     placement.width = main[2];
     placement.height = main[3];
-    QCOMPARE(bytes.split('\n'), composeKonfiguration(konfiguration(), placement).split('\n'));
-    const Konfiguration read = readKonfiguration(file, fixture.programFolder());
+    QCOMPARE(bytes.split('\n'), composeConfiguration(currentConfiguration(), placement).split('\n'));
+    const Configuration read = readConfigurationFile(file, fixture.programFolder());
     QCOMPARE(read.VorgabeHersteller, u"Märklin"_s);
     QCOMPARE(read.ComSettings, u"9600,N,8,1"_s);
 }
@@ -238,7 +238,7 @@ void TestConfigurationWindow::closeWritesConfiguration()
 void TestConfigurationWindow::configurationWriteFailureReported()
 {
     WindowFixture fixture;
-    const QString file = joinPath(fixture.programFolder(), kKonfigurationsDatei);
+    const QString file = joinPath(fixture.programFolder(), kConfigurationFile);
     QFile old(file);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("alt\r\n");
@@ -257,9 +257,9 @@ void TestConfigurationWindow::menuRoad()
 {
     WindowFixture fixture;
     ScriptedDialogs dialogs;
-    const QString file = joinPath(fixture.programFolder(), kKonfigurationsDatei);
+    const QString file = joinPath(fixture.programFolder(), kConfigurationFile);
     QFile::remove(file);
-    MainWindow main(applicationEnvironment());
+    Hauptmenu main(applicationEnvironment());
     registerAdministrationWindows(WindowRegistry::instance());
     bool hourglassAfterLoad = true;
     bool opened = false;
@@ -279,7 +279,7 @@ void TestConfigurationWindow::menuRoad()
     QVERIFY(opened);
     QVERIFY(!hourglassAfterLoad);
     QVERIFY(QFileInfo::exists(file));
-    QCOMPARE(readKonfiguration(file, fixture.programFolder()).ComPort, konfiguration().ComPort);
+    QCOMPARE(readConfigurationFile(file, fixture.programFolder()).ComPort, currentConfiguration().ComPort);
     QVERIFY(fixture.errors().isEmpty());
 }
 

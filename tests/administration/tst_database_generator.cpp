@@ -95,8 +95,8 @@ void TestDatabaseGenerator::init()
     buildOld(joinPath(m_dbFolder, u"Trassenhof.mdb"_s));
     writeFile(path(u"Trassenhof.cfg"_s), "[Datenbank-Pfad]\r\n");
     setProgramFolder(m_dir->path());
-    konfiguration().DatenbankPfad = m_dbFolder;
-    konfiguration().DatensicherungsPfad = m_backupFolder;
+    currentConfiguration().DatenbankPfad = m_dbFolder;
+    currentConfiguration().DatensicherungsPfad = m_backupFolder;
     applicationEnvironment().openDatabase(joinPath(m_dbFolder, u"Trassenhof.mdb"_s));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     setAppClock(&m_clock);
@@ -107,22 +107,22 @@ void TestDatabaseGenerator::cleanup()
     setAppClock(nullptr);
     m_dialogs.reset();
     applicationEnvironment().closeDatabase();
-    konfiguration() = {};
+    currentConfiguration() = {};
     setProgramFolder({});
     m_dir.reset();
 }
 
 void TestDatabaseGenerator::createsWhatIsMissing()
 {
-    GeneratorErgebnis result;
+    GeneratorResult result;
     {
         auto reference = Database::open(path(u"RefDB.mdb"_s));
         auto old = Database::open(path(u"Alt.mdb"_s));
-        result = aktualisiereDatenbank(*reference, *old);
+        result = updateDatabase(*reference, *old);
     }
     // The fields of a new table come before its name.
-    QCOMPARE(result.felder, kCreatedFields);
-    QCOMPARE(result.tabellen, (QStringList{u"Neu"_s, u"msysX"_s}));
+    QCOMPARE(result.fields, kCreatedFields);
+    QCOMPARE(result.tables, (QStringList{u"Neu"_s, u"msysX"_s}));
 
     auto db = Database::open(path(u"Alt.mdb"_s));
     QCOMPARE(db->tableNames(), (QStringList{u"Lokomotiven"_s, u"Wagen"_s, u"Neu"_s, u"msysX"_s}));
@@ -135,10 +135,10 @@ void TestDatabaseGenerator::createsWhatIsMissing()
     QCOMPARE(wagen.fields.last().name, u"F0"_s);
     QCOMPARE(wagen.fields.last().type, JetType::Boolean);
     QCOMPARE(wagen.fieldIndex(u"Z"_s), -1);
-    const TableDef neu = db->tableDef(u"Neu"_s);
-    QCOMPARE(neu.fields.size(), 3);
-    QVERIFY(neu.fields[0].isCounter());
-    QCOMPARE(neu.fields[2].type, JetType::Currency);
+    const TableDef added = db->tableDef(u"Neu"_s);
+    QCOMPARE(added.fields.size(), 3);
+    QVERIFY(added.fields[0].isCounter());
+    QCOMPARE(added.fields[2].type, JetType::Currency);
     // The counter of a created table numbers its rows.
     db->execute(u"INSERT INTO Neu (Name) VALUES ('a'); INSERT INTO Neu (Name) VALUES ('b')"_s);
     QCOMPARE(db->scalar(u"SELECT MAX(NeuID) FROM Neu"_s).toInt(), 2);
@@ -151,15 +151,15 @@ void TestDatabaseGenerator::secondRunAndSameFileCreateNothing()
 {
     auto reference = Database::open(path(u"RefDB.mdb"_s));
     auto old = Database::open(path(u"Alt.mdb"_s));
-    aktualisiereDatenbank(*reference, *old);
-    const GeneratorErgebnis second = aktualisiereDatenbank(*reference, *old);
-    QVERIFY(second.tabellen.isEmpty());
-    QVERIFY(second.felder.isEmpty());
+    updateDatabase(*reference, *old);
+    const GeneratorResult second = updateDatabase(*reference, *old);
+    QVERIFY(second.tables.isEmpty());
+    QVERIFY(second.fields.isEmpty());
 
     auto sameFile = Database::open(path(u"RefDB.mdb"_s));
-    const GeneratorErgebnis same = aktualisiereDatenbank(*reference, *sameFile);
-    QVERIFY(same.tabellen.isEmpty());
-    QVERIFY(same.felder.isEmpty());
+    const GeneratorResult same = updateDatabase(*reference, *sameFile);
+    QVERIFY(same.tables.isEmpty());
+    QVERIFY(same.fields.isEmpty());
 }
 
 void TestDatabaseGenerator::nameDifferingInCaseRollsEverythingBack()
@@ -175,7 +175,7 @@ void TestDatabaseGenerator::nameDifferingInCaseRollsEverythingBack()
     auto old = Database::open(path(u"Alt.mdb"_s));
     const QString before = schema(*old);
     try {
-        aktualisiereDatenbank(*reference, *old);
+        updateDatabase(*reference, *old);
         QFAIL("a table differing only in letter case cannot be made");
     } catch (const AppError &error) {
         QCOMPARE(error.number(), DbErrorNumber::ObjectExists);
@@ -189,9 +189,9 @@ void TestDatabaseGenerator::nameDifferingInCaseRollsEverythingBack()
 void TestDatabaseGenerator::backsUpTheAdaptedFileAndTheConfiguredDatabase()
 {
     const QByteArray old = fileBytes(path(u"Alt.mdb"_s));
-    GeneratorErgebnis result;
+    GeneratorResult result;
     QVERIFY(generatorUpdate(applicationEnvironment(), path(u"RefDB.mdb"_s), path(u"Alt.mdb"_s), result));
-    QCOMPARE(result.felder, kCreatedFields);
+    QCOMPARE(result.fields, kCreatedFields);
     QCOMPARE(fileBytes(path(u"Alt_20260305_183007.mdb"_s)), old);
     QVERIFY(QFile::exists(joinPath(m_backupFolder, u"TrHo05032026183007.mdb"_s)));
     QVERIFY(QFile::exists(joinPath(m_backupFolder, u"TrHo05032026183007.cfg"_s)));
@@ -205,9 +205,9 @@ void TestDatabaseGenerator::backsUpTheAdaptedFileAndTheConfiguredDatabase()
 void TestDatabaseGenerator::adaptingTheConfiguredDatabaseBacksUpOnce()
 {
     const QString configured = joinPath(m_dbFolder, u"Trassenhof.mdb"_s);
-    GeneratorErgebnis result;
+    GeneratorResult result;
     QVERIFY(generatorUpdate(applicationEnvironment(), path(u"RefDB.mdb"_s), configured, result));
-    QCOMPARE(result.felder, kCreatedFields);
+    QCOMPARE(result.fields, kCreatedFields);
     QCOMPARE(QDir(m_dbFolder).entryList(QDir::Files), QStringList{u"Trassenhof.mdb"_s});
     QCOMPARE(QDir(m_backupFolder).entryList(QDir::Files).size(), 2);
     // The shared connection sees the new fields and tables at once.
@@ -219,15 +219,15 @@ void TestDatabaseGenerator::adaptingTheConfiguredDatabaseBacksUpOnce()
 
 void TestDatabaseGenerator::failedBackupStopsTheUpdate()
 {
-    konfiguration().DatensicherungsPfad = path(u"fehlt"_s);
+    currentConfiguration().DatensicherungsPfad = path(u"fehlt"_s);
     const QByteArray old = fileBytes(path(u"Alt.mdb"_s));
-    GeneratorErgebnis result;
+    GeneratorResult result;
     QVERIFY(!generatorUpdate(applicationEnvironment(), path(u"RefDB.mdb"_s), path(u"Alt.mdb"_s), result));
-    QVERIFY(result.felder.isEmpty());
+    QVERIFY(result.fields.isEmpty());
     QCOMPARE(fileBytes(path(u"Alt.mdb"_s)), old);
     QVERIFY(!QFile::exists(path(u"Alt_20260305_183007.mdb"_s)));
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages().first().title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_dialogs->messages().first().title, kCentralErrorCaption);
     QVERIFY(Datenbank && Datenbank->isOpen());
 }
 

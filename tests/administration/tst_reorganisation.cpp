@@ -121,7 +121,7 @@ void TestReorganisation::init()
     const QString source = QDir(qEnvironmentVariable("TRASSENHOF_BIN_DIR")).filePath(u"RefDB.mdb"_s);
     QVERIFY(QFile::copy(source, file(u"Trassenhof.mdb"_s)));
     QFile(file(u"Trassenhof.mdb"_s)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    konfiguration().DatenbankPfad = m_folder;
+    currentConfiguration().DatenbankPfad = m_folder;
     applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));
     Datenbank->execute(QString::fromUtf8(kFixture));
 }
@@ -129,15 +129,15 @@ void TestReorganisation::init()
 void TestReorganisation::cleanup()
 {
     applicationEnvironment().closeDatabase();
-    konfiguration() = {};
+    currentConfiguration() = {};
     m_dir.reset();
 }
 
 void TestReorganisation::listsMarkedRecordsInOrder()
 {
     int yields = 0;
-    const QVector<ReoEintrag> list = markierteDatensaetze(*Datenbank, [&] { ++yields; });
-    const QVector<ReoEintrag> expected{
+    const QVector<ReoEntry> list = markedRecords(*Datenbank, [&] { ++yields; });
+    const QVector<ReoEntry> expected{
         {u"Lokomotiven"_s, u"BR 01"_s},
         {u"Lokomotiven"_s, u""_s},
         {u"Reparatur"_s, u"Motor brummt"_s},
@@ -165,12 +165,12 @@ void TestReorganisation::listsMarkedRecordsInOrder()
         {u"Vorbilder"_s, u"BR 01"_s},
     };
     for (int i = 0; i < std::min(list.size(), expected.size()); ++i) {
-        QCOMPARE(list[i].bereich, expected[i].bereich);
-        QCOMPARE(list[i].eintrag, expected[i].eintrag);
+        QCOMPARE(list[i].area, expected[i].area);
+        QCOMPARE(list[i].entry, expected[i].entry);
     }
     QCOMPARE(list.size(), expected.size());
     QCOMPARE(yields, int(expected.size()));
-    QVERIFY(uebersprungeneBereiche(*Datenbank).isEmpty());
+    QVERIFY(skippedAreas(*Datenbank).isEmpty());
 }
 
 // A database the generator has not adapted yet: a table missing, a table without its deletion mark, a
@@ -181,20 +181,20 @@ void TestReorganisation::olderDatabaseIsPurgedAsListed()
     Datenbank->execute(u"DROP TABLE Vorbilder"_s);
     Datenbank->execute(u"ALTER TABLE Lokstatus DROP COLUMN DelMark"_s);
     Datenbank->execute(u"ALTER TABLE Wagen DROP COLUMN Unterkategorie"_s);
-    const QVector<ReoEintrag> list = markierteDatensaetze(*Datenbank);
+    const QVector<ReoEntry> list = markedRecords(*Datenbank);
     QCOMPARE(list.size(), 22);
-    QCOMPARE(list.last().bereich, u"Funktionsbeschreibung"_s);
-    QVERIFY(std::none_of(list.begin(), list.end(), [](const ReoEintrag &e) { return e.bereich == u"Wagen"_s; }));
-    QCOMPARE(uebersprungeneBereiche(*Datenbank),
-             (QVector<ReoEintrag>{{u"Wagen"_s, u"übersprungen: Wagen, Feld Unterkategorie fehlt"_s},
+    QCOMPARE(list.last().area, u"Funktionsbeschreibung"_s);
+    QVERIFY(std::none_of(list.begin(), list.end(), [](const ReoEntry &e) { return e.area == u"Wagen"_s; }));
+    QCOMPARE(skippedAreas(*Datenbank),
+             (QVector<ReoEntry>{{u"Wagen"_s, u"übersprungen: Wagen, Feld Unterkategorie fehlt"_s},
                                   {u"Lokstatus"_s, u"übersprungen: Lokstatus, Feld DelMark fehlt"_s},
                                   {u"Vorbilder"_s, u"übersprungen: Vorbilder, Tabelle fehlt"_s},
                                   {u"Hinweis"_s, u"Der Datenbankgenerator passt die Datenbank an."_s}}));
 
     const int lokstatus = Datenbank->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt();
-    reorganisiereDatenbank(applicationEnvironment());
+    reorganiseDatabase(applicationEnvironment());
     QVERIFY(Datenbank && Datenbank->isOpen());
-    QCOMPARE(markierteDatensaetze(*Datenbank), QVector<ReoEintrag>());
+    QCOMPARE(markedRecords(*Datenbank), QVector<ReoEntry>());
     QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Lokstatus"_s).toInt(), lokstatus);
     // The marked wagon was not listed, so it stays.
     QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Wagen WHERE DelMark = True"_s).toInt(), 1);
@@ -206,7 +206,7 @@ void TestReorganisation::olderDatabaseIsPurgedAsListed()
 void TestReorganisation::runPurgesCopiesAndCompacts()
 {
     // Stale copies of an earlier run are replaced.
-    for (const QString &stale : {kSicherheitskopie, kKompaktKopie}) {
+    for (const QString &stale : {kSicherheitskopie, kCompactCopy}) {
         QFile f(file(stale));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("alt");
@@ -215,7 +215,7 @@ void TestReorganisation::runPurgesCopiesAndCompacts()
     const int markedBefore = marked(*Datenbank);
     QCOMPARE(markedBefore, 25);
 
-    reorganisiereDatenbank(applicationEnvironment());
+    reorganiseDatabase(applicationEnvironment());
 
     QVERIFY(Datenbank && Datenbank->isOpen());
     QCOMPARE(Datenbank->path(), file(u"Trassenhof.mdb"_s));
@@ -251,21 +251,21 @@ void TestReorganisation::runPurgesCopiesAndCompacts()
         QCOMPARE(marked(org), markedBefore);
     }
     {
-        Database temp(file(kKompaktKopie));
+        Database temp(file(kCompactCopy));
         QCOMPARE(rowCounts(temp), expected);
         QCOMPARE(temp.scalar(u"PRAGMA freelist_count"_s).toInt(), 0);
     }
     QCOMPARE(Datenbank->scalar(u"PRAGMA freelist_count"_s).toInt(), 0);
-    QFile a(file(kKompaktKopie)), b(file(u"Trassenhof.mdb"_s));
+    QFile a(file(kCompactCopy)), b(file(u"Trassenhof.mdb"_s));
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QCOMPARE(a.size(), b.size());
 }
 
 void TestReorganisation::secondRunFindsNothingNew()
 {
-    reorganisiereDatenbank(applicationEnvironment());
+    reorganiseDatabase(applicationEnvironment());
     const QMap<QString, int> after = rowCounts(*Datenbank);
-    reorganisiereDatenbank(applicationEnvironment());
+    reorganiseDatabase(applicationEnvironment());
     QCOMPARE(rowCounts(*Datenbank), after);
     QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Feldnamen WHERE Name = 'Decoder'"_s).toInt(), 1);
     // The safety copy of the second run no longer holds marked records.
@@ -279,14 +279,14 @@ void TestReorganisation::failingDeleteLeavesEveryTable()
     Datenbank->execute(u"CREATE TRIGGER kein_loeschen BEFORE DELETE ON Vorbilder BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"_s);
     const QMap<QString, int> before = rowCounts(*Datenbank);
     try {
-        reorganisiereDatenbank(applicationEnvironment());
+        reorganiseDatabase(applicationEnvironment());
         QFAIL("the purge should have failed");
     } catch (const AppError &) {
     }
     QVERIFY(Datenbank && Datenbank->isOpen());
     QCOMPARE(rowCounts(*Datenbank), before);
     QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE Bezeichnung IS NULL"_s).toInt(), 2);
-    QVERIFY(!QFile::exists(file(kKompaktKopie)));
+    QVERIFY(!QFile::exists(file(kCompactCopy)));
 }
 
 void TestReorganisation::failingCopyDeletesNothing()
@@ -295,7 +295,7 @@ void TestReorganisation::failingCopyDeletesNothing()
     QDir().mkpath(file(kSicherheitskopie) + u"/belegt"_s);
     const QMap<QString, int> before = rowCounts(*Datenbank);
     try {
-        reorganisiereDatenbank(applicationEnvironment());
+        reorganiseDatabase(applicationEnvironment());
         QFAIL("the copy should have failed");
     } catch (const AppError &error) {
         QCOMPARE(error.number(), ErrorNumber::PermissionDenied);
@@ -308,10 +308,10 @@ void TestReorganisation::failingCopyDeletesNothing()
 // and as it was, marked records included.
 void TestReorganisation::failingCompactionKeepsDatabaseOpen()
 {
-    QDir().mkpath(file(kKompaktKopie) + u"/belegt"_s);
+    QDir().mkpath(file(kCompactCopy) + u"/belegt"_s);
     const QMap<QString, int> before = rowCounts(*Datenbank);
     try {
-        reorganisiereDatenbank(applicationEnvironment());
+        reorganiseDatabase(applicationEnvironment());
         QFAIL("the compaction should have failed");
     } catch (const AppError &error) {
         QCOMPARE(error.number(), DbErrorNumber::CompactFailed);
@@ -331,11 +331,11 @@ void TestReorganisation::fullDiskIsSaidSo()
     const int child = runInChild(
         [&] {
             try {
-                reorganisiereDatenbank(applicationEnvironment());
+                reorganiseDatabase(applicationEnvironment());
                 QFAIL("the full disk was not reported");
             } catch (const AppError &error) {
                 QCOMPARE(error.number(), ErrorNumber::DiskFull);
-                QCOMPARE(error.description(), u"Datenträger voll: "_s + file(kKompaktKopie));
+                QCOMPARE(error.description(), u"Datenträger voll: "_s + file(kCompactCopy));
             }
             QVERIFY(Datenbank && Datenbank->isOpen());
             QCOMPARE(rowCounts(*Datenbank), before);

@@ -111,7 +111,7 @@ void TestReorganisationWindow::listsAndReorganises()
     QVERIFY(Datenbank && Datenbank->isOpen());
     QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 1);
     QVERIFY(QFile::exists(joinPath(m_fixture->databaseFolder(), kSicherheitskopie)));
-    QVERIFY(QFile::exists(joinPath(m_fixture->databaseFolder(), kKompaktKopie)));
+    QVERIFY(QFile::exists(joinPath(m_fixture->databaseFolder(), kCompactCopy)));
 
     // A second run purges nothing more and says so the same way.
     QTest::mouseClick(control<QPushButton>(&window, u"btnReo"_s), Qt::LeftButton);
@@ -145,10 +145,10 @@ void TestReorganisationWindow::namesWhatAnOlderDatabaseLacks()
 void TestReorganisationWindow::failingCompactionShowsTheCentralMessage()
 {
     Reorganisation window;
-    QDir().mkpath(joinPath(m_fixture->databaseFolder(), kKompaktKopie) + u"/belegt"_s);
+    QDir().mkpath(joinPath(m_fixture->databaseFolder(), kCompactCopy) + u"/belegt"_s);
     QTest::mouseClick(control<QPushButton>(&window, u"btnReo"_s), Qt::LeftButton);
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages().first().title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_dialogs->messages().first().title, kCentralErrorCaption);
     auto *grid = control<Grid>(&window, u"grdReo"_s);
     QCOMPARE(grid->caption(), u" die folgenden Einträge stehen zum Löschen an:"_s);
     QVERIFY(grid->palette().color(QPalette::Text) != QColor(0xC0, 0xC0, 0xC0));

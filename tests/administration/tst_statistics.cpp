@@ -19,7 +19,7 @@ using Row = QVector<QVariant>;
 // A row of 15 cells from the cells given, the rest empty.
 Row row(std::initializer_list<std::pair<int, QVariant>> cells)
 {
-    Row r(StatistikTabelle::kSpalten);
+    Row r(StatisticsTable::kColumns);
     for (const auto &[column, value] : cells)
         r[column] = value;
     return r;
@@ -31,7 +31,7 @@ void compareTables(const QVector<Row> &actual, const QVector<Row> &expected, int
 {
     for (int r = 0; r < expected.size(); ++r) {
         QVERIFY2(from + r < actual.size(), qPrintable(u"row %1 missing"_s.arg(from + r)));
-        for (int c = 0; c < StatistikTabelle::kSpalten; ++c) {
+        for (int c = 0; c < StatisticsTable::kColumns; ++c) {
             QVERIFY2(cellText(actual[from + r][c]) == cellText(expected[r][c]),
                      qPrintable(u"row %1 column %2: %3 instead of %4"_s.arg(from + r).arg(c)
                                     .arg(cellText(actual[from + r][c]), cellText(expected[r][c]))));
@@ -87,8 +87,8 @@ void TestStatistics::locomotivesCellForCell()
         INSERT INTO Lokomotiven (Antrieb, Hersteller_Lok, Epoche, Preis, DelMark) VALUES ('Elektro', 'Märklin', 'III', 0, False);
     )"_s);
     int yields = 0;
-    StatistikTabelle s(*m_db, [&] { ++yields; });
-    s.berechne();
+    StatisticsTable s(*m_db, [&] { ++yields; });
+    s.compute();
     const QString lok = u"Lokomotiven"_s;
     const QVector<Row> expected{
         row({{0, lok}, {1, 8}, {2, u"1.300,50"_s}, {3, u" Antrieb:"_s}, {6, u" Hersteller:"_s}, {9, u" Epoche:"_s}}),
@@ -103,9 +103,9 @@ void TestStatistics::locomotivesCellForCell()
         row({{0, lok}, {6, u"  Trix"_s}, {7, 1}, {8, u"12,50"_s}}),
         row({}),
     };
-    compareTables(s.tabelle(), expected);
+    compareTables(s.table(), expected);
     QCOMPARE(yields, 2 + 7 + 3);
-    QCOMPARE(s.gesamtsummeText(), u"1.300,50"_s);
+    QCOMPARE(s.grandTotalText(), u"1.300,50"_s);
 }
 
 void TestStatistics::wagonSharesFromPieces()
@@ -118,9 +118,9 @@ void TestStatistics::wagonSharesFromPieces()
         INSERT INTO Wagen (Kategorie, Hersteller, Epoche, Bahnverwaltung, Stueck, Preis) VALUES ('Personenwagen', 'Roco', 'IV', 'DR', NULL, 99);
         INSERT INTO Zubehoer (Kategorie, Hersteller, Stueck, Preis) VALUES ('Signale', 'Viessmann', 4, 25);
     )"_s);
-    StatistikTabelle s(*m_db);
-    s.berechne();
-    const QVector<Row> &t = s.tabelle();
+    StatisticsTable s(*m_db);
+    s.compute();
+    const QVector<Row> &t = s.table();
     const int header = 6; // after the locomotive header, its four reserved rows and the separator
     const QString w = u"Wagen"_s;
     const QVector<Row> expected{
@@ -142,13 +142,13 @@ void TestStatistics::wagonSharesFromPieces()
     // A group whose pieces are all missing shows neither figure nor share.
     QVERIFY(t[header + 2][13].isNull());
     QVERIFY(t[header + 2][14].isNull());
-    QCOMPARE(s.gesamtsummeText(), u"175,00"_s);
+    QCOMPARE(s.grandTotalText(), u"175,00"_s);
 }
 
 void TestStatistics::emptyDatabase()
 {
-    StatistikTabelle s(*m_db);
-    s.berechne();
+    StatisticsTable s(*m_db);
+    s.compute();
     QVector<Row> expected;
     const auto section = [&](const QString &name, std::initializer_list<std::pair<int, QVariant>> labels, int reserved) {
         Row head = row(labels);
@@ -165,26 +165,26 @@ void TestStatistics::emptyDatabase()
             {{3, u" Kategorie:"_s}, {6, u" Hersteller:"_s}, {9, u" Epoche:"_s}, {12, u" Bahnverwaltung:"_s}}, 4);
     section(u"Zubehör"_s, {{3, u" Kategorie:"_s}, {6, u" Hersteller:"_s}}, 6);
     expected << row({{0, u"Ersatzteile"_s}, {1, 0}}) << row({}) << row({{0, u"Reparaturen"_s}, {1, 0}}) << row({});
-    compareTables(s.tabelle(), expected);
-    QCOMPARE(s.tabelle().size(), expected.size());
-    QCOMPARE(s.gesamtsummeText(), u"0,00"_s);
+    compareTables(s.table(), expected);
+    QCOMPARE(s.table().size(), expected.size());
+    QCOMPARE(s.grandTotalText(), u"0,00"_s);
 }
 
 void TestStatistics::shareOfNothing()
 {
-    QCOMPARE(StatistikTabelle::anteil(3, 0), QString());
-    QCOMPARE(StatistikTabelle::anteil(QVariant(), 12), QString());
-    QCOMPARE(StatistikTabelle::anteil(1, 3), u"33,33"_s);
+    QCOMPARE(StatisticsTable::shareText(3, 0), QString());
+    QCOMPARE(StatisticsTable::shareText(QVariant(), 12), QString());
+    QCOMPARE(StatisticsTable::shareText(1, 3), u"33,33"_s);
 }
 
 void TestStatistics::failingStatementKeepsWhatWasBuilt()
 {
     // An older database without the accessory table.
     m_db->execute(u"DROP TABLE Zubehoer"_s);
-    StatistikTabelle s(*m_db);
-    QVERIFY_THROWS_EXCEPTION(AppError, s.berechne());
-    QCOMPARE(s.tabelle().size(), 13);
-    QCOMPARE(s.tabelle()[6][0].toString(), u"Wagen"_s);
+    StatisticsTable s(*m_db);
+    QVERIFY_THROWS_EXCEPTION(AppError, s.compute());
+    QCOMPARE(s.table().size(), 13);
+    QCOMPARE(s.table()[6][0].toString(), u"Wagen"_s);
 }
 
 QTEST_MAIN(TestStatistics)

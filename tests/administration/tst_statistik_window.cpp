@@ -179,7 +179,7 @@ void TestStatistikWindow::olderDatabaseOpensWithWhatWasComputed()
     Datenbank->execute(u"ALTER TABLE Zubehoer DROP COLUMN Kategorie"_s);
     Statistik window;
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_dialogs->messages()[0].title, kCentralErrorCaption);
     auto *grid = control<Grid>(&window, u"grdStatistik"_s);
     QCOMPARE(grid->displayText(6, 0), u"Wagen"_s);
     QCOMPARE(grid->footerText(2), u"1.354,50"_s);

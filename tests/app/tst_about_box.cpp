@@ -75,8 +75,8 @@ void TestAboutBox::backupColour()
     QFETCH(QColor, colour);
     QFETCH(bool, bold);
     m_clock.setNow(QDateTime(today, QTime(8, 0)));
-    konfiguration().LetzteDatensicherung = lastBackup;
-    AboutBox box;
+    currentConfiguration().LetzteDatensicherung = lastBackup;
+    Info box;
     auto *label = control<QLabel>(&box, u"lblLastDatensicherung"_s);
     QCOMPARE(label->text(), lastBackup);
     QCOMPARE(label->palette().color(QPalette::WindowText), colour);
@@ -107,7 +107,7 @@ void TestAboutBox::texts()
     Datenbank.reset();
     writeFile(datenbankDatei(), QByteArray(1234567, 'x'));
     writeFile(joinPath(m_fixture->programFolder(), u"Trassenhof.cfg"_s), QByteArray(4200, 'y'));
-    AboutBox box;
+    Info box;
     QCOMPARE(box.windowTitle(), u" Info zu TrassenhofVerwaltung"_s);
     QCOMPARE(control<QLabel>(&box, u"lblVersion"_s)->text(), u"1.6.33"_s);
     QCOMPARE(control<QLabel>(&box, u"lblDbSize"_s)->text(), u"1.234,567 KB"_s);
@@ -127,7 +127,7 @@ void TestAboutBox::missingFilesKeepInitialTexts()
 {
     Datenbank.reset();
     QVERIFY(QFile::remove(datenbankDatei()));
-    AboutBox box;
+    Info box;
     const QString initial = control<QLabel>(&box, u"lblDbSize"_s)->text();
     QVERIFY(!initial.contains(u"KB"_s));
     QCOMPARE(control<QLabel>(&box, u"lblKonfigSize"_s)->text(), initial);
@@ -136,11 +136,11 @@ void TestAboutBox::missingFilesKeepInitialTexts()
 void TestAboutBox::opensBelowMainWindowTopCentredOnScreen()
 {
     RecordingEnvironment env(m_fixture->programFolder());
-    MainWindow main(env);
+    Hauptmenu main(env);
     main.move(40, 120);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    AboutBox box;
+    Info box;
     const int screenWidth = box.screen()->geometry().width();
     QCOMPARE(box.pos().x(), (screenWidth - box.frameGeometry().width()) / 2);
     QCOMPARE(box.pos().y(), main.frameGeometry().top() + 900 / 15);

@@ -51,7 +51,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordingEnvironment> m_env;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Hauptmenu> m_window;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
 };
 
@@ -61,7 +61,7 @@ void TestActivation::init()
     m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
     m_env->openDatabaseFile = m_dir->filePath(u"Trassenhof.mdb"_s);
-    m_window = std::make_unique<MainWindow>(*m_env);
+    m_window = std::make_unique<Hauptmenu>(*m_env);
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

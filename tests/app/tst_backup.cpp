@@ -88,7 +88,7 @@ void TestBackup::copiesBothFilesUnderOneIdentifier()
     for (const QString &name : {u"TrHo24122004181500.mdb.tmp"_s, u"TrHo24122004181500.cfg.tmp"_s})
         writeFile(joinPath(m_backupFolder, name), "halb");
     writeFile(joinPath(m_backupFolder, u"Notizen.tmp"_s), "eigen");
-    MainWindow window(*m_env);
+    Hauptmenu window(*m_env);
     m_env->log.clear();
     window.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
 
@@ -136,7 +136,7 @@ void TestBackup::failingCopyKeepsDateAndConnection()
     m_env->config.LetzteDatensicherung = u"24. Dez 2004"_s;
     QVERIFY(!subDatensicherung(*m_env));
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_dialogs->messages()[0].title, kCentralErrorCaption);
     QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 76:"_s));
     QCOMPARE(m_env->config.LetzteDatensicherung, u"24. Dez 2004"_s);
     QVERIFY(m_env->databaseOpen());
@@ -170,7 +170,7 @@ void TestBackup::failingReopenIsReportedOnce()
     QVERIFY(QFile::exists(joinPath(m_backupFolder, u"TrHo01012005090503.cfg"_s)));
     QCOMPARE(m_dialogs->messages().size(), 2);
     QCOMPARE(m_dialogs->messages()[0].title, u" Datensicherung..."_s);
-    QCOMPARE(m_dialogs->messages()[1].title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_dialogs->messages()[1].title, kCentralErrorCaption);
     QCOMPARE(m_env->log.count(u"openDatabase "_s + joinPath(m_dbFolder, u"Trassenhof.mdb"_s)), 1);
     QCOMPARE(m_env->config.LetzteDatensicherung, u"nicht bekannt"_s);
 }

@@ -76,9 +76,9 @@ QByteArray numberedLines(int count, const QMap<int, QByteArray> &replace = {})
 }
 
 // Every value set to a text of its own, umlauts included.
-Konfiguration distinctValues()
+Configuration distinctValues()
 {
-    Konfiguration k;
+    Configuration k;
     int n = 0;
     const auto next = [&n](const QString &stem) { return stem + QString::number(++n); };
     k.DatenbankPfad = u"/daten/Märklin"_s;
@@ -186,7 +186,7 @@ void TestConfig::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     setProgramFolder(m_dir->path());
-    konfiguration() = Konfiguration();
+    currentConfiguration() = Configuration();
 }
 
 void TestConfig::cleanup()
@@ -200,7 +200,7 @@ void TestConfig::cleanup()
 void TestConfig::missingFileGivesDefaultsAndTheExactFile()
 {
     subKonfigurationLesen();
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     const QString folder = m_dir->path();
     for (const QString *f : {&k.DatenbankPfad, &k.DatensicherungsPfad, &k.PfadAbbildungen, &k.PfadAbbildungenFront,
                              &k.PfadAbbildungenXL, &k.PfadExplosionszeichnungen, &k.PfadWartungszeichnungen,
@@ -212,11 +212,11 @@ void TestConfig::missingFileGivesDefaultsAndTheExactFile()
     QVERIFY(k.DruckWagenDetailsGitternetz.isEmpty());
     QVERIFY(k.DruckWagenUeGitternetz.isEmpty());
     QVERIFY(k.VorgabeHersteller.isEmpty());
-    QCOMPARE(k.HauptmenuParameter, kDefaultHauptmenuParameter);
-    QCOMPARE(k.PiktogrammParameter, kDefaultPiktogrammParameter);
+    QCOMPARE(k.HauptmenuParameter, kDefaultMainWindowParameter);
+    QCOMPARE(k.PiktogrammParameter, kDefaultPictogramParameter);
     QVERIFY(!QFile::exists(cfgPath()));
 
-    KonfigurationsPlatzierung placement; // the default placement, left a fraction off
+    ConfigurationPlacement placement; // the default placement, left a fraction off
     placement.left = 3540.6;
     subKonfigurationSchreiben(placement);
     QCOMPARE(fileBytes(cfgPath()), goldenDefaultFile(QFile::encodeName(folder)));
@@ -224,9 +224,9 @@ void TestConfig::missingFileGivesDefaultsAndTheExactFile()
 
 void TestConfig::writeThenReadReturnsEveryValue()
 {
-    const Konfiguration values = distinctValues();
-    konfiguration() = values;
-    KonfigurationsPlatzierung placement;
+    const Configuration values = distinctValues();
+    currentConfiguration() = values;
+    ConfigurationPlacement placement;
     placement.left = 120;
     placement.pictogramTop[7] = 4410;
     subKonfigurationSchreiben(placement);
@@ -237,13 +237,13 @@ void TestConfig::writeThenReadReturnsEveryValue()
     QVERIFY(bytes.contains("/daten/M\xE4rklin\r\n"));
     QVERIFY(bytes.contains("  Meine Loks \x96 \xDC" "bersicht  \r\n"));
 
-    konfiguration() = Konfiguration();
+    currentConfiguration() = Configuration();
     subKonfigurationLesen();
-    Konfiguration expected = values;
+    Configuration expected = values;
     expected.HauptmenuParameter = u"000120|001500|010830|007680"_s;
-    expected.PiktogrammParameter = piktogrammZeile(placement);
+    expected.PiktogrammParameter = pictogramLine(placement);
     QVERIFY(expected.PiktogrammParameter.endsWith(u"|004410|"_s));
-    QCOMPARE(konfiguration(), expected);
+    QCOMPARE(currentConfiguration(), expected);
 }
 
 void TestConfig::placementLinesComeFromTheWriter_data()
@@ -262,16 +262,16 @@ void TestConfig::placementLinesComeFromTheWriter()
 {
     QFETCH(double, value);
     QFETCH(QString, field);
-    KonfigurationsPlatzierung placement;
+    ConfigurationPlacement placement;
     placement.top = value;
     placement.pictogramLeft[3] = value;
-    const QString main = hauptmenuZeile(placement);
+    const QString main = mainWindowLine(placement);
     QCOMPARE(main.size(), 27);
     QCOMPARE(main.mid(7, 6), field);
-    const QString pictograms = piktogrammZeile(placement);
+    const QString pictograms = pictogramLine(placement);
     QCOMPARE(pictograms.size(), 112);
     QCOMPARE(pictograms.mid(14 * 3, 6), field);
-    QCOMPARE(piktogrammLinks(pictograms, 3), field.toInt());
+    QCOMPARE(pictogramLeftOf(pictograms, 3), field.toInt());
 }
 
 void TestConfig::fileCases()
@@ -279,7 +279,7 @@ void TestConfig::fileCases()
     const QString folder = m_dir->path();
     // A short file: what it holds is read, the rest defaults.
     {
-        const Konfiguration k = parseKonfiguration(numberedLines(50), folder);
+        const Configuration k = parseConfiguration(numberedLines(50), folder);
         QCOMPARE(k.DatenbankPfad, u"L2"_s);
         QCOMPARE(k.LastLokIDs[1], u"L29"_s);
         QCOMPARE(k.LastLokIDs[8], u"L36"_s);
@@ -289,12 +289,12 @@ void TestConfig::fileCases()
         QCOMPARE(k.DruckLokDetailsGitternetz, u"ja"_s);
         QCOMPARE(k.PfadZubehoer, folder);
         QCOMPARE(k.ComPort, u"COM1"_s);
-        QCOMPARE(k.LetzteDatensicherung, kNichtBekannt);
-        QCOMPARE(k.HauptmenuParameter, kDefaultHauptmenuParameter);
+        QCOMPARE(k.LetzteDatensicherung, kNotKnown);
+        QCOMPARE(k.HauptmenuParameter, kDefaultMainWindowParameter);
     }
     // Blanks only is a value: kept as read, no default; leading and trailing blanks stay.
     {
-        const Konfiguration k = parseKonfiguration(
+        const Configuration k = parseConfiguration(
             numberedLines(119, {{2, "   "}, {99, " COM2 "}, {42, ""}, {56, ""}}), folder);
         QCOMPARE(k.DatenbankPfad, u"   "_s);
         QCOMPARE(k.ComPort, u" COM2 "_s);
@@ -304,28 +304,28 @@ void TestConfig::fileCases()
     }
     // Line 84 empty: default positions; line 84 short: kept as read, missing fields give no value.
     {
-        Konfiguration k = parseKonfiguration(numberedLines(119, {{84, ""}}), folder);
-        QCOMPARE(k.PiktogrammParameter, kDefaultPiktogrammParameter);
-        QCOMPARE(piktogrammLinks(k.PiktogrammParameter, 7), 8910);
-        k = parseKonfiguration(numberedLines(119, {{84, "000100|000200|000300|"}}), folder);
+        Configuration k = parseConfiguration(numberedLines(119, {{84, ""}}), folder);
+        QCOMPARE(k.PiktogrammParameter, kDefaultPictogramParameter);
+        QCOMPARE(pictogramLeftOf(k.PiktogrammParameter, 7), 8910);
+        k = parseConfiguration(numberedLines(119, {{84, "000100|000200|000300|"}}), folder);
         QCOMPARE(k.PiktogrammParameter, u"000100|000200|000300|"_s);
-        QCOMPARE(piktogrammLinks(k.PiktogrammParameter, 1), 300);
-        QCOMPARE(piktogrammOben(k.PiktogrammParameter, 1), std::nullopt);
-        QCOMPARE(piktogrammLinks(k.PiktogrammParameter, 5), std::nullopt);
+        QCOMPARE(pictogramLeftOf(k.PiktogrammParameter, 1), 300);
+        QCOMPARE(pictogramTopOf(k.PiktogrammParameter, 1), std::nullopt);
+        QCOMPARE(pictogramLeftOf(k.PiktogrammParameter, 5), std::nullopt);
     }
     // A line inserted before a value shifts every later value by one; nothing is checked.
     {
         QByteArray shifted = numberedLines(119);
         shifted.insert(0, "eingefuegt\r\n");
-        const Konfiguration k = parseKonfiguration(shifted, folder);
+        const Configuration k = parseConfiguration(shifted, folder);
         QCOMPARE(k.DatenbankPfad, u"L1"_s);
         QCOMPARE(k.ComPort, u"L98"_s);
         QCOMPARE(k.ArbeitsflaecheRandBreite, u"L112"_s);
     }
     // Line 120 and later are never read; the reserve lines are written anew whatever they held.
     {
-        const Konfiguration k = parseKonfiguration(numberedLines(130, {{114, "anders"}}), folder);
-        const QByteArray written = composeKonfiguration(k, {});
+        const Configuration k = parseConfiguration(numberedLines(130, {{114, "anders"}}), folder);
+        const QByteArray written = composeConfiguration(k, {});
         const QList<QByteArray> lines = written.split('\n');
         QCOMPARE(lines.size(), 121);
         QCOMPARE(lines.at(113), QByteArray("frei / Reserve   \r"));
@@ -347,7 +347,7 @@ void TestConfig::lineEndings()
     QFETCH(QByteArray, separator);
     QByteArray bytes = numberedLines(119);
     bytes.replace("\r\n", separator);
-    const Konfiguration k = parseKonfiguration(bytes, m_dir->path());
+    const Configuration k = parseConfiguration(bytes, m_dir->path());
     QCOMPARE(k.DatenbankPfad, u"L2"_s);
     QCOMPARE(k.ArbeitsflaecheRandBreite, u"L113"_s);
 }
@@ -365,7 +365,7 @@ void TestConfig::failedWriteKeepsOldFile()
     QFETCH(qint64, limit);
     const QByteArray old = numberedLines(120);
     writeFile(cfgPath(), old);
-    konfiguration() = distinctValues();
+    currentConfiguration() = distinctValues();
     setSaveFileFactory([limit](const QString &path) -> std::unique_ptr<QSaveFile> {
         if (limit < 0) // as a read-only folder does, also for the superuser
             return std::make_unique<QSaveFile>(path + u"/kein/Ordner"_s);
@@ -390,7 +390,7 @@ void TestConfig::readOnlyFolderKeepsOldFile()
     writeFile(cfgPath(), old);
     handToUnprivilegedUser(m_dir->path());
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
-    konfiguration() = distinctValues();
+    currentConfiguration() = distinctValues();
     const int child = runInChild([] { QVERIFY_THROWS_EXCEPTION(AppError, subKonfigurationSchreiben({})); },
                                  {.unprivileged = true});
     QCOMPARE(child, 0);
@@ -403,7 +403,7 @@ void TestConfig::fullDiskKeepsOldFile()
 {
     const QByteArray old = numberedLines(4);
     writeFile(cfgPath(), old);
-    konfiguration() = distinctValues();
+    currentConfiguration() = distinctValues();
     // It says so, as the backup does, naming the file.
     const int child = runInChild(
         [this] {
@@ -423,32 +423,32 @@ void TestConfig::fullDiskKeepsOldFile()
 
 void TestConfig::valueOutsideWindows1252SurvivesAsUtf8()
 {
-    Konfiguration values = distinctValues();
+    Configuration values = distinctValues();
     values.PfadAbbildungen = u"/home/łukasz/Bahn"_s;
-    konfiguration() = values;
+    currentConfiguration() = values;
     subKonfigurationSchreiben({});
     const QByteArray bytes = fileBytes(cfgPath());
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF[Datenbank-Pfad]\r\n"));
     QVERIFY(bytes.contains("[Pfad f\xC3\xBCr Abbildungen]\r\n"));
-    konfiguration() = Konfiguration();
+    currentConfiguration() = Configuration();
     subKonfigurationLesen();
-    QCOMPARE(konfiguration().PfadAbbildungen, u"/home/łukasz/Bahn"_s);
-    QCOMPARE(konfiguration().VorgabeHersteller, u"Märklin"_s);
-    QCOMPARE(konfiguration().ArbeitsflaecheRandBreite, u"5"_s);
+    QCOMPARE(currentConfiguration().PfadAbbildungen, u"/home/łukasz/Bahn"_s);
+    QCOMPARE(currentConfiguration().VorgabeHersteller, u"Märklin"_s);
+    QCOMPARE(currentConfiguration().ArbeitsflaecheRandBreite, u"5"_s);
 
     // Back to a value Windows-1252 can hold: back to single bytes.
-    konfiguration().PfadAbbildungen = u"/home/lukas/Bahn"_s;
+    currentConfiguration().PfadAbbildungen = u"/home/lukas/Bahn"_s;
     subKonfigurationSchreiben({});
     QVERIFY(fileBytes(cfgPath()).startsWith("[Datenbank-Pfad]\r\n"));
 }
 
 void TestConfig::lineBreakInValueDoesNotShiftLines()
 {
-    Konfiguration values = distinctValues();
+    Configuration values = distinctValues();
     values.DruckLokUeTitel = u"zwei\r\nZeilen\nund\rmehr"_s;
-    const QByteArray bytes = composeKonfiguration(values, {});
+    const QByteArray bytes = composeConfiguration(values, {});
     QCOMPARE(bytes.count("\r\n"), 120);
-    const Konfiguration back = parseKonfiguration(bytes, m_dir->path());
+    const Configuration back = parseConfiguration(bytes, m_dir->path());
     QCOMPARE(back.DruckLokUeTitel, u"zwei Zeilen und mehr"_s);
     QCOMPARE(back.DruckLokUeGitternetz, values.DruckLokUeGitternetz);
 }
@@ -463,34 +463,34 @@ void TestConfig::badInputIsReadWithoutCrash()
         c = char(random.bounded(256));
     writeFile(cfgPath(), garbage);
     subKonfigurationLesen();
-    QVERIFY(!konfiguration().ComPort.isEmpty());
+    QVERIFY(!currentConfiguration().ComPort.isEmpty());
 
     // An overlong line is cut, and the lines after it keep their numbers.
     QByteArray longLine(3 * 1024 * 1024, 'x');
     writeFile(cfgPath(), numberedLines(119, {{2, longLine}}));
     subKonfigurationLesen();
-    QVERIFY(konfiguration().DatenbankPfad.startsWith(u"xxxx"_s));
-    QVERIFY(konfiguration().DatenbankPfad.size() < 100000);
-    QCOMPARE(konfiguration().DatensicherungsPfad, u"L5"_s);
+    QVERIFY(currentConfiguration().DatenbankPfad.startsWith(u"xxxx"_s));
+    QVERIFY(currentConfiguration().DatenbankPfad.size() < 100000);
+    QCOMPARE(currentConfiguration().DatensicherungsPfad, u"L5"_s);
 
     // Ten thousand lines: the first 119 count.
     writeFile(cfgPath(), numberedLines(10000));
     subKonfigurationLesen();
-    QCOMPARE(konfiguration().ArbeitsflaecheRandBreite, u"L113"_s);
+    QCOMPARE(currentConfiguration().ArbeitsflaecheRandBreite, u"L113"_s);
 
     // A byte-order mark alone, and a file of nothing but line ends.
     writeFile(cfgPath(), "\xEF\xBB\xBF");
     subKonfigurationLesen();
-    QCOMPARE(konfiguration().DatenbankPfad, folder);
+    QCOMPARE(currentConfiguration().DatenbankPfad, folder);
     writeFile(cfgPath(), QByteArray(50000, '\n'));
     subKonfigurationLesen();
-    QCOMPARE(konfiguration().ComSettings, u"9600,N,8,1"_s);
+    QCOMPARE(currentConfiguration().ComSettings, u"9600,N,8,1"_s);
 
     // A folder where the file should be.
     QFile::remove(cfgPath());
     QVERIFY(QDir(folder).mkdir(u"Trassenhof.cfg"_s));
     subKonfigurationLesen();
-    QCOMPARE(konfiguration().DatenbankPfad, folder);
+    QCOMPARE(currentConfiguration().DatenbankPfad, folder);
 }
 
 void TestConfig::pictogramFields_data()
@@ -499,8 +499,8 @@ void TestConfig::pictogramFields_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("left");  // -1: no value
     QTest::addColumn<int>("top");
-    QTest::newRow("default first") << kDefaultPiktogrammParameter << 0 << 240 << 330;
-    QTest::newRow("default last, no closing bar") << kDefaultPiktogrammParameter << 7 << 8910 << 360;
+    QTest::newRow("default first") << kDefaultPictogramParameter << 0 << 240 << 330;
+    QTest::newRow("default last, no closing bar") << kDefaultPictogramParameter << 7 << 8910 << 360;
     QTest::newRow("letters") << u"00x240|000330|"_s << 0 << -1 << 330;
     QTest::newRow("blanks inside field") << u"  12  |000330|"_s << 0 << 12 << 330;
     QTest::newRow("line ends early") << u"000240|0003"_s << 0 << 240 << 3;
@@ -515,17 +515,17 @@ void TestConfig::pictogramFields()
     QFETCH(int, index);
     QFETCH(int, left);
     QFETCH(int, top);
-    QCOMPARE(piktogrammLinks(line, index).value_or(-1), left);
-    QCOMPARE(piktogrammOben(line, index).value_or(-1), top);
+    QCOMPARE(pictogramLeftOf(line, index).value_or(-1), left);
+    QCOMPARE(pictogramTopOf(line, index).value_or(-1), top);
 }
 
 void TestConfig::mainWindowFields()
 {
     using Fields = std::array<double, 4>;
-    QCOMPARE(hauptmenuFelder(kDefaultHauptmenuParameter), (Fields{3540, 1500, 10830, 7680}));
+    QCOMPARE(mainWindowFieldsOf(kDefaultMainWindowParameter), (Fields{3540, 1500, 10830, 7680}));
     // Lenient: the number a field begins with, 0 where there is none.
-    QCOMPARE(hauptmenuFelder(u"0035x0|abc   |010830"_s), (Fields{35, 0, 10830, 0}));
-    QCOMPARE(hauptmenuFelder(QString()), (Fields{0, 0, 0, 0}));
+    QCOMPARE(mainWindowFieldsOf(u"0035x0|abc   |010830"_s), (Fields{35, 0, 10830, 0}));
+    QCOMPARE(mainWindowFieldsOf(QString()), (Fields{0, 0, 0, 0}));
 }
 
 void TestConfig::backupDate_data()
@@ -542,7 +542,7 @@ void TestConfig::backupDate_data()
     QTest::newRow("numeric without zeros") << u" 5.3.2026 "_s << QDate(2026, 3, 5);
     QTest::newRow("numeric, no such day") << u"30.02.2026"_s << QDate();
     QTest::newRow("numeric, two-digit year") << u"05.03.26"_s << QDate();
-    QTest::newRow("never") << kNichtBekannt << QDate();
+    QTest::newRow("never") << kNotKnown << QDate();
     QTest::newRow("English") << u"05. Mar 2026"_s << QDate();
     QTest::newRow("no such day") << u"31. Feb 2026"_s << QDate();
     QTest::newRow("empty") << QString() << QDate();

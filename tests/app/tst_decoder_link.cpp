@@ -54,7 +54,7 @@ struct Vehicle
 {
     QString table;
     qint32 id = 0;
-    QString freiItem;
+    QString freeItem;
 };
 
 const Vehicle kWagen{u"Wagen"_s, 51, u"mnuDecoder_frei"_s};
@@ -155,7 +155,7 @@ QString TestDecoderLink::state() const
                        on(u"del"_s, w->findChild<QAction *>(u"mnuDecoder_Del"_s)->isEnabled()),
                        on(u"man"_s, w->findChild<QAction *>(u"mnuDecoder_manuell"_s)->isEnabled()),
                        on(u"stamm"_s, w->findChild<QAction *>(u"mnuDecoder_Stammdaten"_s)->isEnabled()),
-                       on(u"frei"_s, w->findChild<QAction *>(m_vehicle.freiItem)->isEnabled())}
+                       on(u"frei"_s, w->findChild<QAction *>(m_vehicle.freeItem)->isEnabled())}
         .join(u' ');
 }
 
@@ -209,7 +209,7 @@ void TestDecoderLink::pick()
         });
     open(v, u"0"_s);
     QCOMPARE(state(), stateFor(false));
-    trigger(mode == u"frei"_s ? v.freiItem : u"mnuDecoder_Stammdaten"_s);
+    trigger(mode == u"frei"_s ? v.freeItem : u"mnuDecoder_Stammdaten"_s);
 
     QCOMPARE(storedDecoder(v), stored);
     QCOMPARE(control<QLineEdit>(m_window.get(), u"txtDecoder"_s)->text(), stored);
@@ -272,14 +272,14 @@ void TestDecoderLink::setUpByHand()
     m_fixture->db().execute(u"UPDATE "_s + v.table + u" SET Hersteller_Decoder = ?, Typ_Decoder = ?"_s, {maker, type});
     QString protocolWhileOpen;
     if (registered)
-        m_fixture->standIns().add(kCvTabelle, [&](QWidget *) {
+        m_fixture->standIns().add(kCvTableWindow, [&](QWidget *) {
             protocolWhileOpen = m_fixture->db().scalar(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {Uebergabe[1]}).toString();
         });
     open(v, QString());
     const qint64 protocolRows = m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong();
     trigger(u"mnuDecoder_manuell"_s);
 
-    const auto visits = m_fixture->standIns().visits(kCvTabelle);
+    const auto visits = m_fixture->standIns().visits(kCvTableWindow);
     if (number.isEmpty()) {
         // Nothing written, nothing opened.
         QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong(), protocolRows);
@@ -316,7 +316,7 @@ void TestDecoderLink::setUpByHand()
 // opens over it, and the set-up leaves no protocol row and no decoder rows behind.
 void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
 {
-    m_fixture->standIns().add(kCvTabelle, [this](QWidget *) {
+    m_fixture->standIns().add(kCvTableWindow, [this](QWidget *) {
         m_fixture->db().execute(u"INSERT INTO Decoder (ID, CV, DecID) VALUES (42, 1, 11), (42, 2, 11), (42, 3, 11)"_s);
     });
     open(kWagen, QString());
@@ -326,7 +326,7 @@ void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
     QTest::keyClicks(price, u"abc"_s);
     trigger(u"mnuDecoder_manuell"_s);
 
-    QCOMPARE(m_fixture->standIns().visits(kCvTabelle).size(), 0);
+    QCOMPARE(m_fixture->standIns().visits(kCvTableWindow).size(), 0);
     QCOMPARE(m_fixture->errors().size(), 1);
     QVERIFY(m_fixture->errors()[0].startsWith(u"13:"_s));
     QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
@@ -339,7 +339,7 @@ void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
 // back, and the record keeps no number.
 void TestDecoderLink::setUpByHandWhenTheCvTableDoesNotOpen()
 {
-    m_fixture->standIns().wrap(kCvTabelle, [](QWidget *) -> QWidget * {
+    m_fixture->standIns().wrap(kCvTableWindow, [](QWidget *) -> QWidget * {
         throw AppError(DbErrorNumber::NoCurrentRecord, u"Kein aktueller Datensatz."_s);
     });
     open(kLok, QString());
@@ -399,11 +399,11 @@ void TestDecoderLink::cvTable()
     QFETCH(QString, table);
     QFETCH(QString, decoder);
     QFETCH(QString, handed);
-    m_fixture->standIns().add(kCvTabelle);
+    m_fixture->standIns().add(kCvTableWindow);
     open(vehicle(table), decoder);
     Uebergabe[2] = u"frei"_s;
     trigger(u"btnShowDecoder"_s);
-    const auto visits = m_fixture->standIns().visits(kCvTabelle);
+    const auto visits = m_fixture->standIns().visits(kCvTableWindow);
     QCOMPARE(visits.size(), 1);
     // The number's value; slot 2 is left as it was.
     QCOMPARE(visits[0].handOver.mid(0, 2), (QStringList{handed, u"frei"_s}));
@@ -494,10 +494,10 @@ void TestDecoderLink::wagonUserRoad()
     QString shownState;
     const WhenShown<> poll(kWagenDetails, [&](QWidget *w) {
         m_vehicle = kWagen;
-        control<QAction>(w, kWagen.freiItem)->trigger();
+        control<QAction>(w, kWagen.freeItem)->trigger();
         stored = storedDecoder(kWagen);
         auto on = [w](const QString &name) { return w->findChild<QAction *>(name)->isEnabled(); };
-        shownState = on(u"mnuDecoder_Del"_s) && !on(kWagen.freiItem) ? u"linked"_s : u"not linked"_s;
+        shownState = on(u"mnuDecoder_Del"_s) && !on(kWagen.freeItem) ? u"linked"_s : u"not linked"_s;
         w->close();
     }, 10);
     QTest::mouseDClick(main->pictogram(5), Qt::LeftButton);

@@ -103,7 +103,7 @@ void TestErrorGuard::init()
     QVERIFY(m_dir->isValid());
     setProgramFolder(m_dir->path());
     resetProcessState();
-    konfiguration() = Konfiguration();
+    currentConfiguration() = Configuration();
     WindowRegistry::instance().clear();
     m_dialogs = std::make_unique<ScriptedDialogs>();
 }
@@ -241,7 +241,7 @@ void TestErrorGuard::windowFailingToLoad()
     registry.add(u"frmText"_s, failing);
 
     RecordingEnvironment env(m_dir->path());
-    MainWindow main(env);
+    Hauptmenu main(env);
     main.setDatabaseMenuEnabled(true);
     main.menuAction(u"mnuDatenbank_Lokomotiven_Uebersicht"_s)->trigger();
     QCOMPARE(centralMessages(*m_dialogs).size(), 1);
@@ -275,7 +275,7 @@ void TestErrorGuard::windowFailingToLoad()
 void TestErrorGuard::boundWindowOverClosedDatabase()
 {
     openCatalogue();
-    QPointer<TextEditorWindow> window = new TextEditorWindow;
+    QPointer<Text> window = new Text;
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->grid()->rowCount(), 2);
@@ -354,7 +354,7 @@ void TestErrorGuard::backupThatCannotWrite()
         env.config.DatenbankPfad = dbFolder;
         env.config.DatensicherungsPfad = backupFolder;
         env.openDatabaseFile = joinPath(dbFolder, u"Trassenhof.mdb"_s);
-        MainWindow main(env);
+        Hauptmenu main(env);
         main.setDatabaseMenuEnabled(true);
         main.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
 
@@ -388,7 +388,7 @@ void TestErrorGuard::backupThatCannotWrite()
 void TestErrorGuard::failingDesktopCalls()
 {
     ThrowingShell desktop;
-    AboutBox about;
+    Info about;
     about.show();
     auto *link = about.findChild<QLabel *>(u"lblLink"_s);
     QVERIFY(link);
@@ -401,13 +401,13 @@ void TestErrorGuard::failingDesktopCalls()
     m_dialogs->clear();
     openCatalogue();
     QVERIFY(QDir(m_dir->path()).mkdir(u"Info"_s));
-    konfiguration().PfadInformationen = m_dir->filePath(u"Info"_s);
+    currentConfiguration().PfadInformationen = m_dir->filePath(u"Info"_s);
     {
         QFile pdf(m_dir->filePath(u"Info/Anleitung.pdf"_s));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.write("%PDF-1.4\n");
     }
-    QPointer<TextEditorWindow> window = new TextEditorWindow;
+    QPointer<Text> window = new Text;
     window->show();
     Q_EMIT window->grid()->doubleClicked(0);
     QCOMPARE(desktop.calls(), 2);

@@ -60,8 +60,8 @@ private slots:
     {
         resetProcessState();
         m_dir = std::make_unique<QTemporaryDir>();
-        konfiguration() = Konfiguration();
-        konfiguration().DatenbankPfad = m_dir->path();
+        currentConfiguration() = Configuration();
+        currentConfiguration().DatenbankPfad = m_dir->path();
         writeArchive(templatePath(), templateParts());
         m_db = Database::createNew(m_dir->filePath(u"Trassenhof.mdb"_s));
         m_db->execute(u"CREATE TABLE Lokomotiven (ID INTEGER PRIMARY KEY AUTOINCREMENT, Baureihe TEXT(25), "_s
@@ -244,7 +244,7 @@ private slots:
         addRows(2);
         exportQuery(u"SELECT * FROM Lokomotiven"_s);
         QCOMPARE(boxes.messages().size(), 1);
-        QCOMPARE(boxes.messages().at(0).title, kZentraleFehlerbehandlungTitel);
+        QCOMPARE(boxes.messages().at(0).title, kCentralErrorCaption);
         QVERIFY(boxes.messages().at(0).text.startsWith(u"Fehler 1004:  <Die Datei <"_s + templatePath()));
         QCOMPARE(fileBytes(templatePath()), before);
         QCOMPARE(QDir(m_dir->path()).entryList({u"*.xls*"_s, u".*xls*"_s}, QDir::Files | QDir::Hidden),

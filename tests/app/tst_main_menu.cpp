@@ -61,7 +61,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordingEnvironment> m_env;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Hauptmenu> m_window;
     QList<OpenRecord> m_opened;
 };
 
@@ -71,7 +71,7 @@ void TestMainMenu::init()
     m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
     m_env->config.PfadVorbildzeichnung = u"/daten/vorbilder"_s;
-    m_window = std::make_unique<MainWindow>(*m_env);
+    m_window = std::make_unique<Hauptmenu>(*m_env);
     m_opened.clear();
     WindowRegistry::instance().setObserver([this](const QString &name, bool modal) {
         m_opened.append({name, modal, hourglassShown(), LokID, WagenID, Uebergabe[1], Uebergabe[2]});

@@ -54,7 +54,7 @@ void TestNotesWindow::cleanup()
 QStringList TestNotesWindow::storedNotes()
 {
     QStringList notes;
-    auto db = Database::open(NotesWindow::notesFile());
+    auto db = Database::open(Notizen::notesFile());
     auto rs = db->openRecordset(u"SELECT Notizen FROM Notizen"_s);
     for (rs->moveFirst(); !rs->eof(); rs->moveNext())
         notes << rs->value(u"Notizen"_s).toString();
@@ -63,7 +63,7 @@ QStringList TestNotesWindow::storedNotes()
 
 void TestNotesWindow::layout()
 {
-    NotesWindow window;
+    Notizen window;
     QCOMPARE(window.objectName(), u"frmNotizen"_s);
     QCOMPARE(window.windowTitle(), u" Notizen "_s);
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -85,7 +85,7 @@ void TestNotesWindow::openedFromHiddenMenuResetsPointer()
 {
     RecordingEnvironment env(m_fixture->programFolder());
     registerShellWindows(WindowRegistry::instance());
-    MainWindow main(env);
+    Hauptmenu main(env);
     main.menuAction(u"Menu_Sonstiges_Notizen"_s)->trigger();
     QWidget *notes = WindowRegistry::instance().openWindow(u"frmNotizen"_s);
     QVERIFY(notes);
@@ -96,8 +96,8 @@ void TestNotesWindow::openedFromHiddenMenuResetsPointer()
 
 void TestNotesWindow::missingFileIsSaidAndWindowStaysEmpty()
 {
-    QVERIFY(QFile::remove(NotesWindow::notesFile()));
-    NotesWindow window;
+    QVERIFY(QFile::remove(Notizen::notesFile()));
+    Notizen window;
     auto *text = control<QPlainTextEdit>(&window, u"Textfeld"_s);
     QVERIFY(text->isReadOnly());
     QVERIFY(text->toPlainText().isEmpty());
@@ -109,7 +109,7 @@ void TestNotesWindow::missingFileIsSaidAndWindowStaysEmpty()
 void TestNotesWindow::editsAreWrittenWhenTheWindowCloses()
 {
     {
-        NotesWindow *window = showSelfDeleting<NotesWindow>();
+        Notizen *window = showSelfDeleting<Notizen>();
         auto *text = control<QPlainTextEdit>(window, u"Textfeld"_s);
         QVERIFY(!text->isReadOnly());
         typeText(text, u"Weiche 7 prüfen"_s);
@@ -117,7 +117,7 @@ void TestNotesWindow::editsAreWrittenWhenTheWindowCloses()
     }
     QCOMPARE(storedNotes(), QStringList{u"Weiche 7 prüfen"_s});
     // Opened again, the note is there.
-    NotesWindow again;
+    Notizen again;
     QCOMPARE(again.findChild<QPlainTextEdit *>(u"Textfeld"_s)->toPlainText(), u"Weiche 7 prüfen"_s);
 }
 
@@ -125,7 +125,7 @@ void TestNotesWindow::mainWindowShutDownWritesPendingNote()
 {
     RecordingEnvironment env(m_fixture->programFolder());
     registerShellWindows(WindowRegistry::instance());
-    MainWindow main(env);
+    Hauptmenu main(env);
     main.show();
     main.menuAction(u"Menu_Sonstiges_Notizen"_s)->trigger();
     QWidget *notes = WindowRegistry::instance().openWindow(u"frmNotizen"_s);

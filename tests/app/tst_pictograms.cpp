@@ -35,7 +35,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordingEnvironment> m_env;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Hauptmenu> m_window;
 };
 
 void TestPictograms::init()
@@ -43,7 +43,7 @@ void TestPictograms::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
-    m_window = std::make_unique<MainWindow>(*m_env);
+    m_window = std::make_unique<Hauptmenu>(*m_env);
     PiktogrammDragMode = 0;
     WindowRegistry::instance().setObserver([](const QString &, bool) { return true; });
 }
@@ -230,7 +230,7 @@ void TestPictograms::placesSurviveRestart()
         line += QStringLiteral("%1|%2|").arg(p.x(), 6, 10, QLatin1Char('0')).arg(p.y(), 6, 10, QLatin1Char('0'));
     RecordingEnvironment next(m_dir->path());
     next.config.PiktogrammParameter = line;
-    MainWindow restarted(next);
+    Hauptmenu restarted(next);
     restarted.positionPictograms();
     QCOMPARE(restarted.pictogram(7)->pos(), moved);
     for (int i = 0; i < 7; ++i)

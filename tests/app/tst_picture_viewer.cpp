@@ -42,7 +42,7 @@ private slots:
     void init()
     {
         resetProcessState();
-        konfiguration() = Konfiguration();
+        currentConfiguration() = Configuration();
     }
 
     // The natural-size view of a small, a wide and a tall-and-wide picture.
@@ -232,7 +232,7 @@ private slots:
         ScriptedDialogs boxes;
         const QString path = picture(u"Lok 01.png"_s, 1334, 534);
         Uebergabe[1] = path;
-        PictureViewer viewer;
+        Abbildung viewer;
         QVERIFY(boxes.messages().isEmpty());
         QCOMPARE(viewer.objectName(), u"frmAbbildung"_s);
         QCOMPARE(viewer.windowTitle(), u"XL-Bild   "_s + path);
@@ -279,11 +279,11 @@ private slots:
     {
         ScriptedDialogs boxes;
         ShellRecorder shell;
-        konfiguration().PfadBildbearbeitung = u"/opt/Bild Programme/"_s;
-        konfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
+        currentConfiguration().PfadBildbearbeitung = u"/opt/Bild Programme/"_s;
+        currentConfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
         const QString path = picture(u"BR 01; rm -rf $(x).png"_s, 200, 100);
         Uebergabe[1] = path;
-        PictureViewer viewer;
+        Abbildung viewer;
         action(viewer.popupMenu(), u"Bild bearbeiten"_s)->trigger();
         QTest::mouseDClick(viewer.findChild<QLabel *>(u"imgAbbildung"_s), Qt::LeftButton);
         QCOMPARE(shell.requests().size(), 2);
@@ -335,12 +335,12 @@ private slots:
         ShellRecorder shell;
         for (const char *folder : {"XL", "Wartung", "Sonstiges"})
             QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
-        konfiguration().PfadAbbildungenXL = m_dir.filePath(u"XL"_s);
-        konfiguration().PfadWartungszeichnungen = m_dir.filePath(u"Wartung"_s) + u"/"_s;
+        currentConfiguration().PfadAbbildungenXL = m_dir.filePath(u"XL"_s);
+        currentConfiguration().PfadWartungszeichnungen = m_dir.filePath(u"Wartung"_s) + u"/"_s;
         const QString path = picture(name, 200, 100);
         QVERIFY(!path.isEmpty());
         Uebergabe[1] = path;
-        PictureViewer viewer;
+        Abbildung viewer;
         QVERIFY(viewer.layoutModel());
         action(viewer.popupMenu(), u"mit ext. Programm öffnen"_s)->trigger();
         QCOMPARE(shell.openedFiles(), opened ? QStringList{QFileInfo(path).canonicalFilePath()} : QStringList());
@@ -369,9 +369,9 @@ private slots:
             f.write(content);
         }
         Uebergabe[1] = path;
-        PictureViewer viewer;
+        Abbildung viewer;
         QCOMPARE(boxes.messages().size(), 1);
-        QCOMPARE(boxes.messages().at(0).title, kZentraleFehlerbehandlungTitel);
+        QCOMPARE(boxes.messages().at(0).title, kCentralErrorCaption);
         QVERIFY(boxes.messages().at(0).text.startsWith(u"Fehler "_s + number + u":  <"_s));
         QVERIFY(!viewer.layoutModel());
         action(viewer.popupMenu(), u"Bild horizontal trimmen"_s)->trigger();

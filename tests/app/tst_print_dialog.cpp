@@ -130,7 +130,7 @@ private Q_SLOTS:
     void printProtocolThroughTheRegistry();
 
 private:
-    std::unique_ptr<PrintDialog> openDialog(int orientation = Orientation::Hochformat);
+    std::unique_ptr<Printers> openDialog(int orientation = Orientation::Portrait);
 
     std::unique_ptr<WindowFixture> m_fixture;
     std::unique_ptr<RecordingPrinterSystem> m_system;
@@ -153,10 +153,10 @@ void TestPrintDialog::cleanup()
     m_fixture.reset();
 }
 
-std::unique_ptr<PrintDialog> TestPrintDialog::openDialog(int orientation)
+std::unique_ptr<Printers> TestPrintDialog::openDialog(int orientation)
 {
     appPrinter().setOrientation(orientation);
-    auto dialog = std::make_unique<PrintDialog>(appPrinter(), *m_system);
+    auto dialog = std::make_unique<Printers>(appPrinter(), *m_system);
     dialog->show();
     return dialog;
 }
@@ -165,7 +165,7 @@ void TestPrintDialog::loadsWithItsControlsAndTexts()
 {
     appPrinter().setFontName(u"Courier New"_s);
     DruckAbgebrochen = true;
-    auto dialog = openDialog(Orientation::Querformat);
+    auto dialog = openDialog(Orientation::Landscape);
     QWidget *w = dialog.get();
     QVERIFY(!DruckAbgebrochen);
 
@@ -265,9 +265,9 @@ void TestPrintDialog::loadsWithItsControlsAndTexts()
         QCOMPARE(control<QLabel>(w, u"lblSchriftfarbe_%1"_s.arg(n))->text(), today);
     }
     QCOMPARE(control<QLabel>(w, u"lblSchriftfarbe_4"_s)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    QCOMPARE(control<QLabel>(w, u"lblHinweis"_s)->text().split(u'\n'), druckHinweisZeilen());
-    QCOMPARE(druckHinweisZeilen().size(), 9);
-    QCOMPARE(druckHinweisZeilen().at(1), u"  sehr stark vom Treiber des gewählten Druckers ab ! "_s);
+    QCOMPARE(control<QLabel>(w, u"lblHinweis"_s)->text().split(u'\n'), printNoteLines());
+    QCOMPARE(printNoteLines().size(), 9);
+    QCOMPARE(printNoteLines().at(1), u"  sehr stark vom Treiber des gewählten Druckers ab ! "_s);
 }
 
 void TestPrintDialog::printingAtOnceAppliesTheDefaults()
@@ -283,7 +283,7 @@ void TestPrintDialog::printingAtOnceAppliesTheDefaults()
     printer.setForeColor(0x0000FF);
     DruckAbgebrochen = true;
 
-    auto dialog = openDialog(Orientation::Querformat);
+    auto dialog = openDialog(Orientation::Landscape);
     control<QPushButton>(dialog.get(), u"cmdDrucken"_s)->click();
 
     QVERIFY(!DruckAbgebrochen);
@@ -450,7 +450,7 @@ void TestPrintDialog::cancellingChangesNothing()
     Printer &printer = appPrinter();
     printer.setCopies(4);
     printer.setFontName(u"Courier New"_s);
-    auto dialog = openDialog(Orientation::Querformat);
+    auto dialog = openDialog(Orientation::Landscape);
     QWidget *w = dialog.get();
     const PrinterSnapshot before(printer);
 
@@ -541,7 +541,7 @@ void TestPrintDialog::printProtocolThroughTheRegistry_data()
 void TestPrintDialog::printProtocolThroughTheRegistry()
 {
     QFETCH(bool, print);
-    konfiguration().FarbeFenster = u"&H000000FF&"_s;
+    currentConfiguration().FarbeFenster = u"&H000000FF&"_s;
     registerPrintWindows();
     QWidget opener;
     opener.setObjectName(u"frmLokomotiven_Uebersicht"_s);
@@ -557,7 +557,7 @@ void TestPrintDialog::printProtocolThroughTheRegistry()
         background = window->palette().color(QPalette::Window);
         control<QPushButton>(window, print ? u"cmdDrucken"_s : u"cmdAbbrechen"_s)->click();
     });
-    QCOMPARE(druckDialog(&opener, Orientation::Querformat), print);
+    QCOMPARE(printDialog(&opener, Orientation::Landscape), print);
     QVERIFY(shown);
     QCOMPARE(background, QColor(255, 0, 0));
     QCOMPARE(DruckAbgebrochen, !print);

@@ -46,9 +46,9 @@ void TestPrintSettings::leadingWholeNumber()
 void TestPrintSettings::typedFractionIsRounded()
 {
     Printer printer(std::make_unique<RecordingPrinterDevice>());
-    DruckEinstellungen settings;
+    PrintSettings settings;
     settings.zoom = u"99.9"_s;
-    settings.kopien = u"1.5"_s;
+    settings.copies = u"1.5"_s;
     settings.applyTo(printer);
     QCOMPARE(printer.zoom(), 100);
     QCOMPARE(printer.copies(), 2);
@@ -59,23 +59,23 @@ void TestPrintSettings::optionValues()
     const int zooms[] = {25, 50, 60, 75, 80, 90, 100, 110};
     for (int i = 0; i < 8; ++i)
         QCOMPARE(zoomOfOption(i), zooms[i]);
-    QCOMPARE(schriftfarbeOfOption(1), 0x000000);
-    QCOMPARE(schriftfarbeOfOption(2), 0xFF0000); // blue in the high byte
-    QCOMPARE(schriftfarbeOfOption(3), 0x0000FF);
-    QCOMPARE(schriftfarbeOfOption(4), 0x00FF00);
+    QCOMPARE(fontColourOfOption(1), 0x000000);
+    QCOMPARE(fontColourOfOption(2), 0xFF0000); // blue in the high byte
+    QCOMPARE(fontColourOfOption(3), 0x0000FF);
+    QCOMPARE(fontColourOfOption(4), 0x00FF00);
 }
 
 void TestPrintSettings::appliedUnchanged()
 {
     Printer printer(std::make_unique<RecordingPrinterDevice>());
-    DruckEinstellungen settings;
-    settings.kopien = QString();
-    settings.schriftart = u"Courier New"_s;
-    settings.groesse = u"0"_s;
-    settings.kursiv = true;
+    PrintSettings settings;
+    settings.copies = QString();
+    settings.fontName = u"Courier New"_s;
+    settings.size = u"0"_s;
+    settings.italic = true;
     settings.zoom = u"200"_s;
-    settings.orientierung = 2;
-    settings.schriftfarbe = 0x0000FF;
+    settings.orientation = 2;
+    settings.fontColour = 0x0000FF;
     settings.applyTo(printer);
     QCOMPARE(printer.copies(), 0);
     QCOMPARE(printer.fontName(), u"Courier New"_s);

@@ -131,7 +131,7 @@ void TestServices::centralErrorMessage()
     QCOMPARE(dialogs.messages().size(), 1);
     const MessageBoxRequest &box = dialogs.messages().constFirst();
     QCOMPARE(box.text, text);
-    QCOMPARE(box.title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(box.title, kCentralErrorCaption);
     QCOMPARE(box.flags, Mb::OkOnly | Mb::Critical);
 }
 
@@ -259,12 +259,12 @@ void TestServices::menuRightEndKeepsKeyboardWalk()
 {
     MenuWindow w;
     MenueRechtsbuendig(&w.window, 5);
-    QAction *statistik = nullptr;
+    QAction *statistics = nullptr;
     for (QAction *a : w.bar->actions())
         if (a->text() == u"&Statistik")
-            statistik = a;
-    QVERIFY(statistik);
-    w.bar->setActiveAction(statistik);
+            statistics = a;
+    QVERIFY(statistics);
+    w.bar->setActiveAction(statistics);
     QTest::keyClick(w.bar, Qt::Key_Right);
     QVERIFY(w.bar->activeAction());
     QCOMPARE(w.bar->activeAction()->text(), u"&?"_s);

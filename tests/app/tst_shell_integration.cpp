@@ -50,7 +50,7 @@ void TestShellIntegration::init()
     QVERIFY2(QFile::exists(refdb), "the build makes RefDB.mdb");
     QVERIFY(QFile::copy(refdb, m_dir->filePath(u"Trassenhof.mdb"_s)));
     QFile::setPermissions(m_dir->filePath(u"Trassenhof.mdb"_s), QFile::ReadOwner | QFile::WriteOwner);
-    konfiguration() = Konfiguration{};
+    currentConfiguration() = Configuration{};
     Datenbank.reset();
     DatenbankFehlt = false;
     m_dialogs = std::make_unique<ScriptedDialogs>();
@@ -78,7 +78,7 @@ void TestShellIntegration::startsOnTheReferenceDatabaseAndWritesConfiguration()
     ShellEnvironment &env = applicationEnvironment();
     QPoint moved;
     {
-        MainWindow window(env);
+        Hauptmenu window(env);
         Startup startup(window, env);
         QVERIFY(startup.run());
         window.show();
@@ -96,13 +96,13 @@ void TestShellIntegration::startsOnTheReferenceDatabaseAndWritesConfiguration()
     const QString cfg = m_dir->filePath(u"Trassenhof.cfg"_s);
     QVERIFY(QFile::exists(cfg));
     QCOMPARE(fileBytes(cfg).count("\r\n"), 120);
-    const Konfiguration written = readKonfiguration(cfg, m_dir->path());
-    QCOMPARE(piktogrammLinks(written.PiktogrammParameter, 5), std::optional<int>(moved.x() * 15));
-    QCOMPARE(piktogrammOben(written.PiktogrammParameter, 5), std::optional<int>(moved.y() * 15));
+    const Configuration written = readConfigurationFile(cfg, m_dir->path());
+    QCOMPARE(pictogramLeftOf(written.PiktogrammParameter, 5), std::optional<int>(moved.x() * 15));
+    QCOMPARE(pictogramTopOf(written.PiktogrammParameter, 5), std::optional<int>(moved.y() * 15));
 
     // The next start places pictogram 5 where it was left.
-    konfiguration() = Konfiguration{};
-    MainWindow again(env);
+    currentConfiguration() = Configuration{};
+    Hauptmenu again(env);
     Startup startup(again, env);
     QVERIFY(startup.run());
     QCOMPARE(again.pictogram(5)->pos(), moved);
@@ -117,7 +117,7 @@ void TestShellIntegration::olderDatabaseAsksForTheGenerator()
         db->close();
     }
     ShellEnvironment &env = applicationEnvironment();
-    MainWindow window(env);
+    Hauptmenu window(env);
     Startup startup(window, env);
     QVERIFY(startup.run());
     m_dialogs->answerMessages({Mb::Ok});
@@ -136,7 +136,7 @@ void TestShellIntegration::yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened()
         db->close();
     }
     ShellEnvironment &env = applicationEnvironment();
-    MainWindow window(env);
+    Hauptmenu window(env);
     Startup startup(window, env);
     QVERIFY(startup.run());
     QVERIFY(Datenbank && Datenbank->isOpen());
@@ -149,30 +149,30 @@ void TestShellIntegration::yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened()
 void TestShellIntegration::backupCopiesTheRealFilesAndKeepsTheConnection()
 {
     ShellEnvironment &env = applicationEnvironment();
-    MainWindow window(env);
+    Hauptmenu window(env);
     Startup startup(window, env);
     QVERIFY(startup.run());
     QVERIFY(QDir().mkpath(m_dir->filePath(u"sicherung"_s)));
-    konfiguration().DatensicherungsPfad = m_dir->filePath(u"sicherung"_s);
+    currentConfiguration().DatensicherungsPfad = m_dir->filePath(u"sicherung"_s);
     window.writeConfiguration();
 
     window.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
     const QString base = m_dir->filePath(u"sicherung/TrHo05032026183007"_s);
     QCOMPARE(fileBytes(base + u".mdb"_s), fileBytes(m_dir->filePath(u"Trassenhof.mdb"_s)));
     QCOMPARE(fileBytes(base + u".cfg"_s), fileBytes(m_dir->filePath(u"Trassenhof.cfg"_s)));
-    QCOMPARE(konfiguration().LetzteDatensicherung, u"05. Mrz 2026"_s);
+    QCOMPARE(currentConfiguration().LetzteDatensicherung, u"05. Mrz 2026"_s);
     QVERIFY(Datenbank && Datenbank->isOpen());
     QVERIFY(Datenbank->openRecordset(u"Wagen"_s));
 
     // A backup folder that is gone: the error is shown, the connection stays usable.
-    konfiguration().DatensicherungsPfad = m_dir->filePath(u"weg"_s);
+    currentConfiguration().DatensicherungsPfad = m_dir->filePath(u"weg"_s);
     m_dialogs->clear();
     window.runBackup();
     QCOMPARE(m_dialogs->messages().size(), 1);
     QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 76:"_s));
     QVERIFY(Datenbank && Datenbank->isOpen());
     QVERIFY(Datenbank->openRecordset(u"Wagen"_s));
-    QCOMPARE(konfiguration().LetzteDatensicherung, u"05. Mrz 2026"_s);
+    QCOMPARE(currentConfiguration().LetzteDatensicherung, u"05. Mrz 2026"_s);
 }
 
 void TestShellIntegration::databaseFileFoundWithoutRegardToCase()
@@ -180,7 +180,7 @@ void TestShellIntegration::databaseFileFoundWithoutRegardToCase()
     const QString lower = m_dir->filePath(u"trassenhof.mdb"_s);
     QVERIFY(QFile::rename(m_dir->filePath(u"Trassenhof.mdb"_s), lower));
     ShellEnvironment &env = applicationEnvironment();
-    MainWindow window(env);
+    Hauptmenu window(env);
     Startup startup(window, env);
     QVERIFY(startup.run());
     QVERIFY(m_dialogs->messages().isEmpty());
@@ -189,7 +189,7 @@ void TestShellIntegration::databaseFileFoundWithoutRegardToCase()
     QVERIFY(!DatenbankFehlt);
 
     QVERIFY(QDir().mkpath(m_dir->filePath(u"sicherung"_s)));
-    konfiguration().DatensicherungsPfad = m_dir->filePath(u"sicherung"_s);
+    currentConfiguration().DatensicherungsPfad = m_dir->filePath(u"sicherung"_s);
     window.writeConfiguration();
     window.runBackup();
     QCOMPARE(fileBytes(m_dir->filePath(u"sicherung/TrHo05032026183007.mdb"_s)), fileBytes(lower));
@@ -221,11 +221,11 @@ void TestShellIntegration::fileThatIsNoDatabase()
         file.write("Dies ist keine Datenbank, nur Text.\n");
     }
     ShellEnvironment &env = applicationEnvironment();
-    MainWindow window(env);
+    Hauptmenu window(env);
     Startup startup(window, env);
     QVERIFY(startup.run());
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_dialogs->messages()[0].title, kCentralErrorCaption);
     QVERIFY2(m_dialogs->messages()[0].text.contains(says), qPrintable(m_dialogs->messages()[0].text));
     QVERIFY(DatenbankFehlt);
     QVERIFY(!window.databaseMenuEnabled());

@@ -74,7 +74,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordingEnvironment> m_env;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Hauptmenu> m_window;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
 };
 
@@ -84,7 +84,7 @@ void TestStartup::init()
     setProgramFolder(m_dir->path());
     m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());
-    m_window = std::make_unique<MainWindow>(*m_env);
+    m_window = std::make_unique<Hauptmenu>(*m_env);
     m_dialogs = std::make_unique<ScriptedDialogs>();
     resetProcessState();
     DatenbankFehlt = false;
@@ -140,7 +140,7 @@ void TestStartup::failingStepIsReportedAndStartupGoesOn()
     Startup startup(*m_window, *m_env);
     QVERIFY(startup.run());
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_dialogs->messages()[0].title, kCentralErrorCaption);
     QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 62:"_s));
     // Everything after the failed step still ran.
     QVERIFY(m_env->databaseOpen());
@@ -171,7 +171,7 @@ void TestStartup::databaseThatCannotBeOpened()
     QVERIFY(startup.run());
     // The central error, and no "not found" message after it.
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_dialogs->messages()[0].title, kCentralErrorCaption);
     QVERIFY(m_dialogs->messages()[0].text.startsWith(u"Fehler 3343:"_s));
     QVERIFY(DatenbankFehlt);
     QVERIFY(!m_window->databaseMenuEnabled());
@@ -188,7 +188,7 @@ void TestStartup::secondInstanceIsRefused()
 
     // The first instance holds the lock.
     RecordingEnvironment firstEnv(m_dir->path());
-    MainWindow first(firstEnv);
+    Hauptmenu first(firstEnv);
     Startup firstStartup(first, firstEnv);
     QVERIFY(firstStartup.run());
     m_dialogs->clear();
@@ -321,7 +321,7 @@ void TestStartup::releaseCheckCancelLeavesNoLockFile()
     QVERIFY(!m_env->log.contains(u"closeDatabase"_s));
     QVERIFY(!QFileInfo::exists(lockFile));
     RecordingEnvironment nextEnv(m_dir->path());
-    MainWindow next(nextEnv);
+    Hauptmenu next(nextEnv);
     Startup nextStartup(next, nextEnv);
     QVERIFY(nextStartup.run());
     QVERIFY(!nextEnv.ended);
@@ -359,7 +359,7 @@ void TestStartup::unreadablePictureIsReportedOnce()
     QVERIFY(startup.run());
     QStringList texts;
     for (const MessageBoxRequest &m : m_dialogs->messages())
-        if (m.title == kZentraleFehlerbehandlungTitel)
+        if (m.title == kCentralErrorCaption)
             texts << m.text;
     QCOMPARE(texts.size(), 2);
     QVERIFY(texts[0].startsWith(u"Fehler 481:"_s));

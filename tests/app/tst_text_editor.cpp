@@ -46,10 +46,10 @@ QTextCharFormat formatAt(QTextEdit *edit, int position)
 }
 
 // Runs `work` on the editor once the registry has opened it modally, then closes it.
-void whenOpen(std::function<void(TextEditorWindow *)> work)
+void whenOpen(std::function<void(Text *)> work)
 {
     QTimer::singleShot(0, [work] {
-        auto *window = qobject_cast<TextEditorWindow *>(WindowRegistry::instance().openWindow(u"frmText"_s));
+        auto *window = qobject_cast<Text *>(WindowRegistry::instance().openWindow(u"frmText"_s));
         if (!window)
             return;
         work(window);
@@ -76,7 +76,7 @@ private:
         Datenbank->execute(u"INSERT INTO Informationen (Thema, Datei) VALUES (?, ?)"_s, {u"Außerhalb"_s, u"../geheim.pdf"_s});
         Datenbank->execute(u"INSERT INTO Informationen (Thema) VALUES (?)"_s, {u"Leer"_s});
         QDir(m_fixture->programFolder()).mkdir(u"Info"_s);
-        konfiguration().PfadInformationen = inProgramFolder(u"Info"_s);
+        currentConfiguration().PfadInformationen = inProgramFolder(u"Info"_s);
         QFile pdf(inProgramFolder(u"Info/Anleitung.pdf"_s));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -108,7 +108,7 @@ private slots:
         // also when the typed size is one of the list's.
         double typed = 0;
         double chosen = 0;
-        whenOpen([&typed, &chosen](TextEditorWindow *window) {
+        whenOpen([&typed, &chosen](Text *window) {
             QTextEdit *edit = window->editor();
             edit->setPlainText(u"Schrift"_s);
             select(edit, 0, 7);
@@ -130,7 +130,7 @@ private slots:
     {
         Uebergabe[1] = u"BR 01"_s;
         Uebergabe[2] = u""_s;
-        TextEditorWindow window;
+        Text window;
         QVERIFY(!window.catalogueMode());
         QCOMPARE(window.objectName(), u"frmText"_s);
         QCOMPARE(window.windowTitle(), u" Modell der Baureihe BR 01"_s);
@@ -173,7 +173,7 @@ private slots:
     void formattedTextRoundTrip()
     {
         QString stored;
-        whenOpen([](TextEditorWindow *window) {
+        whenOpen([](Text *window) {
             QTextEdit *edit = window->editor();
             edit->setPlainText(u"fett kursiv unter durch blau rot Schrift"_s);
             select(edit, 0, 4);
@@ -203,7 +203,7 @@ private slots:
 
         QString reopened;
         std::optional<QString> again;
-        whenOpen([&reopened](TextEditorWindow *window) {
+        whenOpen([&reopened](Text *window) {
             QTextEdit *edit = window->editor();
             reopened = edit->toHtml();
             QCOMPARE(edit->toPlainText(), u"fett kursiv unter durch blau rot Schrift"_s);
@@ -235,11 +235,11 @@ private slots:
     void unchangedTextIsNotWrittenBack()
     {
         QFETCH(QString, text);
-        whenOpen([](TextEditorWindow *) {});
+        whenOpen([](Text *) {});
         QVERIFY(!editFormattedText(u"V 200"_s, text).has_value());
         QCOMPARE(Uebergabe[2].toString(), text);
 
-        whenOpen([](TextEditorWindow *window) { window->editor()->insertPlainText(u"x"_s); });
+        whenOpen([](Text *window) { window->editor()->insertPlainText(u"x"_s); });
         const std::optional<QString> edited = editFormattedText(u"V 200"_s, text);
         QVERIFY(edited.has_value());
         QVERIFY(edited->contains(u"x"_s));
@@ -250,7 +250,7 @@ private slots:
     {
         bool stillOpen = true;
         QTimer::singleShot(0, [&stillOpen] {
-            auto *window = qobject_cast<TextEditorWindow *>(WindowRegistry::instance().openWindow(u"frmText"_s));
+            auto *window = qobject_cast<Text *>(WindowRegistry::instance().openWindow(u"frmText"_s));
             if (!window)
                 return;
             window->editor()->insertPlainText(u"neuer Text"_s);
@@ -270,7 +270,7 @@ private slots:
         openCatalogue();
         HelpRecorder help;
         HilfeDatei = u"Trassenhof.chm"_s;
-        TextEditorWindow window;
+        Text window;
         QVERIFY(window.catalogueMode());
         QCOMPARE(window.windowTitle(), u" Informationen"_s);
         QVERIFY(!window.grid()->isHidden());
@@ -299,7 +299,7 @@ private slots:
     void marksAndUnmarks()
     {
         openCatalogue();
-        TextEditorWindow window;
+        Text window;
         Grid *grid = window.grid();
         grid->setCurrentRow(1);
         window.findChild<QAction *>(u"mnuMarkieren_0"_s)->trigger();
@@ -318,7 +318,7 @@ private slots:
     void addsInformation()
     {
         openCatalogue();
-        TextEditorWindow window;
+        Text window;
         window.show();
         window.findChild<QAction *>(u"mnuNeu"_s)->trigger();
         QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Informationen"_s).toInt(), 5);
@@ -336,7 +336,7 @@ private slots:
     void storesEditedDocument()
     {
         openCatalogue();
-        TextEditorWindow window;
+        Text window;
         window.grid()->setCurrentRow(0);
         window.editor()->selectAll();
         window.findChild<QToolButton *>(u"btnFett"_s)->click();
@@ -367,7 +367,7 @@ private slots:
         openCatalogue();
         ShellRecorder shell;
         ScriptedDialogs boxes;
-        TextEditorWindow window;
+        Text window;
         window.grid()->setCurrentRow(row);
         QAction *open = window.findChild<QAction *>(u"mnuDateiOeffnen"_s);
         QCOMPARE(open->isEnabled(), enabled);
@@ -386,7 +386,7 @@ private slots:
     {
         ShellRecorder shell;
         Uebergabe[2] = u""_s;
-        TextEditorWindow window;
+        Text window;
         window.editor()->setPlainText(u"siehe www.example.org/lok und mehr"_s);
         select(window.editor(), 6, 26);
         action(window.popupMenu(), u"als Internetseite öffnen"_s)->trigger();

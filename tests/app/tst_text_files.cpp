@@ -291,7 +291,7 @@ private slots:
         fileDialog.acceptFile(m_dir.filePath(u"fehlt.txt"_s));
         QVERIFY(!subTextdateiEinlesen());
         QCOMPARE(boxes.messages().size(), 1);
-        QCOMPARE(boxes.messages().at(0).title, kZentraleFehlerbehandlungTitel);
+        QCOMPARE(boxes.messages().at(0).title, kCentralErrorCaption);
         QVERIFY(boxes.messages().at(0).text.startsWith(u"Fehler 53:  <"_s));
         QCOMPARE(ImportDaten[0][0].toInt(), 0);
     }

@@ -57,7 +57,7 @@ std::function<void(const Firsts &)> fromMainMenu(const QString &window, std::fun
     };
 }
 
-QString prototypeFolder() { return konfiguration().PfadVorbildzeichnung + u"\\"_s; }
+QString prototypeFolder() { return currentConfiguration().PfadVorbildzeichnung + u"\\"_s; }
 
 // Windows reached by a road with a hand-over of its own; every other window is opened as the main menu
 // or its caller opens it, with nothing handed over.
@@ -87,9 +87,9 @@ const QVector<Road> &roads()
              Uebergabe[2] = QString();
          })},
         {u"frmDecoder_Uebersicht"_s, u"free decoder picker"_s,
-         [](const Firsts &) { pickDecoder(QString(), kDecoderModusFrei, nullptr); }},
+         [](const Firsts &) { pickDecoder(QString(), kDecoderModeFree, nullptr); }},
         {u"frmDecoder_Uebersicht"_s, u"new decoder picker"_s,
-         [](const Firsts &) { pickDecoder(QString(), kDecoderModusNeu, nullptr); }},
+         [](const Firsts &) { pickDecoder(QString(), kDecoderModeNew, nullptr); }},
         {u"frmLokomotiven_Decoder"_s, u"CV table of the first decoder"_s,
          [](const Firsts &) { openLokomotivenDecoder(1, std::nullopt, u"Decoderhersteller 01"_s, u"Typ 1"_s, nullptr); }},
         {u"frmText"_s, u"description"_s, [](const Firsts &f) { openTextEditor(f.baureihe, u"<p>Beschreibung</p>"_s, nullptr); }},

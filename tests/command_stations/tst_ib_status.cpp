@@ -51,7 +51,7 @@ void TestIbStatus::decoding_data()
     QTest::newRow("reset 0") << 11 << v(0) << u"0 (nein )"_s;
     QTest::newRow("reset 1, extra bytes") << 11 << v(1) + "\x07" << u"1 (ja)"_s;
     QTest::newRow("silence") << 7 << QByteArray() << u"0 (Motorola alt)"_s;
-    QTest::newRow("refused") << 7 << QByteArray("\x01") << Verweigerung::kAntwort;
+    QTest::newRow("refused") << 7 << QByteArray("\x01") << Refusal::kReply;
 }
 
 void TestIbStatus::decoding()
@@ -59,7 +59,7 @@ void TestIbStatus::decoding()
     QFETCH(int, row);
     QFETCH(QByteArray, reply);
     QFETCH(QString, text);
-    QCOMPARE(IbStatus::sonderoptionText(row, sonderoptionAuswerten(reply)), text);
+    QCOMPARE(IbStatus::sonderoptionText(row, parseSonderoption(reply)), text);
 }
 
 void TestIbStatus::replyText_data()
@@ -80,9 +80,9 @@ void TestIbStatus::replyText()
     QFETCH(QByteArray, reply);
     QFETCH(QString, row1);
     QFETCH(QString, row2);
-    const QString text = IbStatus::antwortText(reply);
-    QCOMPARE(IbStatus::einzeilig(text), row1);
-    QCOMPARE(IbStatus::einzeilig(IbStatus::seriennummer(text)), row2);
+    const QString text = IbStatus::replyText(reply);
+    QCOMPARE(IbStatus::oneLine(text), row1);
+    QCOMPARE(IbStatus::oneLine(IbStatus::serialNumber(text)), row2);
 }
 
 namespace {
@@ -91,18 +91,18 @@ struct Query
 {
     QMap<int, QString> rows;
     QMap<int, qint64> shownAt;
-    IbStatus::Ergebnis ergebnis{};
+    IbStatus::Result result{};
 };
 
-Query runQuery(StationFixture &f, const bool &abbruch = false)
+Query runQuery(StationFixture &f, const bool &abort = false)
 {
     Query q;
-    q.ergebnis = IbStatus::abfragen(
+    q.result = IbStatus::queryStatus(
         [&](int row, const QString &text) {
             q.rows[row] = text;
             q.shownAt[row] = f.clock.monotonicMs();
         },
-        abbruch);
+        abort);
     return q;
 }
 
@@ -136,9 +136,9 @@ void TestIbStatus::rowsAnyTimeWithinTheLimit()
     model.switches.pieceIntervalMs = interval;
     f.station.inject("stale");
     const Query q = runQuery(f);
-    QCOMPARE(q.ergebnis, IbStatus::Ergebnis::Gelesen);
+    QCOMPARE(q.result, IbStatus::Result::Read);
     const QStringList expected{u"A B"_s,          u"B"_s,          u"Pwr Off"_s,     u"19200"_s,
-                               u"01010011"_s,     u"1,5 angemeldet"_s, u"4 (DCC 28)"_s, Verweigerung::kAntwort,
+                               u"01010011"_s,     u"1,5 angemeldet"_s, u"4 (DCC 28)"_s, Refusal::kReply,
                                u"1 (H0)"_s,       u"0 (immer ein )"_s, u"1 (ja)"_s};
     QCOMPARE(q.rows.values(), expected);
 
@@ -186,18 +186,18 @@ void TestIbStatus::stationStopsAnswering()
     if (noPrompt)
         model.switches.wrongReply = "IntelliBox 1.5\r";
     QMap<int, QString> rows;
-    const bool abbruch = false;
-    const IbStatus::Ergebnis ergebnis = IbStatus::abfragen(
+    const bool abort = false;
+    const IbStatus::Result result = IbStatus::queryStatus(
         [&](int row, const QString &text) {
             rows[row] = text;
             if (row == lastAnsweredRow)
                 model.switches.silent = true;
         },
-        abbruch);
-    QCOMPARE(ergebnis, IbStatus::Ergebnis::KeineAntwort);
+        abort);
+    QCOMPARE(result, IbStatus::Result::NoReply);
     // Every row is given; the unanswered ones are empty: nothing shows as if it were read.
-    QCOMPARE(rows.size(), IbStatus::kZeilen);
-    for (int row = lastAnsweredRow + 1; row <= IbStatus::kZeilen; ++row)
+    QCOMPARE(rows.size(), IbStatus::kRows);
+    for (int row = lastAnsweredRow + 1; row <= IbStatus::kRows; ++row)
         QCOMPARE(rows.value(row, u"unset"_s), QString());
     for (int row = 1; row <= lastAnsweredRow; ++row)
         QVERIFY(!rows.value(row).isEmpty());
@@ -211,10 +211,10 @@ void TestIbStatus::closingEndsTheQuery()
     StationFixture f;
     openV24(kDefault);
     f.station.model().switches.replyDelayMs = 1500;
-    bool abbruch = false;
-    f.clock.scheduleAt(3700, [&] { abbruch = true; });
-    const Query q = runQuery(f, abbruch);
-    QCOMPARE(q.ergebnis, IbStatus::Ergebnis::Abgebrochen);
+    bool abort = false;
+    f.clock.scheduleAt(3700, [&] { abort = true; });
+    const Query q = runQuery(f, abort);
+    QCOMPARE(q.result, IbStatus::Result::Aborted);
     QCOMPARE(f.clock.monotonicMs(), 3700);
     // The baud rate was asked and not answered: its row is not touched.
     QCOMPARE(q.rows.keys(), (QList<int>{1, 2, 3}));

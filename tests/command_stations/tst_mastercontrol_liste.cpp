@@ -28,15 +28,15 @@ void lokomotiven(Database &db, const QList<Lok> &loks)
                    {lok.lfdNr, lok.digAdr, lok.bezeichnung, lok.decoder});
 }
 
-MasterControlZeile eintrag(const QString &adresse, const QString &name, int aktion)
+MasterControlEntry makeEntry(const QString &address, const QString &name, int aktion)
 {
-    MasterControlZeile zeile;
-    zeile.adresse = adresse;
-    zeile.fahrstufen = u"28"_s;
-    zeile.protokoll = u"DCC"_s;
-    zeile.name = name;
-    zeile.aktion = aktion;
-    return zeile;
+    MasterControlEntry entry;
+    entry.address = address;
+    entry.speedSteps = u"28"_s;
+    entry.protokoll = u"DCC"_s;
+    entry.name = name;
+    entry.aktion = aktion;
+    return entry;
 }
 
 QString name(Database &db, int lfdNr)
@@ -92,11 +92,11 @@ void TestMasterControlListe::parse()
 {
     QFETCH(QString, reply);
     QFETCH(QStringList, rows);
-    QList<MasterControlZeile> zeilen{eintrag(u"99"_s, u"alt"_s, 2)};
-    MasterControlAntwort::parsen(MasterControlAntwort::kuerzen(reply), zeilen);
+    QList<MasterControlEntry> entries{makeEntry(u"99"_s, u"alt"_s, 2)};
+    MasterControlReply::parseLines(MasterControlReply::cutAfterEnd(reply), entries);
     QStringList got;
-    for (const MasterControlZeile &z : zeilen) {
-        got.append(z.adresse + u'|' + z.fahrstufen + u'|' + z.protokoll + u'|' + z.name);
+    for (const MasterControlEntry &z : entries) {
+        got.append(z.address + u'|' + z.speedSteps + u'|' + z.protokoll + u'|' + z.name);
         QCOMPARE(z.aktion, 0);
     }
     QCOMPARE(got, rows);
@@ -104,54 +104,54 @@ void TestMasterControlListe::parse()
 
 void TestMasterControlListe::lineWithFewerThanTwoCommasKeepsWhatWasParsed()
 {
-    QList<MasterControlZeile> zeilen;
+    QList<MasterControlEntry> entries;
     try {
-        MasterControlAntwort::parsen(u"3, 28, DCC, A\r4, 28 DCC B\r5, 28, DCC, C\r*END*\r"_s, zeilen);
+        MasterControlReply::parseLines(u"3, 28, DCC, A\r4, 28 DCC B\r5, 28, DCC, C\r*END*\r"_s, entries);
         QFAIL("no error");
     } catch (const AppError &error) {
         QCOMPARE(error.number(), 5);
     }
-    QCOMPARE(zeilen.size(), 1);
-    QCOMPARE(zeilen.at(0).name, u"A"_s);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.at(0).name, u"A"_s);
 }
 
 void TestMasterControlListe::classify_data()
 {
-    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("klasse");
 
-    QTest::newRow("known") << u"3"_s << u"BR 218"_s << int(MasterControlZeile::Bekannt);
-    QTest::newRow("known, other letter case") << u"3"_s << u"br 218"_s << int(MasterControlZeile::Bekannt);
-    QTest::newRow("address with another name") << u"3"_s << u"V 200"_s << int(MasterControlZeile::AndererName);
-    QTest::newRow("05 is not 5") << u"5"_s << u"V 100"_s << int(MasterControlZeile::Neu);
-    QTest::newRow("stored 05") << u"05"_s << u"V 100"_s << int(MasterControlZeile::Bekannt);
-    QTest::newRow("apostrophe in the name") << u"8"_s << u"Ludmilla's"_s << int(MasterControlZeile::Bekannt);
-    QTest::newRow("apostrophe, other name") << u"8"_s << u"x' OR '1'='1"_s << int(MasterControlZeile::AndererName);
-    QTest::newRow("null name counts for neither") << u"9"_s << u"Taurus"_s << int(MasterControlZeile::Neu);
-    QTest::newRow("quotes take part") << u"3"_s << u"'BR 218'"_s << int(MasterControlZeile::AndererName);
-    QTest::newRow("without a name, stored without one") << u"6"_s << u""_s << int(MasterControlZeile::Bekannt);
-    QTest::newRow("without a name, address has a name") << u"3"_s << u""_s << int(MasterControlZeile::AndererName);
-    QTest::newRow("without a name, stored null name") << u"9"_s << u""_s << int(MasterControlZeile::Neu);
+    QTest::newRow("known") << u"3"_s << u"BR 218"_s << int(MasterControlEntry::Known);
+    QTest::newRow("known, other letter case") << u"3"_s << u"br 218"_s << int(MasterControlEntry::Known);
+    QTest::newRow("address with another name") << u"3"_s << u"V 200"_s << int(MasterControlEntry::OtherName);
+    QTest::newRow("05 is not 5") << u"5"_s << u"V 100"_s << int(MasterControlEntry::New);
+    QTest::newRow("stored 05") << u"05"_s << u"V 100"_s << int(MasterControlEntry::Known);
+    QTest::newRow("apostrophe in the name") << u"8"_s << u"Ludmilla's"_s << int(MasterControlEntry::Known);
+    QTest::newRow("apostrophe, other name") << u"8"_s << u"x' OR '1'='1"_s << int(MasterControlEntry::OtherName);
+    QTest::newRow("null name counts for neither") << u"9"_s << u"Taurus"_s << int(MasterControlEntry::New);
+    QTest::newRow("quotes take part") << u"3"_s << u"'BR 218'"_s << int(MasterControlEntry::OtherName);
+    QTest::newRow("without a name, stored without one") << u"6"_s << u""_s << int(MasterControlEntry::Known);
+    QTest::newRow("without a name, address has a name") << u"3"_s << u""_s << int(MasterControlEntry::OtherName);
+    QTest::newRow("without a name, stored null name") << u"9"_s << u""_s << int(MasterControlEntry::New);
     // Two locomotives share address 12: the one with the station's name makes the entry known.
-    QTest::newRow("shared address, one has the name") << u"12"_s << u"E 10"_s << int(MasterControlZeile::Bekannt);
+    QTest::newRow("shared address, one has the name") << u"12"_s << u"E 10"_s << int(MasterControlEntry::Known);
     QTest::newRow("shared address, neither has the name") << u"12"_s << u"E 41"_s
-                                                           << int(MasterControlZeile::AndererName);
+                                                           << int(MasterControlEntry::OtherName);
 }
 
 void TestMasterControlListe::classify()
 {
-    QFETCH(QString, adresse);
+    QFETCH(QString, address);
     QFETCH(QString, name);
     QFETCH(int, klasse);
     WindowFixture fixture;
     lokomotiven(fixture.db(), {{1, u"3"_s, u"BR 218"_s}, {2, u"05"_s, u"V 100"_s}, {3, u"8"_s, u"Ludmilla's"_s},
                                {4, u"9"_s, QVariant()}, {5, u"12"_s, u"E 94"_s}, {6, u"12"_s, u"E 10"_s},
                                {7, u"6"_s, u""_s}});
-    MasterControlZeile zeile = eintrag(adresse, name, 2);
-    klassifizieren(fixture.db(), zeile);
-    QCOMPARE(zeile.klasse, klasse);
-    QCOMPARE(zeile.aktion, 0);
+    MasterControlEntry entry = makeEntry(address, name, 2);
+    classifyEntry(fixture.db(), entry);
+    QCOMPARE(entry.klasse, klasse);
+    QCOMPARE(entry.aktion, 0);
 }
 
 void TestMasterControlListe::insertTakesNextNumberAndRepeats()
@@ -159,23 +159,23 @@ void TestMasterControlListe::insertTakesNextNumberAndRepeats()
     WindowFixture fixture;
     Database &db = fixture.db();
     lokomotiven(db, {});
-    QList<MasterControlZeile> zeilen{eintrag(u"3"_s, u"BR 218"_s, 1), eintrag(u"4"_s, u"nichts"_s, 0),
-                                     eintrag(u"3"_s, u"BR 218"_s, 1)};
-    QList<int> gemeldet;
-    MasterControlAbgleich abgleich(db, {}, [&gemeldet](int r) { gemeldet.append(r); });
-    const AbgleichErgebnis ergebnis = abgleich.ausfuehren(zeilen);
-    QCOMPARE(ergebnis.neuAngelegt, 2);
-    QCOMPARE(ergebnis.abgeglichen, 0);
-    QVERIFY(!ergebnis.abgebrochen);
-    QCOMPARE(gemeldet, (QList<int>{0, 1, 2}));
-    for (const MasterControlZeile &z : zeilen)
+    QList<MasterControlEntry> entries{makeEntry(u"3"_s, u"BR 218"_s, 1), makeEntry(u"4"_s, u"nichts"_s, 0),
+                                     makeEntry(u"3"_s, u"BR 218"_s, 1)};
+    QList<int> reported;
+    MasterControlReconciliation reconciliation(db, {}, [&reported](int r) { reported.append(r); });
+    const ReconcileResult result = reconciliation.run(entries);
+    QCOMPARE(result.created, 2);
+    QCOMPARE(result.reconciled, 0);
+    QVERIFY(!result.aborted);
+    QCOMPARE(reported, (QList<int>{0, 1, 2}));
+    for (const MasterControlEntry &z : entries)
         QCOMPARE(z.aktion, 0);
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE digAdr = '3' AND Bezeichnung = 'BR 218'"_s).toInt(), 2);
     QCOMPARE(db.scalar(u"SELECT MIN(lfdNr) FROM Lokomotiven"_s).toInt(), 1);
     QCOMPARE(db.scalar(u"SELECT MAX(lfdNr) FROM Lokomotiven"_s).toInt(), 2);
-    QCOMPARE(MasterControlAbgleich::meldung(ergebnis),
+    QCOMPARE(MasterControlReconciliation::resultText(result),
              u"2 Lokomotive(n) neu angelegt.                 \r\r0 x Lokomotiv-Daten an MC angepasst !              "_s);
-    QCOMPARE(MasterControlAbgleich::meldung({}).left(2), u"0 "_s);
+    QCOMPARE(MasterControlReconciliation::resultText({}).left(2), u"0 "_s);
 }
 
 void TestMasterControlListe::singleMatchRenamesTheCountedLocomotive()
@@ -186,15 +186,15 @@ void TestMasterControlListe::singleMatchRenamesTheCountedLocomotive()
     lokomotiven(db, {{2, QVariant(), u"Neu"_s}, {7, u"12"_s, u"Alt"_s, u"5"_s}});
     db.execute(u"DELETE FROM Protokolle"_s);
     db.execute(u"INSERT INTO Protokolle (ID, Name) VALUES (5, 'MM 14')"_s);
-    QList<MasterControlZeile> zeilen{eintrag(u"12"_s, u"Neu"_s, 2), eintrag(u"40"_s, u"niemand"_s, 2)};
-    bool gefragt = false;
-    MasterControlAbgleich abgleich(db, [&gefragt](const auto &) {
-        gefragt = true;
-        return MehrfachWahl{};
+    QList<MasterControlEntry> entries{makeEntry(u"12"_s, u"Neu"_s, 2), makeEntry(u"40"_s, u"niemand"_s, 2)};
+    bool asked = false;
+    MasterControlReconciliation reconciliation(db, [&asked](const auto &) {
+        asked = true;
+        return MultipleChoice{};
     });
-    const AbgleichErgebnis ergebnis = abgleich.ausfuehren(zeilen);
-    QVERIFY(!gefragt);
-    QCOMPARE(ergebnis.abgeglichen, 2); // the entry without a match counts too
+    const ReconcileResult result = reconciliation.run(entries);
+    QVERIFY(!asked);
+    QCOMPARE(result.reconciled, 2); // the entry without a match counts too
     QCOMPARE(name(db, 7), u"Neu"_s);
     QCOMPARE(db.scalar(u"SELECT digAdr FROM Lokomotiven WHERE lfdNr = 7"_s).toString(), u"12"_s);
     QVERIFY(db.scalar(u"SELECT digAdr FROM Lokomotiven WHERE lfdNr = 2"_s).isNull());
@@ -208,21 +208,21 @@ void TestMasterControlListe::choiceWritesAddressNameAndProtocol()
     lokomotiven(db, {{1, u"3"_s, u"E 10"_s, u"0"_s}, {2, u"30"_s, u"E 10'"_s, u"6"_s}, {3, u"3"_s, u"E 41"_s}});
     db.execute(u"DELETE FROM Protokolle"_s);
     db.execute(u"INSERT INTO Protokolle (ID, Name) VALUES (6, 'MM 14')"_s);
-    QList<MasterControlZeile> zeilen{eintrag(u"3"_s, u"E 10'"_s, 2), eintrag(u"3"_s, u"E 10'"_s, 2)};
-    int gefragt = 0;
-    MasterControlAbgleich abgleich(db, [&gefragt](const std::shared_ptr<Recordset> &kandidaten) {
-        ++gefragt;
-        if (kandidaten->recordCount() != 3)
-            return MehrfachWahl{MehrfachWahl::Abbrechen};
-        for (int row = 0; row < kandidaten->recordCount(); ++row)
-            if (kandidaten->valueAt(row, kandidaten->fieldIndex(u"lfdNr"_s)).toInt() == 2)
-                return MehrfachWahl{MehrfachWahl::Abgleichen, row};
-        return MehrfachWahl{MehrfachWahl::Abbrechen};
+    QList<MasterControlEntry> entries{makeEntry(u"3"_s, u"E 10'"_s, 2), makeEntry(u"3"_s, u"E 10'"_s, 2)};
+    int asked = 0;
+    MasterControlReconciliation reconciliation(db, [&asked](const std::shared_ptr<Recordset> &candidates) {
+        ++asked;
+        if (candidates->recordCount() != 3)
+            return MultipleChoice{MultipleChoice::Cancel};
+        for (int row = 0; row < candidates->recordCount(); ++row)
+            if (candidates->valueAt(row, candidates->fieldIndex(u"lfdNr"_s)).toInt() == 2)
+                return MultipleChoice{MultipleChoice::Reconcile, row};
+        return MultipleChoice{MultipleChoice::Cancel};
     });
-    const AbgleichErgebnis ergebnis = abgleich.ausfuehren(zeilen);
-    QCOMPARE(gefragt, 2);
-    QVERIFY(!ergebnis.abgebrochen);
-    QCOMPARE(ergebnis.abgeglichen, 2);
+    const ReconcileResult result = reconciliation.run(entries);
+    QCOMPARE(asked, 2);
+    QVERIFY(!result.aborted);
+    QCOMPARE(result.reconciled, 2);
     QCOMPARE(db.scalar(u"SELECT digAdr FROM Lokomotiven WHERE lfdNr = 2"_s).toString(), u"3"_s);
     QCOMPARE(name(db, 2), u"E 10'"_s);
     QCOMPARE(name(db, 1), u"E 10"_s);
@@ -234,15 +234,15 @@ void TestMasterControlListe::skipAndAbort()
     WindowFixture fixture;
     Database &db = fixture.db();
     lokomotiven(db, {{1, u"3"_s, u"A"_s}, {2, u"3"_s, u"B"_s}});
-    QList<MasterControlZeile> zeilen{eintrag(u"3"_s, u"C"_s, 2), eintrag(u"7"_s, u"D"_s, 1),
-                                     eintrag(u"3"_s, u"C"_s, 2), eintrag(u"8"_s, u"E"_s, 1)};
-    QList<MehrfachWahl::Art> antworten{MehrfachWahl::Ueberspringen, MehrfachWahl::Abbrechen};
-    MasterControlAbgleich abgleich(db, [&antworten](const auto &) { return MehrfachWahl{antworten.takeFirst()}; });
-    const AbgleichErgebnis ergebnis = abgleich.ausfuehren(zeilen);
-    QVERIFY(ergebnis.abgebrochen);
-    QCOMPARE(ergebnis.abgeglichen, 0);
-    QCOMPARE(ergebnis.neuAngelegt, 1);
-    QCOMPARE((QList<int>{zeilen[0].aktion, zeilen[1].aktion, zeilen[2].aktion, zeilen[3].aktion}),
+    QList<MasterControlEntry> entries{makeEntry(u"3"_s, u"C"_s, 2), makeEntry(u"7"_s, u"D"_s, 1),
+                                     makeEntry(u"3"_s, u"C"_s, 2), makeEntry(u"8"_s, u"E"_s, 1)};
+    QList<MultipleChoice::Choice> replies{MultipleChoice::Skip, MultipleChoice::Cancel};
+    MasterControlReconciliation reconciliation(db, [&replies](const auto &) { return MultipleChoice{replies.takeFirst()}; });
+    const ReconcileResult result = reconciliation.run(entries);
+    QVERIFY(result.aborted);
+    QCOMPARE(result.reconciled, 0);
+    QCOMPARE(result.created, 1);
+    QCOMPARE((QList<int>{entries[0].aktion, entries[1].aktion, entries[2].aktion, entries[3].aktion}),
              (QList<int>{0, 0, 2, 1}));
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 3);
     QCOMPARE(name(db, 1), u"A"_s);
@@ -255,11 +255,11 @@ void TestMasterControlListe::failingRowLeavesEarlierRowsWritten()
     lokomotiven(db, {});
     db.execute(u"DROP TABLE Protokolle"_s);
     db.execute(u"INSERT INTO Lokomotiven (lfdNr, digAdr, Bezeichnung, Decoder) VALUES (50, '9', 'X', '4')"_s);
-    QList<MasterControlZeile> zeilen{eintrag(u"3"_s, u"A"_s, 1), eintrag(u"9"_s, u"Y"_s, 2)};
-    MasterControlAbgleich abgleich(db, {});
-    QVERIFY_THROWS_EXCEPTION(AppError, abgleich.ausfuehren(zeilen));
-    QCOMPARE(zeilen[0].aktion, 0);
-    QCOMPARE(zeilen[1].aktion, 2);
+    QList<MasterControlEntry> entries{makeEntry(u"3"_s, u"A"_s, 1), makeEntry(u"9"_s, u"Y"_s, 2)};
+    MasterControlReconciliation reconciliation(db, {});
+    QVERIFY_THROWS_EXCEPTION(AppError, reconciliation.run(entries));
+    QCOMPARE(entries[0].aktion, 0);
+    QCOMPARE(entries[1].aktion, 2);
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE Bezeichnung = 'A'"_s).toInt(), 1);
     // The rename of the failing row is rolled back with its protocol write.
     QCOMPARE(name(db, 50), u"X"_s);

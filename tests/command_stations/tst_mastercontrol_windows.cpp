@@ -46,23 +46,23 @@ struct Bench
 {
     Bench()
     {
-        konfiguration().FarbeFenster = u"&H00C0E0FF&"_s;
-        konfiguration().FarbeArbeitsflaeche = u"&H00E0FFE0&"_s;
+        currentConfiguration().FarbeFenster = u"&H00C0E0FF&"_s;
+        currentConfiguration().FarbeArbeitsflaeche = u"&H00E0FFE0&"_s;
         HilfeDatei = u"Trassenhof.chm"_s;
         db().execute(u"DELETE FROM Lokomotiven"_s);
         db().execute(u"DELETE FROM Wagen"_s);
     }
     Database &db() { return fixture.db(); }
-    void lok(int lfdNr, const QVariant &adresse, const QVariant &name, const QVariant &decoder = {},
+    void lok(int lfdNr, const QVariant &address, const QVariant &name, const QVariant &decoder = {},
              const QVariant &baureihe = {}, const QVariant &abbildung = {})
     {
         db().execute(u"INSERT INTO Lokomotiven (lfdNr, digAdr, Bezeichnung, Decoder, Baureihe, Abbildung, Kaufdatum) "
                      "VALUES (?, ?, ?, ?, ?, ?, '01.02.2003')"_s,
-                     {lfdNr, adresse, name, decoder, baureihe, abbildung});
+                     {lfdNr, address, name, decoder, baureihe, abbildung});
     }
-    void wagen(int lfdNr, const QVariant &adresse, const QVariant &gattung)
+    void wagen(int lfdNr, const QVariant &address, const QVariant &gattung)
     {
-        db().execute(u"INSERT INTO Wagen (lfdNr, digAdr, Gattung) VALUES (?, ?, ?)"_s, {lfdNr, adresse, gattung});
+        db().execute(u"INSERT INTO Wagen (lfdNr, digAdr, Gattung) VALUES (?, ?, ?)"_s, {lfdNr, address, gattung});
     }
 
     WindowFixture fixture;
@@ -183,9 +183,9 @@ void TestMasterControlWindows::controls()
     Bench bench;
     std::unique_ptr<QWidget> w;
     if (window == u"MC"_s)
-        w = std::make_unique<FrmMasterControl>();
+        w = std::make_unique<MasterControl>();
     else
-        w = std::make_unique<FrmAdressen>();
+        w = std::make_unique<Adressen>();
     QWidget *c = ::control<QWidget>(w.get(), control);
     QVERIFY(c);
     QString shown;
@@ -203,7 +203,7 @@ void TestMasterControlWindows::controls()
 void TestMasterControlWindows::menusPopupsAndHelp()
 {
     Bench bench;
-    FrmMasterControl mc;
+    MasterControl mc;
     QCOMPARE(mc.windowTitle(), u" MasterControl auslesen"_s);
     QCOMPARE(mc.frameGeometry().size(), QSize(twipsToPixels(15360), twipsToPixels(11100)));
     auto *bar = ::control<QMenuBar>(&mc, u"menuBar"_s);
@@ -228,20 +228,20 @@ void TestMasterControlWindows::menusPopupsAndHelp()
     QCOMPARE(captions, (QStringList{u"Adresse"_s, u"Fahr- stufen"_s, u"Protokoll"_s, u"Name"_s, u"Aktion"_s}));
     action(bar, u"&?"_s)->trigger();
 
-    FrmAdressen adressen;
-    QCOMPARE(adressen.windowTitle(), u" Tools"_s);
-    QCOMPARE(adressen.frameGeometry().size(), QSize(twipsToPixels(6450), twipsToPixels(8760)));
-    QCOMPARE(::control<QGroupBox>(&adressen, u"fraEinzeln"_s)->title(), u" Adresse prüfen "_s);
-    auto *bar2 = ::control<QMenuBar>(&adressen, u"menuBar"_s);
+    Adressen addressWindow;
+    QCOMPARE(addressWindow.windowTitle(), u" Tools"_s);
+    QCOMPARE(addressWindow.frameGeometry().size(), QSize(twipsToPixels(6450), twipsToPixels(8760)));
+    QCOMPARE(::control<QGroupBox>(&addressWindow, u"fraEinzeln"_s)->title(), u" Adresse prüfen "_s);
+    auto *bar2 = ::control<QMenuBar>(&addressWindow, u"menuBar"_s);
     menus = texts(bar2);
     menus.removeAll(u"-"_s);
     QCOMPARE(menus, (QStringList{u"&Datei"_s, u"&?"_s, u"s&chließen"_s}));
-    QCOMPARE(adressen.palette().color(QPalette::Window), QColor(0xFF, 0xE0, 0xC0));
+    QCOMPARE(addressWindow.palette().color(QPalette::Window), QColor(0xFF, 0xE0, 0xC0));
     for (const QString &name : {u"pnlVerwendet"_s, u"pnlFrei"_s, u"fraEinzeln"_s, u"chkMark_1"_s, u"chkMark_2"_s})
-        QCOMPARE(::control<QWidget>(&adressen, name)->palette().color(QPalette::Window), QColor(0xE0, 0xFF, 0xE0));
-    QVERIFY(::control<QWidget>(&adressen, u"pnlFrei"_s)->visibleRegion().isEmpty());
-    QVERIFY(::control<QAction>(&adressen, u"mnuDatei_beenden"_s));
-    QVERIFY(::control<QAction>(&adressen, u"mnuBeenden"_s));
+        QCOMPARE(::control<QWidget>(&addressWindow, name)->palette().color(QPalette::Window), QColor(0xE0, 0xFF, 0xE0));
+    QVERIFY(::control<QWidget>(&addressWindow, u"pnlFrei"_s)->visibleRegion().isEmpty());
+    QVERIFY(::control<QAction>(&addressWindow, u"mnuDatei_beenden"_s));
+    QVERIFY(::control<QAction>(&addressWindow, u"mnuBeenden"_s));
     action(bar2, u"&?"_s)->trigger();
 
     QCOMPARE(bench.help.requests().size(), 2);
@@ -262,7 +262,7 @@ void TestMasterControlWindows::readClassifiesAndColours()
     model.locomotiveList = {"3, 28, DCC, BR 218, blau", "5 , 14 , MM , V 100", "7, 28, DCC, 'K\xf6" "f'",
                             "8, 28, DCC, Vectron", "9, 28, DCC, Taurus"};
     bench.station.station.inject("stray");
-    FrmMasterControl mc;
+    MasterControl mc;
     mc.show();
     auto *grid = ::control<Grid>(&mc, u"grdMC"_s);
     ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
@@ -302,12 +302,12 @@ void TestMasterControlWindows::endMarkerAloneAndSecondRead()
     Bench bench;
     auto &model = bench.station.station.model();
     model.locomotiveList.clear();
-    FrmMasterControl mc;
+    MasterControl mc;
     auto *grid = ::control<Grid>(&mc, u"grdMC"_s);
-    auto *uebertragen = ::control<QPushButton>(&mc, u"btnUebertragen"_s);
+    auto *transferAll = ::control<QPushButton>(&mc, u"btnUebertragen"_s);
     ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
     QCOMPARE(grid->rowCount(), 0);
-    QVERIFY(!uebertragen->isEnabled());
+    QVERIFY(!transferAll->isEnabled());
     QVERIFY(bench.dialogs.messages().isEmpty());
     QVERIFY(bench.fixture.errors().isEmpty());
 
@@ -323,7 +323,7 @@ void TestMasterControlWindows::endMarkerAloneAndSecondRead()
     model.locomotiveList.clear();
     ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
     QCOMPARE(grid->rowCount(), 0);
-    QVERIFY(uebertragen->isEnabled());
+    QVERIFY(transferAll->isEnabled());
 }
 
 void TestMasterControlWindows::slowPiecesAndSilence()
@@ -334,7 +334,7 @@ void TestMasterControlWindows::slowPiecesAndSilence()
     model.switches.pieces = 7; // the marker comes split
     model.switches.replyDelayMs = 2900;
     model.switches.pieceIntervalMs = 2900;
-    FrmMasterControl mc;
+    MasterControl mc;
     auto *grid = ::control<Grid>(&mc, u"grdMC"_s);
     ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
     QCOMPARE(grid->rowCount(), 2);
@@ -363,7 +363,7 @@ void TestMasterControlWindows::locomotiveWithoutName()
     Bench bench;
     bench.lok(1, u"3"_s, u"V 200"_s);
     bench.station.station.model().locomotiveList = {"3, 28, DCC, V 200", "5, 28, DCC", "12, 14, MM2, BR 218"};
-    FrmMasterControl mc;
+    MasterControl mc;
     auto *grid = ::control<Grid>(&mc, u"grdMC"_s);
     ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
     QVERIFY(bench.fixture.errors().isEmpty());
@@ -393,7 +393,7 @@ void TestMasterControlWindows::columnsFitTheGrid()
     for (int i = 1; i <= 60; ++i)
         list.append(QByteArray::number(i) + ", 28, DCC, Lok " + QByteArray::number(i));
     bench.station.station.model().locomotiveList = list;
-    FrmMasterControl mc;
+    MasterControl mc;
     mc.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mc));
     auto *grid = ::control<Grid>(&mc, u"grdMC"_s);
@@ -416,7 +416,7 @@ void TestMasterControlWindows::badLineKeepsWhatWasParsed()
 {
     Bench bench;
     bench.station.station.model().locomotiveList = {"3, 28, DCC, A", "4; 28; DCC; B", "5, 28, DCC, C"};
-    FrmMasterControl mc;
+    MasterControl mc;
     ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
     QCOMPARE(bench.fixture.errors().size(), 1);
     QVERIFY(bench.fixture.errors().at(0).startsWith(u"5: "_s));
@@ -438,12 +438,12 @@ void TestMasterControlWindows::portFailures()
     QFETCH(int, error);
     Bench bench;
     bench.station.station.setOpenFailure(error);
-    FrmMasterControl mc;
+    MasterControl mc;
     ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
     QCOMPARE(bench.fixture.errors().size(), 1);
     QVERIFY(bench.fixture.errors().at(0).startsWith(QString::number(error) + u": "_s));
     QCOMPARE(messageTexts(bench.dialogs).size(), 1);
-    QCOMPARE(messageTexts(bench.dialogs).at(0).contains(zentraleFehlermeldung(error, QString()).section(u'\r', 0, 0)), true);
+    QCOMPARE(messageTexts(bench.dialogs).at(0).contains(centralErrorText(error, QString()).section(u'\r', 0, 0)), true);
     QCOMPARE(mc.cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -451,7 +451,7 @@ void TestMasterControlWindows::closingDuringRead()
 {
     Bench bench;
     bench.station.station.model().switches.silent = true;
-    QPointer<FrmMasterControl> window = showSelfDeleting<FrmMasterControl>();
+    QPointer<MasterControl> window = showSelfDeleting<MasterControl>();
     auto *mc = window.data();
     const qint64 start = bench.station.clock.monotonicMs();
     bench.station.clock.scheduleAt(start + 1000, [&] { window->close(); });
@@ -468,7 +468,7 @@ void TestMasterControlWindows::reconciliationWithPanel_data()
 {
     QTest::addColumn<QString>("choice"); // what the user does in the panel
     QTest::addColumn<QString>("name2");  // Bezeichnung of lfdNr 2 afterwards
-    QTest::addColumn<QString>("adresse2");
+    QTest::addColumn<QString>("address2");
     QTest::addColumn<QString>("message"); // empty: none
     QTest::addColumn<QList<int>>("actions");
     QTest::newRow("abgleichen") << u"abgleichen"_s << u"E 10'"_s << u"3"_s
@@ -485,7 +485,7 @@ void TestMasterControlWindows::reconciliationWithPanel()
 {
     QFETCH(QString, choice);
     QFETCH(QString, name2);
-    QFETCH(QString, adresse2);
+    QFETCH(QString, address2);
     QFETCH(QString, message);
     QFETCH(QList<int>, actions);
     Bench bench;
@@ -495,7 +495,7 @@ void TestMasterControlWindows::reconciliationWithPanel()
     bench.db().execute(u"DELETE FROM Protokolle"_s);
     bench.db().execute(u"INSERT INTO Protokolle (ID, Name) VALUES (6, 'MM 14')"_s);
     bench.station.station.model().locomotiveList = {"12, 28, DCC, Neu", "3, 28, DCC, E 10'", "5, 128, DCC, V 60 neu"};
-    QPointer<FrmMasterControl> window = showSelfDeleting<FrmMasterControl>();
+    QPointer<MasterControl> window = showSelfDeleting<MasterControl>();
     auto *mc = window.data();
     ::control<QPushButton>(mc, u"btnMCAuslesen"_s)->click();
     auto *grid = ::control<Grid>(mc, u"grdMC"_s);
@@ -528,7 +528,7 @@ void TestMasterControlWindows::reconciliationWithPanel()
     Database &db = bench.db();
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM Lokomotiven WHERE digAdr = '12' AND Bezeichnung = 'Neu' AND lfdNr = 4"_s).toInt(), 1);
     QCOMPARE(db.scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 2"_s).toString(), name2);
-    QCOMPARE(db.scalar(u"SELECT digAdr FROM Lokomotiven WHERE lfdNr = 2"_s).toString(), adresse2);
+    QCOMPARE(db.scalar(u"SELECT digAdr FROM Lokomotiven WHERE lfdNr = 2"_s).toString(), address2);
     QCOMPARE(db.scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE lfdNr = 1"_s).toString(), u"E 41"_s);
     QStringList shown = messageTexts(bench.dialogs);
     if (message.isEmpty()) {
@@ -559,14 +559,14 @@ void TestMasterControlWindows::candidatePicture()
 {
     Bench bench;
     QDir(bench.fixture.programFolder()).mkpath(u"bilder"_s);
-    konfiguration().PfadAbbildungen = bench.fixture.programFolder() + u"/bilder"_s;
+    currentConfiguration().PfadAbbildungen = bench.fixture.programFolder() + u"/bilder"_s;
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QVERIFY(image.save(konfiguration().PfadAbbildungen + u"/lok.png"_s));
+    QVERIFY(image.save(currentConfiguration().PfadAbbildungen + u"/lok.png"_s));
     bench.lok(1, u"3"_s, u"A"_s, {}, {}, u"LOK.PNG"_s);
     bench.lok(2, u"3"_s, u"B"_s);
     bench.station.station.model().locomotiveList = {"3, 28, DCC, C"};
-    FrmMasterControl mc;
+    MasterControl mc;
     mc.show();
     ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
     auto *grid = ::control<Grid>(&mc, u"grdMC"_s);
@@ -592,63 +592,63 @@ void TestMasterControlWindows::addressList()
     bench.wagen(2, u"3"_s, u"Eaos"_s);
     bench.wagen(3, u" "_s, u"leer"_s);
     bench.wagen(4, QVariant(), u"null"_s);
-    FrmAdressen adressen;
-    auto *grid = ::control<Grid>(&adressen, u"grdAdressen"_s);
-    auto *erweitert = ::control<QPushButton>(&adressen, u"btnErweitert"_s);
-    ::control<QPushButton>(&adressen, u"btnOK"_s)->click();
+    Adressen addressWindow;
+    auto *grid = ::control<Grid>(&addressWindow, u"grdAdressen"_s);
+    auto *extended = ::control<QPushButton>(&addressWindow, u"btnErweitert"_s);
+    ::control<QPushButton>(&addressWindow, u"btnOK"_s)->click();
     QCOMPARE(rows(grid, 3), (QStringList{u"3|Eaos|W"_s, u"78|Gbs|W"_s}));
-    QVERIFY(erweitert->isEnabled());
+    QVERIFY(extended->isEnabled());
 
     bench.lok(1, u"10"_s, u"x"_s, {}, u"BR 10"_s);
     bench.lok(2, u"3"_s, u"y"_s, {}, u"BR 3"_s);
     bench.lok(3, u"200"_s, u"z"_s, {}, u"BR 200"_s);
-    ::control<QPushButton>(&adressen, u"btnOK"_s)->click();
+    ::control<QPushButton>(&addressWindow, u"btnOK"_s)->click();
     QCOMPARE(rows(grid, 3), (QStringList{u"3|BR 3|L"_s, u"3|Eaos|W"_s, u"10|BR 10|L"_s, u"78|Gbs|W"_s,
                                          u"200|BR 200|L"_s}));
-    ::control<QCheckBox>(&adressen, u"chkMark_2"_s)->click();
+    ::control<QCheckBox>(&addressWindow, u"chkMark_2"_s)->click();
     QList<bool> coloured;
     for (int r = 0; r < grid->rowCount(); ++r)
         coloured << (grid->rowStyle(r).background == QColor(255, 128, 128));
     QCOMPARE(coloured, (QList<bool>{false, true, false, true, false}));
-    ::control<QCheckBox>(&adressen, u"chkMark_2"_s)->click();
+    ::control<QCheckBox>(&addressWindow, u"chkMark_2"_s)->click();
     QVERIFY(!grid->rowStyle(1).background.isValid());
 
-    const int narrow = adressen.frameGeometry().width();
-    erweitert->click();
+    const int narrow = addressWindow.frameGeometry().width();
+    extended->click();
     QCOMPARE(narrow, twipsToPixels(6450));
-    QCOMPARE(adressen.frameGeometry().width(), twipsToPixels(10680));
+    QCOMPARE(addressWindow.frameGeometry().width(), twipsToPixels(10680));
 }
 
 // Many rows in long cycles of places: numbers (with blanks, leading zeros, beyond an int), texts and
 // repeats, read from both tables. The list is the rows as the tables give them, put in the order of
-// adresseVor with equal addresses as they came.
+// addressBefore with equal addresses as they came.
 void TestMasterControlWindows::addressListOrderOnMany()
 {
     Bench bench;
     const QStringList shapes{u"%1"_s, u" %1 "_s, u"0%1"_s, u"A%1"_s, u"%1x"_s, u"99999999999%1"_s, u"-%1"_s};
     for (int i = 1; i <= 700; ++i) {
-        const QString adresse = shapes[(i * 5) % shapes.size()].arg((i * 37) % 101);
+        const QString address = shapes[(i * 5) % shapes.size()].arg((i * 37) % 101);
         if (i % 2)
-            bench.lok(i, adresse, u"Lok"_s, {}, u"BR %1"_s.arg(i));
+            bench.lok(i, address, u"Lok"_s, {}, u"BR %1"_s.arg(i));
         else
-            bench.wagen(i, i % 10 == 0 ? QVariant(u"  "_s) : QVariant(adresse), u"G %1"_s.arg(i));
+            bench.wagen(i, i % 10 == 0 ? QVariant(u"  "_s) : QVariant(address), u"G %1"_s.arg(i));
     }
-    QList<AdressZeile> expected;
-    for (const auto &[sql, art] : {std::pair{u"SELECT digAdr, Baureihe FROM Lokomotiven WHERE trim(DigAdr) <> ''"_s, u"L"_s},
+    QList<AddressRow> expected;
+    for (const auto &[sql, choice] : {std::pair{u"SELECT digAdr, Baureihe FROM Lokomotiven WHERE trim(DigAdr) <> ''"_s, u"L"_s},
                                    std::pair{u"SELECT digAdr, Gattung FROM Wagen WHERE trim(DigAdr) <> ''"_s, u"W"_s}})
         for (auto rs = bench.db().openRecordset(sql); !rs->eof(); rs->moveNext())
-            expected.append({rs->value(0).toString(), rs->value(1).toString(), art});
+            expected.append({rs->value(0).toString(), rs->value(1).toString(), choice});
     QCOMPARE(expected.size(), 630);
     std::stable_sort(expected.begin(), expected.end(),
-                     [](const AdressZeile &a, const AdressZeile &b) { return DigitaleAdressen::adresseVor(a.adresse, b.adresse); });
+                     [](const AddressRow &a, const AddressRow &b) { return DigitalAddresses::addressBefore(a.address, b.address); });
     int afterEach = 0;
-    const QList<AdressZeile> listed = DigitaleAdressen::verwendete(bench.db(), [&] { ++afterEach; });
+    const QList<AddressRow> listed = DigitalAddresses::usedAddresses(bench.db(), [&] { ++afterEach; });
     QCOMPARE(afterEach, 630);
-    const auto line = [](const AdressZeile &z) { return z.adresse + u'|' + z.bezeichnung + u'|' + z.art; };
+    const auto line = [](const AddressRow &z) { return z.address + u'|' + z.bezeichnung + u'|' + z.choice; };
     QStringList got, want;
-    for (const AdressZeile &z : listed)
+    for (const AddressRow &z : listed)
         got << line(z);
-    for (const AdressZeile &z : std::as_const(expected))
+    for (const AddressRow &z : std::as_const(expected))
         want << line(z);
     QCOMPARE(got, want);
 }
@@ -660,37 +660,37 @@ void TestMasterControlWindows::addressCheckAndStepping()
     bench.lok(2, u"3"_s, u"b"_s, {}, u"BR 218"_s); // equal address, series and purchase date
     bench.wagen(1, u"3"_s, u"Gbs"_s);
     bench.wagen(2, u"-1"_s, u"Minus"_s);
-    FrmAdressen adressen;
-    auto *grid = ::control<Grid>(&adressen, u"grdAdressen"_s);
-    auto *box = ::control<QLineEdit>(&adressen, u"txtDigAdr"_s);
-    ::control<QPushButton>(&adressen, u"btnPruefen"_s)->click();
+    Adressen addressWindow;
+    auto *grid = ::control<Grid>(&addressWindow, u"grdAdressen"_s);
+    auto *box = ::control<QLineEdit>(&addressWindow, u"txtDigAdr"_s);
+    ::control<QPushButton>(&addressWindow, u"btnPruefen"_s)->click();
     QCOMPARE(grid->rowCount(), 0); // an empty box checks nothing
 
     box->setText(u"3"_s);
-    ::control<QPushButton>(&adressen, u"btnPruefen"_s)->click();
+    ::control<QPushButton>(&addressWindow, u"btnPruefen"_s)->click();
     QCOMPARE(rows(grid, 3), (QStringList{u"3|BR 218|"_s, u"3|BR 218|"_s, u"3|Gbs|"_s}));
     box->setText(u"4"_s);
-    ::control<QPushButton>(&adressen, u"btnPruefen"_s)->click();
+    ::control<QPushButton>(&addressWindow, u"btnPruefen"_s)->click();
     QCOMPARE(rows(grid, 2), (QStringList{u"4|frei"_s}));
     box->setText(u"03"_s);
-    ::control<QPushButton>(&adressen, u"btnPruefen"_s)->click();
+    ::control<QPushButton>(&addressWindow, u"btnPruefen"_s)->click();
     QCOMPARE(rows(grid, 2), (QStringList{u"03|frei"_s}));
 
     box->clear();
-    ::control<QPushButton>(&adressen, u"btnPlusMinus_0"_s)->click();
+    ::control<QPushButton>(&addressWindow, u"btnPlusMinus_0"_s)->click();
     QCOMPARE(box->text(), u"-1"_s);
     QCOMPARE(rows(grid, 2), (QStringList{u"-1|Minus"_s}));
     box->clear();
-    ::control<QPushButton>(&adressen, u"btnPlusMinus_1"_s)->click();
+    ::control<QPushButton>(&addressWindow, u"btnPlusMinus_1"_s)->click();
     QCOMPARE(box->text(), u"1"_s);
-    ::control<QPushButton>(&adressen, u"btnPlusMinus_1"_s)->click();
-    ::control<QPushButton>(&adressen, u"btnPlusMinus_1"_s)->click();
+    ::control<QPushButton>(&addressWindow, u"btnPlusMinus_1"_s)->click();
+    ::control<QPushButton>(&addressWindow, u"btnPlusMinus_1"_s)->click();
     QCOMPARE(box->text(), u"3"_s);
     QCOMPARE(grid->rowCount(), 3);
 
     // Pasted text reaches the statement only as a value.
     box->setText(u"3' OR"_s);
-    ::control<QPushButton>(&adressen, u"btnPruefen"_s)->click();
+    ::control<QPushButton>(&addressWindow, u"btnPruefen"_s)->click();
     QCOMPARE(rows(grid, 2), (QStringList{u"3' OR|frei"_s}));
     QVERIFY(bench.fixture.errors().isEmpty());
 }
@@ -703,26 +703,26 @@ void TestMasterControlWindows::freeAddresses()
     bench.wagen(2, u"78"_s, u"Gbs"_s);
     bench.wagen(3, u"1000"_s, u"oben"_s);
     bench.wagen(4, u"abc"_s, u"keine Zahl"_s);
-    FrmAdressen adressen;
-    auto *frei = ::control<Grid>(&adressen, u"grdFrei"_s);
-    auto *von = ::control<QLineEdit>(&adressen, u"txtvon"_s);
-    auto *bis = ::control<QLineEdit>(&adressen, u"txtBis"_s);
-    ::control<QPushButton>(&adressen, u"btnFrei"_s)->click();
-    QVERIFY(::control<QPushButton>(&adressen, u"btnErweitert"_s)->isEnabled());
+    Adressen addressWindow;
+    auto *frei = ::control<Grid>(&addressWindow, u"grdFrei"_s);
+    auto *from = ::control<QLineEdit>(&addressWindow, u"txtvon"_s);
+    auto *to = ::control<QLineEdit>(&addressWindow, u"txtBis"_s);
+    ::control<QPushButton>(&addressWindow, u"btnFrei"_s)->click();
+    QVERIFY(::control<QPushButton>(&addressWindow, u"btnErweitert"_s)->isEnabled());
     QCOMPARE(frei->rowCount(), 997);
     QCOMPARE(rows(frei, 1).mid(0, 3), (QStringList{u"1"_s, u"2"_s, u"4"_s}));
     QCOMPARE(frei->value(996, 0).toInt(), 999);
 
-    bis->setText(u"1001"_s);
-    ::control<QPushButton>(&adressen, u"btnFrei"_s)->click();
+    to->setText(u"1001"_s);
+    ::control<QPushButton>(&addressWindow, u"btnFrei"_s)->click();
     QCOMPARE(frei->rowCount(), 998);
-    von->setText(u"5"_s);
-    bis->setText(u"5"_s);
-    ::control<QPushButton>(&adressen, u"btnFrei"_s)->click();
+    from->setText(u"5"_s);
+    to->setText(u"5"_s);
+    ::control<QPushButton>(&addressWindow, u"btnFrei"_s)->click();
     QCOMPARE(rows(frei, 1), QStringList{u"5"_s});
 
-    bis->setText(u"4"_s);
-    ::control<QPushButton>(&adressen, u"btnFrei"_s)->click();
+    to->setText(u"4"_s);
+    ::control<QPushButton>(&addressWindow, u"btnFrei"_s)->click();
     QCOMPARE(bench.dialogs.messages().size(), 1);
     QCOMPARE(bench.dialogs.messages().at(0).title, u" freie digitale Adressen suchen ..."_s);
     QCOMPARE(bench.dialogs.messages().at(0).flags & 0x70, 16);
@@ -732,10 +732,10 @@ void TestMasterControlWindows::freeAddresses()
 void TestMasterControlWindows::addressBoxesTakeDigitsOnly()
 {
     Bench bench;
-    FrmAdressen adressen;
-    adressen.show();
+    Adressen addressWindow;
+    addressWindow.show();
     for (const QString &name : {u"txtvon"_s, u"txtBis"_s, u"txtDigAdr"_s}) {
-        auto *box = ::control<QLineEdit>(&adressen, name);
+        auto *box = ::control<QLineEdit>(&addressWindow, name);
         box->clear();
         box->setFocus();
         QTest::keyClicks(box, u"1a2-b"_s);
@@ -743,12 +743,12 @@ void TestMasterControlWindows::addressBoxesTakeDigitsOnly()
         QTest::keyClicks(box, u"7"_s);
         QCOMPARE(box->text(), u"17"_s);
     }
-    auto *box = ::control<QLineEdit>(&adressen, u"txtDigAdr"_s);
-    QVERIFY(::control<QPushButton>(&adressen, u"btnPruefen"_s)->isDefault());
+    auto *box = ::control<QLineEdit>(&addressWindow, u"txtDigAdr"_s);
+    QVERIFY(::control<QPushButton>(&addressWindow, u"btnPruefen"_s)->isDefault());
     QCOMPARE(box->maxLength(), 6);
-    QCOMPARE(::control<QLineEdit>(&adressen, u"txtvon"_s)->maxLength(), 5);
-    ::control<QLineEdit>(&adressen, u"txtvon"_s)->setText(u"2"_s);
-    QVERIFY(::control<QPushButton>(&adressen, u"btnFrei"_s)->isDefault());
+    QCOMPARE(::control<QLineEdit>(&addressWindow, u"txtvon"_s)->maxLength(), 5);
+    ::control<QLineEdit>(&addressWindow, u"txtvon"_s)->setText(u"2"_s);
+    QVERIFY(::control<QPushButton>(&addressWindow, u"btnFrei"_s)->isDefault());
 }
 
 void TestMasterControlWindows::mainMenuOpensTheWindows_data()
@@ -767,7 +767,7 @@ void TestMasterControlWindows::mainMenuOpensTheWindows()
     QFETCH(QString, caption);
     Bench bench;
     RecordingEnvironment environment(bench.fixture.programFolder());
-    MainWindow main(environment);
+    Hauptmenu main(environment);
     WindowRegistry &registry = WindowRegistry::instance();
     registerCommandStationWindows(registry);
     compareMenuRoad(main, item, caption, window);

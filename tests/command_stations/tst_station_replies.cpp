@@ -31,11 +31,11 @@ struct Bench
 {
     explicit Bench(Type type = Type::IntelliBox) : station(type)
     {
-        Konfiguration k;
+        Configuration k;
         applyDefaults(k, folder.path());
-        konfiguration() = k;
+        currentConfiguration() = k;
     }
-    ~Bench() { konfiguration() = Konfiguration(); }
+    ~Bench() { currentConfiguration() = Configuration(); }
 
     CommandStationModel &model() { return station.station.model(); }
 
@@ -103,7 +103,7 @@ void TestStationReplies::cvWindowLateReply()
     // Slower than the abort or the close below; for the time-out slower than any wait may last.
     model.switches.replyDelayMs = givenUp == u"time-out"_s ? kUnabortableWaitMs + 1000 : 2000;
 
-    QPointer<FrmZentraleIB> first = new FrmZentraleIB;
+    QPointer<ZentraleIB> first = new ZentraleIB;
     first->setAttribute(Qt::WA_DeleteOnClose);
     first->show();
     control<QLineEdit>(first, u"txtEinzelnCV"_s)->setText(u"5"_s);
@@ -126,7 +126,7 @@ void TestStationReplies::cvWindowLateReply()
     // Nothing of the late reply has come yet: the next piece the station delivers is it.
     const qsizetype lateIndex = model.replies().size();
 
-    QPointer<FrmZentraleIB> next = first ? first : QPointer<FrmZentraleIB>(new FrmZentraleIB);
+    QPointer<ZentraleIB> next = first ? first : QPointer<ZentraleIB>(new ZentraleIB);
     next->setAttribute(Qt::WA_DeleteOnClose);
     next->show();
     control<QLineEdit>(next, u"txtEinzelnCV"_s)->setText(u"1"_s);
@@ -161,13 +161,13 @@ void TestStationReplies::cvWindowRefusedEnd()
 {
     Bench bench;
     bench.model().refusals.insert(u"XPT0"_s, "Syntax Error\r]");
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     control<QLineEdit>(&ib, u"txtEinzelnCV"_s)->setText(u"5"_s);
     control<QPushButton>(&ib, u"btnEinzelnLesen"_s)->click();
     QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{"XPTRD5\r", "XPT0\r"}));
     QCOMPARE(bench.dialogs.messages().size(), 1);
     QCOMPARE(bench.dialogs.messages().first().text, u"Syntax Error"_s);
-    QCOMPARE(bench.dialogs.messages().first().title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(bench.dialogs.messages().first().title, kCentralErrorCaption);
     QCOMPARE(control<QLabel>(&ib, u"lblEinzelnWert"_s)->text(), QString());
     QVERIFY(logRows(&ib).isEmpty());
     QVERIFY(control<QPushButton>(&ib, u"btnEinzelnLesen"_s)->isEnabled());
@@ -209,7 +209,7 @@ void TestStationReplies::registerSequenceRefusals()
         model.switches.pieces = 3;
         model.switches.pieceIntervalMs = 200;
     }
-    FrmZentraleMM mm;
+    ZentraleMM mm;
     control<QToolButton>(&mm, u"btnUnit_2"_s)->click();
     control<QListWidget>(&mm, u"lstRegister"_s)->setCurrentRow(0);
     control<QLineEdit>(&mm, u"txtWert"_s)->setText(u"24"_s);
@@ -217,7 +217,7 @@ void TestStationReplies::registerSequenceRefusals()
 
     QCOMPARE(bench.dialogs.messages().size(), 1);
     QCOMPARE(bench.dialogs.messages().first().text, text);
-    QCOMPARE(bench.dialogs.messages().first().title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(bench.dialogs.messages().first().title, kCentralErrorCaption);
     QVERIFY(logRows(&mm).isEmpty());
     QVERIFY(control<QLabel>(&mm, u"lblStatus"_s)->text() != u" Programmierung beendet !"_s);
     QVERIFY(model.motorolaDecoder.registers.isEmpty());

@@ -26,7 +26,7 @@ private Q_SLOTS:
 void TestZentraleCv::singleRead()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     bench.station.station.model().cvs[7] = 42;
     ctl<QLineEdit>(&ib, u"txtEinzelnCV"_s)->setText(u"007"_s);
     ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->click();
@@ -55,7 +55,7 @@ void TestZentraleCv::singleWrite()
     QFETCH(QString, value);
     QFETCH(bool, sent);
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     ctl<QLineEdit>(&ib, u"txtEinzelnCV"_s)->setText(u"3"_s);
     ctl<QLineEdit>(&ib, u"txtEinzelnSchreiben"_s)->setText(value);
     ctl<QPushButton>(&ib, u"btnEinzelnSchreiben"_s)->click();
@@ -82,7 +82,7 @@ void TestZentraleCv::singleWrite()
 void TestZentraleCv::listRead()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
     setCell(grid, 0, 0, u"1"_s);
     setCell(grid, 1, 0, u"29"_s);
@@ -113,7 +113,7 @@ void TestZentraleCv::listRead()
 void TestZentraleCv::listNeedsACvOnTheCurrentRow()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
     setCell(grid, 0, 0, u"1"_s);
     setCell(grid, 0, 1, u"3"_s);
@@ -127,7 +127,7 @@ void TestZentraleCv::listNeedsACvOnTheCurrentRow()
 void TestZentraleCv::listTakesTheCellBeingEdited()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     ib.show();
     auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
     grid->setCurrentRow(0);
@@ -143,7 +143,7 @@ void TestZentraleCv::listTakesTheCellBeingEdited()
 void TestZentraleCv::listAbortKeepsRowsDone()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
     for (int row = 0; row < 3; ++row)
         setCell(grid, row, 0, QString::number(row + 1));
@@ -165,7 +165,7 @@ void TestZentraleCv::listAbortKeepsRowsDone()
 void TestZentraleCv::listWriteStopsOnRefusedValue()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
     const QStringList values{u"5"_s, u"6"_s, u"300"_s, u"7"_s};
     for (int row = 0; row < 4; ++row) {
@@ -189,16 +189,16 @@ void TestZentraleCv::refusedCvAndReplyStoreNothing_data()
     QTest::addColumn<QByteArray>("reply"); // empty: the station's own
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("writes");
-    const QString central = kZentraleFehlerbehandlungTitel;
-    QTest::newRow("single, CV 0") << u"single"_s << u"0"_s << QByteArray() << Verweigerung::kCvNummer << 0;
-    QTest::newRow("single, CV 1025") << u"single"_s << u"1025"_s << QByteArray() << Verweigerung::kCvNummer << 0;
-    QTest::newRow("list, CV 2000") << u"list"_s << u"2000"_s << QByteArray() << Verweigerung::kCvNummer << 0;
+    const QString central = kCentralErrorCaption;
+    QTest::newRow("single, CV 0") << u"single"_s << u"0"_s << QByteArray() << Refusal::kCvNumber << 0;
+    QTest::newRow("single, CV 1025") << u"single"_s << u"1025"_s << QByteArray() << Refusal::kCvNumber << 0;
+    QTest::newRow("list, CV 2000") << u"list"_s << u"2000"_s << QByteArray() << Refusal::kCvNumber << 0;
     // The single read sends "XPT0" before it looks at the value; here the station refuses that too, and
     // its refusal is what shows.
     QTest::newRow("single, error reply") << u"single"_s << u"1"_s << QByteArray("Error: no ACK\r]")
                                          << u"Error: no ACK"_s << 2;
     QTest::newRow("list, error reply") << u"list"_s << u"1"_s << QByteArray("Error: no ACK\r]")
-                                       << Verweigerung::kAntwort << 1;
+                                       << Refusal::kReply << 1;
     QTest::newRow("list, no blank") << u"list"_s << u"1"_s << QByteArray("Ok\r]")
                                     << u"Fehler 5:  <Ungültiger Prozeduraufruf oder ungültiges Argument> aufgetreten      "_s
                                     << 1;
@@ -215,7 +215,7 @@ void TestZentraleCv::refusedCvAndReplyStoreNothing()
     QFETCH(QString, message);
     QFETCH(int, writes);
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     if (!reply.isEmpty())
         bench.station.station.model().switches.wrongReply = reply;
     auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
@@ -233,13 +233,13 @@ void TestZentraleCv::refusedCvAndReplyStoreNothing()
     QCOMPARE(ctl<Grid>(&ib, u"grdKP"_s)->rowCount(), 0);
     QCOMPARE(bench.dialogs.messages().size(), 1);
     QCOMPARE(bench.dialogs.messages().first().text, message);
-    QCOMPARE(bench.dialogs.messages().first().title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(bench.dialogs.messages().first().title, kCentralErrorCaption);
 }
 
 void TestZentraleCv::transferDisablesItsStartCommands()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     bench.station.station.model().switches.replyDelayMs = 1000;
     QList<bool> enabledDuring;
     bool abortEnabled = false;

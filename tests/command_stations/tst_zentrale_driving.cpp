@@ -51,7 +51,7 @@ void TestZentraleDriving::drivingPanel()
     QFETCH(QStringList, actions);
     QFETCH(QList<QByteArray>, bytes);
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
     for (const QString &a : actions) {
         if (a.startsWith(u"slider:"_s)) {
@@ -86,7 +86,7 @@ void TestZentraleDriving::drivingPanel()
 void TestZentraleDriving::speedLabelColours()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     auto *slider = ctl<QSlider>(&ib, u"sldFahrstufen"_s);
     auto *label = ctl<QLabel>(&ib, u"lblFahrstufe"_s);
     const struct
@@ -107,7 +107,7 @@ void TestZentraleDriving::speedLabelColours()
 void TestZentraleDriving::drivingPanelRefusals()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"300"_s);
     ctl<QPushButton>(&ib, u"btnAnfahren"_s)->click();
     ctl<QPushButton>(&ib, u"btnStop"_s)->click();
@@ -117,8 +117,8 @@ void TestZentraleDriving::drivingPanelRefusals()
     QVERIFY(bench.station.takeWrites().isEmpty());
     QCOMPARE(bench.dialogs.messages().size(), 4);
     for (const MessageBoxRequest &m : bench.dialogs.messages()) {
-        QCOMPARE(m.text, Verweigerung::kAdresse);
-        QCOMPARE(m.title, kZentraleFehlerbehandlungTitel);
+        QCOMPARE(m.text, Refusal::kAddress);
+        QCOMPARE(m.title, kCentralErrorCaption);
     }
     QCOMPARE(ctl<QSlider>(&ib, u"sldFahrstufen"_s)->value(), 15);
 }
@@ -136,7 +136,7 @@ void TestZentraleDriving::absoluteDirectionShowsWhatWasSent()
     QFETCH(int, button);
     QFETCH(QByteArray, sent);
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
     auto *slider = ctl<QSlider>(&ib, u"sldFahrstufen"_s);
     slider->setValue(6);
@@ -170,7 +170,7 @@ void TestZentraleDriving::absoluteDirectionShowsWhatWasSent()
 void TestZentraleDriving::motorolaFunctionsSendNothing()
 {
     Bench bench(Type::ControlUnit6021);
-    FrmZentraleMM mm;
+    ZentraleMM mm;
     for (int i = 1; i <= 4; ++i)
         ctl<QCheckBox>(&mm, u"chkFunctions_"_s + QString::number(i))->click();
     QVERIFY(!mm.findChild<QCheckBox *>(u"chkFunctions_5"_s));

@@ -39,10 +39,10 @@ void TestZentraleRegisters::registerSequenceThroughTheWindow()
     QFETCH(int, r);
     QFETCH(QString, address);
     Bench bench(unit == 0 ? Type::ControlUnit6021 : Type::IntelliBox);
-    FrmZentraleMM mm;
+    ZentraleMM mm;
     ctl<QToolButton>(&mm, arrayName(u"btnUnit"_s, unit))->click();
     ctl<QListWidget>(&mm, u"lstRegister"_s)->setCurrentRow(listRow);
-    QCOMPARE(mm.registerNummer(), r);
+    QCOMPARE(mm.registerNumber(), r);
     ctl<QLineEdit>(&mm, u"txtWert"_s)->setText(value);
     bool panelEnabled = true;
     bool writeEnabled = true;
@@ -77,9 +77,9 @@ void TestZentraleRegisters::registerValueRefusals_data()
     QTest::newRow("64") << u"64"_s << u"Werte > 63 sind nicht zulässig !        "_s << u" Register schreiben..."_s;
     // The refusal names the window's own range.
     QTest::newRow("empty") << QString() << u"Der Wert muss eine ganze Zahl von 0 bis 63 sein."_s
-                           << kZentraleFehlerbehandlungTitel;
+                           << kCentralErrorCaption;
     QTest::newRow("pasted letters") << u"x1"_s << u"Der Wert muss eine ganze Zahl von 0 bis 63 sein."_s
-                                    << kZentraleFehlerbehandlungTitel;
+                                    << kCentralErrorCaption;
 }
 
 void TestZentraleRegisters::registerValueRefusals()
@@ -88,7 +88,7 @@ void TestZentraleRegisters::registerValueRefusals()
     QFETCH(QString, text);
     QFETCH(QString, title);
     Bench bench(Type::ControlUnit6021);
-    FrmZentraleMM mm;
+    ZentraleMM mm;
     ctl<QToolButton>(&mm, u"btnUnit_0"_s)->click();
     ctl<QLineEdit>(&mm, u"txtWert"_s)->setText(value);
     ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();
@@ -103,21 +103,21 @@ void TestZentraleRegisters::registerValueRefusals()
 void TestZentraleRegisters::masterControlOnlyRefuses()
 {
     Bench bench;
-    FrmZentraleMM mm;
-    auto *schreiben = ctl<QPushButton>(&mm, u"btnSchreiben"_s);
-    QVERIFY(!schreiben->isEnabled());
+    ZentraleMM mm;
+    auto *write = ctl<QPushButton>(&mm, u"btnSchreiben"_s);
+    QVERIFY(!write->isEnabled());
     QVERIFY(!ctl<QRadioButton>(&mm, u"optTyp_0"_s)->isEnabled());
     QVERIFY(!ctl<QListWidget>(&mm, u"lstRegister"_s)->isEnabled());
     QCOMPARE(ctl<QListWidget>(&mm, u"lstRegister"_s)->count(), 4);
     QCOMPARE(ctl<QListWidget>(&mm, u"lstRegister"_s)->currentRow(), -1);
     // A click on the label presses the button above it.
     QTest::mouseClick(ctl<QLabel>(&mm, u"lblUnit_1"_s), Qt::LeftButton);
-    QCOMPARE(mm.zentrale(), u"MC"_s);
-    QCOMPARE(mm.hilfeThema(), u"MMProg_MC.htm"_s);
-    QVERIFY(schreiben->isEnabled());
+    QCOMPARE(mm.station(), u"MC"_s);
+    QCOMPARE(mm.helpTopic(), u"MMProg_MC.htm"_s);
+    QVERIFY(write->isEnabled());
     QVERIFY(ctl<QRadioButton>(&mm, u"optTyp_0"_s)->isEnabled());
     QVERIFY(ctl<QListWidget>(&mm, u"lstRegister"_s)->isEnabled());
-    schreiben->click();
+    write->click();
     QVERIFY(bench.station.takeWrites().isEmpty());
     QCOMPARE(bench.dialogs.messages().size(), 1);
     QCOMPARE(bench.dialogs.messages().first().text,
@@ -128,29 +128,29 @@ void TestZentraleRegisters::masterControlOnlyRefuses()
 void TestZentraleRegisters::decoderTypeReselectsRegisterOne()
 {
     Bench bench;
-    FrmZentraleMM mm;
+    ZentraleMM mm;
     auto *list = ctl<QListWidget>(&mm, u"lstRegister"_s);
     ctl<QToolButton>(&mm, u"btnUnit_0"_s)->click();
     list->setCurrentRow(3);
-    QCOMPARE(mm.registerNummer(), 5);
+    QCOMPARE(mm.registerNumber(), 5);
     ctl<QRadioButton>(&mm, u"optTyp_0"_s)->click();
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(1)->text(), u"3    Anfahr- und Bremsverzögerung"_s);
     QCOMPARE(list->height(), 780 / 15);
     QCOMPARE(list->currentRow(), 0);
-    QCOMPARE(mm.registerNummer(), 1);
+    QCOMPARE(mm.registerNumber(), 1);
     list->setCurrentRow(2);
     ctl<QRadioButton>(&mm, u"optTyp_1"_s)->click();
     QCOMPARE(list->count(), 4);
     QCOMPARE(list->item(2)->text(), u"4    Bremsverzögerung"_s);
     QCOMPARE(list->height(), 1020 / 15);
-    QCOMPARE(mm.registerNummer(), 1);
+    QCOMPARE(mm.registerNumber(), 1);
 }
 
 void TestZentraleRegisters::ctsNeverRises()
 {
     Bench bench;
-    FrmZentraleMM mm;
+    ZentraleMM mm;
     bench.station.station.model().switches.ctsNeverRises = true;
     ctl<QToolButton>(&mm, u"btnUnit_2"_s)->click();
     ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();

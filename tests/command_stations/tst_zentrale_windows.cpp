@@ -88,11 +88,11 @@ void TestZentraleWindows::controls()
     Bench bench;
     std::unique_ptr<QDialog> w;
     if (window == u"IB"_s)
-        w.reset(new FrmZentraleIB);
+        w.reset(new ZentraleIB);
     else if (window == u"MM"_s)
-        w.reset(new FrmZentraleMM);
+        w.reset(new ZentraleMM);
     else
-        w.reset(new FrmStatusIB);
+        w.reset(new StatusIB);
     QWidget *c = ctl<QWidget>(w.get(), control);
     QCOMPARE(c->toolTip(), toolTip);
     QString actual;
@@ -115,10 +115,10 @@ void TestZentraleWindows::menusAndHelp()
         QSize twips;
         QString datei;
     };
-    Case cases[] = {{std::make_unique<FrmZentraleIB>(), u" DCC - CVs & IntelliBox"_s, {15360, 11100}, u"Datei"_s},
-                    {std::make_unique<FrmZentraleMM>(), u" fx- und mfx-Decoder programmieren"_s, {15360, 11100},
+    Case cases[] = {{std::make_unique<ZentraleIB>(), u" DCC - CVs & IntelliBox"_s, {15360, 11100}, u"Datei"_s},
+                    {std::make_unique<ZentraleMM>(), u" fx- und mfx-Decoder programmieren"_s, {15360, 11100},
                      u"Datei"_s},
-                    {std::make_unique<FrmStatusIB>(), u" IB-Status abfragen"_s, {9360, 5700}, u"&Datei"_s}};
+                    {std::make_unique<StatusIB>(), u" IB-Status abfragen"_s, {9360, 5700}, u"&Datei"_s}};
     for (Case &c : cases) {
         QCOMPARE(c.window->windowTitle(), c.title);
         QCOMPARE(c.window->frameGeometry(), QRect(QPoint(0, 0), c.twips / 15));
@@ -130,14 +130,14 @@ void TestZentraleWindows::menusAndHelp()
     }
     // Colours: the CV window takes the configured window and work-area colours, the Motorola window
     // keeps its own.
-    const QColor fenster(0xFF, 0xE0, 0xC0);
-    const QColor arbeitsflaeche(0xE0, 0xFF, 0xE0);
-    QCOMPARE(cases[0].window->palette().color(QPalette::Window), fenster);
-    QCOMPARE(ctl<QWidget>(cases[0].window.get(), u"pnlEinzeln"_s)->palette().color(QPalette::Window), arbeitsflaeche);
-    QCOMPARE(ctl<QWidget>(cases[0].window.get(), u"pnlFahrpult"_s)->palette().color(QPalette::Window), arbeitsflaeche);
-    QCOMPARE(ctl<QWidget>(cases[0].window.get(), u"chkFunctions_3"_s)->palette().color(QPalette::Window), arbeitsflaeche);
-    QVERIFY(cases[1].window->palette().color(QPalette::Window) != fenster);
-    QCOMPARE(cases[2].window->palette().color(QPalette::Window), fenster);
+    const QColor window(0xFF, 0xE0, 0xC0);
+    const QColor workArea(0xE0, 0xFF, 0xE0);
+    QCOMPARE(cases[0].window->palette().color(QPalette::Window), window);
+    QCOMPARE(ctl<QWidget>(cases[0].window.get(), u"pnlEinzeln"_s)->palette().color(QPalette::Window), workArea);
+    QCOMPARE(ctl<QWidget>(cases[0].window.get(), u"pnlFahrpult"_s)->palette().color(QPalette::Window), workArea);
+    QCOMPARE(ctl<QWidget>(cases[0].window.get(), u"chkFunctions_3"_s)->palette().color(QPalette::Window), workArea);
+    QVERIFY(cases[1].window->palette().color(QPalette::Window) != window);
+    QCOMPARE(cases[2].window->palette().color(QPalette::Window), window);
     auto *lblEinzelnWert = ctl<QLabel>(cases[0].window.get(), u"lblEinzelnWert"_s);
     QCOMPARE(lblEinzelnWert->palette().color(QPalette::WindowText), QColor(Qt::cyan));
     QCOMPARE(lblEinzelnWert->palette().color(QPalette::Window), QColor(Qt::black));
@@ -169,7 +169,7 @@ void TestZentraleWindows::menusAndHelp()
 void TestZentraleWindows::keyFiltersAndDefaultButtons()
 {
     Bench bench;
-    FrmZentraleIB ib;
+    ZentraleIB ib;
     ib.show();
     auto *cv = ctl<QLineEdit>(&ib, u"txtEinzelnCV"_s);
     cv->clear();
@@ -178,34 +178,34 @@ void TestZentraleWindows::keyFiltersAndDefaultButtons()
     QTest::keyClick(cv, Qt::Key_Backspace);
     QCOMPARE(cv->text(), u"12"_s);
     QVERIFY(ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->isDefault());
-    auto *wert = ctl<QLineEdit>(&ib, u"txtEinzelnSchreiben"_s);
-    auto *schreiben = ctl<QPushButton>(&ib, u"btnEinzelnSchreiben"_s);
-    wert->clear();
-    QVERIFY(!schreiben->isEnabled());
-    QTest::keyClicks(wert, u"x7"_s);
-    QCOMPARE(wert->text(), u"7"_s);
-    QVERIFY(schreiben->isEnabled());
-    QVERIFY(schreiben->isDefault());
+    auto *value = ctl<QLineEdit>(&ib, u"txtEinzelnSchreiben"_s);
+    auto *write = ctl<QPushButton>(&ib, u"btnEinzelnSchreiben"_s);
+    value->clear();
+    QVERIFY(!write->isEnabled());
+    QTest::keyClicks(value, u"x7"_s);
+    QCOMPARE(value->text(), u"7"_s);
+    QVERIFY(write->isEnabled());
+    QVERIFY(write->isDefault());
     QVERIFY(!ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->isDefault());
     // Enter in the box presses the default button.
     bench.station.takeWrites();
-    QTest::keyClick(wert, Qt::Key_Return);
+    QTest::keyClick(value, Qt::Key_Return);
     QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{"XPTWD12, 7\r", "XPT0\r"}));
     // An edit of the list makes its read button the default.
     auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
     grid->model()->setData(grid->model()->index(0, 0), u"29"_s);
     QVERIFY(ctl<QPushButton>(&ib, u"btnMehrereLesen"_s)->isDefault());
-    auto *stufe = ctl<QLineEdit>(&ib, u"txtFahrstufe"_s);
-    stufe->clear();
-    QTest::keyClicks(stufe, u"1.5"_s);
-    QCOMPARE(stufe->text(), u"15"_s);
+    auto *step = ctl<QLineEdit>(&ib, u"txtFahrstufe"_s);
+    step->clear();
+    QTest::keyClicks(step, u"1.5"_s);
+    QCOMPARE(step->text(), u"15"_s);
     // The address box keeps whatever is typed.
-    auto *adresse = ctl<QLineEdit>(&ib, u"txtAdresse"_s);
-    adresse->clear();
-    QTest::keyClicks(adresse, u"a1"_s);
-    QCOMPARE(adresse->text(), u"a1"_s);
+    auto *address = ctl<QLineEdit>(&ib, u"txtAdresse"_s);
+    address->clear();
+    QTest::keyClicks(address, u"a1"_s);
+    QCOMPARE(address->text(), u"a1"_s);
 
-    FrmZentraleMM mm;
+    ZentraleMM mm;
     mm.show();
     auto *txtWert = ctl<QLineEdit>(&mm, u"txtWert"_s);
     txtWert->clear();
@@ -217,7 +217,7 @@ void TestZentraleWindows::keyFiltersAndDefaultButtons()
 void TestZentraleWindows::statusQuery()
 {
     Bench bench;
-    FrmStatusIB status;
+    StatusIB status;
     auto &model = bench.station.station.model();
     model.version = "A\rB";
     model.specialOptions[8] = 3;
@@ -268,7 +268,7 @@ void TestZentraleWindows::statusQuery()
 void TestZentraleWindows::powerAndReset()
 {
     Bench bench;
-    FrmStatusIB status;
+    StatusIB status;
     ctl<QPushButton>(&status, u"btnPower_0"_s)->click();
     ctl<QPushButton>(&status, u"btnPower_1"_s)->click();
     ctl<QPushButton>(&status, u"btnReset"_s)->click();
@@ -295,7 +295,7 @@ void TestZentraleWindows::portFailureAtLoad()
     QFETCH(int, error);
     Bench bench;
     bench.station.station.setOpenFailure(error);
-    const QString message = zentraleFehlermeldung(error, QString());
+    const QString message = centralErrorText(error, QString());
     if (window == u"IB"_s) {
         // The panels are off when the message shows.
         bool panelsOffAtMessage = false;
@@ -309,7 +309,7 @@ void TestZentraleWindows::portFailureAtLoad()
             }
             return Mb::Ok;
         });
-        FrmZentraleIB ib;
+        ZentraleIB ib;
         setMessageBoxHandler({});
         QVERIFY(panelsOffAtMessage);
         QVERIFY(!ctl<QWidget>(&ib, u"pnlEinzeln"_s)->isEnabled());
@@ -318,10 +318,10 @@ void TestZentraleWindows::portFailureAtLoad()
     std::unique_ptr<QDialog> w;
     QString command;
     if (window == u"MM"_s) {
-        w = std::make_unique<FrmZentraleMM>();
+        w = std::make_unique<ZentraleMM>();
         command = u"btnStop"_s;
     } else {
-        w = std::make_unique<FrmStatusIB>();
+        w = std::make_unique<StatusIB>();
         command = u"btnPower_0"_s;
     }
     QCOMPARE(bench.dialogs.messages().size(), 1);
@@ -366,10 +366,10 @@ void TestZentraleWindows::closingMidWork()
     QAbstractButton *start = nullptr;
     if (window == u"IB"_s) {
         model.switches.silent = true;
-        w = new FrmZentraleIB;
+        w = new ZentraleIB;
         start = ctl<QPushButton>(w, u"btnEinzelnLesen"_s);
     } else if (window == u"IBListe"_s) {
-        w = new FrmZentraleIB;
+        w = new ZentraleIB;
         auto *grid = ctl<Grid>(w, u"grdCVs"_s);
         for (int row = 0; row < 3; ++row)
             setCell(grid, row, 0, QString::number(row + 1));
@@ -377,12 +377,12 @@ void TestZentraleWindows::closingMidWork()
         start = ctl<QPushButton>(w, u"btnMehrereLesen"_s);
     } else if (window.startsWith(u"MM"_s)) {
         model.switches.ctsNeverRises = true;
-        w = new FrmZentraleMM;
+        w = new ZentraleMM;
         ctl<QToolButton>(w, window == u"MMIB"_s ? u"btnUnit_2"_s : u"btnUnit_0"_s)->click();
         start = ctl<QPushButton>(w, u"btnSchreiben"_s);
     } else {
         model.switches.replyDelayMs = 1500;
-        w = new FrmStatusIB;
+        w = new StatusIB;
         start = ctl<QPushButton>(w, u"btnStart"_s);
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -434,7 +434,7 @@ void TestZentraleWindows::mainMenuOpensTheWindows()
     QFETCH(QString, caption);
     Bench bench;
     RecordingEnvironment environment(bench.folder.path());
-    MainWindow main(environment);
+    Hauptmenu main(environment);
     WindowRegistry &registry = WindowRegistry::instance();
     registerCommandStationWindows(registry);
     compareMenuRoad(main, item, caption, window);

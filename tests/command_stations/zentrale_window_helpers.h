@@ -64,14 +64,14 @@ struct Bench
 {
     explicit Bench(Type type = Type::IntelliBox) : station(type)
     {
-        Konfiguration k;
+        Configuration k;
         applyDefaults(k, folder.path());
         k.FarbeFenster = u"&H00C0E0FF&"_s;
         k.FarbeArbeitsflaeche = u"&H00E0FFE0&"_s;
-        konfiguration() = k;
+        currentConfiguration() = k;
         HilfeDatei = u"Trassenhof.chm"_s;
     }
-    ~Bench() { konfiguration() = Konfiguration(); }
+    ~Bench() { currentConfiguration() = Configuration(); }
 
     QTemporaryDir folder;
     StationFixture station;

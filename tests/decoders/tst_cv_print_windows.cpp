@@ -67,7 +67,7 @@ private slots:
         m_printers = std::make_unique<RecordingPrinterSystem>();
         registerPrintWindows();
         fillDecoderFixture(m_fixture->db());
-        konfiguration().DruckDecoderGitternetz = u"ja"_s;
+        currentConfiguration().DruckDecoderGitternetz = u"ja"_s;
         Uebergabe[1] = QString();
         Uebergabe[2] = QString();
     }
@@ -91,8 +91,8 @@ private slots:
         DecoderUebersicht window;
         show(&window);
         window.findChild<QAction *>(u"mnuDatei_Frei"_s)->trigger();
-        Grid *frei = control<Grid>(&window, u"grdFrei"_s);
-        frei->setCurrentRow(rowWith(frei, 0, u"5"_s));
+        Grid *freeGrid = control<Grid>(&window, u"grdFrei"_s);
+        freeGrid->setCurrentRow(rowWith(freeGrid, 0, u"5"_s));
         Grid *cv = control<Grid>(&window, u"grdCV"_s);
         QCOMPARE(cv->rowCount(), 3);
         cv->setCurrentRow(2);

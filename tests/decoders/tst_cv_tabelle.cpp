@@ -238,7 +238,7 @@ private slots:
     {
         QFETCH(int, rows);
         QFETCH(int, height);
-        QCOMPARE(CvTabelle::gridHoehe(rows), height);
+        QCOMPARE(CvTable::gridHeight(rows), height);
         QList<int> cvs;
         for (int cv = 1; cv <= rows; ++cv)
             cvs << cv;

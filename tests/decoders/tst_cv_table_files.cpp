@@ -75,8 +75,8 @@ private:
     void open(qint64 decoder, const QString &maker = {}, const QString &type = {})
     {
         Uebergabe[1] = decoder;
-        Uebergabe[kCvTabelleHerstellerSlot] = maker;
-        Uebergabe[kCvTabelleTypSlot] = type;
+        Uebergabe[kCvTableMakerSlot] = maker;
+        Uebergabe[kCvTableTypeSlot] = type;
         m_window = showSelfDeleting<LokomotivenDecoder>();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
@@ -180,7 +180,7 @@ private slots:
         }
         QCOMPARE(shown(), rows);
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 7"_s).toInt(), rows.size());
-        QCOMPARE(grid()->geometry().height(), twipsToPixels(CvTabelle::gridHoehe(rows.size())));
+        QCOMPARE(grid()->geometry().height(), twipsToPixels(CvTable::gridHeight(rows.size())));
         m_fixture->clearErrors(); // a cancelled dialog is reported, and shows nothing
         QVERIFY(m_dialogs->messages().size() <= 1);
     }
@@ -269,7 +269,7 @@ private slots:
         auto *poll = new QTimer(this);
         poll->setInterval(10);
         connect(poll, &QTimer::timeout, this, [&, poll] {
-            QWidget *cv = WindowRegistry::instance().openWindow(kCvTabelle);
+            QWidget *cv = WindowRegistry::instance().openWindow(kCvTableWindow);
             if (!cv || !cv->isVisible())
                 return;
             poll->stop();
@@ -283,8 +283,8 @@ private slots:
         control<QAbstractButton>(detail.get(), u"btnShowDecoder"_s)->click();
         delete poll;
         QCOMPARE(proposed, u"O'Neil_Lok'n'Roll.txt"_s);
-        QCOMPARE(Uebergabe[kCvTabelleHerstellerSlot], QVariant());
-        QCOMPARE(Uebergabe[kCvTabelleTypSlot], QVariant());
+        QCOMPARE(Uebergabe[kCvTableMakerSlot], QVariant());
+        QCOMPARE(Uebergabe[kCvTableTypeSlot], QVariant());
         detail.reset();
         setScreenFontList({});
     }

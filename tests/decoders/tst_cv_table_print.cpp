@@ -69,21 +69,21 @@ void TestCvTablePrint::layoutOfEachVariant_data()
 {
     QTest::addColumn<CvTableKind>("kind");
     QTest::addColumn<double>("wertebereichCaption");
-    QTest::addColumn<double>("werkseinstCaption");
-    QTest::addColumn<double>("werkseinstEnd");
+    QTest::addColumn<double>("factoryCaption");
+    QTest::addColumn<double>("factoryEnd");
     QTest::addColumn<bool>("aktuellPrinted");
     QTest::addColumn<double>("creditY");
-    QTest::newRow("master table") << CvTableKind::Stammdaten << 125.0 << 151.0 << 169.0 << false << 280.0;
-    QTest::newRow("overview") << CvTableKind::Uebersicht << 115.0 << 145.0 << 171.0 << true << 281.0;
-    QTest::newRow("CV table window") << CvTableKind::Decodertabelle << 115.0 << 145.0 << 171.0 << true << 281.0;
+    QTest::newRow("master table") << CvTableKind::MasterData << 125.0 << 151.0 << 169.0 << false << 280.0;
+    QTest::newRow("overview") << CvTableKind::DecoderOverview << 115.0 << 145.0 << 171.0 << true << 281.0;
+    QTest::newRow("CV table window") << CvTableKind::DecoderTable << 115.0 << 145.0 << 171.0 << true << 281.0;
 }
 
 void TestCvTablePrint::layoutOfEachVariant()
 {
     QFETCH(CvTableKind, kind);
     QFETCH(double, wertebereichCaption);
-    QFETCH(double, werkseinstCaption);
-    QFETCH(double, werkseinstEnd);
+    QFETCH(double, factoryCaption);
+    QFETCH(double, factoryEnd);
     QFETCH(bool, aktuellPrinted);
     QFETCH(double, creditY);
     PrinterWithLog p;
@@ -98,7 +98,7 @@ void TestCvTablePrint::layoutOfEachVariant()
     const QList<std::pair<QString, double>> captions{{u"CV"_s, 16},
                                                      {u"Beschreibung"_s, 25},
                                                      {u"Wertebereich"_s, wertebereichCaption},
-                                                     {u"Werkseinst."_s, werkseinstCaption},
+                                                     {u"Werkseinst."_s, factoryCaption},
                                                      {u"aktuell"_s, 179}};
     for (const auto &[caption, x] : captions) {
         QCOMPARE(s.textAt(x, 11.5), caption);
@@ -116,11 +116,11 @@ void TestCvTablePrint::layoutOfEachVariant()
     QCOMPARE(s.textAt(25, 23.5), u"Bremsweg"_s);
 
     const PrintOp *range = s.find(u"1-127"_s);
-    if (kind == CvTableKind::Stammdaten)
+    if (kind == CvTableKind::MasterData)
         QVERIFY(near(mm(range->at.x()), 127)); // starts there whatever its length
     else
         QVERIFY(near(endOf(*range, *p.printer), 141));
-    QVERIFY(near(endOf(*s.find(u"128"_s), *p.printer), werkseinstEnd));
+    QVERIFY(near(endOf(*s.find(u"128"_s), *p.printer), factoryEnd));
     QCOMPARE(s.find(u"64"_s) != nullptr, aktuellPrinted);
     if (aktuellPrinted)
         QVERIFY(near(endOf(*s.find(u"64"_s), *p.printer), 190));
@@ -130,7 +130,7 @@ void TestCvTablePrint::layoutOfEachVariant()
         onThirdRow += near(mm(op.at.y()), 29.5);
     QCOMPARE(onThirdRow, 2);
 
-    const PrintOp *credit = s.find(kDruckvermerk);
+    const PrintOp *credit = s.find(kPrintedWith);
     QVERIFY(credit);
     QVERIFY(near(mm(credit->at.x()), 3) && near(mm(credit->at.y()), creditY));
     QCOMPARE(credit->angle, 90);
@@ -145,9 +145,9 @@ void TestCvTablePrint::headingWithoutBlanks_data()
     QTest::addColumn<CvTableKind>("kind");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("printed");
-    QTest::newRow("overview after a creation") << CvTableKind::Uebersicht << u" Decoder: 17"_s << u"Decoder: 17"_s;
-    QTest::newRow("CV table window") << CvTableKind::Decodertabelle << u" Decoder 5  "_s << u"Decoder 5"_s;
-    QTest::newRow("master table as given") << CvTableKind::Stammdaten << u"ESU   LokPilot"_s << u"ESU   LokPilot"_s;
+    QTest::newRow("overview after a creation") << CvTableKind::DecoderOverview << u" Decoder: 17"_s << u"Decoder: 17"_s;
+    QTest::newRow("CV table window") << CvTableKind::DecoderTable << u" Decoder 5  "_s << u"Decoder 5"_s;
+    QTest::newRow("master table as given") << CvTableKind::MasterData << u"ESU   LokPilot"_s << u"ESU   LokPilot"_s;
 }
 
 void TestCvTablePrint::headingWithoutBlanks()
@@ -165,9 +165,9 @@ void TestCvTablePrint::ruledGrid_data()
     QTest::addColumn<CvTableKind>("kind");
     QTest::addColumn<double>("right");
     QTest::addColumn<QList<double>>("verticals");
-    QTest::newRow("master table") << CvTableKind::Stammdaten << 195.0 << QList<double>{24, 124, 150, 172};
-    QTest::newRow("overview") << CvTableKind::Uebersicht << 195.0 << QList<double>{24, 114, 144, 174};
-    QTest::newRow("CV table window") << CvTableKind::Decodertabelle << 192.0 << QList<double>{24, 114, 144, 174};
+    QTest::newRow("master table") << CvTableKind::MasterData << 195.0 << QList<double>{24, 124, 150, 172};
+    QTest::newRow("overview") << CvTableKind::DecoderOverview << 195.0 << QList<double>{24, 114, 144, 174};
+    QTest::newRow("CV table window") << CvTableKind::DecoderTable << 192.0 << QList<double>{24, 114, 144, 174};
 }
 
 void TestCvTablePrint::ruledGrid()
@@ -215,13 +215,13 @@ void TestCvTablePrint::longTablesGoOnOnNewPages()
     QFETCH(int, count);
     QFETCH(int, expectedPages);
     PrinterWithLog p;
-    printCvTable(*p.printer, CvTableKind::Uebersicht, u"Decoder 3"_s, cvRows(count), true);
+    printCvTable(*p.printer, CvTableKind::DecoderOverview, u"Decoder 3"_s, cvRows(count), true);
     QCOMPARE(lastPage(*p.log), expectedPages);
     for (int page = 1; page <= expectedPages; ++page) {
         const Sheet s(*p.log, page);
         QCOMPARE(s.textAt(15, 5), u"Decoder 3"_s);
         QCOMPARE(s.textAt(179, 11.5), u"aktuell"_s);
-        QVERIFY(s.find(kDruckvermerk));
+        QVERIFY(s.find(kPrintedWith));
         QCOMPARE(s.boxes.size(), size_t(1));
         QCOMPARE(s.lines.size(), size_t(45 + 4));
     }
@@ -283,22 +283,22 @@ void TestCvTablePrint::command()
     WindowFixture fixture;
     RecordingPrinterSystem printers;
     registerPrintWindows();
-    konfiguration().DruckDecoderGitternetz = flag;
-    appPrinter().setOrientation(Orientation::Querformat);
+    currentConfiguration().DruckDecoderGitternetz = flag;
+    appPrinter().setOrientation(Orientation::Landscape);
     QWidget window;
     window.setObjectName(u"frmDecoder_Uebersicht"_s);
     answerPrintDialog(print);
     int read = 0;
     bool printed = false;
     QVERIFY(runGuarded([&] {
-        printed = druckeCvTabelle(&window, CvTableKind::Uebersicht, u" Decoder: 17"_s, [&] {
+        printed = printCvTableWithDialog(&window, CvTableKind::DecoderOverview, u" Decoder: 17"_s, [&] {
             ++read;
             return cvRows(2);
         });
     }));
     QCOMPARE(printed, print);
     QCOMPARE(read, print ? 1 : 0); // a cancelled print reads no row
-    QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
+    QCOMPARE(appPrinter().orientation(), Orientation::Portrait);
     const auto log = printers.lastLog();
     QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     QCOMPARE(log && !opsOfKind(*log, PrintOp::Box).empty(), ruled);
@@ -313,7 +313,7 @@ void TestCvTablePrint::failingPrinterAbortsTheDocument()
     auto device = std::make_unique<FailingPrinterDevice>(20);
     const auto log = device->log();
     Printer printer(std::move(device));
-    QVERIFY(!runGuarded([&] { printCvTable(printer, CvTableKind::Decodertabelle, u"Decoder 1"_s, cvRows(10), true); }));
+    QVERIFY(!runGuarded([&] { printCvTable(printer, CvTableKind::DecoderTable, u"Decoder 1"_s, cvRows(10), true); }));
     QCOMPARE(fixture.errors().size(), 1);
     QVERIFY(fixture.errors().first().startsWith(u"%1"_s.arg(kPrinterErrorNumber)));
     QCOMPARE(log->back().kind, PrintOp::AbortDocument);
@@ -329,11 +329,11 @@ void TestCvTablePrint::pdfReadsBack()
     QVector<CvPrintRow> rows = cvRows(45);
     rows[0] = {u"29"_s, u"Fahrtrichtung umkehren / Rückwärts"_s, u"0-255"_s, u"6"_s, u"14"_s};
     Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
-    printCvTable(printer, CvTableKind::Decodertabelle, u" Decoder 12"_s, rows, true);
+    printCvTable(printer, CvTableKind::DecoderTable, u" Decoder 12"_s, rows, true);
     const QString text = pdfText(pdf);
     for (const QString &expected : {u"Decoder 12"_s, u"CV"_s, u"Beschreibung"_s, u"Wertebereich"_s,
                                     u"Werkseinst."_s, u"aktuell"_s, u"Fahrtrichtung umkehren / Rückwärts"_s,
-                                    u"0-255"_s, u"14"_s, u"Zeile 45"_s, kDruckvermerk})
+                                    u"0-255"_s, u"14"_s, u"Zeile 45"_s, kPrintedWith})
         QVERIFY2(text.contains(expected), qPrintable(expected));
     QCOMPARE(text.count(u"Decoder 12"_s), 2); // the second page has its heading too
 }

@@ -105,7 +105,7 @@ private slots:
         m_station = std::make_unique<StationFixture>();
         m_dialogs = std::make_unique<ScriptedDialogs>();
         db().execute(u"DELETE FROM Decoder"_s);
-        Konfiguration &k = konfiguration();
+        Configuration &k = currentConfiguration();
         k.ComPort = u"COM2"_s;
         k.ComHandshake = u"2 RTS"_s;
         k.ComSettings = u"19200,n,8,1"_s;
@@ -192,7 +192,7 @@ private slots:
         for (const QString &name : {u"mnuIB_aktCVeinlesen"_s, u"mnuIB_alleSchreiben"_s}) {
             m_dialogs->clear();
             item(name)->trigger();
-            QCOMPARE(messages(), QStringList{text + u'|' + QString::number(Mb::Critical) + u'|' + kZentraleFehlerbehandlungTitel});
+            QCOMPARE(messages(), QStringList{text + u'|' + QString::number(Mb::Critical) + u'|' + kCentralErrorCaption});
             verifyIdle();
         }
         QVERIFY(writes().isEmpty());
@@ -210,9 +210,9 @@ private slots:
         QTest::newRow("in pieces") << QList<QByteArray>{"4", "7 O", "k\r]"} << u"47"_s << QString();
         QTest::newRow("no blank") << QList<QByteArray>{"47]"} << u"old"_s
                                   << u"Fehler 5:  <Ungültiger Prozeduraufruf oder ungültiges Argument> aufgetreten      "_s;
-        QTest::newRow("leading blank") << QList<QByteArray>{" 47 Ok\r]"} << u"old"_s << Verweigerung::kAntwort;
-        QTest::newRow("device error") << QList<QByteArray>{"Error: kein Decoder]"} << u"old"_s << Verweigerung::kAntwort;
-        QTest::newRow("above 255") << QList<QByteArray>{"300 Ok\r]"} << u"old"_s << Verweigerung::kAntwort;
+        QTest::newRow("leading blank") << QList<QByteArray>{" 47 Ok\r]"} << u"old"_s << Refusal::kReply;
+        QTest::newRow("device error") << QList<QByteArray>{"Error: kein Decoder]"} << u"old"_s << Refusal::kReply;
+        QTest::newRow("above 255") << QList<QByteArray>{"300 Ok\r]"} << u"old"_s << Refusal::kReply;
     }
     void replies()
     {
@@ -229,7 +229,7 @@ private slots:
         if (message.isEmpty())
             QVERIFY(messages().isEmpty());
         else
-            QCOMPARE(messages(), QStringList{message + u'|' + QString::number(Mb::Critical) + u'|' + kZentraleFehlerbehandlungTitel});
+            QCOMPARE(messages(), QStringList{message + u'|' + QString::number(Mb::Critical) + u'|' + kCentralErrorCaption});
         verifyIdle();
     }
 
@@ -241,17 +241,17 @@ private slots:
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<QString>("message");
         const QString tooLarge = u"Werte über 255 sind nicht zulässig !         |16| in CV schreiben...."_s;
-        const QString central = u"|16|"_s + kZentraleFehlerbehandlungTitel;
+        const QString central = u"|16|"_s + kCentralErrorCaption;
         QTest::newRow("0") << QVariant(3) << QVariant(u"0"_s) << QByteArray("XPTWD3, 0\r") << QString();
         QTest::newRow("255") << QVariant(3) << QVariant(u"255"_s) << QByteArray("XPTWD3, 255\r") << QString();
         QTest::newRow("256") << QVariant(3) << QVariant(u"256"_s) << QByteArray() << tooLarge;
         QTest::newRow("300") << QVariant(3) << QVariant(u"300"_s) << QByteArray() << tooLarge;
-        QTest::newRow("-5") << QVariant(3) << QVariant(u"-5"_s) << QByteArray() << Verweigerung::kWert + central;
-        QTest::newRow("12abc") << QVariant(3) << QVariant(u"12abc"_s) << QByteArray() << Verweigerung::kWert + central;
-        QTest::newRow("empty") << QVariant(3) << QVariant(u""_s) << QByteArray() << Verweigerung::kWert + central;
-        QTest::newRow("1,2") << QVariant(3) << QVariant(u"1,2"_s) << QByteArray() << Verweigerung::kWert + central;
-        QTest::newRow("CV 0") << QVariant(0) << QVariant(u"5"_s) << QByteArray() << Verweigerung::kCvNummer + central;
-        QTest::newRow("CV 1025") << QVariant(1025) << QVariant(u"5"_s) << QByteArray() << Verweigerung::kCvNummer + central;
+        QTest::newRow("-5") << QVariant(3) << QVariant(u"-5"_s) << QByteArray() << Refusal::kValue + central;
+        QTest::newRow("12abc") << QVariant(3) << QVariant(u"12abc"_s) << QByteArray() << Refusal::kValue + central;
+        QTest::newRow("empty") << QVariant(3) << QVariant(u""_s) << QByteArray() << Refusal::kValue + central;
+        QTest::newRow("1,2") << QVariant(3) << QVariant(u"1,2"_s) << QByteArray() << Refusal::kValue + central;
+        QTest::newRow("CV 0") << QVariant(0) << QVariant(u"5"_s) << QByteArray() << Refusal::kCvNumber + central;
+        QTest::newRow("CV 1025") << QVariant(1025) << QVariant(u"5"_s) << QByteArray() << Refusal::kCvNumber + central;
         QTest::newRow("Null value") << QVariant(3) << QVariant() << QByteArray()
                                     << u"Fehler 94:  <Ungültige Verwendung von Null> aufgetreten      "_s + central;
         QTest::newRow("Null CV") << QVariant() << QVariant(u"5"_s) << QByteArray()
@@ -487,7 +487,7 @@ private slots:
         grid()->setCurrentRow(0);
         item(u"mnuIB_aktCVeinlesen"_s)->trigger();
         QCOMPARE(writes(), (QList<QByteArray>{"XPTRD8\r", "XPT0\r"}));
-        QCOMPARE(messages(), QStringList{u"ERROR: not in programming mode|16|"_s + kZentraleFehlerbehandlungTitel});
+        QCOMPARE(messages(), QStringList{u"ERROR: not in programming mode|16|"_s + kCentralErrorCaption});
         QCOMPARE(stored(), QStringList{u"8"_s});
         verifyIdle();
     }
@@ -511,7 +511,7 @@ private slots:
         grid()->setCurrentRow(0);
         item(command)->trigger();
         QCOMPARE(writes(), sent);
-        QCOMPARE(messages(), QStringList{u"Error: no ACK|16|"_s + kZentraleFehlerbehandlungTitel});
+        QCOMPARE(messages(), QStringList{u"Error: no ACK|16|"_s + kCentralErrorCaption});
         QCOMPARE(model().cvs, decoder);
         verifyIdle();
     }
@@ -527,7 +527,7 @@ private slots:
         registerDecoderWindows(WindowRegistry::instance());
         RecordingEnvironment environment(m_fixture->programFolder());
         environment.openDatabaseFile = db().path();
-        MainWindow main(environment);
+        Hauptmenu main(environment);
         // The main window holds the real port; the simulated station takes its place.
         const V24Installation simulated(station());
         main.show();

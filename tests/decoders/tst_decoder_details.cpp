@@ -400,8 +400,8 @@ private slots:
         }
         if (refused) {
             QCOMPARE(m_dialogs->messages().size(), 1);
-            QCOMPARE(m_dialogs->messages()[0].text, Verweigerung::kCvNummer);
-            QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
+            QCOMPARE(m_dialogs->messages()[0].text, Refusal::kCvNumber);
+            QCOMPARE(m_dialogs->messages()[0].title, kCentralErrorCaption);
         } else {
             QVERIFY(m_dialogs->messages().isEmpty());
         }
@@ -539,7 +539,7 @@ private slots:
         write(info + u"/lokpilot.pdf"_s, "%PDF-1.4\n%%EOF\n");
         write(info + u"/run.sh"_s, "#!/bin/sh\necho hi\n");
         write(dir.filePath(u"outside.pdf"_s), "%PDF-1.4\n%%EOF\n");
-        konfiguration().PfadInformationen = info;
+        currentConfiguration().PfadInformationen = info;
         ShellRecorder shell;
         open();
 

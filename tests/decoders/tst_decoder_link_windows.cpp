@@ -133,10 +133,10 @@ void TestDecoderLinkWindows::picker_data()
     QTest::addColumn<QString>("choice"); // a free decoder's number, a type's name, or nothing
     QTest::addColumn<QString>("linked"); // Decoder afterwards
     for (const QString &table : {u"Wagen"_s, u"Lokomotiven"_s}) {
-        const QString frei = table == u"Wagen"_s ? u"mnuDecoder_frei"_s : u"mnuDecoder_Frei"_s;
+        const QString freeItem = table == u"Wagen"_s ? u"mnuDecoder_frei"_s : u"mnuDecoder_Frei"_s;
         auto row = [&](const char *name) { return &QTest::newRow(qPrintable(table + u": "_s + QLatin1String(name))); };
-        *row("free decoder 9") << table << frei << u"9"_s << u"9"_s;
-        *row("closed without a choice") << table << frei << QString() << QString();
+        *row("free decoder 9") << table << freeItem << u"9"_s << u"9"_s;
+        *row("closed without a choice") << table << freeItem << QString() << QString();
         // 41 is used by nobody once the locomotive lets go of it, yet its number is taken.
         *row("created from a type") << table << u"mnuDecoder_Stammdaten"_s << u"LokPilot"_s << u"42"_s;
         *row("type without master rows") << table << u"mnuDecoder_Stammdaten"_s << u"Ohne Stammdaten"_s << QString();
@@ -196,7 +196,7 @@ void TestDecoderLinkWindows::setUpByHand()
     open(table);
     QString caption;
     int rows = -1;
-    whenOpen(this, kCvTabelle, [&](QWidget *cvTable) {
+    whenOpen(this, kCvTableWindow, [&](QWidget *cvTable) {
         caption = cvTable->findChild<Grid *>(u"grdCV"_s)->caption();
         rows = cvTable->findChild<Grid *>(u"grdCV"_s)->rowCount();
         cvTable->close();
@@ -222,7 +222,7 @@ void TestDecoderLinkWindows::cvTableOfTheLinkedDecoder()
     open(u"Wagen"_s);
     QString caption;
     QStringList cvs;
-    whenOpen(this, kCvTabelle, [&](QWidget *cvTable) {
+    whenOpen(this, kCvTableWindow, [&](QWidget *cvTable) {
         auto *grid = cvTable->findChild<Grid *>(u"grdCV"_s);
         caption = grid->caption();
         for (int row = 0; row < grid->rowCount(); ++row)

@@ -189,11 +189,11 @@ private slots:
                               u"mnuDatei_L1|-"_s, u"mnuDatei_drucken|Decoder-Parameter dr&ucken         |Ctrl+D"_s,
                               u"mnuDatei_L2|-"_s, u"mnuDatei_schliessen|s&chließen"_s}));
         QVERIFY(action(u"mnuDatei_drucken"_s)->isEnabled());
-        for (QMenu *popup : {m_window->popUpLoks(), m_window->popUpFrei()})
+        for (QMenu *popup : {m_window->popupLocos(), m_window->popupFree()})
             QVERIFY(!bar->actions().contains(popup->menuAction()));
-        QCOMPARE(menuRows(m_window->popUpLoks()), (QStringList{u"mnuPopUpLoks_anlegen|Decoder anlegen"_s,
+        QCOMPARE(menuRows(m_window->popupLocos()), (QStringList{u"mnuPopUpLoks_anlegen|Decoder anlegen"_s,
                                                                u"mnuPopUpLoks_L1|-"_s, u"mnuPopUpLoks_ID|ID anzeigen"_s}));
-        QCOMPARE(menuRows(m_window->popUpFrei()),
+        QCOMPARE(menuRows(m_window->popupFree()),
                  (QStringList{u"mnuPopUpFrei_Delete_0|Decoder zum Löschen markieren"_s,
                               u"mnuPopUpFrei_Delete_1|Löschmarkierung entfernen"_s}));
 

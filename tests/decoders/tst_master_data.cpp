@@ -51,7 +51,7 @@ private slots:
                  u"Es existieren bereits 2 Decoder mir der aktuellen Anzahl Funktionen.           \r\r"
                  u"nachträgliche Änderungen sind nicht möglich !"_s);
         QCOMPARE(masterdata::functionsTitle(u"LokPilot"_s), u" Funktionen des Decoders  <LokPilot>"_s);
-        QCOMPARE(masterdata::kUngueltigeEingabe, u"ungültige Eingabe        "_s);
+        QCOMPARE(masterdata::kInvalidInput, u"ungültige Eingabe        "_s);
     }
 
     void cvTableSize_data()

@@ -172,9 +172,9 @@ private slots:
     // A click on the drawing starts the picture program with the drawing's path as one argument.
     void drawing()
     {
-        konfiguration().PfadBildbearbeitung = u"/opt/bild"_s;
-        konfiguration().Bildbearbeitungsprogramm = u"malen"_s;
-        konfiguration().PfadErsatzteilzeichnungen = u"/daten/et zeichnungen"_s;
+        currentConfiguration().PfadBildbearbeitung = u"/opt/bild"_s;
+        currentConfiguration().Bildbearbeitungsprogramm = u"malen"_s;
+        currentConfiguration().PfadErsatzteilzeichnungen = u"/daten/et zeichnungen"_s;
         open(QString());
         ShellRecorder shell;
         grid()->setCurrentRow(0);

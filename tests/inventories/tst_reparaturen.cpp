@@ -70,7 +70,7 @@ private slots:
         m_fixture = std::make_unique<WindowFixture>();
         const QString pictures = m_fixture->programFolder() + u"/Abbildungen"_s;
         QDir().mkpath(pictures);
-        konfiguration().PfadAbbildungen = pictures;
+        currentConfiguration().PfadAbbildungen = pictures;
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::blue);
         QVERIFY(image.save(pictures + u"/lok7.jpg"_s));
@@ -279,18 +279,18 @@ private slots:
         QVERIFY(!grid()->column(0).visible);
         QCOMPARE(action(u"mnuDatei_ID"_s)->text(), u"ID anzeigen"_s);
 
-        QAction *inSpalten = action(u"mnuSuchen_inSpalten"_s);
-        inSpalten->trigger();
+        QAction *inColumns = action(u"mnuSuchen_inSpalten"_s);
+        inColumns->trigger();
         QVERIFY(grid()->filterBar());
-        QVERIFY(inSpalten->isChecked());
+        QVERIFY(inColumns->isChecked());
         grid()->setFilterText(4, u"O'Brien"_s);
         emit grid()->filterChange(4, u"O'Brien"_s);
         QCOMPARE(listed(), (QStringList{u"Motor"_s, u"Getriebe"_s}));
         emit grid()->filterChange(4, QString());
         QCOMPARE(listed(), (QStringList{u"Motor"_s, u"Haftreifen"_s, u"Getriebe"_s}));
-        inSpalten->trigger();
+        inColumns->trigger();
         QVERIFY(!grid()->filterBar());
-        QVERIFY(!inSpalten->isChecked());
+        QVERIFY(!inColumns->isChecked());
         QCOMPARE(grid()->filterText(4), QString());
 
         ScriptedDialogs boxes;

@@ -83,7 +83,7 @@ void TestVorbildUebersicht::init()
     m_files = std::make_unique<ScriptedCommonDialog>();
     m_pictures = m_fixture->programFolder() + u"/Vorbilder"_s;
     QDir().mkpath(m_pictures);
-    konfiguration().PfadVorbildzeichnung = m_pictures;
+    currentConfiguration().PfadVorbildzeichnung = m_pictures;
     m_fixture->db().execute(u"DELETE FROM Vorbilder"_s);
     m_fixture->db().execute(u"INSERT INTO Vorbilder (Typ, Traktion, Abbildung, SitzplaetzeKL1, SitzplaetzeTzKL1, DelMark) VALUES "
                   "('V 200', 'Diesel', 'v200.png', 30, 5, 0), "

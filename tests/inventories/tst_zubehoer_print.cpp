@@ -84,7 +84,7 @@ void TestZubehoerPrint::headAndRows()
     }());
     PrinterWithLog p;
     p.printer->setFontSize(14); // as the print dialog left it
-    printZubehoerListe(*p.printer, grid, false);
+    printZubehoerList(*p.printer, grid, false);
     const Sheet first(*p.log, 1);
     const Sheet second(*p.log, 2);
 
@@ -122,12 +122,12 @@ void TestZubehoerPrint::headAndRows()
     QCOMPARE(onRow3, 0);
 
     for (const Sheet *page : {&first, &second}) {
-        const PrintOp *seite = page->at(10, 194);
-        QVERIFY(seite);
-        QCOMPARE(seite->text, page == &first ? u"Seite 1"_s : u"Seite 2"_s);
-        QVERIFY(!seite->font.bold);
-        QCOMPARE(seite->font.size, 11.0);
-        const PrintOp *credit = page->find(kDruckvermerk);
+        const PrintOp *pageWord = page->at(10, 194);
+        QVERIFY(pageWord);
+        QCOMPARE(pageWord->text, page == &first ? u"Seite 1"_s : u"Seite 2"_s);
+        QVERIFY(!pageWord->font.bold);
+        QCOMPARE(pageWord->font.size, 11.0);
+        const PrintOp *credit = page->find(kPrintedWith);
         QVERIFY(credit && near(mm(credit->at.x()), 3));
         QCOMPARE(credit->angle, 90);
         QCOMPARE(credit->font.size, 6.0);
@@ -149,12 +149,12 @@ void TestZubehoerPrint::ruledOnlyWhenAsked()
     Grid grid;
     setUp(grid, 2);
     PrinterWithLog p;
-    printZubehoerListe(*p.printer, grid, ruled);
+    printZubehoerList(*p.printer, grid, ruled);
     const Sheet s(*p.log);
     QCOMPARE(s.textAt(10, 25), u"Teil 1"_s);
     if (!ruled) {
         QVERIFY(s.boxes.empty() && s.lines.empty());
-        QVERIFY(s.find(u"Seite 1"_s) && s.find(kDruckvermerk));
+        QVERIFY(s.find(u"Seite 1"_s) && s.find(kPrintedWith));
         return;
     }
     QCOMPARE(s.boxes.size(), size_t(1));
@@ -194,7 +194,7 @@ void TestZubehoerPrint::pageBreaks()
     Grid grid;
     setUp(grid, count);
     PrinterWithLog p;
-    printZubehoerListe(*p.printer, grid, true);
+    printZubehoerList(*p.printer, grid, true);
     QCOMPARE(lastPage(*p.log), expectedPages);
     for (int page = 1; page <= expectedPages; ++page) {
         const Sheet s(*p.log, page);
@@ -228,7 +228,7 @@ void TestZubehoerPrint::commandInTheWindow()
                          "('Kreuzung', 'Weichen', 1, 'Roco', '42', 20, 0)"_s);
     RecordingPrinterSystem printers;
     registerPrintWindows();
-    konfiguration().DruckZubehoerGitternetz = u"ja"_s;
+    currentConfiguration().DruckZubehoerGitternetz = u"ja"_s;
     Zubehoer window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -240,11 +240,11 @@ void TestZubehoerPrint::commandInTheWindow()
     QCOMPARE(grid->rowCount(), 2);
     const QStringList shown{grid->value(0, 0).toString(), grid->value(1, 0).toString()};
     grid->setCurrentRow(1);
-    appPrinter().setOrientation(Orientation::Hochformat);
+    appPrinter().setOrientation(Orientation::Portrait);
 
     answerPrintDialog(print);
     QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
-    QCOMPARE(appPrinter().orientation(), Orientation::Querformat);
+    QCOMPARE(appPrinter().orientation(), Orientation::Landscape);
     QCOMPARE(grid->currentRow(), print ? 0 : 1);
     const auto log = printers.lastLog();
     QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
@@ -266,7 +266,7 @@ void TestZubehoerPrint::failingPrinterAbortsTheDocument()
     auto device = std::make_unique<FailingPrinterDevice>(60);
     const auto log = device->log();
     Printer printer(std::move(device));
-    QVERIFY(!runGuarded([&] { printZubehoerListe(printer, grid, false); }));
+    QVERIFY(!runGuarded([&] { printZubehoerList(printer, grid, false); }));
     QCOMPARE(fixture.errors().size(), 1);
     QVERIFY(fixture.errors().first().startsWith(u"%1"_s.arg(kPrinterErrorNumber)));
     QCOMPARE(log->back().kind, PrintOp::AbortDocument);
@@ -281,8 +281,8 @@ void TestZubehoerPrint::pdfReadsBack()
     Grid grid;
     setUp(grid, 29);
     Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
-    printer.setOrientation(Orientation::Querformat);
-    printZubehoerListe(printer, grid, true);
+    printer.setOrientation(Orientation::Landscape);
+    printZubehoerList(printer, grid, true);
     const QString text = pdfText(pdf);
     for (const QString &expected : {u"Zubehör"_s, u"Gegenstand / Objekt"_s, u"Kategorie"_s, u"Stück"_s,
                                     u"Hersteller"_s, u"BestellNr."_s, u"Kaufdatum"_s, u"Preis"_s, u"Teil 29"_s,

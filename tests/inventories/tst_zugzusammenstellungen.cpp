@@ -79,7 +79,7 @@ private:
     void chooseColumn(QWidget *w, int column) { emit tab(w)->headClick(column); }
     QStringList orderNumbers(QWidget *w);
     QStringList captions(QWidget *w);
-    void pictogram(const QString &bestellNr, int widthPixels, int heightPixels);
+    void pictogram(const QString &orderNumber, int widthPixels, int heightPixels);
     void store(const QString &train, const QList<QVariantList> &rows);
 
     QString m_pictures;
@@ -90,7 +90,7 @@ void TestZugzusammenstellungen::init()
     m_fixture = std::make_unique<WindowFixture>(WindowFixture::Options{.scriptedDialogs = true});
     m_pictures = m_fixture->programFolder() + u"/Abbildungen"_s;
     QDir().mkpath(m_pictures);
-    konfiguration().PfadAbbildungen = m_pictures;
+    currentConfiguration().PfadAbbildungen = m_pictures;
     m_fixture->db().execute(u"DELETE FROM Zugzusammenstellungen"_s);
     m_fixture->db().execute(u"DELETE FROM Lokomotiven"_s);
     m_fixture->db().execute(u"DELETE FROM Wagen"_s);
@@ -132,11 +132,11 @@ QStringList TestZugzusammenstellungen::captions(QWidget *w)
     return out;
 }
 
-void TestZugzusammenstellungen::pictogram(const QString &bestellNr, int widthPixels, int heightPixels)
+void TestZugzusammenstellungen::pictogram(const QString &orderNumber, int widthPixels, int heightPixels)
 {
     QImage picture(widthPixels, heightPixels, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    QVERIFY(picture.save(m_pictures + u"/zz"_s + bestellNr.toLower() + u".jpg"_s, "JPG"));
+    QVERIFY(picture.save(m_pictures + u"/zz"_s + orderNumber.toLower() + u".jpg"_s, "JPG"));
 }
 
 void TestZugzusammenstellungen::store(const QString &train, const QList<QVariantList> &rows)
@@ -197,7 +197,7 @@ void TestZugzusammenstellungen::noTrainStored()
     QCOMPARE(tab(w)->value(1, 0).toString(), u"Bez. /Name."_s);
     QCOMPARE(tab(w)->value(2, 0).toString(), u"dig. Adr."_s);
     QCOMPARE(tab(w)->value(3, 0).toString(), u"LüP"_s);
-    QVERIFY(w->gespeichert());
+    QVERIFY(w->saved());
     w->close();
     QVERIFY(m_fixture->dialogs().messages().isEmpty());
 }
@@ -211,7 +211,7 @@ void TestZugzusammenstellungen::composingANewTrain()
     QCOMPARE(list(w)->currentText(), u"Rheingold"_s);
     QVERIFY(control<QWidget>(w, u"grdLoks"_s)->isEnabled());
     QVERIFY(control<QWidget>(w, u"btnSpeichern"_s)->isEnabled());
-    QVERIFY(!w->gespeichert());
+    QVERIFY(!w->saved());
 
     pick(w, u"grdLoks"_s, 0, u"mnuLoks_append"_s);
     QCOMPARE(orderNumbers(w), QStringList{u"3054"_s});
@@ -239,7 +239,7 @@ void TestZugzusammenstellungen::composingANewTrain()
     chooseColumn(w, 0);
     pick(w, u"grdLoks"_s, 0, u"mnuLoks_insert"_s); // before the label column: nothing
     QCOMPARE(orderNumbers(w), QStringList{u"4090"_s});
-    QVERIFY(!w->gespeichert());
+    QVERIFY(!w->saved());
     m_fixture->dialogs().answerMessages({Mb::No});
     w->close();
     QVERIFY(m_fixture->errors().isEmpty());
@@ -283,7 +283,7 @@ void TestZugzusammenstellungen::positionsReloadAndSaveInOrder()
     auto *w = open();
     QCOMPARE(orderNumbers(w), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     QCOMPARE(captions(w), (QStringList{QString(), u"Position 1"_s, u"Position 2"_s, u"Position 3"_s}));
-    QVERIFY(w->gespeichert());
+    QVERIFY(w->saved());
     control<QPushButton>(w, u"btnSpeichern"_s)->click();
     QCOMPARE(m_fixture->dialogs().messages().last().text, u"Der Zug  <Lücken>  wurde gespeichert !        "_s);
     QCOMPARE(m_fixture->dialogs().messages().last().title, u" Zugzusammenstellung speichern..."_s);
@@ -303,7 +303,7 @@ void TestZugzusammenstellungen::savedRowColumnByColumn()
     pick(w, u"grdLoks"_s, 1, u"mnuLoks_append"_s); // V 200 without address and length
     pick(w, u"grdWagen"_s, 1, u"mnuWagen_append"_s);
     control<QPushButton>(w, u"btnSpeichern"_s)->click();
-    QVERIFY(w->gespeichert());
+    QVERIFY(w->saved());
     auto rows = m_fixture->db().openRecordset(u"SELECT * FROM Zugzusammenstellungen ORDER BY Position"_s);
     rows->moveFirst();
     QCOMPARE(rows->value(u"Zug"_s).toString(), u"O'Neil Express"_s);
@@ -357,7 +357,7 @@ void TestZugzusammenstellungen::nameLongerThanItsFieldIsRefused()
     QCOMPARE(m_fixture->errors().size(), 1);
     QVERIFY2(m_fixture->errors()[0].startsWith(u"3163: "_s), qPrintable(m_fixture->errors()[0]));
     QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 0);
-    QVERIFY(!w->gespeichert());
+    QVERIFY(!w->saved());
     m_fixture->clearErrors();
     m_fixture->dialogs().answerMessages({Mb::No});
     w->close();
@@ -394,12 +394,12 @@ void TestZugzusammenstellungen::newTrainNames()
     if (created.isEmpty()) {
         QCOMPARE(list(w)->count(), 1);
         QCOMPARE(orderNumbers(w), QStringList{u"a"_s});
-        QVERIFY(w->gespeichert());
+        QVERIFY(w->saved());
     } else {
         QCOMPARE(list(w)->count(), 2);
         QCOMPARE(list(w)->currentText(), created);
         QCOMPARE(orderNumbers(w), QStringList{QString()});
-        QVERIFY(!w->gespeichert());
+        QVERIFY(!w->saved());
         m_fixture->dialogs().answerMessages({Mb::No});
     }
     w->close();
@@ -418,9 +418,9 @@ void TestZugzusammenstellungen::saveQuestionOnTheList()
     QCOMPARE(m_fixture->dialogs().messages().size(), 1);
     QCOMPARE(m_fixture->dialogs().messages().first().text, u"Änderungen jetzt sichern ?       "_s);
     QCOMPARE(m_fixture->dialogs().messages().first().title, u" Zugbildung bearbeiten..."_s);
-    QVERIFY(!w->gespeichert());
+    QVERIFY(!w->saved());
     QCoreApplication::sendEvent(list(w), &focus); // asked again, Yes saves
-    QVERIFY(w->gespeichert());
+    QVERIFY(w->saved());
     QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 2);
     w->close();
 }
@@ -480,7 +480,7 @@ void TestZugzusammenstellungen::deleteLoadsTheNamedTrain()
     QCOMPARE(list(w)->count(), 1);
     QCOMPARE(list(w)->currentText(), u"Beta"_s);
     QCOMPARE(orderNumbers(w), (QStringList{u"b"_s, u"c"_s}));
-    QVERIFY(w->gespeichert());
+    QVERIFY(w->saved());
     // Deleting the last train leaves nothing to store.
     m_fixture->dialogs().answerMessages({Mb::Yes});
     run(w, u"mnuDatei_Delete"_s);
@@ -521,9 +521,9 @@ void TestZugzusammenstellungen::pictogramHeadings()
 
 namespace {
 
-ZugFahrzeug vehicle(const QString &bestellNr, const QVariant &digAdr = u"7"_s)
+TrainVehicle vehicle(const QString &orderNumber, const QVariant &digAdr = u"7"_s)
 {
-    return {bestellNr, u"Name "_s + bestellNr, digAdr, u"23,5"_s};
+    return {orderNumber, u"Name "_s + orderNumber, digAdr, u"23,5"_s};
 }
 
 } // namespace
@@ -531,11 +531,11 @@ ZugFahrzeug vehicle(const QString &bestellNr, const QVariant &digAdr = u"7"_s)
 void TestZugzusammenstellungen::printLayout()
 {
     pictogram(u"a"_s, 120, 40); // 1800 x 600 twips
-    QVector<ZugFahrzeug> train(10, vehicle(u"a"_s));
+    QVector<TrainVehicle> train(10, vehicle(u"a"_s));
     train[1].digAdr = QVariant();
     train[2].name = QVariant();
     PrinterWithLog p;
-    druckeZug(*p.printer, u"Rheingold"_s, train, m_pictures);
+    printTrain(*p.printer, u"Rheingold"_s, train, m_pictures);
     const auto texts = opsOfKind(*p.log, PrintOp::Text);
     QCOMPARE(texts.front().text, u"Rheingold"_s);
     QCOMPARE(texts.front().at, QPointF(500, 1000));
@@ -585,18 +585,18 @@ void TestZugzusammenstellungen::printRowChange()
     QFETCH(double, x);
     QFETCH(double, width);
     QFETCH(QPointF, next);
-    QCOMPARE(naechsterBlock({x, 2000}, width), next);
+    QCOMPARE(nextBlock({x, 2000}, width), next);
 }
 
 void TestZugzusammenstellungen::printContinuesOnANewPage()
 {
     pictogram(u"a"_s, 120, 100); // 1800 x 1500 twips
     PrinterWithLog p;
-    p.printer->setOrientation(Orientation::Querformat);
-    const double pageHeight = p.printer->device().printableSize(Orientation::Querformat).height();
+    p.printer->setOrientation(Orientation::Landscape);
+    const double pageHeight = p.printer->device().printableSize(Orientation::Landscape).height();
     const int rowsPerPage = int((pageHeight - 2000) / 2000) + 1;
-    QVector<ZugFahrzeug> train(9 * (rowsPerPage + 1), vehicle(u"a"_s));
-    druckeZug(*p.printer, u"Langer Zug"_s, train, m_pictures);
+    QVector<TrainVehicle> train(9 * (rowsPerPage + 1), vehicle(u"a"_s));
+    printTrain(*p.printer, u"Langer Zug"_s, train, m_pictures);
     const auto pictures = opsOfKind(*p.log, PrintOp::Picture);
     QCOMPARE(pictures.size(), size_t(train.size()));
     for (const PrintOp &op : pictures)
@@ -637,7 +637,7 @@ void TestZugzusammenstellungen::printFromTheWindow()
     auto *w = open();
     answerPrintDialog(print);
     run(w, u"mnuDatei_drucken"_s);
-    QCOMPARE(appPrinter().orientation(), Orientation::Querformat);
+    QCOMPARE(appPrinter().orientation(), Orientation::Landscape);
     const auto log = printers.lastLog();
     const auto begun = opsOfKind(*log, PrintOp::BeginDocument);
     const auto ended = opsOfKind(*log, PrintOp::EndDocument);

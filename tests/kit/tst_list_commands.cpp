@@ -100,9 +100,9 @@ private slots:
     void init()
     {
         resetProcessState();
-        konfiguration() = Konfiguration();
+        currentConfiguration() = Configuration();
         m_dir = std::make_unique<QTemporaryDir>();
-        konfiguration().DatenbankPfad = m_dir->path();
+        currentConfiguration().DatenbankPfad = m_dir->path();
         const QString path = m_dir->filePath(u"Trassenhof.mdb"_s);
         QVERIFY(QFile::copy(QDir(qEnvironmentVariable("TRASSENHOF_BIN_DIR")).filePath(u"RefDB.mdb"_s), path));
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -469,10 +469,10 @@ private slots:
     {
         QDir(m_dir->path()).mkpath(u"Bilder mit Blank"_s);
         QDir(m_dir->path()).mkpath(u"XL"_s);
-        konfiguration().PfadAbbildungen = m_dir->filePath(u"Bilder mit Blank"_s);
-        konfiguration().PfadAbbildungenXL = m_dir->filePath(u"XL"_s);
-        konfiguration().PfadBildbearbeitung = u"/opt/bild"_s;
-        konfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
+        currentConfiguration().PfadAbbildungen = m_dir->filePath(u"Bilder mit Blank"_s);
+        currentConfiguration().PfadAbbildungenXL = m_dir->filePath(u"XL"_s);
+        currentConfiguration().PfadBildbearbeitung = u"/opt/bild"_s;
+        currentConfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
         QFile(m_dir->filePath(u"Bilder mit Blank/lok1.jpg"_s)).open(QIODevice::WriteOnly);
 
         m_grid->setCurrentRow(0);

@@ -72,8 +72,8 @@ class TestListPrint final : public QObject
 
 private slots:
     void pageHeadAndRows();
-    void ruledOnlyWithJa_data();
-    void ruledOnlyWithJa();
+    void ruledOnlyWithYes_data();
+    void ruledOnlyWithYes();
     void rowsCutAtTheRightEdge_data();
     void rowsCutAtTheRightEdge();
     void pageBreaks_data();
@@ -126,12 +126,12 @@ void TestListPrint::pageHeadAndRows()
     QCOMPARE(price->at.y(), 1450.0);
     QVERIFY(findText(log, u"Märklin"_s));
 
-    const PrintOp *seite = findText(log, u"Seite 1"_s);
-    QVERIFY(seite);
-    QCOMPARE(seite->at, QPointF(250, 11400));
-    QCOMPARE(seite->angle, 0);
-    QCOMPARE(seite->font.size, 11.0);
-    const PrintOp *credit = findText(log, kDruckvermerk);
+    const PrintOp *pageWord = findText(log, u"Seite 1"_s);
+    QVERIFY(pageWord);
+    QCOMPARE(pageWord->at, QPointF(250, 11400));
+    QCOMPARE(pageWord->angle, 0);
+    QCOMPARE(pageWord->font.size, 11.0);
+    const PrintOp *credit = findText(log, kPrintedWith);
     QVERIFY(credit);
     QCOMPARE(credit->angle, 90);
     QCOMPARE(credit->font.size, 6.0);
@@ -139,14 +139,14 @@ void TestListPrint::pageHeadAndRows()
     QCOMPARE(p.printer->scaleMode(), ScaleMode::Twips);
 }
 
-void TestListPrint::ruledOnlyWithJa_data()
+void TestListPrint::ruledOnlyWithYes_data()
 {
     QTest::addColumn<bool>("ruled");
     QTest::newRow("ja") << true;
     QTest::newRow("anything else") << false;
 }
 
-void TestListPrint::ruledOnlyWithJa()
+void TestListPrint::ruledOnlyWithYes()
 {
     QFETCH(bool, ruled);
     Grid grid;
@@ -241,7 +241,7 @@ void TestListPrint::pageBreaks()
     QCOMPARE(lastPage(*p.log), expectedPages);
     for (int page = 1; page <= expectedPages; ++page) {
         QVERIFY(findText(*p.log, u"Seite %1"_s.arg(page), page));
-        QVERIFY(findText(*p.log, kDruckvermerk, page));
+        QVERIFY(findText(*p.log, kPrintedWith, page));
         QVERIFY(findText(*p.log, u"T     "_s, page));
         int boxes = 0;
         for (const PrintOp &op : *p.log)
@@ -280,9 +280,9 @@ void TestListPrint::commandThroughTheDialog()
     grid->setCurrentRow(2);
 
     answerPrintDialog(print);
-    QVERIFY(runGuarded([&] { druckeListe(&window, *grid, {u"Titel"_s, false}); }));
+    QVERIFY(runGuarded([&] { printList(&window, *grid, {u"Titel"_s, false}); }));
     QCOMPARE(grid->currentRow(), print ? 0 : 2);
-    QCOMPARE(appPrinter().orientation(), Orientation::Querformat);
+    QCOMPARE(appPrinter().orientation(), Orientation::Landscape);
     const auto log = printers.lastLog();
     QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     if (print)
@@ -319,7 +319,7 @@ void TestListPrint::pdfReadsBack()
     grid.setArray(rows(30));
     grid.setCaption(u"Filter: Hersteller = Märklin"_s);
     Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
-    printer.setOrientation(Orientation::Querformat);
+    printer.setOrientation(Orientation::Landscape);
     printGridList(printer, grid, {u"Übersicht"_s, true});
     const QString text = pdfText(pdf);
     for (const QString &expected : {u"Übersicht"_s, u"Filter: Hersteller = Märklin"_s, u"Bezeichnung"_s,

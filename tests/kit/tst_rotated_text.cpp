@@ -60,7 +60,7 @@ PdfText extractWords(const QString &pdf)
 // at the foot and the credit line up the left margin.
 void printSamplePage(Printer &printer)
 {
-    printer.setOrientation(Orientation::Querformat);
+    printer.setOrientation(Orientation::Landscape);
     printer.setScaleMode(ScaleMode::Twips);
     printer.setFontBold(true);
     printer.setCurrentX(300);
@@ -68,7 +68,7 @@ void printSamplePage(Printer &printer)
     printer.print(u"Lokomotivliste"_s);
     printer.setFontBold(false);
     subDruckeTextGedreht(printer, 250, 11400, u"Seite "_s + QString::number(printer.page()), 0, 11);
-    subDruckeTextGedreht(printer, 40, 11200, kDruckvermerk, 90, 6);
+    subDruckeTextGedreht(printer, 40, 11200, kPrintedWith, 90, 6);
     printer.endDoc();
 }
 
@@ -118,9 +118,9 @@ void TestRotatedText::drawsAtPositionAngleAndSize()
     QFETCH(int, size);
     PrinterWithLog p(dpi);
     p.printer->setScaleMode(ScaleMode(mode));
-    subDruckeTextGedreht(*p.printer, x, y, kDruckvermerk, angle, size);
+    subDruckeTextGedreht(*p.printer, x, y, kPrintedWith, angle, size);
     const PrintOp op = p.lastText();
-    QCOMPARE(op.text, kDruckvermerk);
+    QCOMPARE(op.text, kPrintedWith);
     QTEST(op.at, "dots");
     QCOMPARE(op.angle, angle);
     QCOMPARE(op.font.size, double(size));
@@ -198,7 +198,7 @@ void TestRotatedText::samePhysicalSizeAtTwoResolutions()
     PrinterWithLog high(600);
     for (PrinterWithLog *p : {&low, &high}) {
         p->printer->setScaleMode(ScaleMode::Millimeters);
-        subDruckeTextGedreht(*p->printer, 3, 282, kDruckvermerk, 90, 6);
+        subDruckeTextGedreht(*p->printer, 3, 282, kPrintedWith, 90, 6);
     }
     const PrintOp a = low.lastText();
     const PrintOp b = high.lastText();
@@ -225,24 +225,24 @@ void TestRotatedText::samplePageInPdf()
     for (const PdfText &page : pages) {
         // Landscape A4 in points.
         QVERIFY(page.pageWidth > page.pageHeight);
-        const QStringList credit = kDruckvermerk.split(u' ');
+        const QStringList credit = kPrintedWith.split(u' ');
         QList<Word> creditWords;
-        std::optional<Word> seite;
+        std::optional<Word> pageWord;
         std::optional<Word> number;
         for (const Word &word : page.words) {
             if (credit.contains(word.text))
                 creditWords.append(word);
             if (word.text == u"Seite"_s)
-                seite = word;
+                pageWord = word;
             if (word.text == u"1"_s)
                 number = word;
         }
-        QVERIFY2(seite && number, "page number not found");
+        QVERIFY2(pageWord && number, "page number not found");
         // At the foot of the page, 11400 twips below the top of the printable area, read left to right.
-        QVERIFY(seite->yMin > page.pageHeight * 0.9);
-        QVERIFY(seite->xMin < 30);
-        QVERIFY(number->xMin > seite->xMax);
-        QVERIFY(seite->width() > seite->height());
+        QVERIFY(pageWord->yMin > page.pageHeight * 0.9);
+        QVERIFY(pageWord->xMin < 30);
+        QVERIFY(number->xMin > pageWord->xMax);
+        QVERIFY(pageWord->width() > pageWord->height());
 
         QCOMPARE(creditWords.size(), credit.size());
         for (const Word &word : creditWords) {
@@ -256,7 +256,7 @@ void TestRotatedText::samplePageInPdf()
         QVERIFY(creditWords.first().yMin > creditWords.last().yMax);
         QVERIFY(creditWords.first().yMax > page.pageHeight * 0.9);
         // 6-point type beside the 11-point page number: the boxes across the lines keep that ratio.
-        const double ratio = creditWords.first().width() / seite->height();
+        const double ratio = creditWords.first().width() / pageWord->height();
         QVERIFY2(qAbs(ratio - 6.0 / 11.0) < 0.03, qPrintable(QString::number(ratio)));
         creditSizes.append(creditWords.first().width());
     }

@@ -64,7 +64,7 @@ private Q_SLOTS:
 void TestWindowKit::formStart()
 {
     WindowFixture fixture;
-    konfiguration().FarbeFenster = u"&H0000FF00&"_s;
+    currentConfiguration().FarbeFenster = u"&H0000FF00&"_s;
     QDialog window;
     initForm(window, u"frmProbe"_s, u" Probe "_s, twipsRect(1500, 750, 6000, 4500));
     QCOMPARE(window.objectName(), u"frmProbe"_s);
@@ -81,7 +81,7 @@ void TestWindowKit::formStart()
     QCOMPARE(window.frameGeometry().topLeft(), QPoint(100, 50));
 
     QDialog plain;
-    initForm(plain, u"frmOhneFarbe"_s, {}, twipsRect(0, 0, 3000, 3000), {.fensterFarbe = false, .minMax = true});
+    initForm(plain, u"frmOhneFarbe"_s, {}, twipsRect(0, 0, 3000, 3000), {.windowColour = false, .minMax = true});
     QVERIFY(plain.palette().color(QPalette::Window) != QColor(0, 255, 0));
     QVERIFY(plain.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
@@ -214,15 +214,15 @@ void TestWindowKit::typedConfiguration()
     QCOMPARE(comSettings(), kStandardComSettings);
     QCOMPARE(comPort(), u"COM1"_s);
     QCOMPARE(comHandshake(), 0);
-    QVERIFY(piktogrammeAnzeigen());
-    QCOMPARE(fensterFarbe(), QColor(0x80, 0x80, 0xFF));
+    QVERIFY(showPictograms());
+    QCOMPARE(windowColour(), QColor(0x80, 0x80, 0xFF));
     QCOMPARE(datenbankDatei(), fixture.databaseFolder() + u"/Trassenhof.mdb"_s);
     // An emptied value reads as its default, a set one as set.
-    konfiguration().ComSettings.clear();
-    konfiguration().PiktogrammeAnzeigen = u"nein"_s;
-    konfiguration().ComHandshake = u"2"_s;
+    currentConfiguration().ComSettings.clear();
+    currentConfiguration().PiktogrammeAnzeigen = u"nein"_s;
+    currentConfiguration().ComHandshake = u"2"_s;
     QCOMPARE(comSettings(), kStandardComSettings);
-    QVERIFY(!piktogrammeAnzeigen());
+    QVERIFY(!showPictograms());
     QCOMPARE(comHandshake(), 2);
 }
 
@@ -239,7 +239,7 @@ void TestWindowKit::fixtureResetsWhatATestChanged()
         LokID = 7;
         WindowRegistry::instance().add(u"frmProbe"_s, [](QWidget *) { return new PlainWindow; });
         QVERIFY(WindowRegistry::instance().open(u"frmProbe"_s, false));
-        konfiguration().FarbeFenster = u"&H000000FF&"_s;
+        currentConfiguration().FarbeFenster = u"&H000000FF&"_s;
         reportError(AppError(75, u"Pfad-/Dateizugriffsfehler"_s));
         QCOMPARE(fixture.errors(), QStringList{u"75: Pfad-/Dateizugriffsfehler"_s});
     }
@@ -248,7 +248,7 @@ void TestWindowKit::fixtureResetsWhatATestChanged()
     QCOMPARE(LokID, 0);
     QVERIFY(!WindowRegistry::instance().has(u"frmProbe"_s));
     QVERIFY(!WindowRegistry::instance().openWindow(u"frmProbe"_s));
-    QVERIFY(konfiguration().FarbeFenster.isEmpty());
+    QVERIFY(currentConfiguration().FarbeFenster.isEmpty());
     QVERIFY(!errorSinkInstalled());
     QVERIFY(!QFile::exists(folder));
 }

@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(w->objectName(), u"frmBestellungen"_s);
         QCOMPARE(w->windowTitle(), u" Lokomotiven (bestellt)"_s);
         QCOMPARE(w->frameGeometry(), twipRect(75, 300, 15255, 10725));
-        QVERIFY(w->palette().color(QPalette::Window) != fensterFarbe());
+        QVERIFY(w->palette().color(QPalette::Window) != windowColour());
         QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!w->findChild<QMenuBar *>());

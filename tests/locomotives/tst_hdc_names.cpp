@@ -134,7 +134,7 @@ private slots:
         QVERIFY(!runGuarded(writeHdcNamesFile));
         QCOMPARE(fileBytes(target), QByteArray("alt\r\n"));
         QCOMPARE(boxes.messages().size(), 1);
-        QCOMPARE(boxes.messages().first().title, kZentraleFehlerbehandlungTitel);
+        QCOMPARE(boxes.messages().first().title, kCentralErrorCaption);
     }
 };
 

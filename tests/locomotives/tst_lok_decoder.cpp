@@ -76,7 +76,7 @@ void TestLokDecoder::init()
     m_fixture->db().execute(u"DELETE FROM Lokomotiven; DELETE FROM Funktionen; DELETE FROM Protokolle;"
                   "INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, digAdr, Decoder) VALUES (5, 1, 'V 200', '3', '7');"
                   "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (7, 'DCC 28', 0)"_s);
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     k.ComPort = u"COM2"_s;
     k.ComSettings = u"9600,N,8,2"_s;
     k.ComHandshake = u"2 RTS"_s;
@@ -177,7 +177,7 @@ void TestLokDecoder::transfer_data()
     QTest::addColumn<QString>("title");
 
     const int error = Mb::Critical;
-    const QString central = kZentraleFehlerbehandlungTitel;
+    const QString central = kCentralErrorCaption;
     auto sent = [](const char *rest) { return u"Die folgenden Daten wurden an die MC übertragen:          \r\r"_s + QString::fromUtf8(rest); };
     QTest::newRow("address 0") << u"0"_s << u"DCC 28"_s << u"V 200"_s << 0 << QByteArray()
                                << u"die eingegebene Adresse <0>ist ungültig !"_s + kB13 << error << kTitel;
@@ -310,7 +310,7 @@ void TestLokDecoder::transferFailures()
     control<QAction>(m_window.get(), u"mnuMC"_s)->trigger();
     QCOMPARE(m_fixture->dialogs().messages().size(), 1);
     QCOMPARE(m_fixture->dialogs().messages()[0].text, message);
-    QCOMPARE(m_fixture->dialogs().messages()[0].title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_fixture->dialogs().messages()[0].title, kCentralErrorCaption);
     QVERIFY(!station.station.portOpen());
 }
 

@@ -74,8 +74,8 @@ private slots:
     void functionRows_data();
     void functionRows();
     void remarkLines();
-    void rulesOnlyWithJa_data();
-    void rulesOnlyWithJa();
+    void rulesOnlyWithYes_data();
+    void rulesOnlyWithYes();
     void printCommand_data();
     void printCommand();
     void pdfReadsBack();
@@ -125,7 +125,7 @@ void TestLokDetailSheet::rowsAndFonts()
     QCOMPARE(s.boxes.size(), size_t(1));
     QVERIFY(startsAt(s.boxes[0], 151, 61) && endsAt(s.boxes[0], 162, 69.1));
 
-    const PrintOp *credit = s.find(kDruckvermerk);
+    const PrintOp *credit = s.find(kPrintedWith);
     QVERIFY(credit);
     QCOMPARE(credit->angle, 90);
     QCOMPARE(credit->font.size, 6.0);
@@ -137,7 +137,7 @@ void TestLokDetailSheet::rowsAndFonts()
 
 void TestLokDetailSheet::heading_data()
 {
-    QTest::addColumn<QString>("datenfeld");
+    QTest::addColumn<QString>("dataField");
     QTest::addColumn<QString>("heading");
     QTest::newRow("field with a value") << u"Bezeichnung"_s << u"Lok: Schnellzuglok"_s;
     QTest::newRow("no field configured") << QString() << u"Lok: "_s;
@@ -147,11 +147,11 @@ void TestLokDetailSheet::heading_data()
 
 void TestLokDetailSheet::heading()
 {
-    QFETCH(QString, datenfeld);
+    QFETCH(QString, dataField);
     QFETCH(QString, heading);
     PrinterWithLog p;
     LokSheetData d = data(record());
-    d.datenfeld = datenfeld;
+    d.dataField = dataField;
     const Sheet s = print(d, p);
     QCOMPARE(s.textAt(15, 5), heading);
     QVERIFY(s.at(15, 5)->font.bold);
@@ -244,14 +244,14 @@ void TestLokDetailSheet::remarkLines()
         QCOMPARE(s.textAt(15, 257 + 4 * n), u"<none>"_s);
 }
 
-void TestLokDetailSheet::rulesOnlyWithJa_data()
+void TestLokDetailSheet::rulesOnlyWithYes_data()
 {
     QTest::addColumn<bool>("ruled");
     QTest::newRow("ja") << true;
     QTest::newRow("other") << false;
 }
 
-void TestLokDetailSheet::rulesOnlyWithJa()
+void TestLokDetailSheet::rulesOnlyWithYes()
 {
     QFETCH(bool, ruled);
     LokSheetData d = data(record());
@@ -284,8 +284,8 @@ void TestLokDetailSheet::printCommand()
     Datenbank->execute(u"DELETE FROM Lokomotiven"_s);
     Datenbank->execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Bezeichnung, Epoche, Decoder) "
                        "VALUES (1, 1, 'BR 01', 'Schnellzuglok', 'III', NULL)"_s);
-    konfiguration().DruckLokDetailsTitel = u"Lok "_s;
-    konfiguration().DruckLokDetailsDatenfeld = u"Baureihe"_s;
+    currentConfiguration().DruckLokDetailsTitel = u"Lok "_s;
+    currentConfiguration().DruckLokDetailsDatenfeld = u"Baureihe"_s;
     LokID = 1;
     QVERIFY(setting.show());
     auto *bezeichnung = control<QLineEdit>(setting.window.get(), u"txtBezeichnung"_s);
@@ -294,7 +294,7 @@ void TestLokDetailSheet::printCommand()
 
     setting.pressCtrlD(print);
     QCOMPARE(Datenbank->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE ID = 1"_s).toString(), u"Rheingold"_s);
-    QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
+    QCOMPARE(appPrinter().orientation(), Orientation::Portrait);
     const auto log = setting.printers.lastLog();
     QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     if (print) {
@@ -314,7 +314,7 @@ void TestLokDetailSheet::pdfReadsBack()
     const QString pdf = dir.filePath(u"lok.pdf"_s);
     Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
     LokSheetData d = data(record());
-    d.datenfeld = u"Bezeichnung"_s;
+    d.dataField = u"Bezeichnung"_s;
     d.ruled = true;
     printLokDetailSheet(printer, d);
     const QString text = pdfText(pdf, false);

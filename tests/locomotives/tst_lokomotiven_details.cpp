@@ -144,10 +144,10 @@ QString TestLokomotivenDetails::folder(const QString &name, const QStringList &f
 
 void TestLokomotivenDetails::form()
 {
-    konfiguration().FarbeArbeitsflaeche = u"&H00C0E0FF&"_s;
-    konfiguration().ArbeitsflaecheRandTyp = u"1"_s;
-    konfiguration().ArbeitsflaecheRandBreite = u"3"_s;
-    konfiguration().FarbeFenster = u"&H00FFC0C0&"_s;
+    currentConfiguration().FarbeArbeitsflaeche = u"&H00C0E0FF&"_s;
+    currentConfiguration().ArbeitsflaecheRandTyp = u"1"_s;
+    currentConfiguration().ArbeitsflaecheRandBreite = u"3"_s;
+    currentConfiguration().FarbeFenster = u"&H00FFC0C0&"_s;
     LokomotivenDetails *w = open();
     QCOMPARE(w->objectName(), u"frmLokomotiven_Details"_s);
     QCOMPARE(w->windowTitle(), u" Lokomotiven Details"_s);
@@ -171,7 +171,7 @@ void TestLokomotivenDetails::form()
                   "Steuerung = 'Steuerung', Hersteller_Decoder = 'Hersteller_Decoder', Typ_Decoder = 'Typ_Decoder', "
                   "F0 = 'F0', F9 = 'F9', F16 = 'F16' WHERE ID = 2"_s);
     w->close();
-    konfiguration().LastLokIDs = {};
+    currentConfiguration().LastLokIDs = {};
     w = open();
     struct Box
     {
@@ -381,7 +381,7 @@ void TestLokomotivenDetails::bannerFont()
 
 void TestLokomotivenDetails::display()
 {
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     k.PfadAbbildungen = folder(u"Abbildungen"_s, {u"foo.jpg"_s, u"BAR.PNG"_s});
     k.PfadAbbildungenFront = folder(u"Front"_s, {u"FOO.jpg"_s});
     k.PfadAbbildungenXL = folder(u"XL"_s, {u"foo.JPG"_s});
@@ -508,7 +508,7 @@ void TestLokomotivenDetails::editsAreStoredOnLeavingAndClosing()
     auto *list = control<QListWidget>(s, u"lstSuchenNach"_s);
     emit list->itemClicked(list->item(0));
     QCOMPARE(value(u"SELECT Bezeichnung FROM Lokomotiven WHERE ID = 2"_s).toString(), u"vor der Suche"_s);
-    konfiguration().LastLokIDs[1] = u"3"_s;
+    currentConfiguration().LastLokIDs[1] = u"3"_s;
     typeInto(control<QLineEdit>(s, u"txtLoknummer"_s), u"vor dem Wechsel"_s);
     const QString shownBefore = control<QLineEdit>(s, u"txtLfdNr"_s)->text();
     trigger(s, u"mnuDatei_LastLok_1"_s);
@@ -639,7 +639,7 @@ void TestLokomotivenDetails::headLightAssignment()
     QFETCH(bool, draggable);
     QFETCH(int, afterDoubleClick);
     QFETCH(int, afterDrop);
-    konfiguration().SpitzenlichtZuweisung = mode;
+    currentConfiguration().SpitzenlichtZuweisung = mode;
     LokomotivenDetails *w = open(1);
     control<QScrollBar>(w, u"scrLicht"_s)->setValue(1);
     for (int i = 0; i < 20; ++i)
@@ -664,7 +664,7 @@ void TestLokomotivenDetails::headLightAssignment()
 void TestLokomotivenDetails::lastViewed()
 {
     auto entries = [] {
-        const auto &e = konfiguration().LastLokIDs;
+        const auto &e = currentConfiguration().LastLokIDs;
         return QStringList(e.begin() + 1, e.end());
     };
     // Nine locomotives shown one after the other: newest first, the first dropped. The load takes in
@@ -689,14 +689,14 @@ void TestLokomotivenDetails::lastViewed()
     QCOMPARE(entries().first(), u"16"_s);
 
     // Opened on one record and closed at once: it is taken in at closing.
-    konfiguration().LastLokIDs = {};
+    currentConfiguration().LastLokIDs = {};
     LokomotivenDetails *one = open(2);
     QCOMPARE(entries().first(), QString());
     one->close();
     QCOMPARE(entries().first(), u"2"_s);
 
     // The configuration file written at shut-down holds the eight lines.
-    subKonfigurationSchreiben(KonfigurationsPlatzierung{});
+    subKonfigurationSchreiben(ConfigurationPlacement{});
     QFile file(joinPath(programFolder(), u"Trassenhof.cfg"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -708,7 +708,7 @@ void TestLokomotivenDetails::lastViewed()
 void TestLokomotivenDetails::lastViewedItems()
 {
     m_fixture->db().execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Bezeichnung) VALUES (40000, 9, 'Ae 8/14', 'Landilok')"_s);
-    auto &e = konfiguration().LastLokIDs;
+    auto &e = currentConfiguration().LastLokIDs;
     e = {};
     e[1] = u"40000"_s;
     e[2] = u"77"_s; // deleted meanwhile
@@ -741,7 +741,7 @@ void TestLokomotivenDetails::lastViewedItems()
 void TestLokomotivenDetails::newRecord()
 {
     m_fixture->db().execute(u"INSERT INTO Lokomotiven (lfdNr, DelMark) VALUES (9999, -1)"_s);
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     k.VorgabeSpurweite = u"Spur 7"_s;
     k.VorgabeHersteller = u"Märklin"_s;
     k.VorgabeEpoche = u"IV"_s;

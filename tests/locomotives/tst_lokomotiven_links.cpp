@@ -81,7 +81,7 @@ void TestLokomotivenLinks::init()
                   "History, Schleifer, Haftreifen, Kohlebuersten, Pantograph) VALUES "
                   "(5, 1, 'BR 01', 'Dampf', 'Foo.JPG', 'Ex.pdf', NULL, '{\\rtf alt}', '123', NULL, '7 8', 'P-1')"_s);
 
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     k.PfadAbbildungen = folder(u"Bilder mit Blank"_s, {u"foo.jpg"_s});
     k.PfadAbbildungenFront = folder(u"Front"_s, {u"foo.jpg"_s});
     k.PfadAbbildungenXL = folder(u"XL"_s, {u"foo.jpg"_s});
@@ -184,7 +184,7 @@ void TestLokomotivenLinks::handOver()
     QFETCH(QString, window);
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     const auto resolve = [&](QStringList values) {
         for (QString &s : values) {
             s.replace(u"<XL>"_s, k.PfadAbbildungenXL);
@@ -301,8 +301,8 @@ void TestLokomotivenLinks::picturesOnlyWhenTheFileExists()
     QVERIFY(control<QToolButton>(w, u"btnWartung"_s)->isEnabled());
 
     // The files went away after the record was shown: the buttons are still on, nothing opens.
-    QVERIFY(QFile::remove(joinPath(konfiguration().PfadAbbildungenXL, u"foo.jpg"_s)));
-    QVERIFY(QFile::remove(joinPath(konfiguration().PfadWartungszeichnungen, u"FOO.jpg"_s)));
+    QVERIFY(QFile::remove(joinPath(currentConfiguration().PfadAbbildungenXL, u"foo.jpg"_s)));
+    QVERIFY(QFile::remove(joinPath(currentConfiguration().PfadWartungszeichnungen, u"FOO.jpg"_s)));
     run(w, u"btnXL"_s);
     run(w, u"btnWartung"_s);
     QVERIFY(m_fixture->standIns().visits().isEmpty());
@@ -320,14 +320,14 @@ void TestLokomotivenLinks::picturesOnlyWhenTheFileExists()
 void TestLokomotivenLinks::maintenanceDrawingCaption()
 {
     registerPictureViewer();
-    m_fixture->standIns().wrap(u"frmAbbildung"_s, [](QWidget *parent) { return new PictureViewer(parent); });
+    m_fixture->standIns().wrap(u"frmAbbildung"_s, [](QWidget *parent) { return new Abbildung(parent); });
     LokomotivenDetails *w = open();
     run(w, u"mnuPopUp_Wartung"_s);
     run(w, u"btnXL"_s);
     QCOMPARE(m_fixture->standIns().visits().size(), 2);
     QCOMPARE(m_fixture->standIns().visits()[0].caption, u" Foo.JPG"_s);
     QCOMPARE(m_fixture->standIns().visits()[1].caption,
-             u"XL-Bild   "_s + joinPath(konfiguration().PfadAbbildungenXL, u"foo.jpg"_s));
+             u"XL-Bild   "_s + joinPath(currentConfiguration().PfadAbbildungenXL, u"foo.jpg"_s));
     QVERIFY(m_fixture->errors().isEmpty());
 }
 
@@ -350,7 +350,7 @@ void TestLokomotivenLinks::explodedDrawing()
     QFile secret(joinPath(outside, u"geheim.pdf"_s));
     QVERIFY(secret.open(QIODevice::WriteOnly));
     secret.write("%PDF-1.4\n%%EOF\n");
-    QFile script(joinPath(konfiguration().PfadExplosionszeichnungen, u"start.pdf"_s));
+    QFile script(joinPath(currentConfiguration().PfadExplosionszeichnungen, u"start.pdf"_s));
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\nrm -rf \"$HOME\"\n");
     script.close();
@@ -362,7 +362,7 @@ void TestLokomotivenLinks::explodedDrawing()
     control<QAction>(w, u"mnuPopUp_Explosionszeichnung"_s)->setEnabled(true);
     run(w, u"mnuPopUp_Explosionszeichnung"_s);
     if (opens)
-        QCOMPARE(shell.openedFiles(), QStringList{joinPath(konfiguration().PfadExplosionszeichnungen, u"ex.pdf"_s)});
+        QCOMPARE(shell.openedFiles(), QStringList{joinPath(currentConfiguration().PfadExplosionszeichnungen, u"ex.pdf"_s)});
     else
         QVERIFY(shell.requests().isEmpty());
     QVERIFY(m_fixture->errors().isEmpty());
@@ -378,7 +378,7 @@ void TestLokomotivenLinks::pictureEditor()
     QTest::mouseDClick(control<QLabel>(w, u"imgAbbildung"_s), Qt::LeftButton);
     QTest::mouseDClick(control<QLabel>(w, u"imgAbbildung_F"_s), Qt::LeftButton);
 
-    const Konfiguration &k = konfiguration();
+    const Configuration &k = currentConfiguration();
     const QString side = joinPath(k.PfadAbbildungen, u"Foo.JPG"_s);
     const QString front = joinPath(k.PfadAbbildungenFront, u"Foo.JPG"_s);
     QCOMPARE(shell.requests().size(), 4);

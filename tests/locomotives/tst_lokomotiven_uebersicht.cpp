@@ -85,7 +85,7 @@ private slots:
     // "s&chließen", and the popup's five items.
     void form()
     {
-        konfiguration().FarbeFenster = u"&H00C0FFFF&"_s;
+        currentConfiguration().FarbeFenster = u"&H00C0FFFF&"_s;
         open();
         QCOMPARE(m_window->objectName(), u"frmLokomotiven_Uebersicht"_s);
         QCOMPARE(m_window->windowTitle(), u" Lokomotiven Übersicht"_s);
@@ -237,8 +237,8 @@ private slots:
         QDir().mkpath(large);
         QImage(8, 8, QImage::Format_RGB32).save(pictures + u"/lok1.jpg"_s);
         QImage(8, 8, QImage::Format_RGB32).save(large + u"/NUR_XL.JPG"_s);
-        konfiguration().PfadAbbildungen = pictures;
-        konfiguration().PfadAbbildungenXL = large;
+        currentConfiguration().PfadAbbildungen = pictures;
+        currentConfiguration().PfadAbbildungenXL = large;
         db().execute(u"UPDATE Lokomotiven SET DelMark = True WHERE ID = 23"_s);
         recordOpens();
         open();
@@ -287,9 +287,9 @@ private slots:
     // picture's double-click starts the editor; help; Delete removes nothing; a remark is stored.
     void commandsOfTheCurrentRow()
     {
-        konfiguration().PfadAbbildungen = u"/bilder/mit blank"_s;
-        konfiguration().PfadBildbearbeitung = u"/opt/bild"_s;
-        konfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
+        currentConfiguration().PfadAbbildungen = u"/bilder/mit blank"_s;
+        currentConfiguration().PfadBildbearbeitung = u"/opt/bild"_s;
+        currentConfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
         HilfeDatei = u"/programm/Trassenhof.chm"_s;
         recordOpens();
         open();
@@ -448,7 +448,7 @@ private slots:
         action(u"mnuDatei_EinzelnLoeschen"_s)->trigger();
         QCOMPARE(m_fixture->errors().size(), 1);
         QCOMPARE(boxes.messages().size(), 7);
-        QCOMPARE(boxes.messages().last().title, kZentraleFehlerbehandlungTitel);
+        QCOMPARE(boxes.messages().last().title, kCentralErrorCaption);
         QCOMPARE(db().scalar(u"SELECT DelMark FROM Lokomotiven WHERE ID = 21"_s), QVariant(0));
         QVERIFY(m_window->isVisible());
     }
@@ -460,8 +460,8 @@ private slots:
     {
         RecordingPrinterSystem printers;
         registerPrintWindows();
-        konfiguration().DruckLokUeTitel = u"Sammlung"_s;
-        konfiguration().DruckLokUeGitternetz = u"ja"_s;
+        currentConfiguration().DruckLokUeTitel = u"Sammlung"_s;
+        currentConfiguration().DruckLokUeGitternetz = u"ja"_s;
         open();
         grid()->setCurrentRow(2);
         answerPrintDialog(true);
@@ -474,7 +474,7 @@ private slots:
         QVERIFY(texts.contains(u"E 94"_s));
         QVERIFY(texts.contains(u"Köf"_s));
         QVERIFY(texts.contains(u"Seite 1"_s));
-        QVERIFY(texts.contains(kDruckvermerk));
+        QVERIFY(texts.contains(kPrintedWith));
         QCOMPARE(sheet.boxes.size(), size_t(1));
         QCOMPARE(log->back().kind, PrintOp::EndDocument);
         QCOMPARE(grid()->currentRow(), 0);

@@ -371,10 +371,10 @@ void TestBinding::controlsFollowEditsMadeThroughAClone()
     auto *price = new QLineEdit(&window);
     data.bind(price, u"Preis"_s, u"###,##0.00"_s);
     typeInto(price, u"77"_s);
-    auto klon = data.recordset()->clone();
-    klon->edit();
-    klon->setValue(u"Bezeichnung"_s, u"Ae 8/14"_s);
-    klon->update();
+    auto clone = data.recordset()->clone();
+    clone->edit();
+    clone->setValue(u"Bezeichnung"_s, u"Ae 8/14"_s);
+    clone->update();
     QCOMPARE(name->text(), u"Ae 8/14"_s);
     // What the user typed meanwhile stays and is stored with the next move.
     QCOMPARE(price->text(), u"77"_s);

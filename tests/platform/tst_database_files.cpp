@@ -306,36 +306,36 @@ void TestDatabaseFiles::nextRunningNumber()
     if (!inserts.isEmpty())
         db->execute(inserts);
     if (next == 0)
-        QCOMPARE(errorNumberOf([&] { naechsteLfdNr(*db, u"Wagen"_s); }), int(DbErrorNumber::Overflow));
+        QCOMPARE(errorNumberOf([&] { nextLfdNr(*db, u"Wagen"_s); }), int(DbErrorNumber::Overflow));
     else
-        QCOMPARE(naechsteLfdNr(*db, u"Wagen"_s), next);
-    QCOMPARE(naechsteLfdNr(*db, u"lokomotiven"_s), 1);
-    QVERIFY(errorNumberOf([&] { naechsteLfdNr(*db, u"Protokolle"_s); }) == DbErrorNumber::ItemNotFound);
+        QCOMPARE(nextLfdNr(*db, u"Wagen"_s), next);
+    QCOMPARE(nextLfdNr(*db, u"lokomotiven"_s), 1);
+    QVERIFY(errorNumberOf([&] { nextLfdNr(*db, u"Protokolle"_s); }) == DbErrorNumber::ItemNotFound);
 }
 
 void TestDatabaseFiles::nextDecoderNumberStaysAboveEveryNumberInUse()
 {
     QTemporaryDir dir;
     auto db = copyOfReference(dir);
-    QCOMPARE(naechsteDecoderNummer(*db), 1);
+    QCOMPARE(nextDecoderNumber(*db), 1);
     db->execute(u"INSERT INTO Decoder (ID, CV) VALUES (4, 1), (4, 2), (9, 1)"_s);
-    QCOMPARE(naechsteDecoderNummer(*db), 10);
+    QCOMPARE(nextDecoderNumber(*db), 10);
     db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (9, 'DCC 28'), (11, 'unbekannt')"_s);
     db->execute(u"INSERT INTO Lokomotiven (Decoder) VALUES ('12'), (''), (NULL), ('abc')"_s);
     db->execute(u"INSERT INTO Wagen (Decoder) VALUES ('13')"_s);
-    QCOMPARE(naechsteDecoderNummer(*db), 14);
+    QCOMPARE(nextDecoderNumber(*db), 14);
     // The highest decoder's rows are purged: its number is still held elsewhere and not handed out.
     db->execute(u"DELETE FROM Decoder WHERE ID = 9"_s);
     db->execute(u"UPDATE Wagen SET Decoder = NULL"_s);
-    QCOMPARE(naechsteDecoderNummer(*db), 13);
+    QCOMPARE(nextDecoderNumber(*db), 13);
     db->execute(u"INSERT INTO Funktionen (DecID, Nr) VALUES (20, 'F1')"_s);
-    QCOMPARE(naechsteDecoderNummer(*db), 21);
+    QCOMPARE(nextDecoderNumber(*db), 21);
     // The last number a Long holds is handed out; one above it would overflow.
     db->execute(u"INSERT INTO Funktionen (DecID, Nr) VALUES (2147483646, 'F1')"_s);
-    QCOMPARE(naechsteDecoderNummer(*db), 2147483647);
+    QCOMPARE(nextDecoderNumber(*db), 2147483647);
     // A link text too large for a number is an overflow, not a wrapped-around decoder number.
     db->execute(u"INSERT INTO Wagen (Decoder) VALUES ('99999999999')"_s);
-    QCOMPARE(errorNumberOf([&] { naechsteDecoderNummer(*db); }), int(DbErrorNumber::Overflow));
+    QCOMPARE(errorNumberOf([&] { nextDecoderNumber(*db); }), int(DbErrorNumber::Overflow));
 }
 
 void TestDatabaseFiles::executeBindsValues()

@@ -134,7 +134,7 @@ void TestPrinter::settingsReachTheDocumentUnchanged()
     Printer &printer = *p.printer;
     printer.setCopies(0);
     printer.setZoom(200);
-    printer.setOrientation(Orientation::Querformat);
+    printer.setOrientation(Orientation::Landscape);
     printer.setDocumentName(u"frmLokomotiven_Uebersicht"_s);
     printer.print(u"x"_s);
     const auto begins = p.ops(PrintOp::BeginDocument);

@@ -111,24 +111,24 @@ void TestRecordset::cloneSeesEditsAndBookmarksReturn()
     QTemporaryDir dir;
     auto db = makeFixture(dir);
     auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
-    auto klon = rs->clone();
+    auto clone = rs->clone();
     rs->moveNext();
     const Recordset::Bookmark mark = rs->bookmark();
     rs->edit();
     rs->setValue(QStringLiteral("DelMark"), true);
     rs->update();
     // The clone reads the same row with the edit, without moving anything.
-    QCOMPARE(klon->absolutePosition(), 0);
-    klon->setBookmark(mark);
-    QCOMPARE(klon->value(QStringLiteral("DelMark")).toInt(), -1);
-    QCOMPARE(klon->value(QStringLiteral("lfdNr")).toInt(), 2);
+    QCOMPARE(clone->absolutePosition(), 0);
+    clone->setBookmark(mark);
+    QCOMPARE(clone->value(QStringLiteral("DelMark")).toInt(), -1);
+    QCOMPARE(clone->value(QStringLiteral("lfdNr")).toInt(), 2);
     rs->moveLast();
     rs->setBookmark(mark);
     QCOMPARE(rs->value(QStringLiteral("lfdNr")).toInt(), 2);
     // A row added through the clone is visible in the original.
-    klon->addNew();
-    klon->setValue(QStringLiteral("Bezeichnung"), QStringLiteral("E 94"));
-    klon->update();
+    clone->addNew();
+    clone->setValue(QStringLiteral("Bezeichnung"), QStringLiteral("E 94"));
+    clone->update();
     QCOMPARE(rs->recordCount(), 4);
     QCOMPARE(rs->valueAt(3, rs->fieldIndex(QStringLiteral("Bezeichnung"))).toString(), QStringLiteral("E 94"));
 }
@@ -224,8 +224,8 @@ void TestRecordset::deleteLoopEmptiesTheSet()
     QTemporaryDir dir;
     auto db = makeFixture(dir);
     auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
-    auto klon = rs->clone();
-    klon->moveLast();
+    auto clone = rs->clone();
+    clone->moveLast();
     // The usual purge loop: delete, then move on. Deleting the last row that was left must not make
     // the following move fail.
     int deleted = 0;
@@ -239,9 +239,9 @@ void TestRecordset::deleteLoopEmptiesTheSet()
     QVERIFY(rs->bof());
     QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven")).toInt(), 0);
     // A clone whose row went with the others moves on as well, in either direction.
-    klon->movePrevious();
-    QVERIFY(klon->bof() && klon->eof());
-    QVERIFY_THROWS_EXCEPTION(AppError, klon->moveNext());
+    clone->movePrevious();
+    QVERIFY(clone->bof() && clone->eof());
+    QVERIFY_THROWS_EXCEPTION(AppError, clone->moveNext());
 }
 
 void TestRecordset::clonesRenewedWhileToldOfAChange()
@@ -251,15 +251,15 @@ void TestRecordset::clonesRenewedWhileToldOfAChange()
     QTemporaryDir dir;
     auto db = makeFixture(dir);
     auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"));
-    std::shared_ptr<Recordset> klon = rs->clone();
+    std::shared_ptr<Recordset> clone = rs->clone();
     int renewed = 0;
     int toldTooLate = 0;
     const auto renew = [&] {
-        klon = rs->clone(); // drops the copy that has not been told yet
+        clone = rs->clone(); // drops the copy that has not been told yet
         ++renewed;
-        connect(klon.get(), &Recordset::rowsReset, [&] { ++toldTooLate; });
-        connect(klon.get(), &Recordset::rowInserted, [&] { ++toldTooLate; });
-        connect(klon.get(), &Recordset::rowRemoved, [&] { ++toldTooLate; });
+        connect(clone.get(), &Recordset::rowsReset, [&] { ++toldTooLate; });
+        connect(clone.get(), &Recordset::rowInserted, [&] { ++toldTooLate; });
+        connect(clone.get(), &Recordset::rowRemoved, [&] { ++toldTooLate; });
     };
     connect(rs.get(), &Recordset::rowsReset, renew);
     connect(rs.get(), &Recordset::rowInserted, renew);
@@ -273,9 +273,9 @@ void TestRecordset::clonesRenewedWhileToldOfAChange()
     QCOMPARE(renewed, 3);
     // A copy taken after a change is not told of that change; it reads the rows as they are.
     QCOMPARE(toldTooLate, 0);
-    QCOMPARE(klon->recordCount(), 3);
-    klon->moveLast();
-    QCOMPARE(klon->value(QStringLiteral("Bezeichnung")).toString(), QStringLiteral("Adler"));
+    QCOMPARE(clone->recordCount(), 3);
+    clone->moveLast();
+    QCOMPARE(clone->value(QStringLiteral("Bezeichnung")).toString(), QStringLiteral("Adler"));
 }
 
 void TestRecordset::conversionOnWrite_data()

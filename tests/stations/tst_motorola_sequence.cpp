@@ -5,10 +5,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using Zentrale = MotorolaProgrammierung::Zentrale;
-using Ergebnis = MotorolaProgrammierung::Ergebnis;
+using Station = MotorolaProgramming::Station;
+using Result = MotorolaProgramming::Result;
 using Type = CommandStationModel::Type;
-Q_DECLARE_METATYPE(Zentrale)
+Q_DECLARE_METATYPE(Station)
 
 namespace {
 
@@ -43,7 +43,7 @@ private Q_SLOTS:
 
 void TestMotorolaSequence::writesTheTimeline_data()
 {
-    QTest::addColumn<Zentrale>("zentrale");
+    QTest::addColumn<Station>("station");
     QTest::addColumn<int>("r");
     QTest::addColumn<int>("v");
     QTest::addColumn<QList<Expected>>("writes");
@@ -51,7 +51,7 @@ void TestMotorolaSequence::writesTheTimeline_data()
     QTest::addColumn<qint64>("total");
 
     const int r = 5, v = 42;
-    QTest::newRow("ControlUnit 6021") << Zentrale::ControlUnit6021 << r << v
+    QTest::newRow("ControlUnit 6021") << Station::ControlUnit6021 << r << v
         << QList<Expected>{{1000, b({97})}, {3500, b({0})}, {3550, b({80})}, {4550, b({15, 80})},
                            {5550, b({96})}, {8050, b({0})}, {8100, b({r})}, {10100, b({0})},
                            {10150, b({80})}, {11350, b({15})}, {11400, b({r})}, {12900, b({0})},
@@ -64,7 +64,7 @@ void TestMotorolaSequence::writesTheTimeline_data()
                        u" Power off..."_s, u" Power on..."_s, u" Programmierung beendet !"_s}
         << qint64(22000);
     // The station drops CTS for 300 ms after its reset, so W = 0: CTS is back before the wait begins.
-    QTest::newRow("IntelliBox") << Zentrale::IntelliBox << r << v
+    QTest::newRow("IntelliBox") << Station::IntelliBox << r << v
         << QList<Expected>{{1000, "X@@\r"}, {3000, "XPT1\r"}, {4000, b({0, 80})}, {5000, b({15, 80})},
                            {6000, "XPT0\r"}, {7000, b({0})}, {7050, b({r})}, {9050, b({0})}, {9100, b({80})},
                            {10300, b({15})}, {10350, b({r})}, {11850, b({0})}, {11900, b({r})},
@@ -81,19 +81,19 @@ void TestMotorolaSequence::writesTheTimeline_data()
 
 void TestMotorolaSequence::writesTheTimeline()
 {
-    QFETCH(Zentrale, zentrale);
+    QFETCH(Station, station);
     QFETCH(int, r);
     QFETCH(int, v);
     QFETCH(QList<Expected>, writes);
     QFETCH(QStringList, texts);
     QFETCH(qint64, total);
-    StationFixture f(zentrale == Zentrale::IntelliBox ? Type::IntelliBox : Type::ControlUnit6021);
+    StationFixture f(station == Station::IntelliBox ? Type::IntelliBox : Type::ControlUnit6021);
     openV24(kDefault);
     QStringList seen;
-    const bool abbruch = false;
-    const Ergebnis ergebnis = MotorolaProgrammierung::ausfuehren(
-        zentrale, r, v, {[&](const QString &t) { seen << t; }, [&] { seen << u"log"_s; }}, abbruch);
-    QCOMPARE(ergebnis, Ergebnis::Beendet);
+    const bool abort = false;
+    const Result result = MotorolaProgramming::run(
+        station, r, v, {[&](const QString &t) { seen << t; }, [&] { seen << u"log"_s; }}, abort);
+    QCOMPARE(result, Result::Finished);
     QCOMPARE(seen, texts);
 
     const auto &actual = f.station.writes();
@@ -117,8 +117,8 @@ void TestMotorolaSequence::valueZeroGoesOutAs80()
     StationFixture f(Type::ControlUnit6021);
     openV24(kDefault);
     f.station.model().motorolaDecoder.registers[3] = 9;
-    const bool abbruch = false;
-    QCOMPARE(MotorolaProgrammierung::ausfuehren(Zentrale::ControlUnit6021, 3, 0, {}, abbruch), Ergebnis::Beendet);
+    const bool abort = false;
+    QCOMPARE(MotorolaProgramming::run(Station::ControlUnit6021, 3, 0, {}, abort), Result::Finished);
     QCOMPARE(f.station.writes().at(14).bytes, b({80}));
     QCOMPARE(f.station.model().motorolaDecoder.registers.value(3), 0);
 }
@@ -127,13 +127,13 @@ void TestMotorolaSequence::abortInAPauseWritesNothingMore()
 {
     StationFixture f(Type::ControlUnit6021);
     openV24(kDefault);
-    bool abbruch = false;
+    bool abort = false;
     // Closing the window in the pause after the default address.
-    f.clock.scheduleAt(3520, [&] { abbruch = true; });
+    f.clock.scheduleAt(3520, [&] { abort = true; });
     QStringList seen;
-    QCOMPARE(MotorolaProgrammierung::ausfuehren(Zentrale::ControlUnit6021, 1, 24,
-                                                {[&](const QString &t) { seen << t; }, {}}, abbruch),
-             Ergebnis::Abgebrochen);
+    QCOMPARE(MotorolaProgramming::run(Station::ControlUnit6021, 1, 24,
+                                                {[&](const QString &t) { seen << t; }, {}}, abort),
+             Result::Aborted);
     QCOMPARE(f.clock.monotonicMs(), 3520);
     QCOMPARE(f.takeWrites(), (QList<QByteArray>{b({97}), b({0})}));
     QCOMPARE(seen.last(), u" sende Default-Adresse..."_s);
@@ -145,8 +145,8 @@ void TestMotorolaSequence::ctsThatNeverRisesEndsTheSequence()
     StationFixture f(Type::IntelliBox);
     openV24(kDefault);
     f.station.model().switches.ctsNeverRises = true;
-    const bool abbruch = false;
-    QCOMPARE(MotorolaProgrammierung::ausfuehren(Zentrale::IntelliBox, 1, 24, {}, abbruch), Ergebnis::KeinCts);
+    const bool abort = false;
+    QCOMPARE(MotorolaProgramming::run(Station::IntelliBox, 1, 24, {}, abort), Result::NoCts);
     QCOMPARE(f.takeWrites(), QList<QByteArray>{"X@@\r"});
     QVERIFY(f.clock.monotonicMs() > 2000 + kUnabortableWaitMs);
     QVERIFY(f.clock.monotonicMs() < 2000 + kUnabortableWaitMs + 20);
@@ -154,7 +154,7 @@ void TestMotorolaSequence::ctsThatNeverRisesEndsTheSequence()
     // Closing the window in the CTS wait ends it at once.
     bool closing = false;
     f.clock.scheduleAt(f.clock.monotonicMs() + 2500, [&] { closing = true; });
-    QCOMPARE(MotorolaProgrammierung::ausfuehren(Zentrale::IntelliBox, 1, 24, {}, closing), Ergebnis::Abgebrochen);
+    QCOMPARE(MotorolaProgramming::run(Station::IntelliBox, 1, 24, {}, closing), Result::Aborted);
     QCOMPARE(f.takeWrites(), QList<QByteArray>{"X@@\r"});
 }
 

@@ -56,9 +56,9 @@ private Q_SLOTS:
     void fahrbefehlRefusesBadAddress_data();
     void fahrbefehlRefusesBadAddress();
     void fahrbefehlNeedsOpenPort();
-    void bitmuster_data();
-    void bitmuster();
-    void bitmusterOfEmptyTextFails();
+    void bitPattern_data();
+    void bitPattern();
+    void bitPatternOfEmptyTextFails();
     void pauseRunsEventsAndEndsAfterTime();
     void replyWait_data();
     void replyWait();
@@ -204,7 +204,7 @@ void TestSerialLink::openFailures()
     } catch (const AppError &e) {
         QCOMPARE(e.number(), number);
         if (!message.isEmpty())
-            QCOMPARE(zentraleFehlermeldung(e.number(), e.description()), message);
+            QCOMPARE(centralErrorText(e.number(), e.description()), message);
     }
     QVERIFY(!f.station.portOpen());
 }
@@ -222,8 +222,8 @@ void TestSerialLink::closeV24ClosesOnlyOpenPort()
 
 void TestSerialLink::fahrbefehl_data()
 {
-    QTest::addColumn<QString>("befehl");
-    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("address");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("step 16 to address 3") << u"16"_s << u"3"_s << QByteArray("\x10\x03", 2);
     QTest::newRow("254 is sent") << u"254"_s << u"3"_s << QByteArray("\xFE\x03", 2);
@@ -241,12 +241,12 @@ void TestSerialLink::fahrbefehl_data()
 
 void TestSerialLink::fahrbefehl()
 {
-    QFETCH(QString, befehl);
-    QFETCH(QString, adresse);
+    QFETCH(QString, command);
+    QFETCH(QString, address);
     QFETCH(QByteArray, bytes);
     Fixture f;
     openV24(kDefault);
-    subSendeFahrbefehl(befehl, adresse);
+    subSendeFahrbefehl(command, address);
     QCOMPARE(f.station.writes().size(), 1);
     QCOMPARE(f.station.writes().first().bytes, bytes);
 }
@@ -269,7 +269,7 @@ void TestSerialLink::fahrbefehlDiscardsWaitingInputOnly()
 
 void TestSerialLink::fahrbefehlRefusesBadAddress_data()
 {
-    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("address");
     QTest::newRow("256") << u"256"_s;
     QTest::newRow("negative") << u"-1"_s;
     QTest::newRow("9999") << u"9999"_s;
@@ -277,11 +277,11 @@ void TestSerialLink::fahrbefehlRefusesBadAddress_data()
 
 void TestSerialLink::fahrbefehlRefusesBadAddress()
 {
-    QFETCH(QString, adresse);
+    QFETCH(QString, address);
     Fixture f;
     openV24(kDefault);
     f.station.inject("x");
-    QCOMPARE(errorNumberOf([&] { subSendeFahrbefehl(u"5"_s, adresse); }), 5);
+    QCOMPARE(errorNumberOf([&] { subSendeFahrbefehl(u"5"_s, address); }), 5);
     QVERIFY(f.station.writes().isEmpty());
     QCOMPARE(f.station.inBufferCount(), 1);
 }
@@ -292,7 +292,7 @@ void TestSerialLink::fahrbefehlNeedsOpenPort()
     QCOMPARE(errorNumberOf([] { subSendeFahrbefehl(u"5"_s, u"3"_s); }), SerialError::PortNotOpen);
 }
 
-void TestSerialLink::bitmuster_data()
+void TestSerialLink::bitPattern_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("bits");
@@ -304,14 +304,14 @@ void TestSerialLink::bitmuster_data()
     QTest::newRow("umlaut") << u"Ä"_s << u"11000100"_s;
 }
 
-void TestSerialLink::bitmuster()
+void TestSerialLink::bitPattern()
 {
     QFETCH(QString, text);
     QFETCH(QString, bits);
     QCOMPARE(ermittleBitmuster(text), bits);
 }
 
-void TestSerialLink::bitmusterOfEmptyTextFails()
+void TestSerialLink::bitPatternOfEmptyTextFails()
 {
     QCOMPARE(errorNumberOf([] { ermittleBitmuster(QString()); }), 5);
 }
@@ -344,12 +344,12 @@ struct ReplyCase
     std::optional<qint64> silenceMs;
 };
 Q_DECLARE_METATYPE(ReplyCase)
-Q_DECLARE_METATYPE(AntwortEnde)
+Q_DECLARE_METATYPE(ReplyEnd)
 
 void TestSerialLink::replyWait_data()
 {
     QTest::addColumn<ReplyCase>("c");
-    QTest::addColumn<AntwortEnde>("ende");
+    QTest::addColumn<ReplyEnd>("end");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<qint64>("endsAtMs");
 
@@ -372,38 +372,38 @@ void TestSerialLink::replyWait_data()
 
     const QByteArray dump = "3, 28, DCC, 'V 200'\r12, 14, MM2, 'BR 218'\r*END*\r";
     QTest::newRow("prompt ends the wait")
-        << ReplyCase{Type::IntelliBox, "XPTRD29\r", plain, "]", true, {}, {}} << AntwortEnde::Vollstaendig
+        << ReplyCase{Type::IntelliBox, "XPTRD29\r", plain, "]", true, {}, {}} << ReplyEnd::Complete
         << QByteArray("6 Ok\r]") << qint64(0);
     QTest::newRow("a bare prompt ends it at once")
-        << ReplyCase{Type::IntelliBox, "XPTRD29\r", promptOnly, "]", true, {}, {}} << AntwortEnde::Vollstaendig
+        << ReplyCase{Type::IntelliBox, "XPTRD29\r", promptOnly, "]", true, {}, {}} << ReplyEnd::Complete
         << QByteArray("]") << qint64(0);
     QTest::newRow("pieces are collected")
-        << ReplyCase{Type::IntelliBox, "XPTWD3, 12\r", split3, "]", true, {}, {}} << AntwortEnde::Vollstaendig
+        << ReplyCase{Type::IntelliBox, "XPTWD3, 12\r", split3, "]", true, {}, {}} << ReplyEnd::Complete
         << QByteArray("Ok\r]") << qint64(200);
     QTest::newRow("no answer, user aborts")
-        << ReplyCase{Type::IntelliBox, "XPTRD29\r", silent, "]", true, 5000, {}} << AntwortEnde::Abgebrochen
+        << ReplyCase{Type::IntelliBox, "XPTRD29\r", silent, "]", true, 5000, {}} << ReplyEnd::Aborted
         << QByteArray() << qint64(5000);
     QTest::newRow("MasterControl list")
         << ReplyCase{Type::MasterControl, "XLOCDUMP\r", plain, "*END*", false, {}, 3000}
-        << AntwortEnde::Vollstaendig << dump << qint64(0);
+        << ReplyEnd::Complete << dump << qint64(0);
     QTest::newRow("end marker split over pieces")
         << ReplyCase{Type::MasterControl, "XLOCDUMP\r", CommandStationModel::Switches{.pieces = 19, .pieceIntervalMs = 10}, "*END*", false,
                      {}, 3000}
-        << AntwortEnde::Vollstaendig << dump << qint64(180);
+        << ReplyEnd::Complete << dump << qint64(180);
     QTest::newRow("slow but within the time-out")
-        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", slow, "*END*", false, {}, 3000} << AntwortEnde::Vollstaendig
+        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", slow, "*END*", false, {}, 3000} << ReplyEnd::Complete
         << dump << qint64(2500);
     QTest::newRow("each piece renews the time-out")
         << ReplyCase{Type::MasterControl, "XLOCDUMP\r", trickle, "*END*", false, {}, 3000}
-        << AntwortEnde::Vollstaendig << dump << qint64(3 * 2900);
+        << ReplyEnd::Complete << dump << qint64(3 * 2900);
     QTest::newRow("silent station times out")
         << ReplyCase{Type::MasterControl, "XLOCDUMP\r", silent, "*END*", false, {}, 3000}
-        << AntwortEnde::KeineAntwort << QByteArray() << qint64(3001);
+        << ReplyEnd::NoReply << QByteArray() << qint64(3001);
     QTest::newRow("silence after the first piece")
-        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", gap, "*END*", false, {}, 3000} << AntwortEnde::KeineAntwort
+        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", gap, "*END*", false, {}, 3000} << ReplyEnd::NoReply
         << dump.left(dump.size() / 2) << qint64(3001);
     QTest::newRow("neither abort nor time-out: ends after 10 s")
-        << ReplyCase{Type::IntelliBox, "XPTRD29\r", silent, "]", false, {}, {}} << AntwortEnde::KeineAntwort
+        << ReplyCase{Type::IntelliBox, "XPTRD29\r", silent, "]", false, {}, {}} << ReplyEnd::NoReply
         << QByteArray() << qint64(10001);
     // A station that keeps sending without the end text: the silence never comes, the limits end it.
     CommandStationModel::Switches flood;
@@ -411,22 +411,22 @@ void TestSerialLink::replyWait_data()
     flood.pieces = 200;
     flood.pieceIntervalMs = 100;
     QTest::newRow("endless stream, 10 s from the start")
-        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", flood, "*END*", false, {}, 3000} << AntwortEnde::KeineAntwort
+        << ReplyCase{Type::MasterControl, "XLOCDUMP\r", flood, "*END*", false, {}, 3000} << ReplyEnd::NoReply
         << QByteArray(1010, 'x') << qint64(10001);
     CommandStationModel::Switches huge;
     huge.wrongReply = QByteArray(kReplyLimit + 1, 'x');
     QTest::newRow("reply beyond the longest expected")
-        << ReplyCase{Type::IntelliBox, "XPTRD29\r", huge, "]", true, {}, {}} << AntwortEnde::KeineAntwort
+        << ReplyCase{Type::IntelliBox, "XPTRD29\r", huge, "]", true, {}, {}} << ReplyEnd::NoReply
         << QByteArray(kReplyLimit + 1, 'x') << qint64(0);
     QTest::newRow("IntelliBox ready test times out")
-        << ReplyCase{Type::IntelliBox, "XNOP\r", plain, "]", false, {}, 3000} << AntwortEnde::KeineAntwort
+        << ReplyCase{Type::IntelliBox, "XNOP\r", plain, "]", false, {}, 3000} << ReplyEnd::NoReply
         << QByteArray() << qint64(3001);
 }
 
 void TestSerialLink::replyWait()
 {
     QFETCH(ReplyCase, c);
-    QFETCH(AntwortEnde, ende);
+    QFETCH(ReplyEnd, end);
     QFETCH(QByteArray, text);
     QFETCH(qint64, endsAtMs);
     Fixture f(c.type);
@@ -436,9 +436,9 @@ void TestSerialLink::replyWait()
     if (c.abortAtMs)
         f.clock.scheduleAt(*c.abortAtMs, [&] { blnAbbruch = true; });
     f.station.output(c.command);
-    const Antwort antwort = warteAufAntwort(c.endText, c.withAbortFlag ? &blnAbbruch : nullptr, c.silenceMs);
-    QCOMPARE(antwort.ende, ende);
-    QCOMPARE(antwort.text, text);
+    const StationReply reply = warteAufAntwort(c.endText, c.withAbortFlag ? &blnAbbruch : nullptr, c.silenceMs);
+    QCOMPARE(reply.end, end);
+    QCOMPARE(reply.text, text);
     QCOMPARE(f.clock.monotonicMs(), endsAtMs);
 }
 
@@ -451,8 +451,8 @@ void TestSerialLink::replyWaitAbortWinsOverEndText()
     f.station.model().switches.replyDelayMs = 700;
     f.clock.scheduleAt(700, [&] { blnAbbruch = true; });
     f.station.output("XPTRD1\r");
-    const Antwort antwort = warteAufAntwort("]", &blnAbbruch, std::nullopt);
-    QCOMPARE(antwort.ende, AntwortEnde::Abgebrochen);
+    const StationReply reply = warteAufAntwort("]", &blnAbbruch, std::nullopt);
+    QCOMPARE(reply.end, ReplyEnd::Aborted);
 }
 
 void TestSerialLink::replyWaitAbortedBeforeItBegins()
@@ -469,8 +469,8 @@ void TestSerialLink::replyWaitAbortedBeforeItBegins()
     QObject::connect(&rescue, &QTimer::timeout, [&] { woken = true; });
     rescue.start(2000);
     f.station.output("XPTRD1\r");
-    const Antwort antwort = warteAufAntwort("]", &blnAbbruch, std::nullopt);
-    QCOMPARE(antwort.ende, AntwortEnde::Abgebrochen);
+    const StationReply reply = warteAufAntwort("]", &blnAbbruch, std::nullopt);
+    QCOMPARE(reply.end, ReplyEnd::Aborted);
     QVERIFY2(!woken, "the wait slept until an unrelated event");
 }
 
@@ -481,14 +481,14 @@ void TestSerialLink::ctsWait()
     QVERIFY(f.station.ctsHolding());
     f.station.output("X@@\r");
     QVERIFY(!f.station.ctsHolding());
-    QVERIFY(warteAufCts());
+    QVERIFY(awaitCts());
     QVERIFY(f.clock.monotonicMs() >= 300);
     QVERIFY(f.clock.monotonicMs() < 320);
 
     f.station.model().switches.ctsNeverRises = true;
     f.station.output("X@@\r");
     const qint64 start = f.clock.monotonicMs();
-    QVERIFY(!warteAufCts());
+    QVERIFY(!awaitCts());
     QCOMPARE(f.clock.monotonicMs() - start, 10001);
 }
 
@@ -504,10 +504,10 @@ void TestSerialLink::waitsDoNotSpinOnRealTime()
     QElapsedTimer wall;
     wall.start();
     subPause(300);
-    const Antwort antwort = warteAufAntwort("]", nullptr, 300);
+    const StationReply reply = warteAufAntwort("]", nullptr, 300);
     const double cpuMs = double(std::clock() - before) * 1000.0 / CLOCKS_PER_SEC;
     setV24(nullptr);
-    QCOMPARE(antwort.ende, AntwortEnde::KeineAntwort);
+    QCOMPARE(reply.end, ReplyEnd::NoReply);
     QVERIFY(wall.elapsed() >= 600);
     QVERIFY2(cpuMs < 150, qPrintable(u"processor time %1 ms"_s.arg(cpuMs)));
 }

@@ -29,7 +29,7 @@ QString messageOf(const std::function<void()> &action)
     try {
         action();
     } catch (const AppError &e) {
-        return zentraleFehlermeldung(e.number(), e.description());
+        return centralErrorText(e.number(), e.description());
     }
     return {};
 }
@@ -114,9 +114,9 @@ void TestSerialPty::exchange()
         subPause(300);
         QCOMPARE(V24().input(), reply);
     } else {
-        const Antwort antwort = warteAufAntwort(endText, nullptr, 3000);
-        QCOMPARE(antwort.ende, AntwortEnde::Vollstaendig);
-        QCOMPARE(antwort.text, reply);
+        const StationReply received = warteAufAntwort(endText, nullptr, 3000);
+        QCOMPARE(received.end, ReplyEnd::Complete);
+        QCOMPARE(received.text, reply);
     }
     QCOMPARE(station.model().commands().size(), 1);
     QCOMPARE(station.model().commands().first().bytes, command);

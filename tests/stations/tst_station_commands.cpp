@@ -51,26 +51,26 @@ private Q_SLOTS:
 
 void TestStationCommands::encoding_data()
 {
-    using namespace Zentralenbefehl;
+    using namespace StationCommand;
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("read") << programmiergleisLesen(7) << QByteArray("XPTRD7\r");
-    QTest::newRow("list read, with the blank") << programmiergleisLesen(29, true) << QByteArray("XPTRD 29\r");
-    QTest::newRow("write, value as given") << programmiergleisSchreiben(1, u"003"_s) << QByteArray("XPTWD1, 003\r");
+    QTest::newRow("read") << programmingTrackRead(7) << QByteArray("XPTRD7\r");
+    QTest::newRow("list read, with the blank") << programmingTrackRead(29, true) << QByteArray("XPTRD 29\r");
+    QTest::newRow("write, value as given") << programmingTrackWrite(1, u"003"_s) << QByteArray("XPTWD1, 003\r");
     QTest::newRow("functions all off")
         << funktionen(u"3"_s, {}) << QByteArray("XF 3, 0,0,0,0,0,0,0,0,\r");
     QTest::newRow("F1 and F4") << funktionen(u"3"_s, {true, false, false, true, false, false, false, false})
                                << QByteArray("XF 3, 1,0,0,1,0,0,0,0,\r");
-    QTest::newRow("forwards") << absoluteRichtung(u"3"_s, true) << QByteArray("XL 3, 0, 1, 1, 0, 0, 0, 0\r");
-    QTest::newRow("backwards") << absoluteRichtung(u"3"_s, false) << QByteArray("XL 3, 0, 1, 0, 0, 0, 0, 0\r");
+    QTest::newRow("forwards") << absoluteDirection(u"3"_s, true) << QByteArray("XL 3, 0, 1, 1, 0, 0, 0, 0\r");
+    QTest::newRow("backwards") << absoluteDirection(u"3"_s, false) << QByteArray("XL 3, 0, 1, 0, 0, 0, 0, 0\r");
     QTest::newRow("special option 2") << sonderoption(2) << QByteArray("\x58\xA4\x02\x00", 4);
     QTest::newRow("special option 663, low byte first") << sonderoption(663) << QByteArray("\x58\xA4\x97\x02", 4);
-    QTest::newRow("step 14 with function") << fahrbefehl(14 + kFunktionsbit, 3) << QByteArray("\x1E\x03", 2);
+    QTest::newRow("step 14 with function") << fahrbefehl(14 + kFunctionBit, 3) << QByteArray("\x1E\x03", 2);
     QTest::newRow("direction change with function")
-        << fahrbefehl(kUmschaltbefehl + kFunktionsbit, 3) << QByteArray("\x1F\x03", 2);
+        << fahrbefehl(kDirectionChange + kFunctionBit, 3) << QByteArray("\x1F\x03", 2);
     QTest::newRow("power on, power off") << QByteArray(1, kPowerOn) + kPowerOff << QByteArray("\x60\x61", 2);
     QTest::newRow("programming mode, reset")
-        << kProgrammiermodusEin + kProgrammiermodusAus + kReset << QByteArray("XPT1\rXPT0\rX@@\r");
+        << kProgrammingModeOn + kProgrammingModeOff + kReset << QByteArray("XPT1\rXPT0\rX@@\r");
     QTest::newRow("version, status, baud") << kVersion + kStatus + kBaudrate << QByteArray("XV\rXY\rXB\r");
 }
 
@@ -99,9 +99,9 @@ void TestStationCommands::specialOptionReply()
     QFETCH(QByteArray, reply);
     QFETCH(bool, valid);
     QFETCH(int, value);
-    const SonderoptionWert wert = sonderoptionAuswerten(reply);
-    QCOMPARE(wert.gueltig, valid);
-    QCOMPARE(wert.wert, value);
+    const SonderoptionValue decoded = parseSonderoption(reply);
+    QCOMPARE(decoded.valid, valid);
+    QCOMPARE(decoded.value, value);
 }
 
 void TestStationCommands::readToTheEnd_data()
@@ -145,12 +145,12 @@ void TestStationCommands::readToTheEnd()
     f.station.model().switches.pieceIntervalMs = interval;
     // What an earlier command left in the buffer is no part of the reply.
     f.station.inject("stale]");
-    const bool abbruch = false;
-    const Antwort antwort = option ? askSpecialOption(option, &abbruch) : askText(Zentralenbefehl::kBaudrate, &abbruch);
-    QCOMPARE(antwort.ende, AntwortEnde::Vollstaendig);
-    QCOMPARE(antwort.text, reply);
+    const bool abort = false;
+    const StationReply received = option ? askSpecialOption(option, &abort) : askText(StationCommand::kBaudrate, &abort);
+    QCOMPARE(received.end, ReplyEnd::Complete);
+    QCOMPARE(received.text, reply);
     QCOMPARE(f.clock.monotonicMs(), endsAt);
-    QCOMPARE(f.takeWrites(), QList<QByteArray>{option ? Zentralenbefehl::sonderoption(option) : Zentralenbefehl::kBaudrate});
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{option ? StationCommand::sonderoption(option) : StationCommand::kBaudrate});
 }
 
 void TestStationCommands::readToTheEndGivesUpOrAborts()
@@ -158,23 +158,23 @@ void TestStationCommands::readToTheEndGivesUpOrAborts()
     StationFixture f;
     openV24(kDefault);
     CommandStationModel &model = f.station.model();
-    bool abbruch = false;
+    bool abort = false;
 
     // Silence, and a reply that never reaches its prompt: no answer after the ten seconds, also for a
     // wait the user could abort.
     model.switches.silent = true;
-    Antwort antwort = askText(Zentralenbefehl::kVersion, &abbruch);
-    QCOMPARE(antwort.ende, AntwortEnde::KeineAntwort);
+    StationReply received = askText(StationCommand::kVersion, &abort);
+    QCOMPARE(received.end, ReplyEnd::NoReply);
     QCOMPARE(f.clock.monotonicMs(), kUnabortableWaitMs + 1);
     qint64 start = f.clock.monotonicMs();
-    QCOMPARE(askSpecialOption(663).ende, AntwortEnde::KeineAntwort);
+    QCOMPARE(askSpecialOption(663).end, ReplyEnd::NoReply);
     // The reply given up before is owed: the line is waited quiet first.
     QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
     model.switches.silent = false;
     model.switches.wrongReply = "IntelliBox";
     start = f.clock.monotonicMs();
-    antwort = askText(Zentralenbefehl::kVersion, &abbruch);
-    QCOMPARE(antwort.ende, AntwortEnde::KeineAntwort);
+    received = askText(StationCommand::kVersion, &abort);
+    QCOMPARE(received.end, ReplyEnd::NoReply);
     // The reply given up before is owed: the line is waited quiet first.
     QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
 
@@ -182,8 +182,8 @@ void TestStationCommands::readToTheEndGivesUpOrAborts()
     model.switches.wrongReply.reset();
     model.switches.replyDelayMs = 5000;
     start = f.clock.monotonicMs();
-    f.clock.scheduleAt(start + 400, [&] { abbruch = true; });
-    QCOMPARE(askText(Zentralenbefehl::kVersion, &abbruch).ende, AntwortEnde::Abgebrochen);
+    f.clock.scheduleAt(start + 400, [&] { abort = true; });
+    QCOMPARE(askText(StationCommand::kVersion, &abort).end, ReplyEnd::Aborted);
     QCOMPARE(f.clock.monotonicMs() - start, 400);
 }
 
@@ -191,20 +191,20 @@ void TestStationCommands::pauseAndCtsWaitEndOnAbort()
 {
     StationFixture f;
     openV24(kDefault);
-    bool abbruch = false;
-    f.clock.scheduleAt(300, [&] { abbruch = true; });
-    QVERIFY(!subPause(1000, &abbruch));
+    bool abort = false;
+    f.clock.scheduleAt(300, [&] { abort = true; });
+    QVERIFY(!subPause(1000, &abort));
     QCOMPARE(f.clock.monotonicMs(), 300);
-    QVERIFY(!subPause(1000, &abbruch));
+    QVERIFY(!subPause(1000, &abort));
     QCOMPARE(f.clock.monotonicMs(), 300);
 
-    abbruch = false;
-    QVERIFY(subPause(50, &abbruch));
+    abort = false;
+    QVERIFY(subPause(50, &abort));
     f.station.model().switches.ctsNeverRises = true;
     f.station.output("X@@\r");
-    f.clock.scheduleAt(f.clock.monotonicMs() + 2000, [&] { abbruch = true; });
+    f.clock.scheduleAt(f.clock.monotonicMs() + 2000, [&] { abort = true; });
     const qint64 start = f.clock.monotonicMs();
-    QVERIFY(!warteAufCts(kUnabortableWaitMs, &abbruch));
+    QVERIFY(!awaitCts(kUnabortableWaitMs, &abort));
     QVERIFY(f.clock.monotonicMs() - start >= 2000);
     QVERIFY(f.clock.monotonicMs() - start < 2020);
     QCOMPARE(f.clock.pendingTimers(), 0);
@@ -214,35 +214,35 @@ void TestStationCommands::programmingTrackExchange()
 {
     StationFixture f;
     openV24(kDefault);
-    bool abbruch = true; // a stale abort must not end the next transfer
-    Programmiergleis gleis(abbruch);
+    bool abort = true; // a stale abort must not end the next transfer
+    Programmiergleis track(abort);
 
     f.station.inject("stale]");
-    Programmiergleis::Antwort antwort = gleis.lesen(29);
-    QVERIFY(!antwort.abgebrochen);
-    QCOMPARE(antwort.text, u"6 Ok\r"_s);
-    QCOMPARE(Programmiergleis::wert(antwort.text), 6);
+    Programmiergleis::StationReply received = track.read(29);
+    QVERIFY(!received.aborted);
+    QCOMPARE(received.text, u"6 Ok\r"_s);
+    QCOMPARE(Programmiergleis::value(received.text), 6);
 
     f.station.model().switches.pieces = 3;
     f.station.model().switches.pieceIntervalMs = 100;
-    antwort = gleis.schreiben(3, u"012"_s);
-    QCOMPARE(antwort.text, u"Ok\r"_s);
+    received = track.write(3, u"012"_s);
+    QCOMPARE(received.text, u"Ok\r"_s);
     QCOMPARE(f.station.model().cvs.value(3), 12);
-    gleis.beenden();
+    track.finish();
     QCOMPARE(f.takeWrites(), (QList<QByteArray>{"XPTRD29\r", "XPTWD3, 012\r", "XPT0\r"}));
 
     // A bare prompt ends the wait at once.
     f.station.model().switches = {};
     f.station.model().switches.wrongReply = "]";
     const qint64 start = f.clock.monotonicMs();
-    QCOMPARE(gleis.lesen(1).text, QString());
+    QCOMPARE(track.read(1).text, QString());
     QCOMPARE(f.clock.monotonicMs(), start);
 
     // A silent station: only the abort ends the wait.
     f.station.model().switches.silent = true;
-    f.clock.scheduleAt(f.clock.monotonicMs() + 5000, [&] { abbruch = true; });
-    antwort = gleis.lesen(1, true);
-    QVERIFY(antwort.abgebrochen);
+    f.clock.scheduleAt(f.clock.monotonicMs() + 5000, [&] { abort = true; });
+    received = track.read(1, true);
+    QVERIFY(received.aborted);
     QCOMPARE(f.takeWrites(), (QList<QByteArray>{"XPTRD1\r", "XPTRD 1\r"}));
 }
 
@@ -251,13 +251,13 @@ void TestStationCommands::programmingTrackRefusesBeforeSending_data()
     QTest::addColumn<qint64>("cv");
     QTest::addColumn<QString>("value"); // empty: a read
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("CV 0") << qint64(0) << QString() << Verweigerung::kCvNummer;
-    QTest::newRow("CV 1025") << qint64(1025) << QString() << Verweigerung::kCvNummer;
-    QTest::newRow("CV 40000 written") << qint64(40000) << u"3"_s << Verweigerung::kCvNummer;
-    QTest::newRow("value 256") << qint64(1) << u"256"_s << Verweigerung::kWert;
-    QTest::newRow("value not a number") << qint64(1) << u"1a"_s << Verweigerung::kWert;
-    QTest::newRow("value negative") << qint64(1) << u"-1"_s << Verweigerung::kWert;
-    QTest::newRow("empty value") << qint64(1) << u" "_s << Verweigerung::kWert;
+    QTest::newRow("CV 0") << qint64(0) << QString() << Refusal::kCvNumber;
+    QTest::newRow("CV 1025") << qint64(1025) << QString() << Refusal::kCvNumber;
+    QTest::newRow("CV 40000 written") << qint64(40000) << u"3"_s << Refusal::kCvNumber;
+    QTest::newRow("value 256") << qint64(1) << u"256"_s << Refusal::kValue;
+    QTest::newRow("value not a number") << qint64(1) << u"1a"_s << Refusal::kValue;
+    QTest::newRow("value negative") << qint64(1) << u"-1"_s << Refusal::kValue;
+    QTest::newRow("empty value") << qint64(1) << u" "_s << Refusal::kValue;
 }
 
 void TestStationCommands::programmingTrackRefusesBeforeSending()
@@ -267,9 +267,9 @@ void TestStationCommands::programmingTrackRefusesBeforeSending()
     QFETCH(QString, refusal);
     StationFixture f;
     openV24(kDefault);
-    bool abbruch = false;
-    Programmiergleis gleis(abbruch);
-    QCOMPARE(refusalOf([&] { value.isEmpty() ? gleis.lesen(cv) : gleis.schreiben(cv, value); }), refusal);
+    bool abort = false;
+    Programmiergleis track(abort);
+    QCOMPARE(refusalOf([&] { value.isEmpty() ? track.read(cv) : track.write(cv, value); }), refusal);
     QVERIFY(f.station.writes().isEmpty());
 }
 
@@ -293,9 +293,9 @@ void TestStationCommands::programmingTrackSendsTheLastValidValues()
     QFETCH(QByteArray, sent);
     StationFixture f;
     openV24(kDefault);
-    bool abbruch = false;
-    Programmiergleis gleis(abbruch);
-    QCOMPARE(refusalOf([&] { value.isEmpty() ? gleis.lesen(cv) : gleis.schreiben(cv, value); }), QString());
+    bool abort = false;
+    Programmiergleis track(abort);
+    QCOMPARE(refusalOf([&] { value.isEmpty() ? track.read(cv) : track.write(cv, value); }), QString());
     QCOMPARE(f.takeWrites(), QList<QByteArray>{sent});
 }
 
@@ -317,21 +317,21 @@ void TestStationCommands::replyValue()
     QFETCH(int, value);
     QFETCH(int, error);
     if (error) {
-        QCOMPARE(errorNumberOf([&] { Programmiergleis::wert(reply); }), error);
+        QCOMPARE(errorNumberOf([&] { Programmiergleis::value(reply); }), error);
         return;
     }
     if (value < 0)
-        QCOMPARE(refusalOf([&] { Programmiergleis::wert(reply); }), Verweigerung::kAntwort);
+        QCOMPARE(refusalOf([&] { Programmiergleis::value(reply); }), Refusal::kReply);
     else
-        QCOMPARE(Programmiergleis::wert(reply), value);
+        QCOMPARE(Programmiergleis::value(reply), value);
 }
 
 void TestStationCommands::driveCommandDuringWaitLosesNoReply()
 {
     StationFixture f;
     openV24(kDefault);
-    bool abbruch = false;
-    Programmiergleis gleis(abbruch);
+    bool abort = false;
+    Programmiergleis track(abort);
     // A STOP from the driving panel falls due in the same pass as the reply, just after it arrived:
     // the drive command empties the input before the wait looks at it. (The STOP is planned once the
     // read is on its way, so that it runs after the reply.)
@@ -343,10 +343,10 @@ void TestStationCommands::driveCommandDuringWaitLosesNoReply()
             sent = f.station.inBufferCount() == 0;
         });
     });
-    const Programmiergleis::Antwort antwort = gleis.lesen(29);
+    const Programmiergleis::StationReply received = track.read(29);
     QVERIFY(sent);
-    QVERIFY(!antwort.abgebrochen);
-    QCOMPARE(antwort.text, u"6 Ok\r"_s);
+    QVERIFY(!received.aborted);
+    QCOMPARE(received.text, u"6 Ok\r"_s);
     QCOMPARE(f.clock.monotonicMs(), 500);
 }
 
@@ -371,13 +371,13 @@ void TestStationCommands::addressChecks()
     QFETCH(int, address);
     QFETCH(QString, asText);
     if (address < 0)
-        QCOMPARE(refusalOf([&] { pruefeAdresse(text); }), Verweigerung::kAdresse);
+        QCOMPARE(refusalOf([&] { checkAddress(text); }), Refusal::kAddress);
     else
-        QCOMPARE(pruefeAdresse(text), address);
+        QCOMPARE(checkAddress(text), address);
     if (asText.isEmpty())
-        QCOMPARE(refusalOf([&] { pruefeAdressText(text); }), Verweigerung::kAdresse);
+        QCOMPARE(refusalOf([&] { checkAddressText(text); }), Refusal::kAddress);
     else
-        QCOMPARE(pruefeAdressText(text), asText);
+        QCOMPARE(checkAddressText(text), asText);
 }
 
 QTEST_MAIN(TestStationCommands)

@@ -83,16 +83,16 @@ void housekeeping(Database &db, const CollectionSize &size, qint64 lokFrom, qint
     spread(db, u"Zubehoer"_s, u"Kategorie"_s, kAccessoryCategories, 5, zubehoerFrom);
     spread(db, u"Zubehoer"_s, u"Hersteller"_s, kMakers, 7, zubehoerFrom);
     markEveryFiftieth(db, u"Zubehoer"_s, zubehoerFrom);
-    const qint64 teileFrom = lastRowid(db, u"Ersatzteile"_s);
+    const qint64 partsFrom = lastRowid(db, u"Ersatzteile"_s);
     db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
         INSERT INTO Ersatzteile (Hersteller, Bezeichnung, BestNr) SELECT 'Märklin', 'Ersatzteil ' || i, printf('E%05d', i) FROM n)"_s,
                {others});
-    markEveryFiftieth(db, u"Ersatzteile"_s, teileFrom);
-    const qint64 reparaturFrom = lastRowid(db, u"Reparaturen"_s);
+    markEveryFiftieth(db, u"Ersatzteile"_s, partsFrom);
+    const qint64 repairFrom = lastRowid(db, u"Reparaturen"_s);
     db.execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
         INSERT INTO Reparaturen (ID, Fehlerbeschreibung, Aktion) SELECT 1 + i * 10, 'Fehler ' || i, 'repariert' FROM n)"_s,
                {others});
-    markEveryFiftieth(db, u"Reparaturen"_s, reparaturFrom);
+    markEveryFiftieth(db, u"Reparaturen"_s, repairFrom);
 }
 
 void decoderSide(Database &db, const CollectionSize &size, qint64 wagenFrom)

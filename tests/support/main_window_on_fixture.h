@@ -25,18 +25,18 @@ public:
         environment.openDatabaseFile = fixture.db().path();
         if (prepare)
             prepare(environment);
-        m_window = std::make_unique<MainWindow>(environment);
+        m_window = std::make_unique<Hauptmenu>(environment);
         if (shown == Shown::Yes)
             m_window->show();
     }
     MainWindowOnFixture(const MainWindowOnFixture &) = delete;
     MainWindowOnFixture &operator=(const MainWindowOnFixture &) = delete;
 
-    MainWindow *operator->() const { return m_window.get(); }
-    MainWindow *get() const { return m_window.get(); }
+    Hauptmenu *operator->() const { return m_window.get(); }
+    Hauptmenu *get() const { return m_window.get(); }
 
     RecordingEnvironment environment;
 
 private:
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Hauptmenu> m_window;
 };

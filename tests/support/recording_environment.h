@@ -18,7 +18,7 @@ public:
 
     void readConfiguration() override;
     void writeConfiguration(const WindowPlacement &placement) override;
-    Konfiguration &configuration() override { return config; }
+    Configuration &configuration() override { return config; }
 
     void openDatabase(const QString &file) override;
     void closeDatabase() override;
@@ -32,7 +32,7 @@ public:
     // Everything that happened, in order ("readConfiguration", "openDatabase <file>", ...).
     QStringList log;
     // Its own configuration values, at the defaults a first start in the program folder has.
-    Konfiguration config;
+    Configuration config;
     QString openDatabaseFile;
     // Fields of table "Wagen" while a database is open.
     QStringList wagenFields{QStringLiteral("ID"), QStringLiteral("lfdNr"), QStringLiteral("F0")};

@@ -35,9 +35,9 @@ WindowFixture::WindowFixture(Options options) : m_previousProgramFolder(::progra
     setProgramFolder(m_dir.path());
     resetProcessState();
     WindowRegistry::instance().clear();
-    konfiguration() = Konfiguration{};
-    applyDefaults(konfiguration(), m_dir.path());
-    konfiguration().DatenbankPfad = databaseFolder();
+    currentConfiguration() = Configuration{};
+    applyDefaults(currentConfiguration(), m_dir.path());
+    currentConfiguration().DatenbankPfad = databaseFolder();
 
     const QString database = joinPath(databaseFolder(), kDatenbankDatei);
     if (!QFile::copy(buildFile(u"RefDB.mdb"_s), database))
@@ -87,7 +87,7 @@ WindowFixture::~WindowFixture()
     m_sink.reset();
     WindowRegistry::instance().clear();
     resetProcessState();
-    konfiguration() = Konfiguration{};
+    currentConfiguration() = Configuration{};
     setMessageBoxHandler({});
     setInputBoxHandler({});
     setProgramFolder(m_previousProgramFolder);

@@ -41,7 +41,7 @@ private:
         if (name == kSonderwagen)
             showWindow(std::make_unique<Sonderwagen>());
         else
-            showWindow(std::make_unique<JahresWaggons>(name == insiderListe().name ? insiderListe() : magazinListe()));
+            showWindow(std::make_unique<YearlyWagons>(name == insiderList().name ? insiderList() : magazineList()));
     }
 
     void writePicture(const QString &relative)
@@ -192,7 +192,7 @@ private slots:
         grid()->setCurrentRow(0);
         QVERIFY(showsPicture());
         db().execute(u"DELETE FROM Waggons_Insider"_s);
-        static_cast<JahresWaggons *>(m_window.get())->activate();
+        static_cast<YearlyWagons *>(m_window.get())->activate();
         QCOMPARE(grid()->rowCount(), 0);
         QVERIFY(!showsPicture());
     }
@@ -202,7 +202,7 @@ private slots:
     void appendedRowTakesItsYear()
     {
         open(u"Waggons_mMagazin"_s);
-        auto *list = static_cast<JahresWaggons *>(m_window.get());
+        auto *list = static_cast<YearlyWagons *>(m_window.get());
         QCOMPARE(typeIntoCell(grid(), 1, 1, u"44,90"_s), u"44,90"_s);
         QCOMPARE(typeIntoCell(grid(), 3, 0, u"2000"_s), u"2000"_s);
         grid()->setCurrentRow(0);

@@ -91,8 +91,8 @@ private slots:
     void price();
     void remarkLines_data();
     void remarkLines();
-    void rulesOnlyWithJa_data();
-    void rulesOnlyWithJa();
+    void rulesOnlyWithYes_data();
+    void rulesOnlyWithYes();
     void printCommand_data();
     void printCommand();
     void failingPrinterShowsTheMessage();
@@ -127,7 +127,7 @@ void TestWagenDetailSheet::rowsFontsAndPictures()
     QCOMPARE(s.boxes.size(), size_t(1));
     QVERIFY(startsAt(s.boxes[0], 151, 70) && endsAt(s.boxes[0], 162, 78.1));
 
-    const PrintOp *credit = s.find(kDruckvermerk);
+    const PrintOp *credit = s.find(kPrintedWith);
     QVERIFY(credit && near(mm(credit->at.x()), 3));
     QCOMPARE(credit->angle, 90);
     QCOMPARE(credit->font.size, 6.0);
@@ -155,7 +155,7 @@ void TestWagenDetailSheet::allNullRecordPrintsEveryLabel()
         expected << std::get<1>(row);
     for (int n = 1; n <= 8; ++n)
         expected << u"F%1"_s.arg(n);
-    expected << kDruckvermerk;
+    expected << kPrintedWith;
     QStringList printed;
     for (const PrintOp &op : s.texts)
         printed << op.text;
@@ -167,7 +167,7 @@ void TestWagenDetailSheet::allNullRecordPrintsEveryLabel()
 
 void TestWagenDetailSheet::heading_data()
 {
-    QTest::addColumn<QString>("datenfeld");
+    QTest::addColumn<QString>("dataField");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("heading");
     QTest::newRow("field with a value") << u"Gattung"_s << QVariant(u"Eaos"_s) << u"Wagen: Eaos"_s;
@@ -178,15 +178,15 @@ void TestWagenDetailSheet::heading_data()
 
 void TestWagenDetailSheet::heading()
 {
-    QFETCH(QString, datenfeld);
+    QFETCH(QString, dataField);
     QFETCH(QVariant, value);
     QFETCH(QString, heading);
     QVariantMap fields = record();
     fields[u"Gattung"_s] = value;
-    if (datenfeld == u"Gibtsnicht"_s)
-        fields.remove(datenfeld);
+    if (dataField == u"Gibtsnicht"_s)
+        fields.remove(dataField);
     WagenSheetData d = data(fields);
-    d.datenfeld = datenfeld;
+    d.dataField = dataField;
     PrinterWithLog p;
     const Sheet s = print(d, p);
     QCOMPARE(s.textAt(15, 8), heading);
@@ -249,14 +249,14 @@ void TestWagenDetailSheet::remarkLines()
     QCOMPARE(below, int(lines.size() - lines.count(QString())));
 }
 
-void TestWagenDetailSheet::rulesOnlyWithJa_data()
+void TestWagenDetailSheet::rulesOnlyWithYes_data()
 {
     QTest::addColumn<bool>("ruled");
     QTest::newRow("ja") << true;
     QTest::newRow("anything else") << false;
 }
 
-void TestWagenDetailSheet::rulesOnlyWithJa()
+void TestWagenDetailSheet::rulesOnlyWithYes()
 {
     QFETCH(bool, ruled);
     WagenSheetData d = data(record());
@@ -291,7 +291,7 @@ void TestWagenDetailSheet::printCommand()
     fixture.db().execute(u"DELETE FROM Wagen"_s);
     fixture.db().execute(u"INSERT INTO Wagen (ID, lfdNr, Gattung, Kategorie, Preis, Epoche, Anmerkungen) VALUES "
                          "(51, 41, 'Eaos', 'Güterwagen', 0, 'IV', 'oben\r\n\r\nunten')"_s);
-    Konfiguration &k = konfiguration();
+    Configuration &k = currentConfiguration();
     k.DruckWagenDetailsTitel = u"Wagen "_s;
     k.DruckWagenDetailsDatenfeld = u"Gattung"_s;
     k.DruckWagenDetailsGitternetz = u"ja"_s;
@@ -300,10 +300,10 @@ void TestWagenDetailSheet::printCommand()
     QLineEdit *wagenNr = setting.window->findChild<QLineEdit *>(u"txtWagenNr"_s);
     QVERIFY(wagenNr);
     wagenNr->setText(u"neu getippt"_s);
-    appPrinter().setOrientation(Orientation::Querformat);
+    appPrinter().setOrientation(Orientation::Landscape);
 
     setting.pressCtrlD(print);
-    QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
+    QCOMPARE(appPrinter().orientation(), Orientation::Portrait);
     const auto log = setting.printers.lastLog();
     QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     if (print) {
@@ -346,7 +346,7 @@ void TestWagenDetailSheet::pdfReadsBack()
     const QString pdf = dir.filePath(u"wagen.pdf"_s);
     Printer printer(QtPrinterDevice::pdfFile(pdf, 600));
     WagenSheetData d = data(record());
-    d.datenfeld = u"Kategorie"_s;
+    d.dataField = u"Kategorie"_s;
     d.ruled = true;
     QVariantMap fields = record();
     fields[u"Anmerkungen"_s] = u"Zurüstteile liegen bei\r\nOVP vorhanden"_s;

@@ -288,9 +288,9 @@ private slots:
     // a wagon without a picture starts nothing.
     void pictureEditorOnDoubleClick()
     {
-        konfiguration().PfadBildbearbeitung = u"/programme/bild"_s;
-        konfiguration().Bildbearbeitungsprogramm = u"malen"_s;
-        konfiguration().PfadAbbildungen = u"/bilder mit blank"_s;
+        currentConfiguration().PfadBildbearbeitung = u"/programme/bild"_s;
+        currentConfiguration().Bildbearbeitungsprogramm = u"malen"_s;
+        currentConfiguration().PfadAbbildungen = u"/bilder mit blank"_s;
         db().execute(u"UPDATE Wagen SET Abbildung = 'wagen 52.jpg' WHERE ID = 52"_s);
         open(0); // 52, then 53 without a picture
         ShellRecorder shell;
@@ -312,9 +312,9 @@ private slots:
 
     void commands()
     {
-        konfiguration().VorgabeSpurweite = u"H0"_s;
-        konfiguration().VorgabeHersteller = u"Roco"_s;
-        konfiguration().PfadVorbildzeichnung = u"/vorbilder"_s;
+        currentConfiguration().VorgabeSpurweite = u"H0"_s;
+        currentConfiguration().VorgabeHersteller = u"Roco"_s;
+        currentConfiguration().PfadVorbildzeichnung = u"/vorbilder"_s;
         HilfeDatei = u"/programm/Trassenhof.chm"_s;
         open(0);
         action(u"mnuDatei_neu"_s)->trigger();

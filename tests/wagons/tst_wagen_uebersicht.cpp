@@ -400,10 +400,10 @@ private slots:
         QDir().mkpath(large);
         QImage(8, 8, QImage::Format_RGB32).save(pictures + u"/wagen1.jpg"_s);
         QImage(8, 8, QImage::Format_RGB32).save(large + u"/NUR_XL.JPG"_s);
-        konfiguration().PfadAbbildungen = pictures;
-        konfiguration().PfadAbbildungenXL = large;
-        konfiguration().PfadBildbearbeitung = u"/opt/bild"_s;
-        konfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
+        currentConfiguration().PfadAbbildungen = pictures;
+        currentConfiguration().PfadAbbildungenXL = large;
+        currentConfiguration().PfadBildbearbeitung = u"/opt/bild"_s;
+        currentConfiguration().Bildbearbeitungsprogramm = u"gimp"_s;
         HilfeDatei = u"/programm/Trassenhof.chm"_s;
         recordOpens();
         open();

@@ -69,9 +69,9 @@ private slots:
         for (const QLabel *label : navigator->findChildren<QLabel *>())
             captioned = captioned || label->text() == u"Bestellungen"_s;
         QVERIFY(captioned);
-        auto *sortieren = control<QPushButton>(strip, u"Taste_sortieren"_s);
-        QCOMPARE(sortieren->geometry(), twipRect(1620, 45, 1200, 345));
-        QCOMPARE(sortieren->text(), u"sortieren"_s);
+        auto *sortButton = control<QPushButton>(strip, u"Taste_sortieren"_s);
+        QCOMPARE(sortButton->geometry(), twipRect(1620, 45, 1200, 345));
+        QCOMPARE(sortButton->text(), u"sortieren"_s);
         QWidget *frame = control<QWidget>(w, u"Rahmen"_s);
         QCOMPARE(frame->geometry(), twipRect(180, 570, 13305, 8295));
         QCOMPARE(grid()->parentWidget(), frame);
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(m_fixture->errors().isEmpty());
     }
 
-    void sortierenReadsAgain()
+    void sortReadsAgain()
     {
         open();
         db().execute(u"INSERT INTO \"Waggons_Wünsche\" (Bezeichnung, Preis) VALUES ('Kranwagen', 80)"_s);

@@ -42,7 +42,7 @@ private:
 
     // Opens the window through the pictogram, presses Ctrl+D in it with the dialog answered "&drucken",
     // and closes it again.
-    void printFromPictogram(MainWindow &main, int pictogram, const QString &window)
+    void printFromPictogram(Hauptmenu &main, int pictogram, const QString &window)
     {
         bool printed = false;
         const WhenShown<> poll(window, [&](QWidget *w) {
@@ -66,7 +66,7 @@ private slots:
         db().execute(u"INSERT INTO Wagen (ID, lfdNr, Gattung, Kategorie, Hersteller, Epoche, Preis, DelMark) VALUES "
                      "(31, 1, 'Eaos', 'Güterwagen', 'Märklin', 'IV', 1234.5, 0), "
                      "(32, 2, 'Rmms', 'Güterwagen', 'Röwa', 'III', 99, 0)"_s);
-        Konfiguration &k = konfiguration();
+        Configuration &k = currentConfiguration();
         k.DruckWagenUeTitel = u"Wagenliste"_s;
         k.DruckWagenUeGitternetz = u"ja"_s;
         k.DruckWagenDetailsTitel = u"Wagen "_s;
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(texts.contains(u"Seite 1"_s));
         QCOMPARE(sheet.boxes.size(), size_t(1));
         QCOMPARE(grid->currentRow(), 0);
-        QCOMPARE(appPrinter().orientation(), Orientation::Querformat);
+        QCOMPARE(appPrinter().orientation(), Orientation::Landscape);
         QVERIFY(m_fixture->errors().isEmpty());
     }
 
