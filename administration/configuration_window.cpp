@@ -66,7 +66,7 @@ ConfigurationPlacement storedPlacement()
 
 Konfiguration::Konfiguration(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    initForm(*this, u"frmKonfiguration"_s, u" Konfiguration"_s, twipsRect(0, 0, 15360, 11100));
+    initForm(*this, kKonfiguration, u" Konfiguration"_s, twipsRect(0, 0, 15360, 11100));
 
     m_menuBar = windowMenuBar(this);
     m_mnuDatei = barMenu(m_menuBar, u"mnuDatei"_s, u"Datei"_s);

@@ -15,6 +15,8 @@ class QTabWidget;
 class SelectionListsTab;
 class SerialFrame;
 
+inline const QString kKonfiguration = QStringLiteral("frmKonfiguration");
+
 // frmKonfiguration: the one window for the application's settings, in six tabs. The tabs are built by
 // their own classes; the window holds the menu, the help, the opening and closing sequence, and the
 // database folder's special case (a new database switches the lists and layouts to it).

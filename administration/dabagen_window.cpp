@@ -84,7 +84,7 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
 {
     FormOptions options;
     options.mainIcon = false;
-    initForm(*this, u"frmDaBaGen"_s, u" Datenbankgenerator (Trassenhof)"_s, twipsRect(0, 0, 15360, 9750), options);
+    initForm(*this, kDaBaGen, u" Datenbankgenerator (Trassenhof)"_s, twipsRect(0, 0, 15360, 9750), options);
     setWindowIcon(generatorIcon());
 
     closeItem(barMenu(menuBar(), u"mnuDatei"_s, u"Datei"_s), this);

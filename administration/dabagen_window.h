@@ -8,6 +8,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+inline const QString kDaBaGen = QStringLiteral("frmDaBaGen");
+
 // frmDaBaGen: brings an older database up to the tables and fields of a release's reference database
 // (the work itself is in database_generator.h). The user walks through six steps, the current one
 // shown in cyan.

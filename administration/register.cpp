@@ -10,10 +10,10 @@ using namespace Qt::StringLiterals;
 
 void registerAdministrationWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmKonfiguration"_s, [](QWidget *parent) { return new Konfiguration(parent); });
-    registry.add(u"frmReorganisation"_s, [](QWidget *parent) -> QWidget * { return new Reorganisation(parent); });
-    registry.add(u"frmDaBaGen"_s, [](QWidget *parent) -> QWidget * { return new DaBaGen(parent); });
-    registry.add(u"frmStatistik"_s, [](QWidget *parent) -> QWidget * {
+    registry.add(kKonfiguration, [](QWidget *parent) -> QWidget * { return new Konfiguration(parent); });
+    registry.add(kReorganisation, [](QWidget *parent) -> QWidget * { return new Reorganisation(parent); });
+    registry.add(kDaBaGen, [](QWidget *parent) -> QWidget * { return new DaBaGen(parent); });
+    registry.add(kStatistik, [](QWidget *parent) -> QWidget * {
         return Statistik::canOpen() ? new Statistik(parent) : nullptr;
     });
 }

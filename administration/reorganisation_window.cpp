@@ -33,7 +33,7 @@ const QStringList kNote{
 
 Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
 {
-    initForm(*this, u"frmReorganisation"_s, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425),
+    initForm(*this, kReorganisation, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425),
              {.fixedSize = true});
 
     closeItem(barMenu(menuBar(), u"mnuDatei"_s, u"&Datei"_s), this);

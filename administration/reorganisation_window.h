@@ -8,6 +8,8 @@ class QLabel;
 class QPushButton;
 struct GridArray;
 
+inline const QString kReorganisation = QStringLiteral("frmReorganisation");
+
 // frmReorganisation: lists the records marked for deletion and, on request, purges them and compacts
 // the database (the work itself is in reorganisation.h).
 class Reorganisation final : public QMainWindow

@@ -63,7 +63,7 @@ bool Statistik::canOpen()
 
 Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
 {
-    initForm(*this, u"frmStatistik"_s, u" Trassenhof Statistik"_s, twipsRect(0, 0, 15360, 11100), {.fixedSize = true});
+    initForm(*this, kStatistik, u" Trassenhof Statistik"_s, twipsRect(0, 0, 15360, 11100), {.fixedSize = true});
 
     QMenu *datei = barMenu(menuBar(), u"mnuDatei"_s, u"&Datei"_s);
     menuSeparator(datei);

@@ -7,6 +7,8 @@ class Grid;
 class QMenu;
 struct GridArray;
 
+inline const QString kStatistik = QStringLiteral("frmStatistik");
+
 // frmStatistik: the collection summarised by section and group (the figures come from statistics.h),
 // shown in pieces, in percent, or both with the section columns kept in a left pane.
 class Statistik final : public QMainWindow

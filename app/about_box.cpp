@@ -47,7 +47,7 @@ Info::Info(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
     // The contents take 6600 x 5520 twips; the frame comes on top.
-    initForm(*this, u"frmInfo"_s, u" Info zu TrassenhofVerwaltung"_s, twipsRect(0, 0, 6690, 5985),
+    initForm(*this, kInfo, u" Info zu TrassenhofVerwaltung"_s, twipsRect(0, 0, 6690, 5985),
              {.windowColour = false, .fixedSize = true});
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -20,6 +20,8 @@ BackupAgeStyle backupAgeStyle(const QString &lastBackup, const QDate &today);
 // formats "###,###.000" (grouped) and "###.000" write it: no leading zero before the decimal comma.
 QString formatKilobytes(qint64 bytes, bool grouped);
 
+inline const QString kInfo = QStringLiteral("frmInfo");
+
 // frmInfo: release, file sizes and the date of the last backup.
 class Info final : public QDialog
 {

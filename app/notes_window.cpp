@@ -19,7 +19,7 @@ QString Notizen::notesFile() { return joinPath(programFolder(), u"maerklin.mdb"_
 
 Notizen::Notizen(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    initForm(*this, u"frmNotizen"_s, u" Notizen "_s, twipsRect(60, 345, 11880, 8115), {.windowColour = false});
+    initForm(*this, kNotizen, u" Notizen "_s, twipsRect(60, 345, 11880, 8115), {.windowColour = false});
 
     m_Textfeld = place<QPlainTextEdit>(this, u"Textfeld"_s, 300, 330, 11265, 7395);
     m_Textfeld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -6,6 +6,8 @@
 class DataBinding;
 class QPlainTextEdit;
 
+inline const QString kNotizen = QStringLiteral("frmNotizen");
+
 // frmNotizen: a plain notes editor on the table `Notizen` of its own file, maerklin.mdb in the program
 // folder. Only a hidden menu item opens it.
 class Notizen final : public QWidget

@@ -40,7 +40,7 @@ int pixels(double twips)
 Abbildung::Abbildung(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
     // A fixed tool window; its size follows the picture (apply).
-    initForm(*this, u"frmAbbildung"_s, {}, twipsRect(0, 0, 4800, 3600), {.fixedSize = true});
+    initForm(*this, kAbbildung, {}, twipsRect(0, 0, 4800, 3600), {.fixedSize = true});
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_picAbbildung = place<QWidget>(this, u"picAbbildung"_s, 60, 90, 4530, 3030);
@@ -236,5 +236,5 @@ bool openPictureViewer(const QString &path, QWidget *opener, const QString &capt
 
 void registerPictureViewer()
 {
-    WindowRegistry::instance().add(u"frmAbbildung"_s, [](QWidget *parent) { return new Abbildung(parent); });
+    WindowRegistry::instance().add(kAbbildung, [](QWidget *parent) -> QWidget * { return new Abbildung(parent); });
 }

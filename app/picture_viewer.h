@@ -11,6 +11,8 @@ class QLabel;
 class QMenu;
 class QScrollBar;
 
+inline const QString kAbbildung = QStringLiteral("frmAbbildung");
+
 // frmAbbildung: one picture at its natural size (scrolled when larger than the screen area) or fitted
 // to the width or the height, with its popup menu. Opened modally with the picture's full path in
 // hand-over slot 1.

@@ -120,7 +120,7 @@ Printers::Printers(Printer &printer, PrinterSystem &system, QWidget *parent)
 {
     // Fixed border, no system menu and no maximise button: the buttons are the only ways out. The
     // background follows FarbeFenster at every activation.
-    initForm(*this, u"frmPrinters"_s, u" Drucken"_s, twipsRect(0, 0, 8790, 5700),
+    initForm(*this, kPrinters, u" Drucken"_s, twipsRect(0, 0, 8790, 5700),
              {.windowColour = false, .mainIcon = false, .controlBox = false, .setPosition = false, .fixedSize = true});
     setWindowIcon(QIcon(drawPicture(u"Drucker_1"_s)));
 
@@ -474,7 +474,7 @@ bool Printers::eventFilter(QObject *watched, QEvent *event)
 
 void registerPrintWindows()
 {
-    WindowRegistry::instance().add(u"frmPrinters"_s, [](QWidget *parent) -> QWidget * {
+    WindowRegistry::instance().add(kPrinters, [](QWidget *parent) -> QWidget * {
         return new Printers(appPrinter(), printerSystem(), parent);
     });
 }

@@ -19,6 +19,8 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 
+inline const QString kPrinters = QStringLiteral("frmPrinters");
+
 // frmPrinters: the dialog every print command shows before it prints. "&drucken" puts the chosen
 // settings on the printer and clears DruckAbgebrochen; "&abbrechen", Esc or closing the window sets it
 // and puts nothing on the printer. A printer chosen in the list becomes the application's printer and

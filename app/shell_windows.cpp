@@ -10,8 +10,8 @@ using namespace Qt::StringLiterals;
 
 void registerShellWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmInfo"_s, [](QWidget *parent) -> QWidget * { return new Info(parent); });
-    registry.add(u"frmNotizen"_s, [](QWidget *parent) -> QWidget * { return new Notizen(parent); });
+    registry.add(kInfo, [](QWidget *parent) -> QWidget * { return new Info(parent); });
+    registry.add(kNotizen, [](QWidget *parent) -> QWidget * { return new Notizen(parent); });
     registerPrintWindows();
     registerSharedDialogs();
 }

@@ -62,7 +62,7 @@ Text::Text(QWidget *parent) : QDialog(parent)
     // Loading: top left corner, the main window's icon, the configured background; the catalogue is
     // wider by its list.
     m_catalogue = Uebergabe[2].toString() == kCatalogue;
-    initForm(*this, u"frmText"_s, {}, twipsRect(0, 0, m_catalogue ? 15360 : 9600, 11100));
+    initForm(*this, kText, {}, twipsRect(0, 0, m_catalogue ? 15360 : 9600, 11100));
     setAttribute(Qt::WA_DeleteOnClose);
 
     const MenuFrame frame = addMenuFrame(*this);
@@ -374,5 +374,5 @@ std::optional<QString> editFormattedText(const QString &captionValue, const QStr
 
 void registerTextEditor()
 {
-    WindowRegistry::instance().add(u"frmText"_s, [](QWidget *parent) { return new Text(parent); });
+    WindowRegistry::instance().add(kText, [](QWidget *parent) -> QWidget * { return new Text(parent); });
 }

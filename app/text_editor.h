@@ -15,6 +15,8 @@ class QTextEdit;
 class QToolButton;
 class QWidget;
 
+inline const QString kText = QStringLiteral("frmText");
+
 // frmText: the rich-text editor. Opened with "Informationen" in hand-over slot 2 it lists the
 // information documents of table Informationen (topic, attached file, formatted text) for adding,
 // marking and opening; opened with any other text in slot 2 it edits that text (a locomotive's or

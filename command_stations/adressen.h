@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 struct GridArray;
 
+inline const QString kAdressen = QStringLiteral("frmAdressen");
+
 // frmAdressen: the digital addresses the collection's locomotives and wagons use, the check of one
 // address, and (once widened) the free addresses of a range. It only reads the database.
 class Adressen final : public QDialog

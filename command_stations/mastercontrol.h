@@ -18,6 +18,8 @@ class QPushButton;
 class Recordset;
 struct GridArray;
 
+inline const QString kMasterControl = QStringLiteral("frmMasterControl");
+
 // frmMasterControl: reads the MasterControl's locomotive list, shows each entry against `Lokomotiven`
 // and applies the chosen actions; entries with several matching locomotives are decided in the panel
 // on the right.

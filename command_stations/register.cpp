@@ -11,9 +11,9 @@ using namespace Qt::StringLiterals;
 
 void registerCommandStationWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmZentrale_IB"_s, [](QWidget *parent) { return new ZentraleIB(parent); });
-    registry.add(u"frmZentrale_MM"_s, [](QWidget *parent) { return new ZentraleMM(parent); });
-    registry.add(u"frmMasterControl"_s, [](QWidget *parent) { return new MasterControl(parent); });
-    registry.add(u"frmAdressen"_s, [](QWidget *parent) { return new Adressen(parent); });
-    registry.add(u"frmStatus_IB"_s, [](QWidget *parent) { return new StatusIB(parent); });
+    registry.add(kZentraleIB, [](QWidget *parent) -> QWidget * { return new ZentraleIB(parent); });
+    registry.add(kZentraleMM, [](QWidget *parent) -> QWidget * { return new ZentraleMM(parent); });
+    registry.add(kMasterControl, [](QWidget *parent) -> QWidget * { return new MasterControl(parent); });
+    registry.add(kAdressen, [](QWidget *parent) -> QWidget * { return new Adressen(parent); });
+    registry.add(kStatusIB, [](QWidget *parent) -> QWidget * { return new StatusIB(parent); });
 }

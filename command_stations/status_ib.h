@@ -13,6 +13,8 @@ class QLabel;
 class QPushButton;
 struct GridArray;
 
+inline const QString kStatusIB = QStringLiteral("frmStatus_IB");
+
 // frmStatus_IB: asks an IntelliBox for its version, status, baud rate and seven special options and
 // shows them decoded in eleven rows; power on, power off and the cold start go out directly.
 class StatusIB final : public QDialog

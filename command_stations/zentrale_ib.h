@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 struct GridArray;
 
+inline const QString kZentraleIB = QStringLiteral("frmZentrale_IB");
+
 // frmZentrale_IB: reads and writes the CVs of a DCC decoder on the IntelliBox programming track, one
 // CV or a list of up to 14, and logs every completed transfer; the driving panel sits on its right.
 class ZentraleIB final : public QDialog

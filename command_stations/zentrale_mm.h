@@ -17,6 +17,8 @@ class QRadioButton;
 class QToolButton;
 struct GridArray;
 
+inline const QString kZentraleMM = QStringLiteral("frmZentrale_MM");
+
 // frmZentrale_MM: writes one register of an fx or mfx decoder through a ControlUnit 6021 or an
 // IntelliBox by a timed series of drive commands, with a status line for each step and a log of the
 // registers written; the driving panel sits on its right.

@@ -1,28 +1,13 @@
 #include "decoders/register.h"
 
 #include "app/registry.h"
-
-// Overview and picker
-#include "decoders/decoder_uebersicht.h"
-
-// Master data
 #include "decoders/decoder_details.h"
-
-// CV table of one decoder
+#include "decoders/decoder_uebersicht.h"
 #include "decoders/lokomotiven_decoder.h"
 
 void registerDecoderWindows(WindowRegistry &registry)
 {
-    // One line per window of this library, in the order of the includes above.
-
-    // overview and picker
-    registry.add(kDecoderUebersicht, [](QWidget *parent) { return new DecoderUebersicht(parent); });
-
-    // master data
-    registry.add(kDecoderDetails, [](QWidget *parent) { return new DecoderDetails(parent); });
-
-    // CV table of one decoder
-    registry.add(kLokomotivenDecoder, [](QWidget *parent) { return new LokomotivenDecoder(parent); });
-
-    (void)registry;
+    registry.add(kDecoderUebersicht, [](QWidget *parent) -> QWidget * { return new DecoderUebersicht(parent); });
+    registry.add(kDecoderDetails, [](QWidget *parent) -> QWidget * { return new DecoderDetails(parent); });
+    registry.add(kLokomotivenDecoder, [](QWidget *parent) -> QWidget * { return new LokomotivenDecoder(parent); });
 }

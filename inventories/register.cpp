@@ -12,10 +12,10 @@ using namespace Qt::StringLiterals;
 
 void registerInventoryWindows(WindowRegistry &registry)
 {
-    registry.add(kReparaturen, [](QWidget *parent) { return new Reparaturen(parent); });
-    registry.add(kZubehoer, [](QWidget *parent) { return new Zubehoer(parent); });
-    registry.add(kErsatzteile, [](QWidget *parent) { return new Ersatzteile(parent); });
-    registry.add(u"frmVorbild_Details"_s, [](QWidget *parent) { return new VorbildDetails(parent); });
-    registry.add(kZugzusammenstellungen, [](QWidget *parent) { return new Zugzusammenstellungen(parent); });
-    registry.add(kVorbildUebersicht, [](QWidget *parent) { return new VorbildUebersicht(parent); });
+    registry.add(kReparaturen, [](QWidget *parent) -> QWidget * { return new Reparaturen(parent); });
+    registry.add(kZubehoer, [](QWidget *parent) -> QWidget * { return new Zubehoer(parent); });
+    registry.add(kErsatzteile, [](QWidget *parent) -> QWidget * { return new Ersatzteile(parent); });
+    registry.add(kVorbildDetails, [](QWidget *parent) -> QWidget * { return new VorbildDetails(parent); });
+    registry.add(kZugzusammenstellungen, [](QWidget *parent) -> QWidget * { return new Zugzusammenstellungen(parent); });
+    registry.add(kVorbildUebersicht, [](QWidget *parent) -> QWidget * { return new VorbildUebersicht(parent); });
 }

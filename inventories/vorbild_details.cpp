@@ -97,7 +97,7 @@ void VorbildDetails::buildControls()
     options.windowColour = false; // the card keeps its own colours and icon
     options.mainIcon = false;
     options.face = FormFace::Arial;
-    initForm(*this, u"frmVorbild_Details"_s, u"Vorbild"_s, twipsRect(0, 0, 15360, 11100), options);
+    initForm(*this, kVorbildDetails, u"Vorbild"_s, twipsRect(0, 0, 15360, 11100), options);
     setColour(this, QPalette::Window, kBackground);
     setColour(this, QPalette::WindowText, kCaptionColour);
     setAutoFillBackground(true);

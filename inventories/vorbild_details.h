@@ -15,6 +15,8 @@ class QToolButton;
 class Recordset;
 class VorbildPicture;
 
+inline const QString kVorbildDetails = QStringLiteral("frmVorbild_Details");
+
 // The card of one real-world vehicle class (table Vorbilder): opened on the cards matching a key a
 // locomotive, a wagon or the prototype list hands over, or on all cards from the main menu.
 class VorbildDetails final : public QMainWindow

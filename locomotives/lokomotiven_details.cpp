@@ -85,7 +85,7 @@ QStringList screenFonts()
 
 LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
 {
-    initForm(*this, u"frmLokomotiven_Details"_s, u" Lokomotiven Details"_s, twipsRect(0, 0, 15360, 11100),
+    initForm(*this, kLokomotivenDetails, u" Lokomotiven Details"_s, twipsRect(0, 0, 15360, 11100),
              {.face = FormFace::Arial});
     m_Data = new DataBinding(this);
     // The window shows one record of all of them: it holds their places, and reads a record when shown.

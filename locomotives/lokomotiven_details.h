@@ -38,6 +38,8 @@ using ScreenFontList = std::function<QStringList()>;
 void setScreenFontList(ScreenFontList list); // empty: the fonts the system has
 QStringList screenFonts();
 
+inline const QString kLokomotivenDetails = QStringLiteral("frmLokomotiven_Details");
+
 // frmLokomotiven_Details: one locomotive record at a time, either walking through all of them
 // (LokID 0, with the search panel and the navigator) or the one record the overview chose.
 class LokomotivenDetails final : public QMainWindow, public ActivatableWindow

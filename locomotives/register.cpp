@@ -9,8 +9,7 @@ using namespace Qt::StringLiterals;
 
 void registerLocomotiveWindows(WindowRegistry &registry)
 {
-    // One line per window of this library.
-    registry.add(kLokomotivenUebersicht, [](QWidget *parent) { return new LokomotivenUebersicht(parent); });
-    registry.add(kBestellungen, [](QWidget *parent) { return new Bestellungen(parent); });
-    registry.add(u"frmLokomotiven_Details"_s, [](QWidget *parent) { return new LokomotivenDetails(parent); });
+    registry.add(kLokomotivenUebersicht, [](QWidget *parent) -> QWidget * { return new LokomotivenUebersicht(parent); });
+    registry.add(kBestellungen, [](QWidget *parent) -> QWidget * { return new Bestellungen(parent); });
+    registry.add(kLokomotivenDetails, [](QWidget *parent) -> QWidget * { return new LokomotivenDetails(parent); });
 }

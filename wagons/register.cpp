@@ -10,12 +10,11 @@
 
 void registerWagonWindows(WindowRegistry &registry)
 {
-    // One line per window of this library.
-    registry.add(kWagenDetails, [](QWidget *parent) { return new WagenDetails(parent); });
-    registry.add(kWagenUebersicht, [](QWidget *parent) { return new WagenUebersicht(parent); });
-    registry.add(insiderList().name, [](QWidget *parent) { return new YearlyWagons(insiderList(), parent); });
-    registry.add(magazineList().name, [](QWidget *parent) { return new YearlyWagons(magazineList(), parent); });
-    registry.add(kSonderwagen, [](QWidget *parent) { return new Sonderwagen(parent); });
-    registry.add(kWaggonsWuensche, [](QWidget *parent) { return new WaggonsWuensche(parent); });
-    registry.add(kWaggonsG10, [](QWidget *parent) { return new WaggonsG10(parent); });
+    registry.add(kWagenDetails, [](QWidget *parent) -> QWidget * { return new WagenDetails(parent); });
+    registry.add(kWagenUebersicht, [](QWidget *parent) -> QWidget * { return new WagenUebersicht(parent); });
+    registry.add(insiderList().name, [](QWidget *parent) -> QWidget * { return new YearlyWagons(insiderList(), parent); });
+    registry.add(magazineList().name, [](QWidget *parent) -> QWidget * { return new YearlyWagons(magazineList(), parent); });
+    registry.add(kSonderwagen, [](QWidget *parent) -> QWidget * { return new Sonderwagen(parent); });
+    registry.add(kWaggonsWuensche, [](QWidget *parent) -> QWidget * { return new WaggonsWuensche(parent); });
+    registry.add(kWaggonsG10, [](QWidget *parent) -> QWidget * { return new WaggonsG10(parent); });
 }
