@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Window code takes its menus, its error handling and its database from the kit and the shell: a window
+# that builds a menu item by hand, swallows a failure in an empty catch or reaches for the global
+# connection goes around them. Fails with the offending lines.
+#   menu:     addMenu/addAction only in the kit (kit/) and the platform, which build menus and their items.
+#   catch:    no empty catch (nothing but blanks and comments in its body) in window code; the one helper
+#             that runs a step with its errors ignored (runIgnoringErrors) is where failures are dropped.
+#   database: the global connection `Datenbank` only in the shell (app/); everything else asks
+#             currentDatabase().
+# Usage: check_window_code.sh <source folder>
+set -u
+root=${1:?source folder}
+cd "$root" || exit 2
+subsystems="locomotives wagons decoders command_stations inventories administration"
+status=0
+
+# Offences that are known and left to a change of their own, as "rule file" (shown, not failed).
+known=(
+)
+
+# The sources under some folders with comments and the insides of string and character literals
+# blanked (line numbers kept), as "file:line:text".
+code() {
+    local dirs=() d
+    for d in "$@"; do [ -d "$d" ] && dirs+=("$d"); done
+    [ ${#dirs[@]} -gt 0 ] || return 0
+    find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -type f | sort | while IFS= read -r file; do
+        perl -0777 -ne '
+            s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\x27(?:\\.|[^\x27\\\n])*\x27}{
+                my $m = $&; $m =~ s/[^\n]/ /g; $m }gse;
+            my $n = 0;
+            for my $line (split /\n/, $_, -1) { $n++; print "$ARGV:$n:$line\n"; }
+        ' "$file"
+    done
+}
+
+# refuse <rule> <file> <line> <text>
+refuse() {
+    local entry
+    for entry in "${known[@]}"; do
+        if [ "$entry" = "$1 $2" ]; then
+            echo "window code (known, left to its own change): $2:$3: $4"
+            return
+        fi
+    done
+    echo "window code: $2:$3: $4"
+    status=1
+}
+
+while IFS=: read -r file line _; do
+    refuse menu "$file" "$line" "a menu built by hand with addMenu/addAction (the kit builds menus)"
+done < <(code app stations $subsystems | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9_])add(Menu|Action)[[:space:]]*\(')
+
+while IFS=: read -r file line; do
+    refuse catch "$file" "$line" "an empty catch (runIgnoringErrors names why a failure may be dropped)"
+done < <(code app kit stations $subsystems | perl -ne '
+    my ($file, $n, $text) = /^([^:]+):(\d+):(.*)$/ or next;
+    if (!defined $cur || $file ne $cur) { flush(); $cur = $file; @lines = (); }
+    push @lines, $text;
+    END { flush(); }
+    sub flush {
+        return unless defined $cur;
+        my $all = join("\n", @lines);
+        # the helper itself: its body is where a failure is dropped
+        my ($from, $to) = (-1, -1);
+        if ($all =~ /\brunIgnoringErrors\s*\([^;{]*\)\s*\{/g) {
+            ($from, $to) = ($-[0], pos($all));
+            my $depth = 1;
+            while ($depth > 0 && $to < length $all) {
+                my $c = substr($all, $to++, 1);
+                $depth++ if $c eq "{";
+                $depth-- if $c eq "}";
+            }
+        }
+        while ($all =~ /\bcatch\s*\([^()]*\)\s*\{\s*\}/g) {
+            next if $-[0] > $from && $-[0] < $to;
+            print "$cur:", 1 + (() = substr($all, 0, $-[0]) =~ /\n/g), "\n";
+        }
+    }')
+
+while IFS=: read -r file line _; do
+    refuse database "$file" "$line" "the global connection Datenbank outside app/ (currentDatabase() instead)"
+done < <(code kit stations $subsystems | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9_])Datenbank([^A-Za-z0-9_]|$)')
+
+[ $status -eq 0 ] && echo "window code: menus through the kit, no empty catch, no global connection outside app/"
+exit $status
