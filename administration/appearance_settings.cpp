@@ -2,7 +2,7 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/pictogram_layout.h"
 #include "app/pictures.h"
 #include "app/services.h"
@@ -194,7 +194,6 @@ AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> wind
     m_lblVorgabe->setText(
         u"... werden bei der Neuanlage einer Lok / eines Wagens autom. in die betr. Felder eingetragen."_s);
 
-    auto guarded = [](std::function<void()> action) { return [action] { runGuarded(action); }; };
     for (int i = 0; i <= 3; ++i) {
         connect(m_btnColorScreen[size_t(i)], &QPushButton::clicked, this, guarded([this, i] { btnColorScreen_Click(i); }));
         connect(m_btnWorkspace[size_t(i)], &QPushButton::clicked, this, guarded([this, i] { btnWorkspace_Click(i); }));

@@ -8,9 +8,10 @@
 #include "administration/serial_frame.h"
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "platform/database.h"
@@ -44,11 +45,6 @@ constexpr int kListsTab = 1;
 constexpr int kLokTab = 2;
 constexpr int kWagenTab = 3;
 
-bool databaseOpen()
-{
-    return Datenbank && Datenbank->isOpen();
-}
-
 // The main window's place for the configuration file when no main window is there: the lines as read.
 KonfigurationsPlatzierung storedPlacement()
 {
@@ -72,28 +68,20 @@ ConfigurationWindow::ConfigurationWindow(QWidget *parent) : QWidget(parent, Qt::
 {
     initForm(*this, u"frmKonfiguration"_s, u" Konfiguration"_s, twipsRect(0, 0, 15360, 11100));
 
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(u"menuBar"_s);
-    m_mnuDatei = m_menuBar->addMenu(u"Datei"_s);
-    m_mnuDatei->setObjectName(u"mnuDatei"_s);
-    m_mnuDatei_Delete[0] = m_mnuDatei->addAction(u"aktuellen Datensatz zum Löschen markieren"_s);
-    m_mnuDatei_Delete[1] = m_mnuDatei->addAction(u"Löschmarkierung entfernen"_s);
+    m_menuBar = windowMenuBar(this);
+    m_mnuDatei = barMenu(m_menuBar, u"mnuDatei"_s, u"Datei"_s);
+    const QString marks[2] = {u"aktuellen Datensatz zum Löschen markieren"_s, u"Löschmarkierung entfernen"_s};
     for (int i = 0; i <= 1; ++i) {
-        m_mnuDatei_Delete[size_t(i)]->setObjectName(arrayName(u"mnuDatei_Delete"_s, i));
+        m_mnuDatei_Delete[size_t(i)] = menuItem(m_mnuDatei, arrayName(u"mnuDatei_Delete"_s, i), marks[i]);
         m_mnuDatei_Delete[size_t(i)]->setEnabled(false);
         connect(m_mnuDatei_Delete[size_t(i)], &QAction::triggered, this,
-                [this, i] { runGuarded([this, i] { mnuDatei_Delete_Click(i); }); });
+                guarded([this, i] { mnuDatei_Delete_Click(i); }));
     }
-    m_mnuDatei->addSeparator();
-    m_mnuDatei_beenden = m_mnuDatei->addAction(u"s&chließen"_s);
-    m_mnuDatei_beenden->setObjectName(u"mnuDatei_beenden"_s);
-    m_mnuHilfe = m_menuBar->addAction(u"&?"_s);
-    m_mnuHilfe->setObjectName(u"mnuHilfe"_s);
-    m_mnuBeenden = m_menuBar->addAction(u"s&chließen"_s);
-    m_mnuBeenden->setObjectName(u"mnuBeenden"_s);
-    connect(m_mnuDatei_beenden, &QAction::triggered, this, &QWidget::close);
-    connect(m_mnuBeenden, &QAction::triggered, this, &QWidget::close);
-    connect(m_mnuHilfe, &QAction::triggered, this, [this] { runGuarded([this] { mnuHilfe_Click(); }); });
+    menuSeparator(m_mnuDatei);
+    m_mnuDatei_beenden = closeItem(m_mnuDatei, this, u"mnuDatei_beenden"_s);
+    m_mnuHilfe = helpCommand(m_menuBar);
+    m_mnuBeenden = closeCommand(m_menuBar, this, u"mnuBeenden"_s);
+    connect(m_mnuHilfe, &QAction::triggered, this, guarded([this] { mnuHilfe_Click(); }));
     m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
 
     const int top = pixelsToTwips(m_menuBar->height()) + 60;
@@ -130,13 +118,11 @@ ConfigurationWindow::ConfigurationWindow(QWidget *parent) : QWidget(parent, Qt::
     m_strHilfeAnker = kTabs[0].anchor;
     m_appearance->loadDefaults();
     m_folders->drawTree();
-    if (databaseOpen()) {
-        try {
-            m_lokLayout->fillFieldList(*Datenbank);
-            m_wagenLayout->fillFieldList(*Datenbank);
-        } catch (const std::exception &) {
-            // A catalogue table that cannot be read leaves its field list empty.
-        }
+    if (databaseIsOpen()) {
+        runIgnoringErrors("a catalogue table that cannot be read leaves its field list empty", [this] {
+            m_lokLayout->fillFieldList(currentDatabase());
+            m_wagenLayout->fillFieldList(currentDatabase());
+        });
     }
     m_serial->load();
     m_appearance->loadColours();
@@ -148,11 +134,11 @@ ConfigurationWindow::~ConfigurationWindow() = default;
 
 void ConfigurationWindow::subLeseTabellenEin()
 {
-    if (!databaseOpen())
+    if (!databaseIsOpen())
         return;
     m_lists->load();
-    m_print->setLokFields(m_lokLayout->load(*Datenbank));
-    m_print->setWagenFields(m_wagenLayout->load(*Datenbank));
+    m_print->setLokFields(m_lokLayout->load(currentDatabase()));
+    m_print->setWagenFields(m_wagenLayout->load(currentDatabase()));
 }
 
 bool ConfigurationWindow::assignDatabaseFolder(const QString &folder)
@@ -231,19 +217,18 @@ void ConfigurationWindow::unload()
     // and is reported, as is a configuration file that cannot be written (the old file stays).
     for (LayoutTab *tab : {m_lokLayout, m_wagenLayout}) {
         try {
-            if (databaseOpen())
-                tab->save(*Datenbank);
+            if (databaseIsOpen())
+                tab->save(currentDatabase());
         } catch (const AppError &error) {
             reportError(error);
         } catch (const std::exception &error) {
             reportError(asAppError(error));
         }
     }
-    try {
+    runIgnoringErrors("settings that cannot be taken over keep the configured ones", [this] {
         m_print->takeOver();
         m_appearance->takeOver();
-    } catch (const std::exception &) {
-    }
+    });
     try {
         if (MainWindow *main = MainWindow::instance())
             main->writeConfiguration();

@@ -3,8 +3,8 @@
 #include "administration/database_generator.h"
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/shell_environment.h"
 #include "app/state.h"
@@ -87,9 +87,7 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
     initForm(*this, u"frmDaBaGen"_s, u" Datenbankgenerator (Trassenhof)"_s, twipsRect(0, 0, 15360, 9750), options);
     setWindowIcon(generatorIcon());
 
-    QMenu *datei = menuBar()->addMenu(u"Datei"_s);
-    datei->setObjectName(u"mnuDatei"_s);
-    closeItem(datei, this);
+    closeItem(barMenu(menuBar(), u"mnuDatei"_s, u"Datei"_s), this);
     helpAndCloseCommands(menuBar(), this, u"Datenbankgenerator.htm"_s);
     MenueRechtsbuendig(this, 2);
 

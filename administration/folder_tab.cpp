@@ -3,7 +3,7 @@
 #include "administration/folders.h"
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/grid.h"

@@ -1,7 +1,7 @@
 #include "administration/layout_tab.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 

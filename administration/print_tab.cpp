@@ -1,7 +1,7 @@
 #include "administration/print_tab.h"
 
 #include "app/config.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

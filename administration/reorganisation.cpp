@@ -1,6 +1,7 @@
 #include "administration/reorganisation.h"
 
 #include "app/config.h"
+#include "app/errors.h"
 #include "app/shell_environment.h"
 #include "platform/database.h"
 #include "platform/error.h"
@@ -184,13 +185,11 @@ void reorganisiereDatenbank(ShellEnvironment &environment)
         Database::compact(datei, joinPath(ordner, kKompaktKopie),
                           {.change = loescheMarkierte, .keepOriginalAs = joinPath(ordner, kSicherheitskopie)});
     } catch (...) {
-        // Whatever failed, the application keeps its database; a file that cannot be opened any more is
-        // reported by the failure that caused it.
-        try {
+        // Whatever failed, the application keeps its database.
+        runIgnoringErrors("a file that cannot be opened any more is reported by the failure that caused it", [&] {
             if (QFileInfo(datei).isFile())
                 environment.openDatabase(datei);
-        } catch (...) {
-        }
+        });
         throw;
     }
     environment.openDatabase(datei);

@@ -2,8 +2,8 @@
 
 #include "administration/reorganisation.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/shell_environment.h"
 #include "app/state.h"
@@ -33,12 +33,10 @@ const QStringList kHinweis{
 
 Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
 {
-    setFixedSize(size()); // a fixed border: the placement keeps the size fixed
-    initForm(*this, u"frmReorganisation"_s, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425));
+    initForm(*this, u"frmReorganisation"_s, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425),
+             {.fixedSize = true});
 
-    QMenu *datei = menuBar()->addMenu(u"&Datei"_s);
-    datei->setObjectName(u"mnuDatei"_s);
-    closeItem(datei, this);
+    closeItem(barMenu(menuBar(), u"mnuDatei"_s, u"&Datei"_s), this);
     helpAndCloseCommands(menuBar(), this, u"Reorganisation.htm"_s);
     MenueRechtsbuendig(this, 2);
 
@@ -59,12 +57,12 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
 
     // Load: every marked record, listed while the window stays responsive.
     m_arrReo = std::make_shared<GridArray>();
-    if (!Datenbank || !Datenbank->isOpen())
+    if (!databaseIsOpen())
         throw AppError(91, u"Objektvariable oder With-Blockvariable nicht festgelegt"_s);
-    for (const ReoEintrag &e : markierteDatensaetze(*Datenbank, [] { QCoreApplication::processEvents(); }))
+    for (const ReoEintrag &e : markierteDatensaetze(currentDatabase(), [] { QCoreApplication::processEvents(); }))
         m_arrReo->rows.append({e.bereich, e.eintrag});
     // What the purge will pass over is named below what it will delete.
-    for (const ReoEintrag &e : uebersprungeneBereiche(*Datenbank))
+    for (const ReoEintrag &e : uebersprungeneBereiche(currentDatabase()))
         m_arrReo->rows.append({e.bereich, e.eintrag});
     m_grdReo->setArray(m_arrReo);
     m_lblHinweis->setText(kHinweis.join(u'\n'));

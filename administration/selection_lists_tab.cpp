@@ -3,7 +3,7 @@
 #include "administration/column_layout.h"
 #include "administration/selection_lists.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/grid.h"
@@ -114,12 +114,10 @@ SelectionListsTab::SelectionListsTab(QWidget *page, QMenu *popup) : QObject(page
 void SelectionListsTab::load()
 {
     for (int i = 1; i <= 12; ++i) {
-        try {
+        runIgnoringErrors("a list whose table cannot be read stays empty", [&] {
             m_dataTabellen[size_t(i)]->setRecordSource(kLists[size_t(i)].table);
             m_dataTabellen[size_t(i)]->refresh();
-        } catch (const std::exception &) {
-            // A list whose table cannot be read stays empty.
-        }
+        });
     }
 }
 

@@ -3,8 +3,8 @@
 #include "administration/serial_settings.h"
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
 #include "app/services.h"
 #include "app/state.h"
 
@@ -99,17 +99,16 @@ SerialFrame::SerialFrame(QWidget *parent, int left, int top) : QObject(parent)
     m_btnComOK->setText(u"OK"_s);
     m_btnComOK->setToolTip(u" speichert die eingestellten Parameter "_s);
 
-    auto guarded = [this](void (SerialFrame::*action)()) { return [this, action] { runGuarded([this, action] { (this->*action)(); }); }; };
-    connect(m_lstBaudrate, &QListWidget::itemDoubleClicked, this, guarded(&SerialFrame::lstBaudrate_DblClick));
-    connect(m_lstParity, &QListWidget::itemDoubleClicked, this, guarded(&SerialFrame::lstParity_DblClick));
-    connect(m_lstBits, &QListWidget::itemDoubleClicked, this, guarded(&SerialFrame::lstBits_DblClick));
-    connect(m_lstStopBits, &QListWidget::itemDoubleClicked, this, guarded(&SerialFrame::lstStopBits_DblClick));
-    connect(m_lstHandshake, &QListWidget::itemDoubleClicked, this, guarded(&SerialFrame::lstHandshake_DblClick));
-    connect(m_lstCOM, &QListWidget::itemDoubleClicked, this, guarded(&SerialFrame::lstCOM_DblClick));
-    connect(m_btnComOK, &QPushButton::clicked, this, guarded(&SerialFrame::btnComOK_Click));
-    connect(m_btnComStandard, &QPushButton::clicked, this, guarded(&SerialFrame::btnComStandard_Click));
-    connect(m_btnReadFreeCOM, &QPushButton::clicked, this, guarded(&SerialFrame::btnReadFreeCOM_Click));
-    connect(m_btnHilfe_COM, &QPushButton::clicked, this, guarded(&SerialFrame::btnHilfe_COM_Click));
+    connect(m_lstBaudrate, &QListWidget::itemDoubleClicked, this, guarded([this] { lstBaudrate_DblClick(); }));
+    connect(m_lstParity, &QListWidget::itemDoubleClicked, this, guarded([this] { lstParity_DblClick(); }));
+    connect(m_lstBits, &QListWidget::itemDoubleClicked, this, guarded([this] { lstBits_DblClick(); }));
+    connect(m_lstStopBits, &QListWidget::itemDoubleClicked, this, guarded([this] { lstStopBits_DblClick(); }));
+    connect(m_lstHandshake, &QListWidget::itemDoubleClicked, this, guarded([this] { lstHandshake_DblClick(); }));
+    connect(m_lstCOM, &QListWidget::itemDoubleClicked, this, guarded([this] { lstCOM_DblClick(); }));
+    connect(m_btnComOK, &QPushButton::clicked, this, guarded([this] { btnComOK_Click(); }));
+    connect(m_btnComStandard, &QPushButton::clicked, this, guarded([this] { btnComStandard_Click(); }));
+    connect(m_btnReadFreeCOM, &QPushButton::clicked, this, guarded([this] { btnReadFreeCOM_Click(); }));
+    connect(m_btnHilfe_COM, &QPushButton::clicked, this, guarded([this] { btnHilfe_COM_Click(); }));
 }
 
 void SerialFrame::load()

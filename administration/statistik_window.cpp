@@ -3,9 +3,9 @@
 #include "administration/statistics.h"
 #include "administration/statistics_pictures.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/menus.h"
-#include "app/hourglass.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "kit/hourglass.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "platform/database.h"
@@ -53,7 +53,7 @@ QVector<GridColumn> statistikSpalten()
 bool Statistik::kannOeffnen()
 {
     // The menu entry stands outside the database menu, so the window can be asked for without one.
-    if (Datenbank && Datenbank->isOpen())
+    if (databaseIsOpen())
         return true;
     resetPointer();
     messageBox(u"Es ist keine Datenbank geöffnet; die Statistik kann nicht erstellt werden."_s,
@@ -63,26 +63,19 @@ bool Statistik::kannOeffnen()
 
 Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
 {
-    setFixedSize(size()); // a fixed border: the placement keeps the size fixed
-    initForm(*this, u"frmStatistik"_s, u" Trassenhof Statistik"_s, twipsRect(0, 0, 15360, 11100));
+    initForm(*this, u"frmStatistik"_s, u" Trassenhof Statistik"_s, twipsRect(0, 0, 15360, 11100), {.fixedSize = true});
 
-    QMenu *datei = menuBar()->addMenu(u"&Datei"_s);
-    datei->setObjectName(u"mnuDatei"_s);
-    datei->addSeparator();
+    QMenu *datei = barMenu(menuBar(), u"mnuDatei"_s, u"&Datei"_s);
+    menuSeparator(datei);
     closeItem(datei, this);
-    m_mnuExtras = menuBar()->addMenu(u"E&xtras"_s);
-    m_mnuExtras->setObjectName(u"mnuExtras"_s);
-    QAction *stueck = m_mnuExtras->addAction(u"Anzeige in &Stück"_s);
-    stueck->setObjectName(u"mnuExtras_Stueck"_s);
-    QAction *prozent = m_mnuExtras->addAction(u"Anzeige in &Prozent"_s);
-    prozent->setObjectName(u"mnExtras_Prozent"_s);
-    QAction *beides = m_mnuExtras->addAction(u"Anzeige Stück und Prozent"_s);
-    beides->setObjectName(u"mnuExtras_StPr"_s);
+    m_mnuExtras = barMenu(menuBar(), u"mnuExtras"_s, u"E&xtras"_s);
+    QAction *stueck = menuItem(m_mnuExtras, u"mnuExtras_Stueck"_s, u"Anzeige in &Stück"_s);
+    QAction *prozent = menuItem(m_mnuExtras, u"mnExtras_Prozent"_s, u"Anzeige in &Prozent"_s);
+    QAction *beides = menuItem(m_mnuExtras, u"mnuExtras_StPr"_s, u"Anzeige Stück und Prozent"_s);
     helpAndCloseCommands(menuBar(), this, u"Statistik.htm"_s);
-    connect(stueck, &QAction::triggered, this, [this] { runGuarded([this] { anzeigen(Anzeige::Stueck); }); });
-    connect(prozent, &QAction::triggered, this, [this] { runGuarded([this] { anzeigen(Anzeige::Prozent); }); });
-    connect(beides, &QAction::triggered, this,
-            [this] { runGuarded([this] { anzeigen(Anzeige::StueckUndProzent); }); });
+    connect(stueck, &QAction::triggered, this, guarded([this] { anzeigen(Anzeige::Stueck); }));
+    connect(prozent, &QAction::triggered, this, guarded([this] { anzeigen(Anzeige::Prozent); }));
+    connect(beides, &QAction::triggered, this, guarded([this] { anzeigen(Anzeige::StueckUndProzent); }));
     MenueRechtsbuendig(this, 3);
 
     auto *client = new QWidget(this);
@@ -104,7 +97,7 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
     anzeigen(Anzeige::Stueck);
 
     // The figures: what could be computed is shown even when a statement fails (an older database).
-    StatistikTabelle tabelle(*Datenbank, [] { QCoreApplication::processEvents(); });
+    StatistikTabelle tabelle(currentDatabase(), [] { QCoreApplication::processEvents(); });
     runGuarded([&tabelle] { tabelle.berechne(); });
     if (!tabelle.tabelle().isEmpty())
         m_xaStatistik->rows = tabelle.tabelle();

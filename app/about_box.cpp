@@ -2,8 +2,8 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
 #include "app/version.h"
@@ -48,12 +48,11 @@ AboutBox::AboutBox(QWidget *parent)
 {
     // The contents take 6600 x 5520 twips; the frame comes on top.
     initForm(*this, u"frmInfo"_s, u" Info zu TrassenhofVerwaltung"_s, twipsRect(0, 0, 6690, 5985),
-             {.fensterFarbe = false});
+             {.fensterFarbe = false, .fixedSize = true});
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colourFromNumber(0x8000000A));
     setPalette(palette);
-    setFixedSize(size());
 
     auto *bannerPanel = place<QFrame>(this, u"picBanner"_s, 120, 120, 6360, 1080);
     bannerPanel->setAutoFillBackground(true);

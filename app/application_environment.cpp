@@ -51,27 +51,19 @@ public:
         }
         // A file from an older release may hold Nulls in Yes/No fields, which "DelMark = False" misses.
         opened->clearYesNoNulls();
-        // The connection it replaces is closed, so that only one is ever open on the file.
-        if (Datenbank)
-            Datenbank->close();
-        Datenbank = std::move(opened);
+        replaceDatabase(std::move(opened));
     }
 
-    void closeDatabase() override
-    {
-        if (Datenbank)
-            Datenbank->close();
-        Datenbank.reset();
-    }
+    void closeDatabase() override { dropDatabase(); }
 
-    bool databaseOpen() const override { return Datenbank && Datenbank->isOpen(); }
+    bool databaseOpen() const override { return databaseIsOpen(); }
 
     QStringList fieldNames(const QString &table) override
     {
         if (!databaseOpen())
             throw AppError(91, u"Objektvariable oder With-Blockvariable nicht festgelegt"_s);
         QStringList names;
-        for (const FieldDef &f : Datenbank->tableDef(table).fields)
+        for (const FieldDef &f : currentDatabase().tableDef(table).fields)
             names << f.name;
         return names;
     }

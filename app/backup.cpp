@@ -46,11 +46,7 @@ QString backupIdentifier(const QDateTime &moment)
 bool subDatensicherung(ShellEnvironment &environment)
 {
     const bool wasOpen = environment.databaseOpen();
-    try {
-        environment.closeDatabase();
-    } catch (const std::exception &) {
-        // The connection may not have been open.
-    }
+    runIgnoringErrors("the connection may not have been open", [&] { environment.closeDatabase(); });
     // One reading of the clock for the whole identifier: date and time belong to the same moment.
     const QDateTime moment = appClock().now();
     const bool copied = runGuarded([&] {

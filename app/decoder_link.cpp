@@ -1,7 +1,8 @@
 #include "app/decoder_link.h"
 
-#include "app/detail_record.h"
+#include "kit/detail_record.h"
 #include "app/errors.h"
+#include "kit/menus.h"
 #include "app/openers.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -11,20 +12,20 @@
 #include "platform/error.h"
 #include "platform/numbering.h"
 #include "platform/numeric.h"
+#include "platform/value_text.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
 // The maker's key, 0 when no maker has that name (or its key is Null).
 qint64 herstellerSchluessel(Database &db, const QString &hersteller)
@@ -77,19 +78,32 @@ qint64 DecoderKatalog::typSchluessel(Database &db, const QString &hersteller, co
 
 DecoderLink::DecoderLink(const DecoderLinkControls &controls, QWidget &window) : m_c(controls), m_window(window) {}
 
+DecoderMenu DecoderLink::buildMenu(QMenuBar *bar, const QString &caption, const QString &freeItemName)
+{
+    QMenu *decoder = barMenu(bar, u"mnuDecoder"_s, caption);
+    DecoderMenu menu;
+    menu.mnuDecoder_manuell = menuItem(decoder, u"mnuDecoder_manuell"_s, u"Decoder &manuell einrichten"_s);
+    menu.mnuDecoder_Stammdaten = menuItem(decoder, u"mnuDecoder_Stammdaten"_s, u"Decoder mit &Stammdaten einrichten"_s);
+    menu.mnuDecoder_frei = menuItem(decoder, freeItemName, u"&freien Decoder wählen"_s);
+    menuSeparator(decoder, u"mnuDecoder_L1"_s);
+    menu.mnuDecoder_Del = menuItem(decoder, u"mnuDecoder_Del"_s, u"Verbindung zum Decoder &löschen"_s);
+    return menu;
+}
+
 void DecoderLink::connectCommands()
 {
-    auto guarded = [](std::function<void()> f) { return [f] { runGuarded(f); }; };
+    const DecoderMenu &menu = m_c.menu;
     QObject *context = &m_window;
     // A choice from the list, by mouse or arrow key; typing a name fills nothing.
     QObject::connect(m_c.cmbHersteller_Decoder, &QComboBox::activated, context, guarded([this] { fillTypes(); }));
     if (m_c.btnDecoder)
         QObject::connect(m_c.btnDecoder, &QAbstractButton::clicked, context, guarded([this] { showMasterData(); }));
     QObject::connect(m_c.btnShowDecoder, &QAbstractButton::clicked, context, guarded([this] { showCvTable(); }));
-    QObject::connect(m_c.mnuDecoder_frei, &QAction::triggered, context, guarded([this] { pick(kDecoderModusFrei); }));
-    QObject::connect(m_c.mnuDecoder_Stammdaten, &QAction::triggered, context, guarded([this] { pick(kDecoderModusNeu); }));
-    QObject::connect(m_c.mnuDecoder_manuell, &QAction::triggered, context, guarded([this] { setUpByHand(); }));
-    QObject::connect(m_c.mnuDecoder_Del, &QAction::triggered, context, guarded([this] { clearLink(); }));
+    QObject::connect(menu.mnuDecoder_frei, &QAction::triggered, context, guarded([this] { pick(kDecoderModusFrei); }));
+    QObject::connect(menu.mnuDecoder_Stammdaten, &QAction::triggered, context,
+                     guarded([this] { pick(kDecoderModusNeu); }));
+    QObject::connect(menu.mnuDecoder_manuell, &QAction::triggered, context, guarded([this] { setUpByHand(); }));
+    QObject::connect(menu.mnuDecoder_Del, &QAction::triggered, context, guarded([this] { clearLink(); }));
 }
 
 bool DecoderLink::linked() const
@@ -101,10 +115,10 @@ void DecoderLink::showState()
 {
     const bool on = linked();
     m_c.btnShowDecoder->setEnabled(on);
-    m_c.mnuDecoder_Del->setEnabled(on);
-    m_c.mnuDecoder_manuell->setEnabled(!on);
-    m_c.mnuDecoder_Stammdaten->setEnabled(!on);
-    m_c.mnuDecoder_frei->setEnabled(!on);
+    m_c.menu.mnuDecoder_Del->setEnabled(on);
+    m_c.menu.mnuDecoder_manuell->setEnabled(!on);
+    m_c.menu.mnuDecoder_Stammdaten->setEnabled(!on);
+    m_c.menu.mnuDecoder_frei->setEnabled(!on);
 }
 
 void DecoderLink::fillTypes()

@@ -11,6 +11,7 @@ class QAbstractButton;
 class QAction;
 class QComboBox;
 class QLineEdit;
+class QMenuBar;
 class QWidget;
 
 // The decoder makers and types as the detail windows look them up by the names a record holds. Names go
@@ -28,8 +29,17 @@ qint64 typSchluessel(Database &db, const QString &hersteller, const QString &typ
 
 } // namespace DecoderKatalog
 
+// The four commands of a detail window's decoder menu (DecoderLink::buildMenu).
+struct DecoderMenu
+{
+    QAction *mnuDecoder_manuell = nullptr;
+    QAction *mnuDecoder_Stammdaten = nullptr;
+    QAction *mnuDecoder_frei = nullptr;
+    QAction *mnuDecoder_Del = nullptr;
+};
+
 // The controls of a detail window's decoder block: the bound number, maker and type, the CV-table
-// button and the four items of the decoder menu.
+// button and the decoder menu.
 struct DecoderLinkControls
 {
     DataBinding *data = nullptr;
@@ -38,10 +48,7 @@ struct DecoderLinkControls
     QComboBox *cmbTyp_Decoder = nullptr;
     QAbstractButton *btnShowDecoder = nullptr;
     QAbstractButton *btnDecoder = nullptr;
-    QAction *mnuDecoder_manuell = nullptr;
-    QAction *mnuDecoder_Stammdaten = nullptr;
-    QAction *mnuDecoder_frei = nullptr;
-    QAction *mnuDecoder_Del = nullptr;
+    DecoderMenu menu;
 };
 
 // The link between a vehicle record and one individual decoder, shared by the locomotive and the wagon
@@ -53,6 +60,10 @@ class DecoderLink final
 public:
     // `window` is the detail window: the decoder windows open over it and read its maker and type boxes.
     DecoderLink(const DecoderLinkControls &controls, QWidget &window);
+
+    // The decoder menu "mnuDecoder" in `bar`: set up by hand, from master data, a free decoder, and the
+    // link's removal. The windows caption it and name its free-decoder item each in their own way.
+    static DecoderMenu buildMenu(QMenuBar *bar, const QString &caption, const QString &freeItemName);
 
     // Connects the controls to the commands below, each run guarded.
     void connectCommands();

@@ -54,3 +54,13 @@ bool runGuarded(const std::function<void()> &command)
     }
     return false;
 }
+
+bool runIgnoringErrors(const char * /*reason: for the reader of the call*/, const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

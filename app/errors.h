@@ -26,3 +26,17 @@ void installCentralErrorSink();
 // goes to the error sink (the central error message in the application) and no further, so the window stays usable and no
 // exception reaches the event loop. True when the command ran to its end.
 bool runGuarded(const std::function<void()> &command);
+// The handler a signal is connected to when its command runs guarded: `connect(item, &QAction::triggered,
+// this, guarded([this] { ... }))`. The signal's arguments are dropped.
+template <typename Command>
+auto guarded(Command command)
+{
+    return [command = std::move(command)] { runGuarded(command); };
+}
+
+// Runs one step that the command carries on without when it fails: what the step throws is dropped
+// here, without a message, and the command goes on with its next step. `reason` says why the failure
+// may be ignored at that place; every call names one, so that no failure is dropped without a word
+// (an empty catch is never written). Exceptions that are no std::exception pass on to the command's
+// guard. True when the step ran to its end.
+bool runIgnoringErrors(const char *reason, const std::function<void()> &step);

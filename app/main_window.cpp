@@ -3,13 +3,14 @@
 #include "app/backup.h"
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/help_key.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
+#include "kit/help_key.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
 #include "app/main_menu.h"
-#include "app/outer_geometry.h"
+#include "kit/menus.h"
+#include "kit/outer_geometry.h"
 #include "app/pictures.h"
-#include "app/serial_link.h"
+#include "platform/shared_port.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/version.h"
@@ -117,25 +118,23 @@ void MainWindow::buildMenus()
         QAction *action = nullptr;
         switch (entry.kind) {
         case MenuEntry::Menu: {
-            QMenu *menu = parentMenu ? parentMenu->addMenu(entry.caption) : bar->addMenu(entry.caption);
-            menu->setObjectName(entry.control);
+            QMenu *menu = parentMenu ? subMenu(parentMenu, entry.control, entry.caption)
+                                     : barMenu(bar, entry.control, entry.caption);
             m_menus.insert(entry.control, menu);
             action = menu->menuAction();
             break;
         }
         case MenuEntry::Separator:
-            action = parentMenu->addSeparator();
+            action = menuSeparator(parentMenu, entry.control);
             break;
         case MenuEntry::Item:
-            action = parentMenu ? parentMenu->addAction(entry.caption) : bar->addAction(entry.caption);
-            if (!entry.shortcut.isEmpty()) {
-                action->setShortcut(QKeySequence(entry.shortcut));
-                action->setShortcutContext(Qt::WindowShortcut);
-            }
+            action = parentMenu ? menuItem(parentMenu, entry.control, entry.caption)
+                                : barCommand(bar, entry.control, entry.caption);
+            if (!entry.shortcut.isEmpty())
+                withShortcut(action, entry.shortcut);
             connect(action, &QAction::triggered, this, [this, control = entry.control] { runMenuCommand(control); });
             break;
         }
-        action->setObjectName(entry.control);
         // Hidden menus and items are never made visible: they take no place and cannot be chosen.
         action->setVisible(!entry.hidden);
         action->setEnabled(!entry.disabled);
@@ -350,12 +349,9 @@ void MainWindow::activate()
 void MainWindow::releaseCheck()
 {
     QStringList fields;
-    try {
-        fields = m_env.fieldNames(u"Wagen"_s);
-    } catch (const std::exception &) {
-        // No database, or one without wagons: nothing to check.
+    if (!runIgnoringErrors("no database, or one without wagons: nothing to check",
+                           [&] { fields = m_env.fieldNames(u"Wagen"_s); }))
         return;
-    }
     if (fields.contains(u"F0"_s))
         return;
     const int answer = messageBox(
@@ -550,10 +546,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Windows still open beside this one close first, so that their bindings write back.
     for (QWidget *window : WindowRegistry::instance().openModelessWindows())
         window->close();
-    try {
-        m_env.closeDatabase();
-    } catch (const std::exception &) {
-    }
+    runIgnoringErrors("the program ends: a connection that will not close is closed by the process's end",
+                      [this] { m_env.closeDatabase(); });
     // The old file stays when this fails; the user learns that the settings of this session were not kept.
     runGuarded([this] { writeConfiguration(); });
     event->accept();

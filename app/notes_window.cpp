@@ -1,9 +1,9 @@
 #include "app/notes_window.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/outer_geometry.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/outer_geometry.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/files.h"

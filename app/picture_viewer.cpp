@@ -2,8 +2,9 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/outer_geometry.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "kit/outer_geometry.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "platform/dialogs.h"
@@ -39,8 +40,7 @@ int pixels(double twips)
 PictureViewer::PictureViewer(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
     // A fixed tool window; its size follows the picture (apply).
-    initForm(*this, u"frmAbbildung"_s, {}, twipsRect(0, 0, 4800, 3600));
-    setFixedSize(size());
+    initForm(*this, u"frmAbbildung"_s, {}, twipsRect(0, 0, 4800, 3600), {.fixedSize = true});
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_picAbbildung = place<QWidget>(this, u"picAbbildung"_s, 60, 90, 4530, 3030);
@@ -61,16 +61,21 @@ PictureViewer::PictureViewer(QWidget *parent) : QDialog(parent, Qt::Tool)
     m_scrV->setRange(0, 0);
     m_scrV->hide();
 
-    m_mnuPopUp = new QMenu(this);
-    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
-    m_actOriginal = m_mnuPopUp->addAction(u"Originalgröße"_s, this, &PictureViewer::showOriginal);
-    m_actFitHeight = m_mnuPopUp->addAction(u"Bild vertikal trimmen"_s, this, &PictureViewer::fitToHeight);
-    m_actFitWidth = m_mnuPopUp->addAction(u"Bild horizontal trimmen"_s, this, &PictureViewer::fitToWidth);
-    m_mnuPopUp->addSeparator();
-    m_mnuPopUp->addAction(u"mit ext. Programm öffnen"_s, this, &PictureViewer::openWithAssociatedProgram);
-    m_mnuPopUp->addAction(u"Bild bearbeiten"_s, this, &PictureViewer::editPicture);
-    m_mnuPopUp->addSeparator();
-    m_mnuPopUp->addAction(u"s&chließen"_s, this, &QWidget::close);
+    // The viewer's popup; its items carry no names of their own.
+    m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s);
+    const auto item = [this](const QString &caption, auto command) {
+        QAction *action = menuItem(m_mnuPopUp, {}, caption);
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    m_actOriginal = item(u"Originalgröße"_s, [this] { showOriginal(); });
+    m_actFitHeight = item(u"Bild vertikal trimmen"_s, [this] { fitToHeight(); });
+    m_actFitWidth = item(u"Bild horizontal trimmen"_s, [this] { fitToWidth(); });
+    menuSeparator(m_mnuPopUp);
+    item(u"mit ext. Programm öffnen"_s, [this] { openWithAssociatedProgram(); });
+    item(u"Bild bearbeiten"_s, [this] { editPicture(); });
+    menuSeparator(m_mnuPopUp);
+    item(u"s&chließen"_s, [this] { close(); });
 
     m_picAbbildung->installEventFilter(this);
     m_imgAbbildung->installEventFilter(this);

@@ -2,9 +2,9 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/state.h"
-#include "app/up_down_bar.h"
+#include "kit/up_down_bar.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/numeric.h"
@@ -121,8 +121,7 @@ PrintDialog::PrintDialog(Printer &printer, PrinterSystem &system, QWidget *paren
     // Fixed border, no system menu and no maximise button: the buttons are the only ways out. The
     // background follows FarbeFenster at every activation.
     initForm(*this, u"frmPrinters"_s, u" Drucken"_s, twipsRect(0, 0, 8790, 5700),
-             {.fensterFarbe = false, .hauptIcon = false, .controlBox = false, .setPosition = false});
-    setFixedSize(size());
+             {.fensterFarbe = false, .hauptIcon = false, .controlBox = false, .setPosition = false, .fixedSize = true});
     setWindowIcon(QIcon(drawPicture(u"Drucker_1"_s)));
 
     m_tstTab = place<QTabWidget>(this, u"tstTab"_s, 60, 60, 8670, 4860);

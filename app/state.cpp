@@ -5,11 +5,27 @@
 
 using namespace Qt::StringLiterals;
 
+bool databaseIsOpen() { return Datenbank && Datenbank->isOpen(); }
+
 Database &currentDatabase()
 {
-    if (!Datenbank || !Datenbank->isOpen())
+    if (!databaseIsOpen())
         throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
     return *Datenbank;
+}
+
+void replaceDatabase(std::shared_ptr<Database> opened)
+{
+    if (Datenbank)
+        Datenbank->close();
+    Datenbank = std::move(opened);
+}
+
+void dropDatabase()
+{
+    if (Datenbank)
+        Datenbank->close();
+    Datenbank.reset();
 }
 
 void resetProcessState()

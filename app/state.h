@@ -44,6 +44,13 @@ inline QString strFilter;
 // The shared connection for a command that needs it: AppError "Die Datenbank ist nicht geöffnet." (3420)
 // while there is none, so the command ends in the central error message instead of a null access.
 Database &currentDatabase();
+// Whether the shared connection is open: for the steps that do without the database when there is none.
+bool databaseIsOpen();
+// Makes `opened` the shared connection. The one it replaces is closed, so that only one is ever open on
+// the file.
+void replaceDatabase(std::shared_ptr<Database> opened);
+// Closes the shared connection and lets it go.
+void dropDatabase();
 
 // Clears every slot of the hand-over array (tests, start-up).
 void resetProcessState();

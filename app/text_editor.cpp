@@ -2,7 +2,8 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
 #include "app/registry.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -13,6 +14,7 @@
 #include "platform/grid.h"
 #include "platform/numeric.h"
 #include "platform/shell.h"
+#include "platform/value_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -166,40 +168,37 @@ void TextEditorWindow::buildToolbar(QWidget *client)
 
 void TextEditorWindow::buildMenus()
 {
-    m_mnuDatei = m_menuBar->addMenu(u"&Datei"_s);
-    m_mnuDatei->setObjectName(u"mnuDatei"_s);
-    m_mnuNeu = m_mnuDatei->addAction(u"neue Information eintragen"_s, this, &TextEditorWindow::addInformation);
-    m_mnuNeu->setObjectName(u"mnuNeu"_s);
-    m_fileSeparators << m_mnuDatei->addSeparator();
-    m_mnuDateiOeffnen = m_mnuDatei->addAction(u"Datei &öffnen"_s, this, &TextEditorWindow::openFile);
-    m_mnuDateiOeffnen->setObjectName(u"mnuDateiOeffnen"_s);
-    m_fileSeparators << m_mnuDatei->addSeparator();
-    m_mnuMarkieren[0] = m_mnuDatei->addAction(u"Information zum Löschen markieren"_s, this, [this] { setMark(0); });
-    m_mnuMarkieren[0]->setObjectName(arrayName(u"mnuMarkieren"_s, 0));
-    m_mnuMarkieren[1] = m_mnuDatei->addAction(u"Löschmarkierung entfernen"_s, this, [this] { setMark(1); });
-    m_mnuMarkieren[1]->setObjectName(arrayName(u"mnuMarkieren"_s, 1));
-    m_fileSeparators << m_mnuDatei->addSeparator();
-    m_mnuDatei->addAction(u"s&chließen"_s, this, &QWidget::close)->setObjectName(u"mnuDateiSchliessen"_s);
+    m_mnuDatei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
+    m_mnuNeu = menuItem(m_mnuDatei, u"mnuNeu"_s, u"neue Information eintragen"_s);
+    connect(m_mnuNeu, &QAction::triggered, this, &TextEditorWindow::addInformation);
+    m_fileSeparators << menuSeparator(m_mnuDatei);
+    m_mnuDateiOeffnen = menuItem(m_mnuDatei, u"mnuDateiOeffnen"_s, u"Datei &öffnen"_s);
+    connect(m_mnuDateiOeffnen, &QAction::triggered, this, &TextEditorWindow::openFile);
+    m_fileSeparators << menuSeparator(m_mnuDatei);
+    const QString marks[2] = {u"Information zum Löschen markieren"_s, u"Löschmarkierung entfernen"_s};
+    for (int i = 0; i <= 1; ++i) {
+        m_mnuMarkieren[i] = menuItem(m_mnuDatei, arrayName(u"mnuMarkieren"_s, i), marks[i]);
+        connect(m_mnuMarkieren[i], &QAction::triggered, this, [this, i] { setMark(i); });
+    }
+    m_fileSeparators << menuSeparator(m_mnuDatei);
+    closeItem(m_mnuDatei, this, u"mnuDateiSchliessen"_s);
+    helpAndCloseCommands(m_menuBar, this, u"Informationen.htm"_s);
 
-    QAction *help = m_menuBar->addAction(u"&?"_s);
-    help->setObjectName(u"mnuHilfe"_s);
-    connect(help, &QAction::triggered, this, [] { HilfeAnzeigen(HilfeDatei, 0, u"Informationen.htm"_s); });
-    QAction *close = m_menuBar->addAction(u"s&chließen"_s);
-    close->setObjectName(u"mnuSchliessen"_s);
-    connect(close, &QAction::triggered, this, &QWidget::close);
-
-    m_mnuPopUp = new QMenu(this);
-    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
-    m_mnuPopUp->addAction(u"&fett"_s, this, &TextEditorWindow::toggleBold);
-    m_mnuPopUp->addAction(u"&kursiv"_s, this, &TextEditorWindow::toggleItalic);
-    m_mnuPopUp->addAction(u"&unterstrichen"_s, this, &TextEditorWindow::toggleUnderline);
-    m_mnuPopUp->addAction(u"&durchstrichen"_s, this, &TextEditorWindow::toggleStrikeOut);
-    m_mnuPopUp->addSeparator();
-    m_mnuPopUp->addAction(u"sch&warz"_s, this, [this] { setColour(0, 0, 0); });
-    m_mnuPopUp->addAction(u"&blau"_s, this, [this] { setColour(0, 0, 255); });
-    m_mnuPopUp->addAction(u"r&ot"_s, this, [this] { setColour(255, 0, 0); });
-    m_mnuPopUp->addSeparator();
-    m_mnuPopUp->addAction(u"als Internetseite öffnen"_s, this, &TextEditorWindow::openSelectionAsWebAddress);
+    // The editor's popup; its items carry no names of their own.
+    m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s);
+    const auto item = [this](const QString &caption, auto command) {
+        connect(menuItem(m_mnuPopUp, {}, caption), &QAction::triggered, this, command);
+    };
+    item(u"&fett"_s, [this] { toggleBold(); });
+    item(u"&kursiv"_s, [this] { toggleItalic(); });
+    item(u"&unterstrichen"_s, [this] { toggleUnderline(); });
+    item(u"&durchstrichen"_s, [this] { toggleStrikeOut(); });
+    menuSeparator(m_mnuPopUp);
+    item(u"sch&warz"_s, [this] { setColour(0, 0, 0); });
+    item(u"&blau"_s, [this] { setColour(0, 0, 255); });
+    item(u"r&ot"_s, [this] { setColour(255, 0, 0); });
+    menuSeparator(m_mnuPopUp);
+    item(u"als Internetseite öffnen"_s, [this] { openSelectionAsWebAddress(); });
 }
 
 void TextEditorWindow::loadCatalogue()
@@ -252,7 +251,7 @@ QString TextEditorWindow::currentFileName() const
     if (!records || !records->isOpen() || !records->hasCurrent())
         return {};
     const QVariant value = records->value(u"Datei"_s);
-    return value.isNull() ? QString() : value.toString().trimmed();
+    return textOf(value).trimmed();
 }
 
 void TextEditorWindow::updateOpenFile()

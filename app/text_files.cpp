@@ -2,7 +2,7 @@
 
 
 #include "app/errors.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/state.h"
 #include "platform/common_dialog.h"
 #include "platform/cp1252.h"

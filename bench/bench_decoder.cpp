@@ -75,15 +75,8 @@ int main(int argc, char **argv)
         return 1;
     return reportingErrors([&] {
         openAsApplicationDatabase(copy);
-        CollectionSize size;
-        size.locomotives = 20000;
-        size.wagons = 20000;
-        size.cvRows = 27000 * 25;
-        size.decoderMakers = 12;
-        size.decoderTypes = 40;
-        size.masterRowsPerType = 25;
-        size.wagonDecoders = 5000;
-        generateCollection(*Datenbank, size);
+        generateCollection(*Datenbank, {.locomotives = 20000, .wagons = 20000, .cvRows = 27000 * 25, .decoderMakers = 12,
+                                        .decoderTypes = 40, .masterRowsPerType = 25, .wagonDecoders = 5000});
 
         QVector<double> window, plain;
         int rows = 0;

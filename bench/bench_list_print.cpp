@@ -3,8 +3,8 @@
 //
 // Run from the build folder: bench/bench_list_print [runs]
 
-#include "app/list_print.h"
-#include "app/rotated_text.h"
+#include "kit/list_print.h"
+#include "kit/rotated_text.h"
 #include "app/state.h"
 #include "platform/binding.h"
 #include "platform/database.h"

@@ -2,8 +2,9 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/outer_geometry.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "kit/outer_geometry.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "command_stations/zentrale_common.h"
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -67,14 +67,11 @@ void leseGrid(Grid *grid)
 
 FrmAdressen::FrmAdressen(QWidget *parent) : QDialog(parent)
 {
-    initForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760));
-    setFixedSize(size());
-    const ZentralenRahmen rahmen = baueRahmen(this, u"&Datei"_s);
-    rahmen.dateiSchliessen->setObjectName(u"mnuDatei_beenden"_s);
-    rahmen.schliessen->setObjectName(u"mnuBeenden"_s);
-    QWidget *client = rahmen.client;
-    connect(rahmen.hilfe, &QAction::triggered, this,
-            [] { runGuarded([] { HilfeAnzeigen(HilfeDatei, 0, u"digitaleAdressen.htm"_s); }); });
+    const MenuFrame frame = initMenuForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760),
+                                            {.fixedSize = true});
+    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_beenden"_s);
+    helpAndCloseCommands(frame.menuBar, this, u"digitaleAdressen.htm"_s, u"mnuBeenden"_s);
+    QWidget *client = frame.client;
     const QColor arbeitsflaeche = farbeArbeitsflaeche();
 
     m_pnlVerwendet = place<QFrame>(client, u"pnlVerwendet"_s, 60, 60, 6210, 7860);
@@ -171,7 +168,7 @@ void FrmAdressen::btnOK_Click()
 {
     {
         BusyPointer busy(this);
-        m_verwendet = DigitaleAdressen::verwendete(*Datenbank, [] { QCoreApplication::processEvents(); });
+        m_verwendet = DigitaleAdressen::verwendete(currentDatabase(), [] { QCoreApplication::processEvents(); });
         zeigeVerwendet(m_verwendet);
     }
     m_btnErweitert->setEnabled(true);
@@ -183,7 +180,7 @@ void FrmAdressen::btnPruefen_Click()
     if (adresse.isEmpty())
         return;
     BusyPointer busy(this);
-    zeigeVerwendet(DigitaleAdressen::pruefen(*Datenbank, adresse, [] { QCoreApplication::processEvents(); }));
+    zeigeVerwendet(DigitaleAdressen::pruefen(currentDatabase(), adresse, [] { QCoreApplication::processEvents(); }));
 }
 
 void FrmAdressen::btnPlusMinus_Click(int index)

@@ -1,10 +1,10 @@
 #include "command_stations/fahrpult.h"
 
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
-#include "app/serial_link.h"
-#include "app/station_commands.h"
+#include "stations/serial_link.h"
+#include "stations/station_commands.h"
 #include "command_stations/zentrale_common.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"

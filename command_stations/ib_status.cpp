@@ -1,7 +1,7 @@
 #include "command_stations/ib_status.h"
 
-#include "app/serial_link.h"
-#include "app/station_commands.h"
+#include "stations/serial_link.h"
+#include "stations/station_commands.h"
 #include "platform/cp1252.h"
 #include "platform/serial_port.h"
 

@@ -2,8 +2,9 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/serial_link.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "stations/serial_link.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "command_stations/zentrale_common.h"
@@ -47,30 +48,24 @@ GridColumn spalte(const QString &caption, double width)
 FrmMasterControl::FrmMasterControl(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips, in the window colour; the window keeps its own icon.
-    initForm(*this, u"frmMasterControl"_s, u" MasterControl auslesen"_s, twipsRect(0, 0, 15360, 11100),
-             {.hauptIcon = false});
-    const ZentralenRahmen rahmen = baueRahmen(this, u"&Datei"_s);
-    rahmen.dateiSchliessen->setObjectName(u"mnuDatei_schliessen"_s);
-    QWidget *client = rahmen.client;
-    connect(rahmen.hilfe, &QAction::triggered, this,
-            [] { runGuarded([] { HilfeAnzeigen(HilfeDatei, 0, u"MasterControl.htm#vonMC"_s); }); });
+    const MenuFrame frame = initMenuForm(*this, u"frmMasterControl"_s, u" MasterControl auslesen"_s,
+                                         twipsRect(0, 0, 15360, 11100), {.hauptIcon = false});
+    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this);
+    helpAndCloseCommands(frame.menuBar, this, u"MasterControl.htm#vonMC"_s);
+    QWidget *client = frame.client;
 
     // Menus of their own that the bar does not show.
-    m_mnuPopUpMC = new QMenu(u"PopUpMC"_s, this);
-    m_mnuPopUpMC->setObjectName(u"mnuPopUpMC"_s);
-    QAction *popupLesen = m_mnuPopUpMC->addAction(u"MasterControl auslesen"_s);
-    popupLesen->setObjectName(u"mnuPopUpMC_auslesen"_s);
-    m_mnuPopUpMC_uebertragen = m_mnuPopUpMC->addAction(u"in die Lok-Details übertragen"_s);
-    m_mnuPopUpMC_uebertragen->setObjectName(u"mnuPopUpMC_uebertragen"_s);
+    m_mnuPopUpMC = windowPopupMenu(this, u"mnuPopUpMC"_s, u"PopUpMC"_s);
+    QAction *popupLesen = menuItem(m_mnuPopUpMC, u"mnuPopUpMC_auslesen"_s, u"MasterControl auslesen"_s);
+    m_mnuPopUpMC_uebertragen = menuItem(m_mnuPopUpMC, u"mnuPopUpMC_uebertragen"_s, u"in die Lok-Details übertragen"_s);
     m_mnuPopUpMC_uebertragen->setEnabled(false);
-    m_mnuPopUpTrassenhof = new QMenu(u"PopUpTrassenhof"_s, this);
-    m_mnuPopUpTrassenhof->setObjectName(u"mnuPopUpTrassenhof"_s);
-    QAction *popAbgleichen = m_mnuPopUpTrassenhof->addAction(u"markierte Lokomotive abgleichen"_s);
-    popAbgleichen->setObjectName(u"mnuPopUpTrassenhof_abgleichen"_s);
-    QAction *popUeberspringen = m_mnuPopUpTrassenhof->addAction(u"Datensatz überspringen"_s);
-    popUeberspringen->setObjectName(u"mnuPopUpTrassenhof_ueberspringen"_s);
-    QAction *popAbbrechen = m_mnuPopUpTrassenhof->addAction(u"Datenabgleich abbrechen"_s);
-    popAbbrechen->setObjectName(u"mnuPopUpTrassenhof_abbrechen"_s);
+    m_mnuPopUpTrassenhof = windowPopupMenu(this, u"mnuPopUpTrassenhof"_s, u"PopUpTrassenhof"_s);
+    QAction *popAbgleichen =
+        menuItem(m_mnuPopUpTrassenhof, u"mnuPopUpTrassenhof_abgleichen"_s, u"markierte Lokomotive abgleichen"_s);
+    QAction *popUeberspringen =
+        menuItem(m_mnuPopUpTrassenhof, u"mnuPopUpTrassenhof_ueberspringen"_s, u"Datensatz überspringen"_s);
+    QAction *popAbbrechen =
+        menuItem(m_mnuPopUpTrassenhof, u"mnuPopUpTrassenhof_abbrechen"_s, u"Datenabgleich abbrechen"_s);
     connect(popAbgleichen, &QAction::triggered, this, [this] { setzeAktion(u"abgleichen"_s); });
     connect(popUeberspringen, &QAction::triggered, this, [this] { setzeAktion(u"ueberspringen"_s); });
     connect(popAbbrechen, &QAction::triggered, this, [this] { setzeAktion(u"abbrechen"_s); });
@@ -228,7 +223,7 @@ void FrmMasterControl::auslesen()
             throw AppError(ErrorNumber::DialogCancelled, QString());
     });
     for (MasterControlZeile &zeile : zeilen)
-        klassifizieren(*Datenbank, zeile);
+        klassifizieren(currentDatabase(), zeile);
     if (!zeilen.isEmpty()) {
         m_btnUebertragen->setEnabled(true);
         m_mnuPopUpMC_uebertragen->setEnabled(true);
@@ -266,7 +261,7 @@ void FrmMasterControl::uebertragen()
     m_grdMC->commitEdit();
     QList<MasterControlZeile> zeilen = zeilenAusListe();
     MasterControlAbgleich abgleich(
-        *Datenbank, [this](const std::shared_ptr<Recordset> &kandidaten) { return mehrfachWaehlen(kandidaten); },
+        currentDatabase(), [this](const std::shared_ptr<Recordset> &kandidaten) { return mehrfachWaehlen(kandidaten); },
         [this](int zeile) {
             m_xaMC->setValue(zeile, Aktion, int(MasterControlZeile::Keine));
             m_grdMC->rebind();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/transfer_gate.h"
+#include "kit/transfer_gate.h"
 #include "command_stations/mastercontrol_liste.h"
 
 #include <QDialog>

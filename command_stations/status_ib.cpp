@@ -2,10 +2,11 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/serial_link.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "stations/serial_link.h"
 #include "app/services.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "command_stations/ib_status.h"
 #include "command_stations/zentrale_common.h"
 #include "platform/dialogs.h"
@@ -22,10 +23,13 @@ using namespace Qt::StringLiterals;
 FrmStatusIB::FrmStatusIB(QWidget *parent) : QDialog(parent)
 {
     // Top left, 9360 by 5700 twips, in the configured window colour.
-    initForm(*this, u"frmStatus_IB"_s, u" IB-Status abfragen"_s, twipsRect(0, 0, 9360, 5700));
-    const ZentralenRahmen rahmen = baueRahmen(this, u"&Datei"_s);
-    QWidget *client = rahmen.client;
+    const MenuFrame frame =
+        initMenuForm(*this, u"frmStatus_IB"_s, u" IB-Status abfragen"_s, twipsRect(0, 0, 9360, 5700));
+    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_Schliessen"_s);
     // The window has no help topic: "&?" does nothing.
+    helpCommand(frame.menuBar);
+    closeCommand(frame.menuBar, this);
+    QWidget *client = frame.client;
 
     m_pnlIB = place<QFrame>(client, u"pnlIB"_s, 0, 0, 9240, 5070);
     m_imgIB = place<QLabel>(m_pnlIB, u"imgIB"_s, 120, 120, 1335, 1335);

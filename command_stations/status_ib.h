@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/transfer_gate.h"
+#include "kit/transfer_gate.h"
 
 #include <QDialog>
 #include <QList>

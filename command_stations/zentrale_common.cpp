@@ -1,20 +1,15 @@
 #include "command_stations/zentrale_common.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/config.h"
-#include "app/serial_link.h"
-#include "app/station_commands.h"
-#include "app/transfer_gate.h"
+#include "stations/serial_link.h"
+#include "stations/station_commands.h"
+#include "kit/transfer_gate.h"
 #include "platform/serial_port.h"
 
-#include <QAction>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QVBoxLayout>
 #include <QPainter>
 #include <QWidget>
 
@@ -81,25 +76,6 @@ QPixmap stationPicture(int station, const QSize &size)
         }
     }
     return picture;
-}
-
-ZentralenRahmen baueRahmen(QDialog *window, const QString &datei)
-{
-    ZentralenRahmen rahmen;
-    const MenuFrame frame = addMenuFrame(*window);
-    rahmen.menuBar = frame.menuBar;
-    rahmen.client = frame.client;
-    rahmen.datei = rahmen.menuBar->addMenu(datei);
-    rahmen.datei->setObjectName(u"mnuDatei"_s);
-    rahmen.dateiSchliessen = rahmen.datei->addAction(u"s&chließen"_s);
-    rahmen.dateiSchliessen->setObjectName(u"mnuDatei_Schliessen"_s);
-    rahmen.hilfe = rahmen.menuBar->addAction(u"&?"_s);
-    rahmen.hilfe->setObjectName(u"mnuHilfe"_s);
-    rahmen.schliessen = rahmen.menuBar->addAction(u"s&chließen"_s);
-    rahmen.schliessen->setObjectName(u"mnuSchliessen"_s);
-    QObject::connect(rahmen.dateiSchliessen, &QAction::triggered, window, &QWidget::close);
-    QObject::connect(rahmen.schliessen, &QAction::triggered, window, &QWidget::close);
-    return rahmen;
 }
 
 void openConfiguredV24()

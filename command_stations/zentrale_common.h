@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/hourglass.h"
-#include "app/station_commands.h"
+#include "kit/hourglass.h"
+#include "stations/station_commands.h"
 
 #include <QColor>
 #include <QObject>
@@ -43,20 +43,3 @@ void openConfiguredV24();
 // still sends is read and dropped and the port closed, errors reported.
 bool stationWindowCloses(QCloseEvent *event, TransferGate &gate);
 
-class QAction;
-class QDialog;
-class QMenu;
-class QMenuBar;
-
-// The frame the three command-station windows share: a menu bar with the menu `datei` holding
-// "s&chließen", then "&?", then "s&chließen", above a client area where the controls go.
-struct ZentralenRahmen
-{
-    QMenuBar *menuBar = nullptr;
-    QMenu *datei = nullptr;
-    QAction *dateiSchliessen = nullptr;
-    QAction *hilfe = nullptr;
-    QAction *schliessen = nullptr;
-    QWidget *client = nullptr;
-};
-ZentralenRahmen baueRahmen(QDialog *window, const QString &datei);

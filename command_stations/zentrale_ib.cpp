@@ -2,11 +2,12 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/serial_link.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "stations/serial_link.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "command_stations/fahrpult.h"
 #include "command_stations/zentrale_common.h"
 #include "platform/dialogs.h"
@@ -64,11 +65,11 @@ void colourBackground(QWidget *widget, const QColor &colour)
 FrmZentraleIB::FrmZentraleIB(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips, in the configured window colour.
-    initForm(*this, u"frmZentrale_IB"_s, u" DCC - CVs & IntelliBox"_s, twipsRect(0, 0, 15360, 11100));
-    const ZentralenRahmen rahmen = baueRahmen(this, u"Datei"_s);
-    QWidget *client = rahmen.client;
-    connect(rahmen.hilfe, &QAction::triggered, this,
-            [] { zentralenBefehl([] { HilfeAnzeigen(HilfeDatei, 0, u"Zentrale_IB.htm"_s); }); });
+    const MenuFrame frame =
+        initMenuForm(*this, u"frmZentrale_IB"_s, u" DCC - CVs & IntelliBox"_s, twipsRect(0, 0, 15360, 11100));
+    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"Datei"_s), this, u"mnuDatei_Schliessen"_s);
+    helpAndCloseCommands(frame.menuBar, this, u"Zentrale_IB.htm"_s);
+    QWidget *client = frame.client;
 
     m_pnlEinzeln = place<QFrame>(client, u"pnlEinzeln"_s, 120, 120, 10215, 10080);
     m_pnlEinzeln->setFrameShape(QFrame::Panel);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/programming_track.h"
-#include "app/transfer_gate.h"
+#include "stations/programming_track.h"
+#include "kit/transfer_gate.h"
 
 #include <QDialog>
 

@@ -2,13 +2,14 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/serial_link.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "stations/serial_link.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "command_stations/fahrpult.h"
-#include "command_stations/motorola_programmierung.h"
+#include "stations/motorola_programmierung.h"
 #include "command_stations/zentrale_common.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
@@ -63,12 +64,14 @@ private:
 FrmZentraleMM::FrmZentraleMM(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips; the window keeps its designed colours.
-    initForm(*this, u"frmZentrale_MM"_s, u" fx- und mfx-Decoder programmieren"_s, twipsRect(0, 0, 15360, 11100),
-             {.fensterFarbe = false});
-    const ZentralenRahmen rahmen = baueRahmen(this, u"Datei"_s);
-    QWidget *client = rahmen.client;
-    connect(rahmen.hilfe, &QAction::triggered, this,
+    const MenuFrame frame = initMenuForm(*this, u"frmZentrale_MM"_s, u" fx- und mfx-Decoder programmieren"_s,
+                                         twipsRect(0, 0, 15360, 11100), {.fensterFarbe = false});
+    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"Datei"_s), this, u"mnuDatei_Schliessen"_s);
+    // The topic follows the chosen station.
+    connect(helpCommand(frame.menuBar), &QAction::triggered, this,
             [this] { zentralenBefehl([this] { HilfeAnzeigen(HilfeDatei, 0, m_strHilfeThema); }); });
+    closeCommand(frame.menuBar, this);
+    QWidget *client = frame.client;
 
     static const std::array<QString, 3> tips{u" Märklin ControlUnit 6021 "_s, u" Tams MasterControl "_s,
                                              u" Uhlenbrock IntelliBox "_s};

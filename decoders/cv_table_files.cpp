@@ -2,7 +2,7 @@
 
 #include "app/decoder_link.h"
 #include "app/errors.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/state.h"
 #include "app/text_files.h"
 #include "decoders/cv_text_files.h"
@@ -31,10 +31,8 @@ CvTableFiles::CvTableFiles(QWidget &window, CvTableFileHooks hooks)
     : QObject(&window), m_window(&window), m_hooks(std::move(hooks)), m_maker(slotText(kCvTabelleHerstellerSlot)),
       m_type(slotText(kCvTabelleTypSlot))
 {
-    if (QAction *item = window.findChild<QAction *>(u"mnuDatei_Export"_s))
-        connect(item, &QAction::triggered, this, [this] { runGuarded([this] { exportTable(); }); });
-    if (QAction *item = window.findChild<QAction *>(u"mnuDatei_Import"_s))
-        connect(item, &QAction::triggered, this, [this] { runGuarded([this] { importTable(); }); });
+    connect(m_hooks.exportItem, &QAction::triggered, this, guarded([this] { exportTable(); }));
+    connect(m_hooks.importItem, &QAction::triggered, this, guarded([this] { importTable(); }));
 }
 
 QString CvTableFiles::proposedName() const
@@ -65,7 +63,7 @@ void CvTableFiles::importTable()
         return;
     m_hooks.grid->commitEdit();
     m_hooks.data->updateRecord();
-    Database &db = *Datenbank;
+    Database &db = currentDatabase();
     BusyPointer busy(m_window);
     // Marking the old rows and adding the new ones stand or fall together: a failure leaves the table
     // as it was.

@@ -6,6 +6,7 @@
 
 class DataBinding;
 class Grid;
+class QAction;
 class QWidget;
 
 // What the CV table of one decoder lends its text export and import.
@@ -16,13 +17,15 @@ struct CvTableFileHooks
     qint64 decoder = 0;
     std::function<void()> reload;    // the decoder's rows read anew, by CV
     std::function<void()> fitHeight; // the grid's height fitted to its rows
+    QAction *exportItem = nullptr;   // "mnuDatei_Export" of the window's menu
+    QAction *importItem = nullptr;   // "mnuDatei_Import"
 };
 
 // The CV table's five-field text file: "CV-Tabelle e&xportieren" writes every row shown, marked ones
 // too, under the name "<maker>_<type>" of the detail window that opened the table; "CV-Tabelle
 // &importieren" marks every row shown for deletion and adds one row per line of a file, after asking.
-// Connects itself to the window's items "mnuDatei_Export" and "mnuDatei_Import"; lives as long as the
-// window. The maker and type are read from the opener's hand-over when the window loads.
+// Connects itself to the window's export and import items; lives as long as the window. The maker and
+// type are read from the opener's hand-over when the window loads.
 class CvTableFiles final : public QObject
 {
     Q_OBJECT

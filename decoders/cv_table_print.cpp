@@ -2,7 +2,7 @@
 
 #include "app/config.h"
 #include "app/print_dialog.h"
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/grid_columns.h"

@@ -1,9 +1,10 @@
 #include "decoders/cv_uebertragung.h"
 
 #include "app/config.h"
-#include "app/hourglass.h"
-#include "app/serial_link.h"
-#include "app/station_commands.h"
+#include "app/errors.h"
+#include "kit/hourglass.h"
+#include "stations/serial_link.h"
+#include "stations/station_commands.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -44,13 +45,11 @@ public:
     ~PortSitzung()
     {
         m_grid->setMarqueeStyle(GridMarqueeStyle::HighlightRowRaiseCell);
-        try {
+        runIgnoringErrors("the transfer has ended already; a port that will not close is closed by the next open", [] {
             if (V24().portOpen())
                 V24().input();
             closeV24();
-        } catch (const std::exception &) {
-            // The transfer has ended already; a port that will not close is closed by the next open.
-        }
+        });
     }
     PortSitzung(const PortSitzung &) = delete;
     PortSitzung &operator=(const PortSitzung &) = delete;
@@ -113,6 +112,15 @@ void CvUebertragung::meldeAbbruch(const QString &titel)
     messageBox(kAbgebrochen, Mb::Exclamation, titel);
 }
 
+void CvUebertragung::pruefeSchreibAntwort(const Programmiergleis::Antwort &antwort)
+{
+    const QByteArray reply = antwort.text.toLatin1();
+    if (!isErrorAnswer(reply))
+        return;
+    m_gleis.beenden();
+    checkAnswer(reply);
+}
+
 void CvUebertragung::aktuelleLesen()
 {
     const BusyPointer busy(m_window);
@@ -154,6 +162,7 @@ void CvUebertragung::aktuelleSchreiben()
         meldeAbbruch(kTitelSchreiben);
         return;
     }
+    pruefeSchreibAntwort(antwort);
     if (!m_gleis.beenden())
         meldeAbbruch(kTitelSchreiben);
 }
@@ -216,6 +225,7 @@ void CvUebertragung::alleSchreiben()
             meldeAbbruch(kTitelSchreiben);
             return;
         }
+        pruefeSchreibAntwort(antwort);
         QCoreApplication::processEvents();
         if (m_abbruch) {
             meldeAbbruch(kTitelSchreiben);

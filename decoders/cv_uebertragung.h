@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/programming_track.h"
+#include "stations/programming_track.h"
 
 #include <QString>
 
@@ -42,6 +42,9 @@ private:
     // Shows the refusal of the Part's own check (above 255): true when the value is refused.
     bool zuGross(const QString &wert);
     void meldeAbbruch(const QString &titel);
+    // A write the station answers with an error wrote nothing: ends the programming mode and throws the
+    // station's text as a refusal, so the walk stops there instead of going on as if the value were set.
+    void pruefeSchreibAntwort(const Programmiergleis::Antwort &antwort);
 
     QWidget *m_window;
     Grid *m_grid;

@@ -2,12 +2,12 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "app/text_files.h"
 #include "decoders/cv_table_print.h"
 #include "decoders/cv_text_files.h"
@@ -16,6 +16,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "platform/value_text.h"
 
 #include <QAction>
 #include <QFrame>
@@ -51,11 +52,6 @@ void markedRowsRed(Grid *grid)
     });
 }
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 // Puts the keyboard into one cell of a grid, its editor open, as the user would to type a new row.
 void editCell(Grid *grid, int row, int column)
 {
@@ -72,7 +68,7 @@ void editCell(Grid *grid, int row, int column)
 template <typename Walk>
 void markInOneTransaction(Recordset &rows, bool mark, Walk walk)
 {
-    writeInOneTransaction(*Datenbank, rows, [&] {
+    writeInOneTransaction(currentDatabase(), rows, [&] {
         walk([&] {
             rows.edit();
             rows.setValue(u"DelMark"_s, mark ? -1 : 0);
@@ -165,30 +161,20 @@ void DecoderDetails::buildControls(QWidget *client)
 void DecoderDetails::buildMenus()
 {
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"Datei"_s);
-    m_mnuDatei_drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Decoder-Parameter drucken       "_s);
-    m_mnuDatei_drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
-    connect(m_mnuDatei_drucken, &QAction::triggered, this, [this] { runGuarded([this] { mnuDatei_drucken_Click(); }); });
+    m_mnuDatei_drucken =
+        withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Decoder-Parameter drucken       "_s), u"Ctrl+D"_s);
+    connect(m_mnuDatei_drucken, &QAction::triggered, this, guarded([this] { mnuDatei_drucken_Click(); }));
     menuSeparator(datei, u"mnuDatei_L1"_s);
-    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
-
-    QAction *help = m_menuBar->addAction(u"&?"_s);
-    help->setObjectName(u"mnuHilfe"_s);
-    connect(help, &QAction::triggered, this, [] { HilfeAnzeigen(HilfeDatei, 0, u"Decoder.htm#Details"_s); });
-    QAction *close = m_menuBar->addAction(u"s&chließen"_s);
-    close->setObjectName(u"mnuBeenden"_s);
-    connect(close, &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_beenden"_s);
+    helpAndCloseCommands(m_menuBar, this, u"Decoder.htm#Details"_s, u"mnuBeenden"_s);
 }
 
 void DecoderDetails::buildPopups()
 {
-    const auto popup = [this](const QString &name, const QString &title) {
-        auto *menu = new QMenu(title, this);
-        menu->setObjectName(name);
-        return menu;
-    };
+    const auto popup = [this](const QString &name, const QString &title) { return windowPopupMenu(this, name, title); };
     const auto item = [this](QMenu *menu, const QString &name, const QString &caption, auto handler) {
         QAction *action = menuItem(menu, name, caption);
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(handler));
         return action;
     };
     const QString marks[2] = {u"zum Löschen markieren"_s, u"Löschmarkierung entfernen"_s};
@@ -265,7 +251,7 @@ void DecoderDetails::load()
     MenueRechtsbuendig(this, 2);
     runGuarded([this] {
         QVector<GridValueItem> protocols;
-        const auto rows = Datenbank->openRecordset(u"SELECT Name FROM Protokolle_Decoder"_s);
+        const auto rows = currentDatabase().openRecordset(u"SELECT Name FROM Protokolle_Decoder"_s);
         for (rows->moveFirst(); !rows->eof(); rows->moveNext())
             protocols.append({rows->value(0), textOf(rows->value(0))});
         GridColumn protocol = m_grdDecoder->column(4);
@@ -338,7 +324,7 @@ GridEditVerdict DecoderDetails::checkFunctionCell(int row, int column, const QSt
     const qint64 key = m_grdDecoder->value(row, TypeKey).toLongLong();
     const QString f = column == TypeF ? text : gridValueText(m_grdDecoder->value(row, TypeF));
     const QString fn = column == TypeFn ? text : gridValueText(m_grdDecoder->value(row, TypeFn));
-    const int decoders = masterdata::decodersOfType(*Datenbank, key);
+    const int decoders = masterdata::decodersOfType(currentDatabase(), key);
     const QString title = masterdata::functionsTitle(m_grdDecoder->displayText(row, TypeName));
     switch (masterdata::checkFunctionRange(f, fn, decoders)) {
     case masterdata::FunctionRangeCheck::Accept:
@@ -412,7 +398,7 @@ void DecoderDetails::createCvTable()
     m_grdCV->commitEdit();
     m_Data3->updateRecord();
     const auto rows = m_Data3->recordset();
-    writeInOneTransaction(*Datenbank, *rows, [&] {
+    writeInOneTransaction(currentDatabase(), *rows, [&] {
         for (int cv = 1; cv <= size.rows; ++cv) {
             rows->addNew();
             rows->setValue(u"ID"_s, key);
@@ -484,7 +470,7 @@ void DecoderDetails::markType(bool mark)
     m_grdCV->commitEdit();
     m_Data2->updateRecord();
     m_Data3->updateRecord();
-    masterdata::markType(*Datenbank, key, mark, m_Data2->recordset().get(), m_Data3->recordset().get());
+    masterdata::markType(currentDatabase(), key, mark, m_Data2->recordset().get(), m_Data3->recordset().get());
     m_grdDecoder->refreshRowStyles();
     m_grdCV->refreshRowStyles();
 }
@@ -498,7 +484,7 @@ void DecoderDetails::markMaker(bool mark)
         grid->commitEdit();
     for (DataBinding *binding : {m_Data, m_Data2, m_Data3})
         binding->updateRecord();
-    masterdata::markMaker(*Datenbank, id.toLongLong(), mark, m_Data->recordset().get(), m_Data2->recordset().get(),
+    masterdata::markMaker(currentDatabase(), id.toLongLong(), mark, m_Data->recordset().get(), m_Data2->recordset().get(),
                           m_Data3->recordset().get());
     for (Grid *grid : {m_grdHersteller, m_grdDecoder, m_grdCV})
         grid->refreshRowStyles();
@@ -565,6 +551,6 @@ void DecoderDetails::importCvTable()
     m_grdCV->commitEdit();
     m_Data3->updateRecord();
     BusyPointer busy(this);
-    cvtext::addRows(*Datenbank, *m_Data3->recordset(), cvtext::importRows(*table), cvtext::Kind::Master,
+    cvtext::addRows(currentDatabase(), *m_Data3->recordset(), cvtext::importRows(*table), cvtext::Kind::Master,
                     {{u"ID"_s, key}});
 }

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/numeric.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString text(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 QString linkTable(DecoderVehicles vehicles)
 {
@@ -33,7 +29,7 @@ QVector<DecoderLinkRow> readLinks(Database &db, const QString &sql)
     const auto rs = db.openRecordset(sql);
     rows.reserve(rs->recordCount());
     for (int row = 0; row < rs->recordCount(); ++row)
-        rows.append({text(rs->valueAt(row, 2)), text(rs->valueAt(row, 0)), text(rs->valueAt(row, 1))});
+        rows.append({textOf(rs->valueAt(row, 2)), textOf(rs->valueAt(row, 0)), textOf(rs->valueAt(row, 1))});
     return rows;
 }
 
@@ -48,7 +44,7 @@ QVector<DecoderTypeRow> DecoderLists::types() const
     QVector<DecoderTypeRow> rows;
     rows.reserve(rs->recordCount());
     for (int row = 0; row < rs->recordCount(); ++row)
-        rows.append({rs->valueAt(row, 0).toInt(), text(rs->valueAt(row, 1)), text(rs->valueAt(row, 2)),
+        rows.append({rs->valueAt(row, 0).toInt(), textOf(rs->valueAt(row, 1)), textOf(rs->valueAt(row, 2)),
                      rs->valueAt(row, 3).toInt() != 0});
     return rows;
 }
@@ -87,7 +83,7 @@ QVector<FreeDecoderRow> DecoderLists::freeDecoders() const
     QVector<FreeDecoderRow> rows;
     rows.reserve(rs->recordCount());
     for (int row = 0; row < rs->recordCount(); ++row)
-        rows.append({rs->valueAt(row, 0).toInt(), text(rs->valueAt(row, 1)), text(rs->valueAt(row, 2)),
+        rows.append({rs->valueAt(row, 0).toInt(), textOf(rs->valueAt(row, 1)), textOf(rs->valueAt(row, 2)),
                      rs->valueAt(row, 3).toInt() != 0});
     return rows;
 }
@@ -102,13 +98,13 @@ DecoderLists::Description DecoderLists::describe(qint32 number) const
                                        {number});
     if (rs->recordCount() == 0)
         return {};
-    return {text(rs->valueAt(0, 0)), text(rs->valueAt(0, 1))};
+    return {textOf(rs->valueAt(0, 0)), textOf(rs->valueAt(0, 1))};
 }
 
 QString DecoderLists::protocol(qint32 number) const
 {
     const auto rs = m_db.openRecordset(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {number});
-    return rs->recordCount() == 0 ? QString() : text(rs->valueAt(0, 0));
+    return rs->recordCount() == 0 ? QString() : textOf(rs->valueAt(0, 0));
 }
 
 int decoderListHeightTwips(int rows)

@@ -1,9 +1,9 @@
 #include "decoders/decoder_uebersicht.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/menus.h"
 #include "app/openers.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -182,20 +182,19 @@ void DecoderUebersicht::buildControls(QWidget *client)
     m_Data->watchWindow(this);
     m_Data2->watchWindow(this);
 
-    const auto guarded = [this](std::function<void()> work) { runGuarded(std::move(work)); };
     connect(m_grdLoks, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdLinks_RowColChange(List::Loks, row); }); });
+            [this](int row) { runGuarded([this, row] { grdLinks_RowColChange(List::Loks, row); }); });
     connect(m_grdWagen, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdLinks_RowColChange(List::Wagen, row); }); });
+            [this](int row) { runGuarded([this, row] { grdLinks_RowColChange(List::Wagen, row); }); });
     connect(m_grdLoks, &Grid::headClick, this,
-            [this, guarded](int column) { guarded([this, column] { grdLinks_HeadClick(List::Loks, column); }); });
+            [this](int column) { runGuarded([this, column] { grdLinks_HeadClick(List::Loks, column); }); });
     connect(m_grdWagen, &Grid::headClick, this,
-            [this, guarded](int column) { guarded([this, column] { grdLinks_HeadClick(List::Wagen, column); }); });
+            [this](int column) { runGuarded([this, column] { grdLinks_HeadClick(List::Wagen, column); }); });
     connect(m_grdFrei, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdFrei_RowColChange(row); }); });
+            [this](int row) { runGuarded([this, row] { grdFrei_RowColChange(row); }); });
     connect(m_grdTypen, &Grid::rowColChange, this,
-            [this, guarded](int row) { guarded([this, row] { grdTypen_RowColChange(row); }); });
-    connect(m_grdTypen, &Grid::doubleClicked, this, [this, guarded] { guarded([this] { mnuPopUpLoks_anlegen_Click(); }); });
+            [this](int row) { runGuarded([this, row] { grdTypen_RowColChange(row); }); });
+    connect(m_grdTypen, &Grid::doubleClicked, this, guarded([this] { mnuPopUpLoks_anlegen_Click(); }));
     connect(m_grdFrei, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUpFrei->popup(pos); });
     connect(m_grdTypen, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUpLoks->popup(pos); });
 }
@@ -203,7 +202,7 @@ void DecoderUebersicht::buildControls(QWidget *client)
 void DecoderUebersicht::buildMenus()
 {
     const auto on = [this](QAction *action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(std::move(handler)));
     };
 
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
@@ -212,30 +211,22 @@ void DecoderUebersicht::buildMenus()
     on(menuItem(datei, u"mnuDatei_WagenDec"_s, u"&Wagen && Decoder"_s), [this] { mnuDatei_WagenDec_Click(); });
     on(menuItem(datei, u"mnuDatei_Frei"_s, u"&freie Decoder anzeigen"_s), [this] { mnuDatei_Frei_Click(); });
     menuSeparator(datei, u"mnuDatei_L1"_s);
-    m_mnuDatei_drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Decoder-Parameter dr&ucken         "_s);
-    m_mnuDatei_drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
+    m_mnuDatei_drucken =
+        withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Decoder-Parameter dr&ucken         "_s), u"Ctrl+D"_s);
     on(m_mnuDatei_drucken, [this] { mnuDatei_drucken_Click(); });
     menuSeparator(datei, u"mnuDatei_L2"_s);
-    connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
-
-    QAction *hilfe = m_menuBar->addAction(u"&?"_s);
-    hilfe->setObjectName(u"mnuHilfe"_s);
-    on(hilfe, [] { HilfeAnzeigen(HilfeDatei, 0, u"Decoder.htm#Uebersicht"_s); });
-    QAction *schliessen = m_menuBar->addAction(u"s&chließen"_s);
-    schliessen->setObjectName(u"mnuSchliessen"_s);
-    connect(schliessen, &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this);
+    helpAndCloseCommands(m_menuBar, this, u"Decoder.htm#Uebersicht"_s);
 
     // The two popups are menus of the window that never show in its bar.
-    m_mnuPopUpLoks = new QMenu(u"PopUpLoks"_s, this);
-    m_mnuPopUpLoks->setObjectName(u"mnuPopUpLoks"_s);
+    m_mnuPopUpLoks = windowPopupMenu(this, u"mnuPopUpLoks"_s, u"PopUpLoks"_s);
     m_mnuPopUpLoks_anlegen = menuItem(m_mnuPopUpLoks, u"mnuPopUpLoks_anlegen"_s, u"Decoder anlegen"_s);
     on(m_mnuPopUpLoks_anlegen, [this] { mnuPopUpLoks_anlegen_Click(); });
     menuSeparator(m_mnuPopUpLoks, u"mnuPopUpLoks_L1"_s);
     m_mnuPopUpLoks_ID = menuItem(m_mnuPopUpLoks, u"mnuPopUpLoks_ID"_s, u"ID anzeigen"_s);
     on(m_mnuPopUpLoks_ID, [this] { mnuPopUpLoks_ID_Click(); });
 
-    m_mnuPopUpFrei = new QMenu(u"PopUpFrei"_s, this);
-    m_mnuPopUpFrei->setObjectName(u"mnuPopUpFrei"_s);
+    m_mnuPopUpFrei = windowPopupMenu(this, u"mnuPopUpFrei"_s, u"PopUpFrei"_s);
     on(menuItem(m_mnuPopUpFrei, arrayName(u"mnuPopUpFrei_Delete"_s, 0), u"Decoder zum Löschen markieren"_s),
        [this] { mnuPopUpFrei_Delete_Click(0); });
     on(menuItem(m_mnuPopUpFrei, arrayName(u"mnuPopUpFrei_Delete"_s, 1), u"Löschmarkierung entfernen"_s),
@@ -245,7 +236,7 @@ void DecoderUebersicht::buildMenus()
 void DecoderUebersicht::load()
 {
     MenueRechtsbuendig(this, 2);
-    m_lists = std::make_unique<DecoderLists>(*Datenbank);
+    m_lists = std::make_unique<DecoderLists>(currentDatabase());
     fillTypes();
     fillLinks(List::Loks);
     fillLinks(List::Wagen);
@@ -447,7 +438,7 @@ void DecoderUebersicht::mnuDatei_neu_Click()
     m_grdTypen->show();
     showDecoderRows(0, false);
     m_shown = -1;
-    m_grdCV->setCaption(u" Decoder: ("_s + QString::number(naechsteDecoderNummer(*Datenbank)) + u")"_s);
+    m_grdCV->setCaption(u" Decoder: ("_s + QString::number(naechsteDecoderNummer(currentDatabase())) + u")"_s);
     m_mnuDatei_drucken->setEnabled(false);
     m_grdTypen->setEnabled(true);
     m_grdTypen->setCurrentRow(0);
@@ -462,13 +453,13 @@ void DecoderUebersicht::mnuPopUpLoks_anlegen_Click()
     if (row < 0 || row >= m_arrTypen->rows.size())
         return;
     const qint32 typeKey = m_arrTypen->value(row, 0).toInt();
-    if (!typeHasMasterRows(*Datenbank, typeKey)) {
+    if (!typeHasMasterRows(currentDatabase(), typeKey)) {
         messageBox(u"Für diesen Decoder existieren keine Stammdaten !"_s + QString(12, u' '), Mb::OkOnly | Mb::Critical,
                    u" Decoder anlegen..."_s);
         Uebergabe[1] = QString();
         return;
     }
-    const CreatedDecoder created = createDecoder(*Datenbank, typeKey);
+    const CreatedDecoder created = createDecoder(currentDatabase(), typeKey);
     m_grdCV->setCaption(u" Decoder: "_s + QString::number(created.number));
     Uebergabe[1] = created.number;
     // Right after the creation the rows stand in the order they were made, the master table's.
@@ -498,7 +489,7 @@ void DecoderUebersicht::mnuPopUpFrei_Delete_Click(int index)
     if (row < 0 || row >= m_arrFreieDecoder->rows.size())
         return;
     const qint32 number = m_arrFreieDecoder->value(row, 0).toInt();
-    markDecoder(*Datenbank, number, marked);
+    markDecoder(currentDatabase(), number, marked);
     m_arrFreieDecoder->setValue(row, 3, marked);
     m_grdFrei->refreshRowStyles();
     if (m_shown == number) {

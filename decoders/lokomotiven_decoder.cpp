@@ -1,10 +1,10 @@
 #include "decoders/lokomotiven_decoder.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "decoders/cv_table_files.h"
 #include "decoders/cv_tabelle.h"
 #include "decoders/cv_uebertragung.h"
@@ -45,7 +45,8 @@ LokomotivenDecoder::LokomotivenDecoder(QWidget *parent) : QDialog(parent)
     m_uebertragung = std::make_unique<CvUebertragung>(this, m_grdCV, m_Data, m_blnAbbruch, [this] { neuLaden(); });
     buildMenus();
     load();
-    new CvTableFiles(*this, {m_grdCV, m_Data, m_decoderNr, [this] { neuLaden(); }, [this] { subTabelleFormatieren(); }});
+    new CvTableFiles(*this, {m_grdCV, m_Data, m_decoderNr, [this] { neuLaden(); }, [this] { subTabelleFormatieren(); },
+                             m_mnuDatei_Export, m_mnuDatei_Import});
 }
 
 LokomotivenDecoder::~LokomotivenDecoder() = default;
@@ -90,7 +91,7 @@ void LokomotivenDecoder::buildControls(QWidget *client)
 
 void LokomotivenDecoder::load()
 {
-    Database &db = *Datenbank;
+    Database &db = currentDatabase();
     m_decoderNr = CvTabelle::decoderNummer(Uebergabe[1]);
     MenueRechtsbuendig(this, 3);
     const int zeilen = CvTabelle::zeilenAnzahl(db, m_decoderNr);
@@ -138,7 +139,7 @@ void LokomotivenDecoder::closeEvent(QCloseEvent *event)
     if (!m_gate.mayClose(event))
         return;
     // The protocol is stored on every close, changed or not.
-    if (!runGuarded([this] { CvTabelle::speichereProtokoll(*Datenbank, m_decoderNr, m_cmbProtokolle->currentText()); })) {
+    if (!runGuarded([this] { CvTabelle::speichereProtokoll(currentDatabase(), m_decoderNr, m_cmbProtokolle->currentText()); })) {
         event->ignore();
         return;
     }
@@ -181,11 +182,10 @@ void LokomotivenDecoder::mnuIB_Opened()
     // becomes of it.
     m_grdCV->setErrorHandler([](const AppError &) {});
     m_Data->setErrorHandler([](const AppError &) {});
-    try {
+    runIgnoringErrors("the menu opens whatever becomes of a value just typed", [this] {
         m_grdCV->commitEdit();
         m_Data->updateRecord();
-    } catch (const std::exception &) {
-    }
+    });
     m_grdCV->setErrorHandler({});
     m_Data->setErrorHandler({});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/transfer_gate.h"
+#include "kit/transfer_gate.h"
 
 #include <QDialog>
 #include <QString>
@@ -66,6 +66,8 @@ private:
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_mnuDatei = nullptr;
     QMenu *m_mnuIB = nullptr;
+    QAction *m_mnuDatei_Export = nullptr;
+    QAction *m_mnuDatei_Import = nullptr;
     Grid *m_grdCV = nullptr;
     QPlainTextEdit *m_txtBemerkung = nullptr;
     QComboBox *m_cmbProtokolle = nullptr;

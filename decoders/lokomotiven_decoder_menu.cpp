@@ -2,8 +2,8 @@
 #include "decoders/lokomotiven_decoder.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "decoders/cv_uebertragung.h"
@@ -20,7 +20,7 @@ void LokomotivenDecoder::buildMenus()
 {
     // Every command runs guarded: whatever fails is shown centrally and the window stays usable.
     const auto on = [this](QAction *action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(std::move(handler)));
     };
 
     m_mnuDatei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
@@ -28,9 +28,8 @@ void LokomotivenDecoder::buildMenus()
     on(menuItem(datei, u"mnuDatei_neu"_s, u"CV hinzufügen"_s), [this] { mnuDatei_neu_Click(); });
     on(menuItem(datei, u"mnuDatei_sortieren"_s, u"Tabelle nach CV sortieren"_s), [this] { neuLaden(); });
     menuSeparator(datei, u"mnuDatei_L1"_s);
-    QAction *drucken = menuItem(datei, u"mnuDatei_drucken"_s, u"Decocder-Parameter drucken         "_s);
-    drucken->setShortcut(QKeySequence(u"Ctrl+D"_s));
-    on(drucken, [this] { mnuDatei_drucken_Click(); });
+    on(withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Decocder-Parameter drucken         "_s), u"Ctrl+D"_s),
+       [this] { mnuDatei_drucken_Click(); });
     menuSeparator(datei, u"mnuDatei_L2"_s);
     on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, 0), u"CV zum Löschen markieren"_s),
        [this] { mnuDatei_Delete_Click(0); });
@@ -38,10 +37,10 @@ void LokomotivenDecoder::buildMenus()
        [this] { mnuDatei_Delete_Click(1); });
     menuSeparator(datei, u"mnuDatei_L3"_s);
     // Export and import of the table as a text file are wired in their own file.
-    menuItem(datei, u"mnuDatei_Export"_s, u"CV-Tabelle e&xportieren"_s);
-    menuItem(datei, u"mnuDatei_Import"_s, u"CV-Tabelle &importieren"_s);
+    m_mnuDatei_Export = menuItem(datei, u"mnuDatei_Export"_s, u"CV-Tabelle e&xportieren"_s);
+    m_mnuDatei_Import = menuItem(datei, u"mnuDatei_Import"_s, u"CV-Tabelle &importieren"_s);
     menuSeparator(datei, u"mnuDatei_L4"_s);
-    connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this);
 
     m_mnuIB = barMenu(m_menuBar, u"mnuIB"_s, u"IntelliBox"_s);
     connect(m_mnuIB, &QMenu::aboutToShow, this, [this] { mnuIB_Opened(); });
@@ -58,12 +57,7 @@ void LokomotivenDecoder::buildMenus()
     connect(menuItem(m_mnuIB, u"mnuIB_Abbrechen"_s, u"Übertragung abbrechen          "_s), &QAction::triggered, this,
             [this] { m_blnAbbruch = true; });
 
-    QAction *hilfe = m_menuBar->addAction(u"&?"_s);
-    hilfe->setObjectName(u"mnuHilfe"_s);
-    on(hilfe, [] { HilfeAnzeigen(HilfeDatei, 0, u"CV_kopieren.htm"_s); });
-    QAction *schliessen = m_menuBar->addAction(u"s&chließen"_s);
-    schliessen->setObjectName(u"mnuSchliessen"_s);
-    connect(schliessen, &QAction::triggered, this, &QWidget::close);
+    helpAndCloseCommands(m_menuBar, this, u"CV_kopieren.htm"_s);
 
     connect(m_grdCV, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuDatei->popup(pos); });
 }

@@ -2,10 +2,10 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/filter_menus.h"
-#include "app/forms.h"
-#include "app/list_commands.h"
-#include "app/menus.h"
+#include "kit/filter_menus.h"
+#include "kit/forms.h"
+#include "kit/list_commands.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "platform/binding.h"
@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/shell.h"
+#include "platform/value_text.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -44,8 +45,6 @@ FilterMenuDefinition makerMenu()
     return {u"mnuFilter_Hersteller"_s, u"&Hersteller"_s, u"Hersteller"_s, u"Hersteller_0"_s,
             u"Filter: Hersteller = "_s};
 }
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
 } // namespace
 
@@ -88,11 +87,8 @@ void Ersatzteile::buildControls()
     m_Data->watchWindow(this);
 
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] {
-        // A drawing that cannot be shown leaves the box empty; nothing to report.
-        try {
-            showDrawing();
-        } catch (const std::exception &) {
-        }
+        runIgnoringErrors("a drawing that cannot be shown leaves the box empty; nothing to report",
+                          [this] { showDrawing(); });
     });
     connect(m_DBTabelle, &Grid::rightButton, this, [this](const QPoint &pos) { m_mnuPopUpTabelle->popup(pos); });
 }
@@ -123,8 +119,7 @@ void Ersatzteile::buildMenus()
        [] { HilfeAnzeigen(HilfeDatei, 0, u"Trassenhof.htm#Ersatzteile"_s); });
     connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
-    m_mnuPopUpTabelle = new QMenu(u"mnuPopUpTabelle"_s, this);
-    m_mnuPopUpTabelle->setObjectName(u"mnuPopUpTabelle"_s);
+    m_mnuPopUpTabelle = windowPopupMenu(this, u"mnuPopUpTabelle"_s, u"mnuPopUpTabelle"_s);
     on(menuItem(m_mnuPopUpTabelle, u"mnuPopUpTabelle_alleAnzeigen"_s, u"alle Ersatzteile anzeigen"_s),
        [this] { m_list->showAll(); });
 }
@@ -156,10 +151,8 @@ void Ersatzteile::load()
         runGuarded([this] { fillValueList(0, u"Hersteller_Lok"_s); });
         runGuarded([this] { fillFilterMenus(); });
     }
-    try {
-        showDrawing();
-    } catch (const std::exception &) {
-    }
+    runIgnoringErrors("a drawing that cannot be shown leaves the box empty; nothing to report",
+                      [this] { showDrawing(); });
 }
 
 bool Ersatzteile::event(QEvent *event)
@@ -192,10 +185,9 @@ void Ersatzteile::picAbbildung_Click()
     if (!m_list->hasCurrent())
         return;
     const Konfiguration &config = konfiguration();
-    // The drawing goes to the program as one argument; failures to start stay silent.
-    try {
+    // The drawing goes to the program as one argument.
+    runIgnoringErrors("a picture program that does not start stays silent", [&] {
         shell::startProgram(joinPath(config.PfadBildbearbeitung, config.Bildbearbeitungsprogramm),
                             {joinPath(config.PfadErsatzteilzeichnungen, textOf(m_list->currentValue(u"Abbildung"_s)))});
-    } catch (const std::exception &) {
-    }
+    });
 }

@@ -2,14 +2,9 @@
 
 #include "platform/database.h"
 #include "platform/files.h"
+#include "platform/value_text.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
-} // namespace
 
 std::optional<RepairLocomotive> repairLocomotive(Database &db, const QVariant &repairId, const QString &pictureFolder)
 {

@@ -2,9 +2,9 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/list_commands.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/list_commands.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "inventories/repair_locomotive.h"
@@ -121,11 +121,8 @@ void Reparaturen::buildControls()
 
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] {
         updateMarkItems();
-        // The display of the locomotive is a courtesy: what fails leaves it as it was.
-        try {
-            showLocomotive();
-        } catch (const std::exception &) {
-        }
+        runIgnoringErrors("the display of the locomotive is a courtesy: what fails leaves it as it was",
+                          [this] { showLocomotive(); });
     });
     connect(m_DBTabelle, &Grid::afterColEdit, this, [this] { updateMarkItems(); });
     // The popup follows a drag with the right button held down, not the press alone.
@@ -165,8 +162,7 @@ void Reparaturen::buildMenus()
     connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
     // The popup is a menu of the window that never shows in its bar.
-    m_mnuPopUp = new QMenu(u"mnuPopUp"_s, this);
-    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
+    m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s, u"mnuPopUp"_s);
     on(menuItem(m_mnuPopUp, u"mnuPopUp_alleAnzeigen"_s, u"alle Reparaturen anzeigen"_s), [this] { m_list->showAll(); });
 }
 
@@ -177,10 +173,8 @@ void Reparaturen::load()
         m_mnuDatei_neuenDatensatz->setVisible(false);
     runGuarded([this] { m_list->showOpening(); });
     updateMarkItems();
-    try {
-        showLocomotive();
-    } catch (const std::exception &) {
-    }
+    runIgnoringErrors("the display of the locomotive is a courtesy: what fails leaves it as it was",
+                      [this] { showLocomotive(); });
 }
 
 void Reparaturen::updateMarkItems()

@@ -49,7 +49,7 @@ QByteArray exportBytes(const Recordset &card)
 
 QString defaultFileName(const QVariant &typ)
 {
-    return (typ.isNull() ? QString() : typ.toString()) + u".kvd"_s;
+    return textOf(typ) + u".kvd"_s;
 }
 
 Entry parseLine(const QString &text)

@@ -1,10 +1,11 @@
 #include "inventories/vorbild_details.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/key_filter.h"
-#include "app/panel.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/key_filter.h"
+#include "kit/menus.h"
+#include "kit/panel.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "inventories/vorbild_kinds.h"
@@ -298,29 +299,14 @@ void VorbildDetails::buildPictureArea()
 void VorbildDetails::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    auto item = [this](QMenu *menu, const QString &name, const QString &text, auto slot) {
-        QAction *a = menu->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [slot] { runGuarded(slot); });
-        return a;
-    };
-    QMenu *datei = bar->addMenu(u"&Datei"_s);
-    datei->setObjectName(u"mnuDatei"_s);
-    datei->menuAction()->setObjectName(u"mnuDatei"_s);
-    item(datei, u"mnuDatei_chronologisch"_s, u"alle Vorbilder chronologisch"_s,
-         [this] { showView(View::StoredOrder); });
-    item(datei, u"mnuDatei_Baureihe"_s, u"alle Vorbilder nach Baureihe / Gattung        "_s,
-         [this] { showView(View::KeyOrder); });
-    datei->addSeparator()->setObjectName(u"mnuDatei_L1"_s);
-    item(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s, [this] { close(); });
-
-    QAction *help = bar->addAction(u"&?"_s);
-    help->setObjectName(u"mnuHilfe"_s);
-    connect(help, &QAction::triggered, this,
-            [] { runGuarded([] { HilfeAnzeigen(HilfeDatei, 0, u"Vorbilder.htm"_s); }); });
-    QAction *close = bar->addAction(u"s&chließen"_s);
-    close->setObjectName(u"mnuSchliessen"_s);
-    connect(close, &QAction::triggered, this, [this] { this->close(); });
+    QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
+    connect(menuItem(datei, u"mnuDatei_chronologisch"_s, u"alle Vorbilder chronologisch"_s), &QAction::triggered,
+            this, guarded([this] { showView(View::StoredOrder); }));
+    connect(menuItem(datei, u"mnuDatei_Baureihe"_s, u"alle Vorbilder nach Baureihe / Gattung        "_s),
+            &QAction::triggered, this, guarded([this] { showView(View::KeyOrder); }));
+    menuSeparator(datei, u"mnuDatei_L1"_s);
+    closeItem(datei, this);
+    helpAndCloseCommands(bar, this, u"Vorbilder.htm"_s);
 }
 
 // ---- opening --------------------------------------------------------------------------------------------
@@ -348,11 +334,12 @@ void VorbildDetails::load()
 
 void VorbildDetails::openKeyView(const QString &key)
 {
-    if (!Datenbank)
+    if (!databaseIsOpen())
         throw AppError(3420, u"Objekt ungültig oder nicht mehr festgelegt."_s);
+    Database &db = currentDatabase();
     // The key is matched as it stands: pattern characters and apostrophes in a class name are text.
     const QString pattern = u'*' + likeLiteral(key) + u'*';
-    const int count = Datenbank->scalar(u"SELECT COUNT(*) FROM Vorbilder WHERE Typ LIKE ?"_s, {pattern}).toInt();
+    const int count = db.scalar(u"SELECT COUNT(*) FROM Vorbilder WHERE Typ LIKE ?"_s, {pattern}).toInt();
     if (count < 1) {
         const int answer = messageBox(u"Ein Vorbild für <"_s + key + u"> wurde noch nicht angelegt !        "_s
                                           + u"\r\r"_s + u"Datensatz jetzt anlegen ?"_s,
@@ -361,14 +348,14 @@ void VorbildDetails::openKeyView(const QString &key)
             showView(View::KeyOrder);
             return;
         }
-        auto table = Datenbank->openTable(u"Vorbilder"_s);
+        auto table = db.openTable(u"Vorbilder"_s);
         table->addNew();
         table->setValue(u"Typ"_s, key);
         table->setValue(u"Traktion"_s, Uebergabe[4].toString());
         table->setValue(u"Abbildung"_s, QString());
         table->update();
     }
-    m_rs = Datenbank->openRecordset(u"SELECT * FROM Vorbilder WHERE Typ LIKE ?"_s, {pattern});
+    m_rs = db.openRecordset(u"SELECT * FROM Vorbilder WHERE Typ LIKE ?"_s, {pattern});
     m_Data->setRecordset(m_rs->clone());
 }
 

@@ -1,7 +1,7 @@
 #include "inventories/vorbild_picture.h"
 
-#include "app/forms.h"
-#include "app/panel.h"
+#include "kit/forms.h"
+#include "kit/panel.h"
 #include "inventories/vorbild_kinds.h"
 
 #include <QLabel>

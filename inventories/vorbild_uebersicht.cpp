@@ -2,10 +2,10 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/list_commands.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/list_commands.h"
+#include "kit/menus.h"
 #include "app/openers.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -20,6 +20,7 @@
 #include "platform/error.h"
 #include "platform/grid.h"
 #include "platform/save_file.h"
+#include "platform/value_text.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -125,8 +126,6 @@ ListConfig prototypeListConfig()
     return config;
 }
 
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
 } // namespace
 
 VorbildUebersicht::VorbildUebersicht(QWidget *parent) : QDialog(parent)
@@ -177,17 +176,17 @@ void VorbildUebersicht::buildControls(QWidget *client)
 void VorbildUebersicht::buildMenus()
 {
     const auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(handler));
     };
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     on(menuItem(datei, u"mnuDatei_importieren"_s, u"Vorbilddaten &importieren"_s), [this] { importCard(); });
     on(menuItem(datei, u"mnuDatei_exportieren"_s, u"Vorbilddaten e&xportieren"_s), [this] { exportCard(); });
-    datei->addSeparator();
+    menuSeparator(datei);
     on(menuItem(datei, u"mnuDatei_Loeschen"_s, u"Vorbild zum &Löschen markieren   "_s),
        [this] { m_list->markCurrent(true); });
     on(menuItem(datei, u"mnuDatei_Loeschmarkierung"_s, u"Löschmarkierung &entfernen"_s),
        [this] { m_list->markCurrent(false); });
-    datei->addSeparator();
+    menuSeparator(datei);
     connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Vorbilder.htm"_s); });
@@ -219,11 +218,9 @@ void VorbildUebersicht::DBTabelle_DblClick()
 
 void VorbildUebersicht::subLoadAbbildung()
 {
-    // Errors are ignored here: a missing or unreadable picture raises no message.
-    try {
+    runIgnoringErrors("a missing or unreadable picture raises no message", [this] {
         m_picture->load({konfiguration().PfadVorbildzeichnung + u"\\"_s, textOf(m_list->currentValue(u"Abbildung"_s))});
-    } catch (const std::exception &) {
-    }
+    });
 }
 
 void VorbildUebersicht::exportCard()

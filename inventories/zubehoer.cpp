@@ -2,12 +2,12 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/filter_menus.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/list_commands.h"
-#include "app/list_print.h"
-#include "app/menus.h"
+#include "kit/filter_menus.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/list_commands.h"
+#include "kit/list_print.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "inventories/zubehoer_print.h"
@@ -15,6 +15,7 @@
 #include "platform/database.h"
 #include "platform/files.h"
 #include "platform/grid.h"
+#include "platform/value_text.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -46,17 +47,6 @@ QVector<FilterMenuDefinition> accessoryFilterMenus()
     return {{u"mnuFilter_Kategorie"_s, u"&Kategorie"_s, u"Kategorie"_s, u"Kategorie 0"_s, u"Filter: Kategorie = "_s},
             {u"mnuFilter_Hersteller"_s, u"&Hersteller"_s, u"Hersteller"_s, u"Hersteller 0"_s,
              u"Filter: Hersteller = "_s}};
-}
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
-template <typename F>
-void ignoringErrors(F step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
 }
 
 } // namespace
@@ -150,8 +140,7 @@ void Zubehoer::buildMenus()
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Zubehoer.htm"_s); });
     connect(barCommand(m_menuBar, u"mnuSchliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
-    m_mnuPopUp = new QMenu(u"PopUp"_s, this);
-    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
+    m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s, u"PopUp"_s);
     m_mnuPopUp_Copy = menuItem(m_mnuPopUp, u"mnuPopUp_Copy"_s, u"Abbildung --> \"\""_s);
     on(m_mnuPopUp_Copy, [this] { mnuPopUp_Copy_Click(); });
     on(menuItem(m_mnuPopUp, u"mnuPopUp_alle"_s, u"alle Objekte anzeigen"_s), showAll);
@@ -167,7 +156,7 @@ void Zubehoer::load()
         fillValueList(Hersteller, u"Hersteller_Lok"_s);
         fillValueList(Kategorie, u"Zubehoerkategorien"_s);
     });
-    ignoringErrors([this] { fillFilterMenus(); });
+    runIgnoringErrors("filter menus that cannot be read stay empty", [this] { fillFilterMenus(); });
     runGuarded([this] { DBTabelle_RowColChange(); });
     resetPointer();
 }
@@ -180,7 +169,7 @@ void Zubehoer::DBTabelle_AfterColUpdate(int row)
         return;
     // The total follows price and quantity; a product that cannot be formed leaves it as it was.
     m_writingTotal = true;
-    ignoringErrors([&] {
+    runIgnoringErrors("a product that cannot be formed leaves the total as it was", [&] {
         bool priceOk = false;
         bool countOk = false;
         const double price = m_DBTabelle->value(row, Preis).toDouble(&priceOk);
@@ -193,7 +182,7 @@ void Zubehoer::DBTabelle_AfterColUpdate(int row)
         m_DBTabelle->model()->setData(m_DBTabelle->model()->index(row, Gesamtpreis), total);
     });
     m_writingTotal = false;
-    ignoringErrors([&] {
+    runIgnoringErrors("sums that cannot be read keep their last figures", [&] {
         Database &db = *m_Data->database();
         m_DBTabelle->setFooterText(Stueck, textOf(db.scalar(u"SELECT SUM(Stueck) FROM Zubehoer"_s)));
         m_DBTabelle->setFooterText(

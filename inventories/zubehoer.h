@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/list_window.h"
+#include "kit/list_window.h"
 
 class QPlainTextEdit;
 class QProgressBar;

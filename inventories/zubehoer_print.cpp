@@ -1,6 +1,6 @@
 #include "inventories/zubehoer_print.h"
 
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "platform/grid.h"
 #include "platform/grid_columns.h"
 #include "platform/printer.h"

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/printer.h"
+#include "platform/value_text.h"
 
 #include <QImage>
 #include <QSize>
@@ -16,11 +17,6 @@ constexpr double kLeft = 500;
 constexpr double kTop = 2000;
 constexpr double kRowStep = 2000;
 constexpr double kRightEdge = 15000;
-
-QString lineText(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 void heading(Printer &printer, const QString &name)
 {
@@ -66,7 +62,7 @@ void druckeZug(Printer &printer, const QString &name, const QVector<ZugFahrzeug>
             const QVariant lines[] = {vehicle.bestellNr, vehicle.name, vehicle.digAdr, vehicle.lueP};
             double blockHeight = size.height() + 100;
             for (const QVariant &line : lines)
-                blockHeight += printer.textHeight(lineText(line).isEmpty() ? u" "_s : lineText(line));
+                blockHeight += printer.textHeight(textOf(line).isEmpty() ? u" "_s : textOf(line));
             // A block that would run off the page continues the train on the next one.
             if (y > kTop && y + blockHeight > printer.scaleHeight()) {
                 printer.newPage();
@@ -78,7 +74,7 @@ void druckeZug(Printer &printer, const QString &name, const QVector<ZugFahrzeug>
             printer.setCurrentY(y + size.height() + 100);
             for (const QVariant &line : lines) {
                 printer.setCurrentX(x);
-                printer.print(lineText(line));
+                printer.print(textOf(line));
             }
             const QPointF next = naechsterBlock({x, y}, size.width());
             x = next.x();

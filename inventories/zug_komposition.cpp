@@ -131,7 +131,7 @@ QString ZugKomposition::lengthText(double length)
 
 std::optional<QString> zugPictogramFile(const QString &pictureFolder, const QVariant &bestellNr)
 {
-    const QString number = bestellNr.isNull() ? QString() : bestellNr.toString();
+    const QString number = textOf(bestellNr);
     return findFileNoCase(pictureFolder, (u"zz"_s + number + u".jpg"_s).toLower());
 }
 
@@ -148,7 +148,7 @@ QStringList names(Database &db)
     const auto rows = db.openRecordset(u"SELECT DISTINCT Zug FROM Zugzusammenstellungen"_s);
     for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
         const QVariant name = rows->value(0);
-        out << (name.isNull() ? QString() : name.toString());
+        out << textOf(name);
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

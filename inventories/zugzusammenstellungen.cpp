@@ -2,8 +2,8 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
 #include "app/print_dialog.h"
 #include "app/services.h"
 #include "app/state.h"
@@ -16,6 +16,7 @@
 #include "platform/grid.h"
 #include "platform/grid_source.h"
 #include "platform/printer.h"
+#include "platform/value_text.h"
 
 #include <QCloseEvent>
 #include <QCollator>
@@ -35,8 +36,6 @@ namespace {
 const QString kSaveQuestion = u"Änderungen jetzt sichern ?       "_s;
 const QString kSaveTitle = u" Zugbildung bearbeiten..."_s;
 constexpr int kGridHeight = 1980;
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
 QLabel *outputField(QWidget *parent, const QString &name, int left, int top, int width, int height)
 {
@@ -63,9 +62,12 @@ QLabel *pictureBox(QWidget *parent, const QString &name, int left, int top)
 Zugzusammenstellungen::Zugzusammenstellungen(QWidget *parent) : QDialog(parent)
 {
     initForm(*this, kZugzusammenstellungen, u" Zugbildungen"_s, twipsRect(0, 0, 15360, 11100),
-             {.fensterFarbe = false, .hauptIcon = false, .face = FormFace::Arial});
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+             {.fensterFarbe = false,
+              .hauptIcon = false,
+              .face = FormFace::Arial,
+              .fixedSize = true,
+              .windowFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                             | Qt::MSWindowsFixedSizeDialogHint});
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(128, 128, 255));
     colours.setColor(QPalette::WindowText, QColor(0, 0, 192));
@@ -77,7 +79,6 @@ Zugzusammenstellungen::Zugzusammenstellungen(QWidget *parent) : QDialog(parent)
     buildControls(frame.client);
     buildMenus();
     load();
-    setFixedSize(size());
 }
 
 Zugzusammenstellungen::~Zugzusammenstellungen() = default;
@@ -144,7 +145,7 @@ void Zugzusammenstellungen::buildControls(QWidget *client)
 void Zugzusammenstellungen::buildMenus()
 {
     const auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(handler));
     };
     QMenu *datei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     on(menuItem(datei, u"mnuDatei_neu"_s, u"Zug neu &anlegen"_s), [this] { mnuDatei_neu_Click(); });
@@ -156,18 +157,15 @@ void Zugzusammenstellungen::buildMenus()
     connect(barCommand(m_menuBar, u"mnuSchliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
 
     // The three popups stay out of the menu bar.
-    m_mnuLoks = new QMenu(u"PopUpLoks"_s, this);
-    m_mnuLoks->setObjectName(u"mnuLoks"_s);
+    m_mnuLoks = windowPopupMenu(this, u"mnuLoks"_s, u"PopUpLoks"_s);
     m_mnuLoks_append = menuItem(m_mnuLoks, u"mnuLoks_append"_s, u"Lokomotive bereitstellen"_s);
     on(m_mnuLoks_append, [this] { append(Picker::Loks); });
     on(menuItem(m_mnuLoks, u"mnuLoks_insert"_s, u"Lokomotive einfügen"_s), [this] { insert(Picker::Loks); });
-    m_mnuWagen = new QMenu(u"PopUpWagen"_s, this);
-    m_mnuWagen->setObjectName(u"mnuWagen"_s);
+    m_mnuWagen = windowPopupMenu(this, u"mnuWagen"_s, u"PopUpWagen"_s);
     m_mnuWagen_append = menuItem(m_mnuWagen, u"mnuWagen_append"_s, u"Wagen bereitstellen        "_s);
     on(m_mnuWagen_append, [this] { append(Picker::Wagen); });
     on(menuItem(m_mnuWagen, u"mnuWagen_insert"_s, u"Wagen einfügen"_s), [this] { insert(Picker::Wagen); });
-    m_mnuTab = new QMenu(u"PopUpTab"_s, this);
-    m_mnuTab->setObjectName(u"mnuTab"_s);
+    m_mnuTab = windowPopupMenu(this, u"mnuTab"_s, u"PopUpTab"_s);
     on(menuItem(m_mnuTab, u"mnuTab_delete"_s, u"Fahrzeug ausreihen"_s), [this] { mnuTab_delete_Click(); });
 }
 
@@ -199,8 +197,8 @@ void Zugzusammenstellungen::load()
 void Zugzusammenstellungen::fillTrainList()
 {
     m_lstZzSt->clear();
-    if (Datenbank)
-        m_lstZzSt->addItems(ZugSpeicher::names(*Datenbank));
+    if (databaseIsOpen())
+        m_lstZzSt->addItems(ZugSpeicher::names(currentDatabase()));
 }
 
 void Zugzusammenstellungen::addToTrainList(const QString &name)
@@ -258,7 +256,8 @@ void Zugzusammenstellungen::ladeZug(const QString &name)
     first.widthTwips = 1500;
     m_grdTab->setColumn(1, first);
 
-    const QVector<ZugFahrzeug> rows = Datenbank ? ZugSpeicher::load(*Datenbank, name) : QVector<ZugFahrzeug>();
+    const QVector<ZugFahrzeug> rows =
+        databaseIsOpen() ? ZugSpeicher::load(currentDatabase(), name) : QVector<ZugFahrzeug>();
     m_xaZug.load(rows);
     for (int position = 2; position <= m_xaZug.positions(); ++position)
         m_grdTab->insertColumn(position, positionColumn());
@@ -413,7 +412,7 @@ void Zugzusammenstellungen::mnuDatei_neu_Click()
         name = inputBox(u"Bitte geben Sie die Bezeichnung / den Namen des neuen Zuges ein"_s);
         if (name.trimmed().isEmpty())
             return;
-        if (!Datenbank || !ZugSpeicher::exists(*Datenbank, name))
+        if (!databaseIsOpen() || !ZugSpeicher::exists(currentDatabase(), name))
             break;
         messageBox(u"Eine Zugzusammenstellung mit dem Namen <"_s + name + u"> gibt es schon !      "_s,
                    Mb::OkOnly | Mb::Critical, u" neue Zugzusammenstellung bilden ..."_s);
@@ -430,9 +429,9 @@ void Zugzusammenstellungen::btnSpeichern_Click()
 {
     const QString name = trainName();
     // A train is stored under the name it was created with; without one there is nothing to store.
-    if (name.isEmpty() || !Datenbank)
+    if (name.isEmpty() || !databaseIsOpen())
         return;
-    ZugSpeicher::save(*Datenbank, name, m_xaZug.vehicles());
+    ZugSpeicher::save(currentDatabase(), name, m_xaZug.vehicles());
     messageBox(u"Der Zug  <"_s + name + u">  wurde gespeichert !        "_s, Mb::OkOnly | Mb::Information,
                u" Zugzusammenstellung speichern..."_s);
     m_blnGespeichert = true;
@@ -447,7 +446,7 @@ void Zugzusammenstellungen::mnuDatei_Delete_Click()
                    u" Zugzusammenstellung löschen..."_s)
         != Mb::Yes)
         return;
-    ZugSpeicher::remove(*Datenbank, name);
+    ZugSpeicher::remove(currentDatabase(), name);
     fillTrainList();
     loescheTabelle();
     // The train now named in the list is shown as stored, so that no save puts the empty composition

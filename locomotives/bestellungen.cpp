@@ -1,9 +1,9 @@
 #include "locomotives/bestellungen.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/panel.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/panel.h"
 #include "platform/binding.h"
 #include "platform/grid.h"
 #include "platform/numeric.h"

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/save_file.h"
+#include "platform/value_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -110,7 +111,7 @@ std::optional<QString> hdcNameAt(Database &db, int address)
         return std::nullopt;
     rows->moveFirst();
     const QVariant name = rows->value(u"Bezeichnung"_s);
-    return name.isNull() ? QString() : name.toString();
+    return textOf(name);
 }
 
 void writeHdcNamesFile()

@@ -1,6 +1,6 @@
 #include "locomotives/lok_detail_sheet.h"
 
-#include "app/detail_sheet.h"
+#include "kit/detail_sheet.h"
 #include "platform/database.h"
 #include "platform/numeric.h"
 #include "platform/printer.h"

@@ -1,12 +1,13 @@
 #include "locomotives/lok_links.h"
 
 #include "app/config.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/openers.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "platform/value_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,8 +21,7 @@ QVariant LokLinks::field(const QString &name) const
 
 QString LokLinks::text(const QString &name) const
 {
-    const QVariant value = field(name);
-    return value.isNull() ? QString() : value.toString();
+    return textOf(field(name));
 }
 
 void LokLinks::editText(const QString &fieldName)

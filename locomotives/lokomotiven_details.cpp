@@ -2,15 +2,15 @@
 
 #include "app/config.h"
 #include "app/decoder_link.h"
-#include "app/detail_record.h"
-#include "app/detail_search_panel.h"
+#include "kit/detail_record.h"
+#include "kit/detail_search_panel.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/panel.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/panel.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "app/status_colour.h"
+#include "kit/status_colour.h"
 #include "locomotives/head_light_palette.h"
 #include "locomotives/last_lok_list.h"
 #include "locomotives/lok_links.h"
@@ -85,6 +85,8 @@ QStringList screenFonts()
 
 LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
 {
+    initForm(*this, u"frmLokomotiven_Details"_s, u" Lokomotiven Details"_s, twipsRect(0, 0, 15360, 11100),
+             {.face = FormFace::Arial});
     m_Data = new DataBinding(this);
     // The window shows one record of all of them: it holds their places, and reads a record when shown.
     m_Data->setRowValues(RowValues::OnDemand);
@@ -136,8 +138,7 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     d.watchWindow(this);
 
     // Reactions
-    auto guarded = [](auto f) { return [f] { runGuarded(f); }; };
-    connect(m_Data, &DataBinding::reposition, this, [this] { runGuarded([this] { display(); }); });
+    connect(m_Data, &DataBinding::reposition, this, guarded([this] { display(); }));
     connect(m_scrAufbau, &QScrollBar::valueChanged, this, [this](int v) { m_aufbau->stepped(v); });
     connect(m_scrKupplung, &QScrollBar::valueChanged, this, [this](int v) { m_kupplung->stepped(v); });
     connect(m_scrLicht, &QScrollBar::valueChanged, this, [this](int v) { scrLicht_Change(v); });
@@ -156,42 +157,37 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     m_imgData->installEventFilter(this);
     m_pnlEingabe->installEventFilter(this);
 
-    auto onMenu = [this](const QString &name, std::function<void()> f) {
-        if (auto *a = findChild<QAction *>(name))
-            connect(a, &QAction::triggered, this, [f] { runGuarded(f); });
+    const auto onMenu = [this](QAction *item, std::function<void()> f) {
+        connect(item, &QAction::triggered, this, guarded(std::move(f)));
     };
-    onMenu(u"mnuDatei_neu"_s, [this] { mnuDatei_neu_Click(); });
-    onMenu(u"mnuDatei_drucken"_s, [this] { mnuDatei_drucken_Click(); });
+    onMenu(m_mnuDatei_neu, [this] { mnuDatei_neu_Click(); });
+    onMenu(m_mnuDatei_drucken, [this] { mnuDatei_drucken_Click(); });
     for (int i = 1; i <= 8; ++i)
-        connect(m_mnuDatei_LastLok[i], &QAction::triggered, this,
-                [this, i] { runGuarded([this, i] { mnuDatei_LastLok_Click(i); }); });
-    onMenu(u"mnuDatei_schliessen"_s, [this] { close(); });
-    onMenu(u"mnuSchliessen"_s, [this] { close(); });
-    onMenu(u"mnuHilfe"_s, [] { HilfeAnzeigen(HilfeDatei, 0, u"Lokomotiven.htm#Details"_s); });
+        onMenu(m_mnuDatei_LastLok[i], [this, i] { mnuDatei_LastLok_Click(i); });
     connect(m_btnDigAdr, &QToolButton::clicked, this,
             guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
 
     // Texts, pictures, drawings and the windows of the record's related data; each button and its popup
     // item run the same command.
     m_links = std::make_unique<LokLinks>(*m_Data, *this);
-    auto linked = [&](QToolButton *button, const QString &popupItem, std::function<void()> f) {
+    auto linked = [&](QToolButton *button, QAction *popupItem, std::function<void()> f) {
         if (button)
             connect(button, &QToolButton::clicked, this, guarded(f));
-        if (!popupItem.isEmpty())
+        if (popupItem)
             onMenu(popupItem, f);
     };
-    linked(m_btnBeschreibung, u"mnuPopUp_Beschreibung"_s, [this] { m_links->editText(u"Beschreibung"_s); });
-    linked(m_btnHistory, u"mnuPopUp_History"_s, [this] { m_links->editText(u"History"_s); });
-    linked(m_btnXL, u"mnuPopUp_XL"_s, [this] { m_links->showLargePicture(); });
-    linked(m_btnWartung, u"mnuPopUp_Wartung"_s, [this] { m_links->showMaintenanceDrawing(); });
-    linked(m_btnExplosionszeichnung, u"mnuPopUp_Explosionszeichnung"_s, [this] { m_links->showExplodedDrawing(); });
-    linked(nullptr, u"mnuPopUp_Abbildung"_s, [this] { m_links->editPicture(false); });
-    linked(nullptr, u"mnuPopUp_AbbildungFront"_s, [this] { m_links->editPicture(true); });
-    linked(m_btnVorbild, u"mnuPopUp_Vorbild"_s, [this] { m_links->showPrototype(); });
-    linked(m_btnReparatur, u"mnuPopUp_Reparatur"_s, [this] { m_links->showRepairs(); });
+    linked(m_btnBeschreibung, m_mnuPopUp_Beschreibung, [this] { m_links->editText(u"Beschreibung"_s); });
+    linked(m_btnHistory, m_mnuPopUp_History, [this] { m_links->editText(u"History"_s); });
+    linked(m_btnXL, m_mnuPopUp_XL, [this] { m_links->showLargePicture(); });
+    linked(m_btnWartung, m_mnuPopUp_Wartung, [this] { m_links->showMaintenanceDrawing(); });
+    linked(m_btnExplosionszeichnung, m_mnuPopUp_Explosionszeichnung, [this] { m_links->showExplodedDrawing(); });
+    linked(nullptr, m_mnuPopUp_Abbildung, [this] { m_links->editPicture(false); });
+    linked(nullptr, m_mnuPopUp_AbbildungFront, [this] { m_links->editPicture(true); });
+    linked(m_btnVorbild, m_mnuPopUp_Vorbild, [this] { m_links->showPrototype(); });
+    linked(m_btnReparatur, m_mnuPopUp_Reparatur, [this] { m_links->showRepairs(); });
     const std::array<QLineEdit *, 5> orderNumbers{nullptr, m_txtSchleifer, m_txtHaftreifen, m_txtKohlebuersten, m_txtPantograph};
     for (int i = 1; i <= 4; ++i)
-        linked(m_btnShowErsatzteil[i], {}, [this, box = orderNumbers[i]] { m_links->showSparePart(box->text()); });
+        linked(m_btnShowErsatzteil[i], nullptr, [this, box = orderNumbers[i]] { m_links->showSparePart(box->text()); });
     m_imgAbbildung->installEventFilter(this);
     m_imgAbbildung_F->installEventFilter(this);
     // "Datensatz duplizieren" stays without a command: nothing calls the copy of a record.
@@ -199,14 +195,13 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     // The decoder link; a decoder linked here brings its function list.
     m_link = std::make_unique<DecoderLink>(
         DecoderLinkControls{m_Data, m_txtDecoder, m_cmbHersteller_Decoder, m_cmbTyp_Decoder, m_btnShowDecoder,
-                            m_btnDecoder, m_mnuDecoder_manuell, m_mnuDecoder_Stammdaten, m_mnuDecoder_Frei,
-                            m_mnuDecoder_Del},
+                            m_btnDecoder, m_decoderMenu},
         *this);
     m_link->connectCommands();
     m_link->setAfterLink([this] { subReadFunctions(); });
     m_grdFunktionen->setBinding(m_Data2);
     m_grdFunktionen->setAllowUpdate(true);
-    onMenu(u"mnuMC"_s, [this] { mnuMC_Click(); });
+    onMenu(m_mnuMC, [this] { mnuMC_Click(); });
 
     load();
 }
@@ -218,11 +213,6 @@ LokomotivenDetails::~LokomotivenDetails() = default;
 void LokomotivenDetails::load()
 {
     Konfiguration &k = konfiguration();
-    initForm(*this, u"frmLokomotiven_Details"_s, u" Lokomotiven Details"_s, twipsRect(0, 0, 15360, 11100));
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
-
     const QColor work = colourFromText(k.FarbeArbeitsflaeche);
     const int bevel = static_cast<int>(numericValue(k.ArbeitsflaecheRandTyp));
     const int bevelWidth = static_cast<int>(numericValue(k.ArbeitsflaecheRandBreite));
@@ -417,9 +407,9 @@ void LokomotivenDetails::subReadFunctions()
 
 void LokomotivenDetails::subCheckStatus(const QString &status)
 {
-    if (!Datenbank || !Datenbank->isOpen())
+    if (!databaseIsOpen())
         return;
-    if (const auto colours = statusColours(*Datenbank, status))
+    if (const auto colours = statusColours(currentDatabase(), status))
         applyStatusColours(m_cmbStatus, *colours);
 }
 
@@ -436,10 +426,8 @@ void LokomotivenDetails::activate()
 void LokomotivenDetails::closeEvent(QCloseEvent *event)
 {
     // The binding has written the record's edits before this runs (or kept the window open).
-    try {
-        takeIn();
-    } catch (...) {
-    }
+    runIgnoringErrors("without a current record there is no locomotive to remember; the window closes all the same",
+                      [this] { takeIn(); });
     event->accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/pictogram_stepper.h"
+#include "app/decoder_link.h"
+#include "kit/pictogram_stepper.h"
 #include "app/registry.h"
 
 #include <QMainWindow>
@@ -11,7 +12,6 @@
 #include <memory>
 
 class DataBinding;
-class DecoderLink;
 class DetailSearchPanel;
 class DottedFrame;
 class Grid;
@@ -173,15 +173,20 @@ private:
 
     // Menus
     QMenu *m_mnuDatei = nullptr;
+    QAction *m_mnuDatei_neu = nullptr;
+    QAction *m_mnuDatei_drucken = nullptr;
     std::array<QAction *, 9> m_mnuDatei_LastLok{}; // 1 to 8
     QAction *m_mnuDatei_L3 = nullptr;
-    QMenu *m_mnuDecoder = nullptr;
-    QAction *m_mnuDecoder_manuell = nullptr;
-    QAction *m_mnuDecoder_Stammdaten = nullptr;
-    QAction *m_mnuDecoder_Frei = nullptr;
-    QAction *m_mnuDecoder_Del = nullptr;
+    DecoderMenu m_decoderMenu;
     QMenu *m_mnuPopUp = nullptr;
     QAction *m_mnuPopUp_XL = nullptr;
     QAction *m_mnuPopUp_Explosionszeichnung = nullptr;
+    QAction *m_mnuPopUp_Vorbild = nullptr;
     QAction *m_mnuPopUp_Wartung = nullptr;
+    QAction *m_mnuPopUp_Reparatur = nullptr;
+    QAction *m_mnuPopUp_Beschreibung = nullptr;
+    QAction *m_mnuPopUp_History = nullptr;
+    QAction *m_mnuPopUp_Abbildung = nullptr;
+    QAction *m_mnuPopUp_AbbildungFront = nullptr;
+    QAction *m_mnuMC = nullptr;
 };

@@ -2,8 +2,9 @@
 
 #include "locomotives/lokomotiven_details.h"
 
-#include "app/forms.h"
-#include "app/panel.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "kit/panel.h"
 #include "locomotives/head_light_palette.h"
 #include "platform/binding.h"
 #include "platform/grid.h"
@@ -290,67 +291,42 @@ void LokomotivenDetails::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"menuBar"_s);
-    auto item = [this](QMenu *menu, const QString &name, const QString &text, const QString &shortcut = {}) {
-        QAction *a = menu->addAction(text);
-        a->setObjectName(name);
-        if (!shortcut.isEmpty()) {
-            a->setShortcut(QKeySequence(shortcut));
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        return a;
-    };
-    auto separator = [](QMenu *menu, const QString &name) {
-        QAction *a = menu->addSeparator();
-        a->setObjectName(name);
-        return a;
-    };
 
-    m_mnuDatei = bar->addMenu(u"&Datei"_s);
-    m_mnuDatei->setObjectName(u"mnuDatei"_s);
-    m_mnuDatei->menuAction()->setObjectName(u"mnuDatei"_s);
-    item(m_mnuDatei, u"mnuDatei_neu"_s, u"&neue Lokomotive eintragen        "_s, u"Ctrl+N"_s);
-    separator(m_mnuDatei, u"mnuDatei_L1"_s);
-    item(m_mnuDatei, u"mnuDatei_drucken"_s, u"Lok-Details &drucken"_s, u"Ctrl+D"_s);
-    separator(m_mnuDatei, u"mnuDatei_L2"_s);
+    m_mnuDatei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
+    m_mnuDatei_neu =
+        withShortcut(menuItem(m_mnuDatei, u"mnuDatei_neu"_s, u"&neue Lokomotive eintragen        "_s), u"Ctrl+N"_s);
+    menuSeparator(m_mnuDatei, u"mnuDatei_L1"_s);
+    m_mnuDatei_drucken =
+        withShortcut(menuItem(m_mnuDatei, u"mnuDatei_drucken"_s, u"Lok-Details &drucken"_s), u"Ctrl+D"_s);
+    menuSeparator(m_mnuDatei, u"mnuDatei_L2"_s);
     for (int i = 1; i <= 8; ++i)
-        m_mnuDatei_LastLok[i] = item(m_mnuDatei, arrayName(u"mnuDatei_LastLok"_s, i),
-                                     (i <= 4 ? u"LastLok "_s : u"Lastlok "_s) + QString::number(i));
-    m_mnuDatei_L3 = separator(m_mnuDatei, u"mnuDatei_L3"_s);
-    item(m_mnuDatei, u"mnuDatei_schliessen"_s, u"s&chließen"_s);
+        m_mnuDatei_LastLok[i] = menuItem(m_mnuDatei, arrayName(u"mnuDatei_LastLok"_s, i),
+                                         (i <= 4 ? u"LastLok "_s : u"Lastlok "_s) + QString::number(i));
+    m_mnuDatei_L3 = menuSeparator(m_mnuDatei, u"mnuDatei_L3"_s);
+    closeItem(m_mnuDatei, this);
 
-    m_mnuDecoder = bar->addMenu(u"De&coder"_s);
-    m_mnuDecoder->setObjectName(u"mnuDecoder"_s);
-    m_mnuDecoder->menuAction()->setObjectName(u"mnuDecoder"_s);
-    m_mnuDecoder_manuell = item(m_mnuDecoder, u"mnuDecoder_manuell"_s, u"Decoder &manuell einrichten"_s);
-    m_mnuDecoder_Stammdaten = item(m_mnuDecoder, u"mnuDecoder_Stammdaten"_s, u"Decoder mit &Stammdaten einrichten"_s);
-    m_mnuDecoder_Frei = item(m_mnuDecoder, u"mnuDecoder_Frei"_s, u"&freien Decoder wählen"_s);
-    separator(m_mnuDecoder, u"mnuDecoder_L1"_s);
-    m_mnuDecoder_Del = item(m_mnuDecoder, u"mnuDecoder_Del"_s, u"Verbindung zum Decoder &löschen"_s);
+    m_decoderMenu = DecoderLink::buildMenu(bar, u"De&coder"_s, u"mnuDecoder_Frei"_s);
 
-    QAction *help = bar->addAction(u"&?"_s);
-    help->setObjectName(u"mnuHilfe"_s);
-    QAction *close = bar->addAction(u"s&chließen"_s);
-    close->setObjectName(u"mnuSchliessen"_s);
+    helpAndCloseCommands(bar, this, u"Lokomotiven.htm#Details"_s);
 
     // The popup menu of the input panel is a top-level menu that is never shown in the bar.
-    m_mnuPopUp = bar->addMenu(u"PopUp"_s);
-    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
-    m_mnuPopUp->menuAction()->setObjectName(u"mnuPopUp"_s);
-    m_mnuPopUp_XL = item(m_mnuPopUp, u"mnuPopUp_XL"_s, u"XL-Abbildung"_s);
-    m_mnuPopUp_Explosionszeichnung = item(m_mnuPopUp, u"mnuPopUp_Explosionszeichnung"_s, u"E&xplosionszeichnung"_s);
-    item(m_mnuPopUp, u"mnuPopUp_Vorbild"_s, u"Vorbild"_s);
-    m_mnuPopUp_Wartung = item(m_mnuPopUp, u"mnuPopUp_Wartung"_s, u"&Wartungszeichnung"_s);
-    separator(m_mnuPopUp, u"mnuPopUp_L1"_s);
-    item(m_mnuPopUp, u"mnuPopUp_Reparatur"_s, u"&Reparaturen"_s);
-    item(m_mnuPopUp, u"mnuPopUp_Beschreibung"_s, u"&Beschreibung"_s);
-    item(m_mnuPopUp, u"mnuPopUp_History"_s, u"&History"_s);
-    separator(m_mnuPopUp, u"mnuPopUp_L2"_s)->setVisible(false);
-    item(m_mnuPopUp, u"mnuPopUp_CVTabelle"_s, u"CV - Tabelle anlegen"_s)->setVisible(false);
-    separator(m_mnuPopUp, u"mnuPopUp_L3"_s);
-    item(m_mnuPopUp, u"mnuPopUp_Abbildung"_s, u"Abbildung (seitl.) bearbeiten"_s);
-    item(m_mnuPopUp, u"mnuPopUp_AbbildungFront"_s, u"Abbildung (Front) bearbeiten          "_s);
-    separator(m_mnuPopUp, u"mnuPopUp_L4"_s);
-    item(m_mnuPopUp, u"mnuMC"_s, u"Parameter zur MC übertragen"_s);
-    separator(m_mnuPopUp, u"mnuPopUp_L5"_s);
-    item(m_mnuPopUp, u"mnuPopUp_Duplizieren"_s, u"Datensatz duplizieren"_s);
+    m_mnuPopUp = barMenu(bar, u"mnuPopUp"_s, u"PopUp"_s);
+    m_mnuPopUp_XL = menuItem(m_mnuPopUp, u"mnuPopUp_XL"_s, u"XL-Abbildung"_s);
+    m_mnuPopUp_Explosionszeichnung = menuItem(m_mnuPopUp, u"mnuPopUp_Explosionszeichnung"_s, u"E&xplosionszeichnung"_s);
+    m_mnuPopUp_Vorbild = menuItem(m_mnuPopUp, u"mnuPopUp_Vorbild"_s, u"Vorbild"_s);
+    m_mnuPopUp_Wartung = menuItem(m_mnuPopUp, u"mnuPopUp_Wartung"_s, u"&Wartungszeichnung"_s);
+    menuSeparator(m_mnuPopUp, u"mnuPopUp_L1"_s);
+    m_mnuPopUp_Reparatur = menuItem(m_mnuPopUp, u"mnuPopUp_Reparatur"_s, u"&Reparaturen"_s);
+    m_mnuPopUp_Beschreibung = menuItem(m_mnuPopUp, u"mnuPopUp_Beschreibung"_s, u"&Beschreibung"_s);
+    m_mnuPopUp_History = menuItem(m_mnuPopUp, u"mnuPopUp_History"_s, u"&History"_s);
+    menuSeparator(m_mnuPopUp, u"mnuPopUp_L2"_s)->setVisible(false);
+    menuItem(m_mnuPopUp, u"mnuPopUp_CVTabelle"_s, u"CV - Tabelle anlegen"_s)->setVisible(false);
+    menuSeparator(m_mnuPopUp, u"mnuPopUp_L3"_s);
+    m_mnuPopUp_Abbildung = menuItem(m_mnuPopUp, u"mnuPopUp_Abbildung"_s, u"Abbildung (seitl.) bearbeiten"_s);
+    m_mnuPopUp_AbbildungFront =
+        menuItem(m_mnuPopUp, u"mnuPopUp_AbbildungFront"_s, u"Abbildung (Front) bearbeiten          "_s);
+    menuSeparator(m_mnuPopUp, u"mnuPopUp_L4"_s);
+    m_mnuMC = menuItem(m_mnuPopUp, u"mnuMC"_s, u"Parameter zur MC übertragen"_s);
+    menuSeparator(m_mnuPopUp, u"mnuPopUp_L5"_s);
+    menuItem(m_mnuPopUp, u"mnuPopUp_Duplizieren"_s, u"Datensatz duplizieren"_s);
 }

@@ -4,7 +4,7 @@
 #include "locomotives/lokomotiven_details.h"
 
 #include "app/config.h"
-#include "app/detail_sheet.h"
+#include "kit/detail_sheet.h"
 #include "app/print_dialog.h"
 #include "app/state.h"
 #include "locomotives/head_light_palette.h"
@@ -37,7 +37,7 @@ void LokomotivenDetails::mnuDatei_drucken_Click()
     const QString abbildung = data.field(u"Abbildung"_s).toString();
     data.abbildung = shownPicture(m_imgAbbildung, k.PfadAbbildungen, abbildung);
     data.abbildungFront = shownPicture(m_imgAbbildung_F, k.PfadAbbildungenFront, abbildung);
-    data.decoderFunktionen = decoderFunktionen(*Datenbank, data.field(u"Decoder"_s));
+    data.decoderFunktionen = decoderFunktionen(currentDatabase(), data.field(u"Decoder"_s));
     data.titel = k.DruckLokDetailsTitel;
     data.datenfeld = k.DruckLokDetailsDatenfeld;
     data.ruled = isJa(k.DruckLokDetailsGitternetz);

@@ -1,9 +1,9 @@
 #include "locomotives/lokomotiven_uebersicht.h"
 
 #include "app/config.h"
-#include "app/list_commands.h"
-#include "app/list_print.h"
-#include "app/menus.h"
+#include "kit/list_commands.h"
+#include "kit/list_print.h"
+#include "kit/menus.h"
 #include "app/openers.h"
 #include "app/services.h"
 #include "app/state.h"

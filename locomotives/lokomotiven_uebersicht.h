@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/list_window.h"
+#include "kit/list_window.h"
 
 // frmLokomotiven_Uebersicht: every locomotive in a grid laid out by Feldnamen, the current row's picture
 // and remarks, the count and value of a filter, and the commands on the list. The list logic is the

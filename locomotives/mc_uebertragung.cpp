@@ -1,6 +1,7 @@
 #include "locomotives/mc_uebertragung.h"
 
-#include "app/station_commands.h"
+#include "app/errors.h"
+#include "stations/station_commands.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/database.h"
@@ -109,10 +110,7 @@ Ergebnis ausfuehren(const Eingaben &e, const ComParameter &com)
         antwort = warteAufAntwort(kZeilenende, nullptr, std::nullopt, left).text;
         closeV24();
     } catch (...) {
-        try {
-            closeV24();
-        } catch (...) {
-        }
+        runIgnoringErrors("the failure that ended the exchange is the one reported", [] { closeV24(); });
         throw;
     }
     if (isErrorAnswer(antwort)) {

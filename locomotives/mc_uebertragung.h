@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/serial_link.h"
+#include "stations/serial_link.h"
 
 #include <QByteArray>
 #include <QString>

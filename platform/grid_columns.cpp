@@ -74,7 +74,7 @@ void applyColumnLayout(QVector<GridColumn> &columns, const QVector<ColumnLayoutR
             continue;
         GridColumn &c = columns[*slot];
         c.field = row.name;
-        c.caption = row.title.isNull() ? QString() : row.title.toString();
+        c.caption = textOf(row.title);
         if (const auto w = numberOf(row.width)) {
             c.widthTwips = *w;
             c.userResized = false;

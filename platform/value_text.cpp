@@ -123,3 +123,5 @@ QString valueText(const QVariant &value, const QString &format)
         return value.toDateTime().toString(qtFormat);
     return plainText(value);
 }
+
+QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }

@@ -15,3 +15,6 @@
 // With a date pattern ("dd.mm.yyyy", "dd.mm.yy hh:nn"): dates and times in it. A value the format does
 // not fit is shown as without a format.
 QString valueText(const QVariant &value, const QString &format = {});
+
+// A stored value as plain text: Null as an empty text, anything else as it converts, unformatted.
+QString textOf(const QVariant &value);

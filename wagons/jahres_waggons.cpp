@@ -1,9 +1,9 @@
 #include "wagons/jahres_waggons.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/menus.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "platform/binding.h"
@@ -102,9 +102,7 @@ void JahresWaggons::buildMenus(QMenuBar *bar)
 {
     QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
     connect(menuItem(datei, u"mnuDatei_beenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
-    QAction *beenden = bar->addAction(u"b&eenden"_s);
-    beenden->setObjectName(u"mnuBeenden"_s);
-    connect(beenden, &QAction::triggered, this, &QWidget::close);
+    connect(barCommand(bar, u"mnuBeenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
 }
 
 void JahresWaggons::activate()
@@ -124,7 +122,7 @@ void JahresWaggons::setOrder(const QString &index)
 {
     // The whole table in the index order; pending edits and appended rows are written before it is read.
     m_DBTabelle->commitEdit();
-    const std::shared_ptr<Database> database = m_Data->database() ? m_Data->database() : Datenbank;
+    const std::shared_ptr<Database> database = m_Data->database();
     m_Data->setRecordset(database->openTable(m_liste.name, index));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/filter_menus.h"
-#include "app/list_commands.h"
+#include "kit/filter_menus.h"
+#include "kit/list_commands.h"
 #include "platform/grid_columns.h"
 
 #include <QVector>

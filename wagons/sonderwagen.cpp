@@ -1,9 +1,9 @@
 #include "wagons/sonderwagen.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
-#include "app/row_deletion.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/row_deletion.h"
 #include "platform/binding.h"
 #include "platform/grid.h"
 #include "platform/numeric.h"

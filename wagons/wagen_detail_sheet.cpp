@@ -1,6 +1,6 @@
 #include "wagons/wagen_detail_sheet.h"
 
-#include "app/detail_sheet.h"
+#include "kit/detail_sheet.h"
 #include "platform/printer.h"
 #include "platform/value_text.h"
 

@@ -2,17 +2,17 @@
 
 #include "app/config.h"
 #include "app/decoder_link.h"
-#include "app/detail_record.h"
-#include "app/detail_search_panel.h"
+#include "kit/detail_record.h"
+#include "kit/detail_search_panel.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
 #include "app/openers.h"
-#include "app/panel.h"
+#include "kit/panel.h"
 #include "app/registry.h"
 #include "app/services.h"
 #include "app/state.h"
-#include "app/status_colour.h"
+#include "kit/status_colour.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -43,21 +43,11 @@ namespace {
 const QString kAlleWagen = u"SELECT * FROM Wagen ORDER BY LfdNr"_s;
 const QString kEinWagen = u"SELECT * FROM Wagen WHERE ID = ?"_s;
 
-// Each step of the record change runs by itself: a failing step is skipped.
-void step(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &) {
-    }
-}
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
 } // namespace
 
 WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
 {
+    initForm(*this, kWagenDetails, u" Wagen Details"_s, twipsRect(0, 0, 15360, 11100), {.face = FormFace::Arial});
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
     // The window shows one record of all of them: it holds their places, and reads a record when shown.
@@ -97,7 +87,6 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     d.bind(m_cmbStatus, u"Status"_s);
     d.watchWindow(this);
 
-    auto guarded = [](auto f) { return [f] { runGuarded(f); }; };
     connect(m_Data, &DataBinding::reposition, this, [this] { display(); });
     connect(m_scrAufbau, &QScrollBar::valueChanged, this, [this](int v) { m_aufbau->stepped(v); });
     connect(m_scrKupplung, &QScrollBar::valueChanged, this, [this](int v) { m_kupplung->stepped(v); });
@@ -112,27 +101,21 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     m_pnlEingabe->installEventFilter(this);
     m_imgAbbildung->installEventFilter(this);
 
-    auto onMenu = [this](const QString &name, std::function<void()> f) {
-        if (auto *a = findChild<QAction *>(name))
-            connect(a, &QAction::triggered, this, [f] { runGuarded(f); });
+    const auto onMenu = [this](QAction *item, std::function<void()> f) {
+        connect(item, &QAction::triggered, this, guarded(std::move(f)));
     };
-    onMenu(u"mnuDatei_neu"_s, [this] { mnuDatei_neu_Click(); });
-    onMenu(u"mnuDatei_schliessen"_s, [this] { close(); });
-    onMenu(u"mnuSchliessen"_s, [this] { close(); });
-    onMenu(u"mnuHilfe"_s, [] { HilfeAnzeigen(HilfeDatei, 0, u"Wagen.htm#Details"_s); });
-    onMenu(u"mnuPopUp_duplizieren"_s, [this] { mnuPopUp_duplizieren_Click(); });
-    onMenu(u"mnuDatei_drucken"_s, [this] { mnuDatei_drucken_Click(); });
+    onMenu(m_mnuDatei_neu, [this] { mnuDatei_neu_Click(); });
+    onMenu(m_mnuPopUp_duplizieren, [this] { mnuPopUp_duplizieren_Click(); });
+    onMenu(m_mnuDatei_drucken, [this] { mnuDatei_drucken_Click(); });
     m_link = std::make_unique<DecoderLink>(
         DecoderLinkControls{m_Data, m_txtDecoder, m_cmbHersteller_Decoder, m_cmbTyp_Decoder, m_btnShowDecoder,
-                            m_btnDecoder, m_mnuDecoder_manuell, m_mnuDecoder_Stammdaten, m_mnuDecoder_frei,
-                            m_mnuDecoder_Del},
+                            m_btnDecoder, m_decoderMenu},
         *this);
     m_link->connectCommands();
     // The popup's "XL-Ansicht" and "Vorbild" do what their buttons do, and the address button opens the
     // free-address tool, as in the locomotive window: a user expects the same command behind the same text.
-    connect(m_mnuPopUp_XL, &QAction::triggered, this, guarded([this] { btnXL_Click(); }));
-    if (QAction *vorbild = findChild<QAction *>(u"mnuPopUp_Vorbild"_s))
-        connect(vorbild, &QAction::triggered, this, guarded([this] { btnVorbild_Click(); }));
+    onMenu(m_mnuPopUp_XL, [this] { btnXL_Click(); });
+    onMenu(m_mnuPopUp_Vorbild, [this] { btnVorbild_Click(); });
     connect(m_btnDigAdr, &QToolButton::clicked, this,
             guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
 
@@ -144,10 +127,6 @@ WagenDetails::~WagenDetails() = default;
 void WagenDetails::load()
 {
     const Konfiguration &k = konfiguration();
-    initForm(*this, kWagenDetails, u" Wagen Details"_s, twipsRect(0, 0, 15360, 11100));
-    QFont face(u"Arial"_s);
-    face.setPointSizeF(9.75);
-    setFont(face);
     const QColor work = colourFromText(k.FarbeArbeitsflaeche);
     for (Panel *panel : {m_pnlEingabe, m_pnlAuswahl}) {
         panel->setBackground(work);
@@ -198,7 +177,7 @@ void WagenDetails::display()
 {
     const Konfiguration &k = konfiguration();
     const QString picture = textOf(field(u"Abbildung"_s));
-    step([&] {
+    runIgnoringErrors("a picture folder that cannot be read leaves the picture as it was", [&] {
         const auto file = picture.isEmpty() ? std::nullopt : findFileNoCase(k.PfadAbbildungen, picture);
         const QPixmap pixmap = file ? QPixmap(*file) : QPixmap();
         if (pixmap.isNull())
@@ -206,14 +185,16 @@ void WagenDetails::display()
         else
             m_imgAbbildung->setPixmap(pixmap);
     });
-    step([&] {
+    runIgnoringErrors("a folder that cannot be read leaves the button as it was", [&] {
         const bool large = !picture.isEmpty() && findFileNoCase(k.PfadAbbildungenXL, picture).has_value();
         m_btnXL->setEnabled(large);
         m_mnuPopUp_XL->setEnabled(large);
     });
-    step([&] { m_aufbau->showCode(field(u"Aufbau"_s)); });
-    step([&] { m_kupplung->showCode(field(u"Kupplung"_s)); });
-    step([&] { showDecoderState(); });
+    runIgnoringErrors("without a current record the strip stays as it was",
+                      [&] { m_aufbau->showCode(field(u"Aufbau"_s)); });
+    runIgnoringErrors("without a current record the strip stays as it was",
+                      [&] { m_kupplung->showCode(field(u"Kupplung"_s)); });
+    runIgnoringErrors("without a current record the decoder commands stay as they were", [&] { showDecoderState(); });
 }
 
 void WagenDetails::showDecoderState()

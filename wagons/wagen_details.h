@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/pictogram_stepper.h"
+#include "app/decoder_link.h"
+#include "kit/pictogram_stepper.h"
 #include "app/registry.h"
 
 #include <QMainWindow>
@@ -8,7 +9,6 @@
 #include <memory>
 
 class DataBinding;
-class DecoderLink;
 class DetailSearchPanel;
 class Panel;
 class QAction;
@@ -106,12 +106,13 @@ private:
     std::unique_ptr<PictogramStepper> m_kupplung;
     std::unique_ptr<DecoderLink> m_link;
 
-    QAction *m_mnuDecoder_manuell = nullptr;
-    QAction *m_mnuDecoder_Stammdaten = nullptr;
-    QAction *m_mnuDecoder_frei = nullptr;
-    QAction *m_mnuDecoder_Del = nullptr;
+    QAction *m_mnuDatei_neu = nullptr;
+    QAction *m_mnuDatei_drucken = nullptr;
+    DecoderMenu m_decoderMenu;
     QMenu *m_mnuPopUp = nullptr;
     QAction *m_mnuPopUp_XL = nullptr;
+    QAction *m_mnuPopUp_Vorbild = nullptr;
+    QAction *m_mnuPopUp_duplizieren = nullptr;
 };
 
 inline const QString kWagenDetails = QStringLiteral("frmWagen_Details");

@@ -2,9 +2,9 @@
 
 #include "wagons/wagen_details.h"
 
-#include "app/forms.h"
-#include "app/menus.h"
-#include "app/panel.h"
+#include "kit/forms.h"
+#include "kit/menus.h"
+#include "kit/panel.h"
 #include "platform/binding.h"
 
 #include <QComboBox>
@@ -179,38 +179,22 @@ void WagenDetails::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"menuBar"_s);
-    auto item = [](QMenu *menu, const QString &name, const QString &text, const QString &shortcut = {}) {
-        QAction *a = menuItem(menu, name, text);
-        if (!shortcut.isEmpty()) {
-            a->setShortcut(QKeySequence(shortcut));
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        return a;
-    };
     QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
-    item(datei, u"mnuDatei_neu"_s, u"&neuen Wagen eintragen             "_s, u"Ctrl+N"_s);
+    m_mnuDatei_neu =
+        withShortcut(menuItem(datei, u"mnuDatei_neu"_s, u"&neuen Wagen eintragen             "_s), u"Ctrl+N"_s);
     menuSeparator(datei, u"mnuDatei_L1"_s);
-    item(datei, u"mnuDatei_drucken"_s, u"Wagen-Details &drucken"_s, u"Ctrl+D"_s);
+    m_mnuDatei_drucken = withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Wagen-Details &drucken"_s), u"Ctrl+D"_s);
     menuSeparator(datei, u"mnuDatei_L2"_s);
-    item(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s);
+    closeItem(datei, this);
 
-    QMenu *decoder = barMenu(bar, u"mnuDecoder"_s, u"Decoder"_s);
-    m_mnuDecoder_manuell = item(decoder, u"mnuDecoder_manuell"_s, u"Decoder &manuell einrichten"_s);
-    m_mnuDecoder_Stammdaten = item(decoder, u"mnuDecoder_Stammdaten"_s, u"Decoder mit &Stammdaten einrichten"_s);
-    m_mnuDecoder_frei = item(decoder, u"mnuDecoder_frei"_s, u"&freien Decoder wählen"_s);
-    menuSeparator(decoder, u"mnuDecoder_L1"_s);
-    m_mnuDecoder_Del = item(decoder, u"mnuDecoder_Del"_s, u"Verbindung zum Decoder &löschen"_s);
+    m_decoderMenu = DecoderLink::buildMenu(bar, u"Decoder"_s, u"mnuDecoder_frei"_s);
 
-    QAction *help = bar->addAction(u"&?"_s);
-    help->setObjectName(u"mnuHilfe"_s);
-    QAction *close = bar->addAction(u"s&chließen"_s);
-    close->setObjectName(u"mnuSchliessen"_s);
+    helpAndCloseCommands(bar, this, u"Wagen.htm#Details"_s);
 
     // The input panel's popup never shows in the bar.
-    m_mnuPopUp = new QMenu(u"mnuPopUp"_s, this);
-    m_mnuPopUp->setObjectName(u"mnuPopUp"_s);
-    m_mnuPopUp_XL = item(m_mnuPopUp, u"mnuPopUp_XL"_s, u"XL-Ansicht"_s);
-    item(m_mnuPopUp, u"mnuPopUp_Vorbild"_s, u"Vorbild"_s);
+    m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s, u"mnuPopUp"_s);
+    m_mnuPopUp_XL = menuItem(m_mnuPopUp, u"mnuPopUp_XL"_s, u"XL-Ansicht"_s);
+    m_mnuPopUp_Vorbild = menuItem(m_mnuPopUp, u"mnuPopUp_Vorbild"_s, u"Vorbild"_s);
     menuSeparator(m_mnuPopUp, u"mnuPopUp_L1"_s);
-    item(m_mnuPopUp, u"mnuPopUp_duplizieren"_s, u"Datensatz duplizieren"_s);
+    m_mnuPopUp_duplizieren = menuItem(m_mnuPopUp, u"mnuPopUp_duplizieren"_s, u"Datensatz duplizieren"_s);
 }

@@ -4,7 +4,7 @@
 #include "wagons/wagen_details.h"
 
 #include "app/config.h"
-#include "app/detail_sheet.h"
+#include "kit/detail_sheet.h"
 #include "app/print_dialog.h"
 #include "platform/binding.h"
 #include "platform/database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/list_window.h"
+#include "kit/list_window.h"
 
 // frmWagen_Uebersicht: the wagons in a grid laid out by Feldnamen_Wagen, the current row's picture and
 // remarks, count and value of a filter, and the commands on the list. The list logic is the shared

@@ -1,13 +1,13 @@
 #include "wagons/waggons_g10.h"
 
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/hourglass.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
-#include "app/menus.h"
-#include "app/outer_geometry.h"
-#include "app/panel.h"
-#include "app/row_deletion.h"
+#include "kit/menus.h"
+#include "kit/outer_geometry.h"
+#include "kit/panel.h"
+#include "kit/row_deletion.h"
 #include "app/services.h"
 #include "platform/binding.h"
 #include "platform/common_dialog.h"
@@ -165,7 +165,7 @@ void WaggonsG10::buildControls(QWidget *client)
 void WaggonsG10::buildMenus(QMenuBar *bar)
 {
     const auto on = [this](QAction *action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [handler] { runGuarded(handler); });
+        connect(action, &QAction::triggered, this, guarded(std::move(handler)));
     };
     QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
     on(menuItem(datei, u"mnuDatei_drucken"_s, u"&drucken"_s), [this] { mnuDatei_drucken_Click(); });
@@ -173,9 +173,7 @@ void WaggonsG10::buildMenus(QMenuBar *bar)
     on(menuItem(datei, u"mnuDatei_alle"_s, u"alle Waggons "_s), [this] { showView(kAll); });
     menuSeparator(datei, u"mnuDatei_L1"_s);
     connect(menuItem(datei, u"mnuDatei_beenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
-    QAction *beenden = bar->addAction(u"b&eenden"_s);
-    beenden->setObjectName(u"mnuBeenden"_s);
-    connect(beenden, &QAction::triggered, this, &QWidget::close);
+    connect(barCommand(bar, u"mnuBeenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
 }
 
 void WaggonsG10::activate()

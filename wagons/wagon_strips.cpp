@@ -1,6 +1,6 @@
 #include "wagons/wagon_strips.h"
 
-#include "app/pictogram_stepper.h"
+#include "kit/pictogram_stepper.h"
 
 #include <QPainter>
 #include <QRectF>

@@ -11,8 +11,8 @@ inside() {
   smoke_start
   [ -e "$folder/Trassenhof.cfg" ] && smoke_fail "Trassenhof.cfg is there before the configuration window closed"
   local config attempt
-  config=$(smoke_open_by_keys --escapes 0 --wait 10 "$main" '^ Konfiguration$' alt+k)
-  [ -n "$config" ] || smoke_fail "the configuration window did not open"
+  smoke_opened config "the configuration window did not open" \
+    smoke_open_by_keys --escapes 0 --wait 10 "$main" '^ Konfiguration$' alt+k
   echo "configuration window $config"
   smoke_focus "$config"
   sleep 1

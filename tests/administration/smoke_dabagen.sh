@@ -43,16 +43,15 @@ adapted() {
 inside() {
   local shot=${1:-} window message
   smoke_start
-  window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x d)
-  [ -n "$window" ] || smoke_fail "&Datenbankgenerator did not open the generator"
+  smoke_opened window "&Datenbankgenerator did not open the generator" \
+    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x d
   smoke_check_size "$window" "the generator" 1024x650
   # The three buttons stand at 14, 16 / 14, 112 / 14, 204 of the client area, 180 x 29 pixels.
   choose "$window" 104 30 "$folder/RefDB.mdb"
   choose "$window" 104 126 "$folder/alt/Trassenhof.mdb"
   smoke_focus "$window"
   smoke_click_client "$window" 104 218
-  message=$(smoke_wait_window "$backupCaption" 10)
-  [ -n "$message" ] || smoke_fail "Update starten made no backup"
+  smoke_opened message "Update starten made no backup" smoke_wait_window "$backupCaption" 10
   smoke_focus "$message"
   smoke_key "$message" Return
   smoke_wait_for 10 adapted || smoke_fail "the update did not add Vorbilder and Antrieb.DelMark"

@@ -17,15 +17,14 @@ inside() {
   local shot=${1:-} window message
   smoke_start
   # "&Reparaturen" above shares the access key: the first R stops on it, the second on "&Reorganisation".
-  window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+d r r Return)
-  [ -n "$window" ] || smoke_fail "&Reorganisation did not open the window"
+  smoke_opened window "&Reorganisation did not open the window" \
+    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+d r r Return
   smoke_check_size "$window" "the reorganisation" 895x695
   smoke_focus "$window"
   sleep 0.5
   # btnReo stands at 600, 568 of the client area, 281 x 41 pixels.
   smoke_click_client "$window" 740 588
-  message=$(smoke_wait_window "$doneCaption" 20)
-  [ -n "$message" ] || smoke_fail "the reorganisation reported no end"
+  smoke_opened message "the reorganisation reported no end" smoke_wait_window "$doneCaption" 20
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_focus "$message"
   smoke_key "$message" Return

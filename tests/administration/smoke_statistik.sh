@@ -14,8 +14,8 @@ caption='^ Trassenhof Statistik$'
 inside() {
   local shot=${1:-} window
   smoke_start
-  window=$(smoke_open_by_keys --escapes 0 --wait 10 "$main" "$caption" alt+s)
-  [ -n "$window" ] || smoke_fail "&Statistik did not open the statistics"
+  smoke_opened window "&Statistik did not open the statistics" \
+    smoke_open_by_keys --escapes 0 --wait 10 "$main" "$caption" alt+s
   smoke_check_size "$window" "the statistics" 1024x740
   smoke_focus "$window"
   sleep 0.5

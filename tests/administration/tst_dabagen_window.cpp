@@ -3,7 +3,7 @@
 
 #include "administration/dabagen_window.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/state.h"
 #include "platform/clock.h"
 #include "platform/common_dialog.h"

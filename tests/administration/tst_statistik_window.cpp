@@ -4,7 +4,7 @@
 #include "administration/register.h"
 #include "administration/statistik_window.h"
 #include "app/errors.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "platform/database.h"

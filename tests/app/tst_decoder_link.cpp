@@ -19,7 +19,9 @@
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
-#include "support/window_setting.h"
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
+#include "support/window_fixture.h"
 #include "support/window_under_test.h"
 
 #include <QAction>
@@ -70,7 +72,7 @@ QStringList slots1to2() { return {Uebergabe[1].toString(), Uebergabe[2].toString
 
 } // namespace
 
-class TestDecoderLink final : public QObject, private WindowSetting
+class TestDecoderLink final : public QObject
 {
     Q_OBJECT
 
@@ -94,6 +96,7 @@ private slots:
     void wagonUserRoad();
 
 private:
+    std::unique_ptr<WindowFixture> m_fixture;
     QWidget *open(const Vehicle &v, const QString &decoder);
     void trigger(const QString &item);
     // "CV+ del+ man- stamm- frei-": the five controls of the link state.
@@ -108,20 +111,20 @@ private:
 
 void TestDecoderLink::init()
 {
-    setUpSetting({.standIns = true, .screenFont = true});
-    m_db->execute(kSeed);
+    m_fixture = std::make_unique<WindowFixture>(WindowFixture::Options{.scriptedDialogs = true, .standIns = true, .screenFont = true});
+    m_fixture->db().execute(kSeed);
 }
 
 void TestDecoderLink::cleanup()
 {
     m_window.reset();
-    takeDownSetting();
+    m_fixture.reset();
 }
 
 QWidget *TestDecoderLink::open(const Vehicle &v, const QString &decoder)
 {
     m_vehicle = v;
-    m_db->execute(u"UPDATE "_s + v.table + u" SET Decoder = ?"_s, {decoder.isNull() ? QVariant() : QVariant(decoder)});
+    m_fixture->db().execute(u"UPDATE "_s + v.table + u" SET Decoder = ?"_s, {decoder.isNull() ? QVariant() : QVariant(decoder)});
     LokID = 0;
     WagenID = 0;
     if (v.table == kWagen.table)
@@ -163,7 +166,7 @@ QString TestDecoderLink::stateFor(bool linked)
 
 QString TestDecoderLink::storedDecoder(const Vehicle &v) const
 {
-    return m_db->scalar(u"SELECT Decoder FROM "_s + v.table + u" WHERE ID = ?"_s, {v.id}).toString();
+    return m_fixture->db().scalar(u"SELECT Decoder FROM "_s + v.table + u" WHERE ID = ?"_s, {v.id}).toString();
 }
 
 // ---- picker: free decoder and creation from a type -------------------------------------------------------
@@ -198,7 +201,7 @@ void TestDecoderLink::pick()
     QString seenInDatabase = u"<not opened>"_s;
     const Vehicle v = vehicle(table);
     if (registered)
-        m_standIns->add(kDecoderUebersicht, [&, v](QWidget *) {
+        m_fixture->standIns().add(kDecoderUebersicht, [&, v](QWidget *) {
             // The record is not written before the picker opens.
             seenInDatabase = storedDecoder(v);
             if (answer.isValid())
@@ -215,7 +218,7 @@ void TestDecoderLink::pick()
         QCOMPARE(slots1to2(), (QStringList{QString(), QString()}));
         return;
     }
-    const auto visits = m_standIns->visits(kDecoderUebersicht);
+    const auto visits = m_fixture->standIns().visits(kDecoderUebersicht);
     QCOMPARE(visits.size(), 1);
     QCOMPARE(visits[0].handOver.mid(0, 2), (QStringList{u"0"_s, mode}));
     QCOMPARE(seenInDatabase, u"0"_s);
@@ -265,43 +268,43 @@ void TestDecoderLink::setUpByHand()
 
     const Vehicle v = vehicle(table);
     if (emptyTables)
-        m_db->execute(u"DELETE FROM Decoder; DELETE FROM Protokolle; DELETE FROM Funktionen"_s);
-    m_db->execute(u"UPDATE "_s + v.table + u" SET Hersteller_Decoder = ?, Typ_Decoder = ?"_s, {maker, type});
+        m_fixture->db().execute(u"DELETE FROM Decoder; DELETE FROM Protokolle; DELETE FROM Funktionen"_s);
+    m_fixture->db().execute(u"UPDATE "_s + v.table + u" SET Hersteller_Decoder = ?, Typ_Decoder = ?"_s, {maker, type});
     QString protocolWhileOpen;
     if (registered)
-        m_standIns->add(kCvTabelle, [&](QWidget *) {
-            protocolWhileOpen = m_db->scalar(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {Uebergabe[1]}).toString();
+        m_fixture->standIns().add(kCvTabelle, [&](QWidget *) {
+            protocolWhileOpen = m_fixture->db().scalar(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {Uebergabe[1]}).toString();
         });
     open(v, QString());
-    const qint64 protocolRows = m_db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong();
+    const qint64 protocolRows = m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong();
     trigger(u"mnuDecoder_manuell"_s);
 
-    const auto visits = m_standIns->visits(kCvTabelle);
+    const auto visits = m_fixture->standIns().visits(kCvTabelle);
     if (number.isEmpty()) {
         // Nothing written, nothing opened.
-        QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong(), protocolRows);
+        QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong(), protocolRows);
         QCOMPARE(storedDecoder(v), QString());
         QCOMPARE(state(), stateFor(false));
         QVERIFY(visits.isEmpty());
         if (registered) {
-            QCOMPARE(m_dialogs->messages().size(), 1);
-            QCOMPARE(m_dialogs->messages()[0].text, u"Der Decoder kann nicht identifiziert werden !             \r\r"
+            QCOMPARE(m_fixture->dialogs().messages().size(), 1);
+            QCOMPARE(m_fixture->dialogs().messages()[0].text, u"Der Decoder kann nicht identifiziert werden !             \r\r"
                                                     "Bitte geben Sie Hersteller und Typ ein."_s);
-            QCOMPARE(m_dialogs->messages()[0].flags, Mb::Critical);
-            QCOMPARE(m_dialogs->messages()[0].title, u" Decoder manuell einrichten..."_s);
+            QCOMPARE(m_fixture->dialogs().messages()[0].flags, Mb::Critical);
+            QCOMPARE(m_fixture->dialogs().messages()[0].title, u" Decoder manuell einrichten..."_s);
         } else {
-            QVERIFY(m_dialogs->messages().isEmpty());
+            QVERIFY(m_fixture->dialogs().messages().isEmpty());
         }
         return;
     }
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
     QCOMPARE(visits.size(), 1);
     QCOMPARE(visits[0].handOver.mid(0, 2), (QStringList{number, typeKey}));
     QCOMPARE(protocolWhileOpen, u"unbekannt"_s);
     QCOMPARE(storedDecoder(v), number);
     QCOMPARE(state(), stateFor(true));
     QCOMPARE(slots1to2(), (QStringList{QString(), typeKey}));
-    auto protocol = m_db->openRecordset(u"SELECT Name, DelMark FROM Protokolle WHERE ID = ?"_s, {number.toInt()});
+    auto protocol = m_fixture->db().openRecordset(u"SELECT Name, DelMark FROM Protokolle WHERE ID = ?"_s, {number.toInt()});
     QCOMPARE(protocol->recordCount(), 1);
     QCOMPARE(protocol->value(0).toString(), u"unbekannt"_s);
     QCOMPARE(protocol->value(1).toInt(), 0);
@@ -313,8 +316,8 @@ void TestDecoderLink::setUpByHand()
 // opens over it, and the set-up leaves no protocol row and no decoder rows behind.
 void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
 {
-    m_standIns->add(kCvTabelle, [this](QWidget *) {
-        m_db->execute(u"INSERT INTO Decoder (ID, CV, DecID) VALUES (42, 1, 11), (42, 2, 11), (42, 3, 11)"_s);
+    m_fixture->standIns().add(kCvTabelle, [this](QWidget *) {
+        m_fixture->db().execute(u"INSERT INTO Decoder (ID, CV, DecID) VALUES (42, 1, 11), (42, 2, 11), (42, 3, 11)"_s);
     });
     open(kWagen, QString());
     auto *price = control<QLineEdit>(m_window.get(), u"txtPreis"_s);
@@ -323,11 +326,11 @@ void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
     QTest::keyClicks(price, u"abc"_s);
     trigger(u"mnuDecoder_manuell"_s);
 
-    QCOMPARE(m_standIns->visits(kCvTabelle).size(), 0);
+    QCOMPARE(m_fixture->standIns().visits(kCvTabelle).size(), 0);
     QCOMPARE(m_fixture->errors().size(), 1);
     QVERIFY(m_fixture->errors()[0].startsWith(u"13:"_s));
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 42"_s).toInt(), 0);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 42"_s).toInt(), 0);
     QCOMPARE(control<QLineEdit>(m_window.get(), u"txtDecoder"_s)->text(), QString());
     QCOMPARE(state(), stateFor(false));
 }
@@ -336,16 +339,16 @@ void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
 // back, and the record keeps no number.
 void TestDecoderLink::setUpByHandWhenTheCvTableDoesNotOpen()
 {
-    m_standIns->wrap(kCvTabelle, [](QWidget *) -> QWidget * {
+    m_fixture->standIns().wrap(kCvTabelle, [](QWidget *) -> QWidget * {
         throw AppError(DbErrorNumber::NoCurrentRecord, u"Kein aktueller Datensatz."_s);
     });
     open(kLok, QString());
-    const qint64 protocolRows = m_db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong();
+    const qint64 protocolRows = m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong();
     trigger(u"mnuDecoder_manuell"_s);
 
     QCOMPARE(m_fixture->errors(), QStringList{u"3021: Kein aktueller Datensatz."_s});
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong(), protocolRows);
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong(), protocolRows);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
     QCOMPARE(storedDecoder(kLok), QString());
     QCOMPARE(control<QLineEdit>(m_window.get(), u"txtDecoder"_s)->text(), QString());
     QCOMPARE(state(), stateFor(false));
@@ -366,14 +369,14 @@ void TestDecoderLink::clearLink()
     const Vehicle v = vehicle(table);
     open(v, u"17"_s);
     QCOMPARE(state(), stateFor(true));
-    const auto rowsBefore = m_db->scalar(u"SELECT COUNT(*) FROM Funktionen WHERE DecID = 17"_s);
+    const auto rowsBefore = m_fixture->db().scalar(u"SELECT COUNT(*) FROM Funktionen WHERE DecID = 17"_s);
     trigger(u"mnuDecoder_Del"_s);
 
     QCOMPARE(storedDecoder(v), QString());
     QCOMPARE(state(), stateFor(false));
     // The decoder keeps its rows: it is free again.
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Funktionen WHERE DecID = 17"_s), rowsBefore);
-    QCOMPARE(m_db->scalar(u"SELECT Name FROM Protokolle WHERE ID = 17"_s).toString(), u"MM2 14"_s);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Funktionen WHERE DecID = 17"_s), rowsBefore);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT Name FROM Protokolle WHERE ID = 17"_s).toString(), u"MM2 14"_s);
     if (table == kLok.table) {
         // Protocol and function list stay until another record is shown.
         QCOMPARE(control<QLineEdit>(m_window.get(), u"txtProtokoll"_s)->text(), u"MM2 14"_s);
@@ -396,11 +399,11 @@ void TestDecoderLink::cvTable()
     QFETCH(QString, table);
     QFETCH(QString, decoder);
     QFETCH(QString, handed);
-    m_standIns->add(kCvTabelle);
+    m_fixture->standIns().add(kCvTabelle);
     open(vehicle(table), decoder);
     Uebergabe[2] = u"frei"_s;
     trigger(u"btnShowDecoder"_s);
-    const auto visits = m_standIns->visits(kCvTabelle);
+    const auto visits = m_fixture->standIns().visits(kCvTabelle);
     QCOMPARE(visits.size(), 1);
     // The number's value; slot 2 is left as it was.
     QCOMPARE(visits[0].handOver.mid(0, 2), (QStringList{handed, u"frei"_s}));
@@ -429,7 +432,7 @@ void TestDecoderLink::makerChoice()
     QFETCH(QString, maker);
     QFETCH(QStringList, types);
     const Vehicle v = vehicle(table);
-    m_db->execute(u"UPDATE "_s + v.table + u" SET Hersteller_Decoder = ?"_s, {maker});
+    m_fixture->db().execute(u"UPDATE "_s + v.table + u" SET Hersteller_Decoder = ?"_s, {maker});
     open(v, QString());
     QComboBox *makers = box(u"cmbHersteller_Decoder"_s);
     QComboBox *typeBox = box(u"cmbTyp_Decoder"_s);
@@ -447,7 +450,7 @@ void TestDecoderLink::makerChoice()
         static_cast<WagenDetails *>(m_window.get())->data()->updateRecord();
     else
         m_window->close();
-    QCOMPARE(m_db->scalar(u"SELECT Typ_Decoder FROM "_s + v.table).toString(), first);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT Typ_Decoder FROM "_s + v.table).toString(), first);
 }
 
 void TestDecoderLink::masterData_data()
@@ -460,9 +463,9 @@ void TestDecoderLink::masterData_data()
 void TestDecoderLink::masterData()
 {
     QFETCH(QString, table);
-    m_standIns->add(kDecoderDetails, [this](QWidget *) {
-        m_db->execute(u"INSERT INTO Hersteller_Decoder (ID, Name) VALUES (4, 'Zimo')"_s);
-        m_db->execute(u"INSERT INTO Typ_Decoder (ID, DecID, Name) VALUES (1, 13, 'Aa')"_s);
+    m_fixture->standIns().add(kDecoderDetails, [this](QWidget *) {
+        m_fixture->db().execute(u"INSERT INTO Hersteller_Decoder (ID, Name) VALUES (4, 'Zimo')"_s);
+        m_fixture->db().execute(u"INSERT INTO Typ_Decoder (ID, DecID, Name) VALUES (1, 13, 'Aa')"_s);
     });
     open(vehicle(table), QString());
     QComboBox *makers = box(u"cmbHersteller_Decoder"_s);
@@ -470,7 +473,7 @@ void TestDecoderLink::masterData()
     QCOMPARE(box(u"cmbTyp_Decoder"_s)->currentText(), u"LokPilot"_s);
     trigger(u"btnDecoder"_s);
 
-    QCOMPARE(m_standIns->visits(kDecoderDetails).size(), 1);
+    QCOMPARE(m_fixture->standIns().visits(kDecoderDetails).size(), 1);
     QVERIFY(makers->findText(u"Zimo"_s) >= 0);
     QCOMPARE(makers->currentText(), u"ESU"_s);
     // The maker's first type in sorted order, whatever the record held.
@@ -484,7 +487,7 @@ void TestDecoderLink::masterData()
 void TestDecoderLink::wagonUserRoad()
 {
     registerWagonWindows(WindowRegistry::instance());
-    m_standIns->add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"7"_s; });
+    m_fixture->standIns().add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"7"_s; });
     MainWindowOnFixture main(*m_fixture);
 
     QString stored;

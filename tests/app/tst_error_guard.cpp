@@ -5,7 +5,7 @@
 #include "app/backup.h"
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/error.h"
+#include "platform/error_sink.h"
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/shell.h"
@@ -29,6 +30,7 @@
 #include <QTextEdit>
 #include <QTest>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +81,8 @@ private Q_SLOTS:
 
     void guardedCommandReportsOnce_data();
     void guardedCommandReportsOnce();
+    void ignoredStepIsSkipped_data();
+    void ignoredStepIsSkipped();
     void windowFailingToLoad_data();
     void windowFailingToLoad();
     void boundWindowOverClosedDatabase();
@@ -162,6 +166,55 @@ void TestErrorGuard::guardedCommandReportsOnce()
     QCOMPARE(shown[0].flags, Mb::OkOnly | Mb::Critical);
     QVERIFY(runGuarded([] {}));
     QCOMPARE(m_dialogs->messages().size(), 1);
+}
+
+void TestErrorGuard::ignoredStepIsSkipped_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("ran");
+    QTest::addColumn<QStringList>("reported");
+    const QStringList skipped{u"erster Schritt"_s, u"zweiter Schritt"_s};
+    QTest::newRow("application error") << 0 << skipped << QStringList();
+    QTest::newRow("library error") << 1 << skipped << QStringList();
+    QTest::newRow("cancelled dialog") << 2 << skipped << QStringList();
+    QTest::newRow("no failure") << 3
+                                << QStringList{u"erster Schritt"_s, u"Ende des ersten Schritts"_s, u"zweiter Schritt"_s}
+                                << QStringList();
+    // What is no std::exception is not the step's to drop: the command's guard reports it and ends it.
+    QTest::newRow("anything else") << 4 << QStringList{u"erster Schritt"_s} << QStringList{u"Unbekannter Fehler"_s};
+}
+
+// A step run with errors ignored: a failing one is skipped without a message or a report to the sink,
+// and the command goes on with its next step.
+void TestErrorGuard::ignoredStepIsSkipped()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, ran);
+    QFETCH(QStringList, reported);
+    QStringList sunk;
+    ErrorSinkScope sink([&sunk](const AppError &error) { sunk << error.description(); });
+    QStringList steps;
+    std::optional<bool> firstEnded;
+    const bool whole = runGuarded([&] {
+        firstEnded = runIgnoringErrors("a failing step leaves nothing to show", [&] {
+            steps << u"erster Schritt"_s;
+            switch (kind) {
+            case 0: throw AppError(3021, u"Kein aktueller Datensatz."_s);
+            case 1: throw std::runtime_error("kaputt");
+            case 2: throw AppError(ErrorNumber::DialogCancelled, u"Abbruch"_s);
+            case 4: throw 42;
+            default: break;
+            }
+            steps << u"Ende des ersten Schritts"_s;
+        });
+        runIgnoringErrors("the second step never fails", [&] { steps << u"zweiter Schritt"_s; });
+    });
+    QCOMPARE(steps, ran);
+    QCOMPARE(sunk, reported);
+    QCOMPARE(whole, reported.isEmpty());
+    if (reported.isEmpty())
+        QCOMPARE(firstEnded, std::optional<bool>(kind == 3));
+    QVERIFY(m_dialogs->messages().isEmpty());
 }
 
 void TestErrorGuard::windowFailingToLoad_data()

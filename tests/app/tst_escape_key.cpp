@@ -4,7 +4,7 @@
 // made its default, never one the dialog picked on its own.
 
 #include "all_windows.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "support/recording_printers.h"

@@ -1,5 +1,5 @@
-#include "app/forms.h"
-#include "app/hourglass.h"
+#include "kit/forms.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/notes_window.h"
 #include "app/registry.h"

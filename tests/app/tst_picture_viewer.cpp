@@ -4,7 +4,7 @@
 #include "app/picture_viewer.h"
 #include "app/registry.h"
 #include "app/state.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "platform/files.h"
 
 #include "support/menu_actions.h"

@@ -1,5 +1,5 @@
 #include "app/print_settings.h"
-#include "app/serial_link.h"
+#include "stations/serial_link.h"
 #include "platform/printer.h"
 
 #include <QTest>

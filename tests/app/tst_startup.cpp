@@ -1,5 +1,5 @@
 #include "app/errors.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/startup.h"

@@ -1,7 +1,7 @@
 #include "app/config.h"
 #include "app/registry.h"
 #include "app/state.h"
-#include "app/forms.h"
+#include "kit/forms.h"
 #include "app/shared_dialogs.h"
 #include "app/text_editor.h"
 #include "platform/binding.h"

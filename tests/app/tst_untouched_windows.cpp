@@ -102,18 +102,8 @@ const QVector<Road> &roads()
 // A collection small enough to open every window quickly, with records in every table a window shows.
 CollectionSize collection()
 {
-    CollectionSize size;
-    size.locomotives = 40;
-    size.wagons = 40;
-    size.cvRows = 250;
-    size.housekeeping = true;
-    size.decoderMakers = 3;
-    size.decoderTypes = 6;
-    size.masterRowsPerType = 5;
-    size.wagonDecoders = 5;
-    size.prototypes = 14;
-    size.listRows = 6;
-    return size;
+    return {.locomotives = 40, .wagons = 40, .cvRows = 250, .housekeeping = true, .decoderMakers = 3, .decoderTypes = 6,
+            .masterRowsPerType = 5, .wagonDecoders = 5, .prototypes = 14, .listRows = 6};
 }
 
 // Closes the window `name` as a user would, through its close box, as soon as it shows, also when it

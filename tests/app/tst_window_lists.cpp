@@ -1,7 +1,8 @@
 // The lists of every registered window, opened on a filled collection: every keyboard move in a grid
 // takes the highlight along with the current row, grid rows are 270 twips high (a grid sized to its
 // rows shows them all), a drop-down list opens as wide as its widest entry, the sort mark leaves its
-// heading's caption whole, and a tree view shows its nodes whole.
+// heading's caption whole, and a tree view shows its nodes whole. Beside the lists, the one menu the
+// kit builds for two windows alike: the decoder menu.
 
 #include "all_windows.h"
 #include "app/registry.h"
@@ -14,7 +15,10 @@
 #include "support/window_fixture.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -41,16 +45,8 @@ const std::map<QString, std::function<void()>> kHandOver = {
 // repairs.
 void fillCollection(Database &db)
 {
-    CollectionSize size;
-    size.locomotives = 20;
-    size.wagons = 20;
-    size.cvRows = 50 * 25;
-    size.decoderMakers = 5;
-    size.decoderTypes = 20;
-    size.masterRowsPerType = 3;
-    size.wagonDecoders = 10;
-    size.housekeeping = true;
-    generateCollection(db, size);
+    generateCollection(db, {.locomotives = 20, .wagons = 20, .cvRows = 50 * 25, .housekeeping = true,
+                            .decoderMakers = 5, .decoderTypes = 20, .masterRowsPerType = 3, .wagonDecoders = 10});
 }
 
 QStringList registeredNames()
@@ -283,6 +279,8 @@ private Q_SLOTS:
     void sortMarkLeavesTheCaptionWhole();
     void treeViewsShowTheirNodesWhole_data() { everyRegisteredWindow(); }
     void treeViewsShowTheirNodesWhole();
+    void decoderMenuIsTheLinksOwn_data() { everyRegisteredWindow(); }
+    void decoderMenuIsTheLinksOwn();
 
 private:
     static void everyRegisteredWindow();
@@ -427,6 +425,44 @@ void TestWindowLists::cvTableShowsTwentyThreeRowsWhole()
     QCoreApplication::processEvents();
     QCOMPARE(view->verticalScrollBar()->maximum(), 0);
     QVERIFY(view->rowViewportPosition(22) + view->rowHeight(22) <= view->viewport()->height());
+}
+
+// The decoder menu is built by the decoder link and nowhere else: the two detail windows that link a
+// decoder have it with its five items under their names and captions (each window's own caption and
+// name of the free-decoder item), in the link state of the record shown; no other window has one.
+void TestWindowLists::decoderMenuIsTheLinksOwn()
+{
+    sweep([](QWidget &window) {
+        struct Design
+        {
+            QString caption;
+            QString freeItem;
+        };
+        static const std::map<QString, Design> kWithDecoderMenu{
+            {u"frmLokomotiven_Details"_s, {u"De&coder"_s, u"mnuDecoder_Frei"_s}},
+            {u"frmWagen_Details"_s, {u"Decoder"_s, u"mnuDecoder_frei"_s}},
+        };
+        auto *menu = window.findChild<QMenu *>(u"mnuDecoder"_s);
+        const auto design = kWithDecoderMenu.find(window.objectName());
+        QCOMPARE(menu != nullptr, design != kWithDecoderMenu.end());
+        if (!menu)
+            return;
+        QCOMPARE(menu->title(), design->second.caption);
+        QStringList items;
+        for (QAction *item : menu->actions())
+            items << item->objectName() + u'|' + (item->isSeparator() ? u"-"_s : item->text());
+        QCOMPARE(items, (QStringList{u"mnuDecoder_manuell|Decoder &manuell einrichten"_s,
+                                     u"mnuDecoder_Stammdaten|Decoder mit &Stammdaten einrichten"_s,
+                                     design->second.freeItem + u"|&freien Decoder wählen"_s, u"mnuDecoder_L1|-"_s,
+                                     u"mnuDecoder_Del|Verbindung zum Decoder &löschen"_s}));
+        const QString number = window.findChild<QLineEdit *>(u"txtDecoder"_s)->text();
+        const bool linked = number.toDouble() != 0;
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions[0]->isEnabled(), !linked);
+        QCOMPARE(actions[1]->isEnabled(), !linked);
+        QCOMPARE(actions[2]->isEnabled(), !linked);
+        QCOMPARE(actions[4]->isEnabled(), linked);
+    });
 }
 
 QTEST_MAIN(TestWindowLists)

@@ -19,8 +19,8 @@ at() {
 inside() {
   local shot=${1:-} window
   smoke_start
-  window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Return)
-  [ -n "$window" ] || smoke_fail "DCC-Format did not open the window"
+  smoke_opened window "DCC-Format did not open the window" \
+    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Return
   smoke_focus "$window"
   sleep 0.5
   # The CV box has the focus: CV 5, read with Enter.

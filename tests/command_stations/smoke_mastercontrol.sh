@@ -53,8 +53,8 @@ inside() {
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   # btnUebertragen stands at 217, 8 of the client area, 201 x 33 pixels.
   smoke_click_client "$window" 317 24
-  message=$(smoke_wait_window '^ Datenbanken vergleichen\.\.\.$' 10)
-  [ -n "$message" ] || smoke_fail "in die Lok-Details übertragen reported nothing"
+  smoke_opened message "in die Lok-Details übertragen reported nothing" \
+    smoke_wait_window '^ Datenbanken vergleichen\.\.\.$' 10
   smoke_focus "$message"
   smoke_key "$message" Return
   sleep 1
@@ -83,10 +83,7 @@ inside() {
 }
 
 outside() {
-  local server="$bin/../tests/pty_station_server"
-  smoke_require "$server"
-  smoke_prepare_folder --writable
-  smoke_start_station "$server" MasterControl "loco=5, 28, DCC" "loco=7, 14, MM2, 'Koef'"
+  smoke_prepare_station --writable -- MasterControl "loco=5, 28, DCC" "loco=7, 14, MM2, 'Koef'"
   smoke_in_xvfb "${3:-}"
   command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
   local stored

@@ -16,8 +16,8 @@ inside() {
   local shot=${1:-} window message
   smoke_start
   # "Motorola-Format" is the second entry of the submenu and has no access key.
-  window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Down Return)
-  [ -n "$window" ] || smoke_fail "Motorola-Format did not open the window"
+  smoke_opened window "Motorola-Format did not open the window" \
+    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Down Return
   smoke_focus "$window"
   sleep 0.5
   # btnUnit(2), the IntelliBox, stands at 272, 16 of the client area, 121 x 81 pixels; btnSchreiben at
@@ -25,8 +25,7 @@ inside() {
   smoke_click_client "$window" 332 56
   sleep 0.3
   smoke_click_client "$window" 112 260
-  message=$(smoke_wait_window "$refusal_caption" 15)
-  [ -n "$message" ] || smoke_fail "the refused reset was not reported"
+  smoke_opened message "the refused reset was not reported" smoke_wait_window "$refusal_caption" 15
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_close "$message" "$refusal_caption" "Enter did not close the refusal" Return
   smoke_close_by_menu "$window" "$caption" "the register window"
@@ -34,10 +33,7 @@ inside() {
 }
 
 outside() {
-  local server="$bin/../tests/pty_station_server"
-  smoke_require "$server"
-  smoke_prepare_folder --writable
-  smoke_start_station "$server" IntelliBox option=663=0
+  smoke_prepare_station --writable -- IntelliBox option=663=0
   smoke_in_xvfb "${3:-}"
   echo "station log:"
   cat "$folder/station.log"

@@ -23,8 +23,8 @@ lastOptionRead() {
 inside() {
   local shot=${1:-} window message
   smoke_start
-  window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x s Return)
-  [ -n "$window" ] || smoke_fail "Zentralen-&Status, IntelliBox did not open the window"
+  smoke_opened window "Zentralen-&Status, IntelliBox did not open the window" \
+    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x s Return
   smoke_check_size "$window" "the status window" 624x380
   smoke_focus "$window"
   sleep 0.5
@@ -41,8 +41,7 @@ inside() {
   smoke_focus "$window"
   smoke_click_client "$window" 52 52
   # The version is awaited ten seconds.
-  message=$(smoke_wait_window "$messageCaption" 20)
-  [ -n "$message" ] || smoke_fail "a silent station gave no message"
+  smoke_opened message "a silent station gave no message" smoke_wait_window "$messageCaption" 20
   [ -n "$shot" ] && import -window root "${shot%.png}-silent.png" 2>/dev/null
   smoke_focus "$message"
   smoke_key "$message" Return
@@ -55,6 +54,7 @@ inside() {
 outside() {
   local server="$bin/../tests/pty_station_server"
   smoke_require "$server"
+  # The station's behaviour names a file in the program folder, so the folder comes first.
   smoke_prepare_folder --writable
   smoke_start_station "$server" IntelliBox delay=1300 pieces=2 interval=400 "silent-if=$folder/silent"
   smoke_in_xvfb "${3:-}"

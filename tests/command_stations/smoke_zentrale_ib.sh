@@ -14,8 +14,8 @@ inside() {
   smoke_start
   # "E&xtras", then "&CVs / Register ...", where "DCC-Format" is the first item.
   local window i
-  window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Return)
-  [ -n "$window" ] || smoke_fail "DCC-Format did not open the window"
+  smoke_opened window "DCC-Format did not open the window" \
+    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Return
   echo "CV window $window $(smoke_geometry "$window")"
   smoke_focus "$window"
   sleep 0.5
@@ -30,10 +30,7 @@ inside() {
 }
 
 outside() {
-  local server="$bin/../tests/pty_station_server"
-  smoke_require "$server"
-  smoke_prepare_folder --writable --catalogue
-  smoke_start_station "$server"
+  smoke_prepare_station --writable --catalogue
   smoke_in_xvfb
   echo "station log:"
   cat "$folder/station.log"

@@ -25,8 +25,8 @@ inside() {
   local shot=${1:-} window
   smoke_start
   # "Motorola-Format" is the second entry of the submenu and has no access key.
-  window=$(smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Down Return)
-  [ -n "$window" ] || smoke_fail "Motorola-Format did not open the window"
+  smoke_opened window "Motorola-Format did not open the window" \
+    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Down Return
   smoke_check_size "$window" "the register window" 1024x740
   smoke_focus "$window"
   sleep 0.5
@@ -45,10 +45,7 @@ inside() {
 }
 
 outside() {
-  local server="$bin/../tests/pty_station_server"
-  smoke_require "$server"
-  smoke_prepare_folder --writable
-  smoke_start_station "$server"
+  smoke_prepare_station --writable
   smoke_in_xvfb "${3:-}"
   grep -qax '`' "$folder/station.log" && { echo "the sequence went on after the window closed"; exit 1; }
   echo "ok"

@@ -1,5 +1,5 @@
-#include "app/serial_link.h"
-#include "app/station_commands.h"
+#include "stations/serial_link.h"
+#include "stations/station_commands.h"
 #include "command_stations/ib_status.h"
 #include "support/station_fixture.h"
 

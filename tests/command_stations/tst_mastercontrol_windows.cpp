@@ -4,7 +4,7 @@
 #include "app/errors.h"
 #include "app/main_window.h"
 #include "app/registry.h"
-#include "app/serial_link.h"
+#include "stations/serial_link.h"
 #include "app/state.h"
 #include "command_stations/adressen.h"
 #include "command_stations/digitale_adressen.h"
@@ -770,10 +770,9 @@ void TestMasterControlWindows::mainMenuOpensTheWindows()
     MainWindow main(environment);
     WindowRegistry &registry = WindowRegistry::instance();
     registerCommandStationWindows(registry);
-    QAction *menuItem = main.menuAction(item);
-    QVERIFY(menuItem);
-    QCOMPARE(menuItem->text(), caption);
-    QVERIFY(opensModally([&] { menuItem->trigger(); }, window));
+    compareMenuRoad(main, item, caption, window);
+    if (QTest::currentTestFailed())
+        return;
     registry.clear();
 }
 

@@ -3,9 +3,9 @@
 // reported with the station's text instead of the success.
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/forms.h"
-#include "app/serial_link.h"
-#include "app/station_commands.h"
+#include "kit/forms.h"
+#include "stations/serial_link.h"
+#include "stations/station_commands.h"
 #include "command_stations/zentrale_ib.h"
 #include "command_stations/zentrale_mm.h"
 #include "platform/grid.h"

@@ -15,8 +15,7 @@ inside() {
   local window
   smoke_start
   smoke_key "$main" ctrl+d
-  window=$(smoke_wait_window "$caption" 30)
-  [ -n "$window" ] || smoke_fail "Ctrl+D did not open the decoder master data"
+  smoke_opened window "Ctrl+D did not open the decoder master data" smoke_wait_window "$caption" 30
   # A click on the empty area right of the CV grid makes the window the active one for the keys.
   xdotool mousemove --window "$window" 800 400 click 1
   sleep 0.5

@@ -12,8 +12,8 @@ caption='^ Decoder$'
 inside() {
   local details
   smoke_start
-  details=$(smoke_open_by_keys --focus "$main" "$caption" ctrl+d)
-  [ -n "$details" ] || smoke_fail "the decoder master data did not open"
+  smoke_opened details "the decoder master data did not open" \
+    smoke_open_by_keys --focus "$main" "$caption" ctrl+d
   smoke_check_size "$details" "the decoder master data" 1024x740
   smoke_focus "$details"
   # A click on the empty area right of the CV grid makes the window the active one for the keys.

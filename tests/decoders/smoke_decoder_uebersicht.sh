@@ -13,8 +13,8 @@ inside() {
   local overview
   smoke_start
   # The pictogram "Decoder" stands at 32, 116 pixels in the work area below the menu bar, 88 x 66 pixels.
-  overview=$(smoke_open_by_double_click "$main" 76 177 "$caption")
-  [ -n "$overview" ] || smoke_fail "the decoder overview did not open"
+  smoke_opened overview "the decoder overview did not open" \
+    smoke_open_by_double_click "$main" 76 177 "$caption"
   smoke_check_size "$overview" "the decoder overview" 1024x740
   smoke_close_by_menu "$overview" "$caption" "the decoder overview"
   smoke_quit

@@ -6,7 +6,7 @@
 #include "app/errors.h"
 #include "app/print_dialog.h"
 #include "app/registry.h"
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "decoders/cv_table_print.h"
 #include "platform/database.h"
 #include "platform/grid.h"

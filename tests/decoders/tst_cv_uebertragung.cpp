@@ -6,9 +6,9 @@
 #include "app/errors.h"
 #include "app/main_window.h"
 #include "app/registry.h"
-#include "app/serial_link.h"
+#include "stations/serial_link.h"
 #include "app/state.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "decoders/cv_uebertragung.h"
 #include "decoders/lokomotiven_decoder.h"
 #include "decoders/register.h"
@@ -489,6 +489,30 @@ private slots:
         QCOMPARE(writes(), (QList<QByteArray>{"XPTRD8\r", "XPT0\r"}));
         QCOMPARE(messages(), QStringList{u"ERROR: not in programming mode|16|"_s + kZentraleFehlerbehandlungTitel});
         QCOMPARE(stored(), QStringList{u"8"_s});
+        verifyIdle();
+    }
+
+    // A write the station answers with an error is reported with the station's text; the walk stops there,
+    // the programming mode is ended and nothing later is written.
+    void refusedWriteIsReported_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QList<QByteArray>>("sent");
+        QTest::newRow("current CV") << u"mnuIB_aktCVschreiben"_s << QList<QByteArray>{"XPTWD1, 5\r", "XPT0\r"};
+        QTest::newRow("all CVs") << u"mnuIB_alleSchreiben"_s << QList<QByteArray>{"XPTWD1, 5\r", "XPT0\r"};
+    }
+    void refusedWriteIsReported()
+    {
+        QFETCH(QString, command);
+        QFETCH(QList<QByteArray>, sent);
+        model().refusals.insert(u"XPTWD"_s, "Error: no ACK\r]");
+        open({{1, u"5"_s}, {2, u"6"_s}});
+        const QMap<int, int> decoder = model().cvs;
+        grid()->setCurrentRow(0);
+        item(command)->trigger();
+        QCOMPARE(writes(), sent);
+        QCOMPARE(messages(), QStringList{u"Error: no ACK|16|"_s + kZentraleFehlerbehandlungTitel});
+        QCOMPARE(model().cvs, decoder);
         verifyIdle();
     }
 

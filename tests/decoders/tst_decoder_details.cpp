@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
-#include "app/station_commands.h"
+#include "stations/station_commands.h"
 #include "decoders/decoder_details.h"
 #include "decoders/register.h"
 #include "platform/database.h"

@@ -16,7 +16,9 @@
 #include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
-#include "support/window_setting.h"
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -67,7 +69,7 @@ void whenOpen(QObject *context, const QString &name, std::function<void(QWidget 
 
 } // namespace
 
-class TestDecoderLinkWindows final : public QObject, private WindowSetting
+class TestDecoderLinkWindows final : public QObject
 {
     Q_OBJECT
 
@@ -83,10 +85,11 @@ private slots:
     void wagonUserRoad();
 
 private:
+    std::unique_ptr<WindowFixture> m_fixture;
     QWidget *open(const QString &table);
     QString stored(const QString &table) const
     {
-        return m_db->scalar(u"SELECT Decoder FROM "_s + table + u" WHERE ID = "_s + (table == u"Wagen"_s ? u"51"_s : u"5"_s))
+        return m_fixture->db().scalar(u"SELECT Decoder FROM "_s + table + u" WHERE ID = "_s + (table == u"Wagen"_s ? u"51"_s : u"5"_s))
             .toString();
     }
 
@@ -95,15 +98,15 @@ private:
 
 void TestDecoderLinkWindows::init()
 {
-    setUpSetting({.screenFont = true});
-    m_db->execute(kSeed);
+    m_fixture = std::make_unique<WindowFixture>(WindowFixture::Options{.scriptedDialogs = true, .screenFont = true});
+    m_fixture->db().execute(kSeed);
     registerDecoderWindows(WindowRegistry::instance());
 }
 
 void TestDecoderLinkWindows::cleanup()
 {
     m_window.reset();
-    takeDownSetting();
+    m_fixture.reset();
 }
 
 QWidget *TestDecoderLinkWindows::open(const QString &table)
@@ -114,7 +117,7 @@ QWidget *TestDecoderLinkWindows::open(const QString &table)
     if (table == u"Wagen"_s) {
         m_window = std::make_unique<WagenDetails>();
     } else {
-        m_db->execute(u"UPDATE Lokomotiven SET Decoder = NULL"_s);
+        m_fixture->db().execute(u"UPDATE Lokomotiven SET Decoder = NULL"_s);
         m_window = std::make_unique<LokomotivenDetails>();
     }
     m_window->show();
@@ -203,9 +206,9 @@ void TestDecoderLinkWindows::setUpByHand()
     QCOMPARE(caption, u" Decoder 42"_s);
     QCOMPARE(rows, 3);
     QCOMPARE(stored(table), u"42"_s);
-    QCOMPARE(m_db->scalar(u"SELECT Name FROM Protokolle WHERE ID = 42"_s).toString(), u"unbekannt"_s);
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 1);
-    auto cvs = m_db->openRecordset(u"SELECT CV, DecID FROM Decoder WHERE ID = 42 ORDER BY CV"_s);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT Name FROM Protokolle WHERE ID = 42"_s).toString(), u"unbekannt"_s);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 1);
+    auto cvs = m_fixture->db().openRecordset(u"SELECT CV, DecID FROM Decoder WHERE ID = 42 ORDER BY CV"_s);
     QCOMPARE(cvs->recordCount(), 3);
     for (int cv = 1; cv <= 3; ++cv, cvs->moveNext()) {
         QCOMPARE(cvs->value(0).toInt(), cv);
@@ -215,7 +218,7 @@ void TestDecoderLinkWindows::setUpByHand()
 
 void TestDecoderLinkWindows::cvTableOfTheLinkedDecoder()
 {
-    m_db->execute(u"UPDATE Wagen SET Decoder = '7'"_s);
+    m_fixture->db().execute(u"UPDATE Wagen SET Decoder = '7'"_s);
     open(u"Wagen"_s);
     QString caption;
     QStringList cvs;
@@ -236,7 +239,7 @@ void TestDecoderLinkWindows::cvTableOfTheLinkedDecoder()
 
 void TestDecoderLinkWindows::clearedLinkFreesTheDecoder()
 {
-    m_db->execute(u"UPDATE Wagen SET Decoder = '7'"_s);
+    m_fixture->db().execute(u"UPDATE Wagen SET Decoder = '7'"_s);
     open(u"Wagen"_s);
     control<QAction>(m_window.get(), u"mnuDecoder_Del"_s)->trigger();
     QCOMPARE(stored(u"Wagen"_s), QString());

@@ -2,7 +2,7 @@
 // colours, the decoder shown for a row, the picker contract of the detail windows, making a decoder
 // from a type, retiring a free one, and the roads from the main window.
 
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/openers.h"
 #include "app/registry.h"

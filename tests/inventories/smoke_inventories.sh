@@ -11,8 +11,8 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 # Opens a window by a double-click at x, y of the main window, checks its size, closes it by its menu.
 walk() {
   local x=$1 y=$2 caption=$3 size=$4 shot=${5:-} window
-  window=$(smoke_open_by_double_click "$main" "$x" "$y" "$caption" 30)
-  [ -n "$window" ] || smoke_fail "the pictogram at $x,$y did not open $caption"
+  smoke_opened window "the pictogram at $x,$y did not open $caption" \
+    smoke_open_by_double_click "$main" "$x" "$y" "$caption" 30
   smoke_check_size "$window" "$caption" "$size"
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null

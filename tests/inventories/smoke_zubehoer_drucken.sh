@@ -14,8 +14,8 @@ inside() {
   local window
   smoke_start
   # Pictogram "Zubehör" stands at 594, 24 pixels of the work area below the menu bar, 60 x 100.
-  window=$(smoke_open_by_double_click "$main" 624 102 "$caption" 30)
-  [ -n "$window" ] || smoke_fail "the pictogram did not open the accessories"
+  smoke_opened window "the pictogram did not open the accessories" \
+    smoke_open_by_double_click "$main" 624 102 "$caption" 30
   smoke_print "$window" 1
   smoke_close_by_menu "$window" "$caption" "the accessories"
   smoke_quit

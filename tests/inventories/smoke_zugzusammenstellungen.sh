@@ -27,8 +27,8 @@ box_over() {
 inside() {
   local window attempt input saved
   smoke_start
-  window=$(smoke_open_by_keys --focus --wait 10 "$main" "$caption" alt+x z)
-  [ -n "$window" ] || smoke_fail "the train window did not open"
+  smoke_opened window "the train window did not open" \
+    smoke_open_by_keys --focus --wait 10 "$main" "$caption" alt+x z
   smoke_check_size "$window" "the train window" 1024x740 1024x739 1024x738
   [ -n "${SMOKE_SHOT:-}" ] && import -window root "$SMOKE_SHOT"
 
@@ -61,8 +61,8 @@ inside() {
   smoke_focus "$window"
   # btnSpeichern at 12330,210 twips (2700 x 360) below the menu bar: its middle in pixels.
   xdotool mousemove --window "$window" 912 40 click 1
-  saved=$(smoke_wait_window '^ Zugzusammenstellung speichern\.\.\.$' 10)
-  [ -n "$saved" ] || smoke_fail "saving showed no confirmation"
+  smoke_opened saved "saving showed no confirmation" \
+    smoke_wait_window '^ Zugzusammenstellung speichern\.\.\.$' 10
   [ -n "${SMOKE_SHOT3:-}" ] && import -window root "$SMOKE_SHOT3"
   smoke_focus "$saved"
   xdotool key Return

@@ -4,7 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/openers.h"
-#include "app/panel.h"
+#include "kit/panel.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "inventories/register.h"
@@ -18,7 +18,9 @@
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
-#include "support/window_setting.h"
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
+#include "support/window_fixture.h"
 #include "support/window_under_test.h"
 
 #include <QAction>
@@ -35,7 +37,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestVorbildDetails : public QObject, private WindowSetting
+class TestVorbildDetails : public QObject
 {
     Q_OBJECT
 private slots:
@@ -60,19 +62,20 @@ private slots:
     void mainMenuOpensAllCards();
 
 private:
+    std::unique_ptr<WindowFixture> m_fixture;
     VorbildDetails *open(const QString &key, const QString &keyCaption = {}, const QString &kind = {});
-    QVariant value(const QString &sql) { return m_db->scalar(sql); }
+    QVariant value(const QString &sql) { return m_fixture->db().scalar(sql); }
 
     QString m_pictures;
 };
 
 void TestVorbildDetails::init()
 {
-    setUpSetting();
+    m_fixture = std::make_unique<WindowFixture>(WindowFixture::Options{.scriptedDialogs = true});
     m_pictures = m_fixture->programFolder() + u"/Vorbilder"_s;
     QDir().mkpath(m_pictures);
-    m_db->execute(u"DELETE FROM Vorbilder"_s);
-    m_db->execute(u"INSERT INTO Vorbilder (Typ, Traktion, Abbildung, TriebzugAnzeigen, Leistung) VALUES "
+    m_fixture->db().execute(u"DELETE FROM Vorbilder"_s);
+    m_fixture->db().execute(u"INSERT INTO Vorbilder (Typ, Traktion, Abbildung, TriebzugAnzeigen, Leistung) VALUES "
                   "('V 218', 'Diesel', '', 0, 1840), "
                   "('218.9', 'Elektro', NULL, 0, NULL), "
                   "('E 10', 'Elektro', 'e10.png', 0, NULL), "
@@ -85,7 +88,7 @@ void TestVorbildDetails::init()
 
 void TestVorbildDetails::cleanup()
 {
-    takeDownSetting();
+    m_fixture.reset();
 }
 
 VorbildDetails *TestVorbildDetails::open(const QString &key, const QString &keyCaption, const QString &kind)
@@ -176,7 +179,7 @@ void TestVorbildDetails::keyMatchesAnywhereAndLiterally()
     auto *w = open(key, u"Baureihe"_s, u"Diesel"_s);
     QCOMPARE(w->windowTitle(), u" Vorbild Baureihe "_s + key);
     QCOMPARE(control<QLabel>(w, u"lblTyp"_s)->text(), u"Baureihe"_s);
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
     QStringList seen;
     auto *typ = control<QLineEdit>(w, u"txtTyp"_s);
     QWidget *nav = w->findChild<QWidget *>(u"Data"_s);
@@ -191,10 +194,10 @@ void TestVorbildDetails::keyMatchesAnywhereAndLiterally()
 
 void TestVorbildDetails::missingCardAnsweredNo()
 {
-    m_dialogs->answerMessages({Mb::No});
+    m_fixture->dialogs().answerMessages({Mb::No});
     auto *w = open(u"V*2"_s, u"Baureihe"_s, u"Diesel"_s);
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    const auto asked = m_dialogs->messages()[0];
+    QCOMPARE(m_fixture->dialogs().messages().size(), 1);
+    const auto asked = m_fixture->dialogs().messages()[0];
     QCOMPARE(asked.text, u"Ein Vorbild für <V*2> wurde noch nicht angelegt !        \r\rDatensatz jetzt anlegen ?"_s);
     QCOMPARE(asked.flags, Mb::YesNo | Mb::Question);
     QCOMPARE(asked.title, u" Vorbild anzeigen..."_s);
@@ -208,10 +211,10 @@ void TestVorbildDetails::missingCardAnsweredNo()
 
 void TestVorbildDetails::missingCardAnsweredYes()
 {
-    m_dialogs->answerMessages({Mb::Yes});
+    m_fixture->dialogs().answerMessages({Mb::Yes});
     // "*" would match "V 200" as a pattern; as text it matches nothing and a card is added.
     auto *w = open(u"V*2"_s, u"Baureihe"_s, u"Elektro"_s);
-    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(m_fixture->dialogs().messages().size(), 1);
     QCOMPARE(value(u"SELECT COUNT(*) FROM Vorbilder WHERE Typ = 'V*2'"_s).toInt(), 1);
     QCOMPARE(value(u"SELECT Traktion FROM Vorbilder WHERE Typ = 'V*2'"_s).toString(), u"Elektro"_s);
     QCOMPARE(value(u"SELECT Abbildung FROM Vorbilder WHERE Typ = 'V*2'"_s), QVariant(u""_s));
@@ -245,9 +248,9 @@ void TestVorbildDetails::openingAndClosingKeepsTheCards()
 {
     QFETCH(QString, key);
     QFETCH(QString, keyCaption);
-    m_db->execute(u"UPDATE Vorbilder SET Antrieb = 'Tatzlager', Steuerung = 'Nockenschaltwerk', "
+    m_fixture->db().execute(u"UPDATE Vorbilder SET Antrieb = 'Tatzlager', Steuerung = 'Nockenschaltwerk', "
                   "Motorbauart = 'Eigenbau-Motor', Leistungsuebertragung = 'hydraulisch' WHERE Typ IN ('V 218', '218.9')"_s);
-    const DatabaseRows before = databaseRows(*m_db);
+    const DatabaseRows before = databaseRows(m_fixture->db());
     auto *w = open(key, keyCaption);
     QCOMPARE(control<QComboBox>(w, u"cmbAntrieb"_s)->currentText(), u"Tatzlager"_s);
     QCOMPARE(control<QComboBox>(w, u"cmbSteuerung"_s)->currentText(), u"Nockenschaltwerk"_s);
@@ -263,7 +266,7 @@ void TestVorbildDetails::openingAndClosingKeepsTheCards()
     control<QAction>(w, u"mnuDatei_Baureihe"_s)->trigger();
     QCOMPARE(control<QComboBox>(w, u"cmbLeistungsuebertragung"_s)->currentText(), u"hydraulisch"_s);
     w->close();
-    const QStringList changed = rowDifferences(before, databaseRows(*m_db));
+    const QStringList changed = rowDifferences(before, databaseRows(m_fixture->db()));
     QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u'\n')));
     QVERIFY(m_fixture->errors().isEmpty());
 }
@@ -339,14 +342,14 @@ void TestVorbildDetails::viewsOfAllCards()
 
 void TestVorbildDetails::emptyTable()
 {
-    m_db->execute(u"DELETE FROM Vorbilder"_s);
+    m_fixture->db().execute(u"DELETE FROM Vorbilder"_s);
     auto *w = open(u"Hauptmenu"_s);
     QVERIFY(!control<QWidget>(w, u"pnlPanel"_s)->isEnabled());
     QPointer<QWidget> guard(w);
     control<QAction>(w, u"mnuSchliessen"_s)->trigger();
     QVERIFY(!guard || !guard->isVisible());
     QVERIFY(m_fixture->errors().isEmpty());
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
     QCOMPARE(value(u"SELECT COUNT(*) FROM Vorbilder"_s).toInt(), 0);
 }
 
@@ -420,7 +423,7 @@ void TestVorbildDetails::picture()
     control<QToolButton>(w, u"btnAbbildungRefresh"_s)->click();
     QCOMPARE(pic->size(), QSize(900, 360));
     QVERIFY(!hint->isVisible());
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
     QVERIFY(m_fixture->errors().isEmpty());
     w->close();
 }

@@ -3,7 +3,7 @@
 // through the menu, an empty table, and the road from the main menu.
 
 #include "app/config.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -21,7 +21,9 @@
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
-#include "support/window_setting.h"
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
+#include "support/window_fixture.h"
 #include "support/window_under_test.h"
 
 #include <QDir>
@@ -37,7 +39,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestVorbildUebersicht : public QObject, private WindowSetting
+class TestVorbildUebersicht : public QObject
 {
     Q_OBJECT
 private slots:
@@ -57,6 +59,7 @@ private slots:
     void mainMenuOpensTheList();
 
 private:
+    std::unique_ptr<WindowFixture> m_fixture;
     VorbildUebersicht *open();
     Grid *grid(QWidget *w) { return control<Grid>(w, u"DBTabelle"_s); }
     QAction *item(QWidget *w, const QString &name) { return control<QAction>(w, name); }
@@ -76,13 +79,13 @@ private:
 
 void TestVorbildUebersicht::init()
 {
-    setUpSetting();
+    m_fixture = std::make_unique<WindowFixture>(WindowFixture::Options{.scriptedDialogs = true});
     m_files = std::make_unique<ScriptedCommonDialog>();
     m_pictures = m_fixture->programFolder() + u"/Vorbilder"_s;
     QDir().mkpath(m_pictures);
     konfiguration().PfadVorbildzeichnung = m_pictures;
-    m_db->execute(u"DELETE FROM Vorbilder"_s);
-    m_db->execute(u"INSERT INTO Vorbilder (Typ, Traktion, Abbildung, SitzplaetzeKL1, SitzplaetzeTzKL1, DelMark) VALUES "
+    m_fixture->db().execute(u"DELETE FROM Vorbilder"_s);
+    m_fixture->db().execute(u"INSERT INTO Vorbilder (Typ, Traktion, Abbildung, SitzplaetzeKL1, SitzplaetzeTzKL1, DelMark) VALUES "
                   "('V 200', 'Diesel', 'v200.png', 30, 5, 0), "
                   "('ICE 1', 'Triebzug', NULL, 10, 40, 0), "
                   "('Bm 235', 'Personenwagen', 'fehlt.png', 20, 99, 0), "
@@ -96,7 +99,7 @@ void TestVorbildUebersicht::cleanup()
 {
     WindowRegistry::instance().clear();
     m_files.reset();
-    takeDownSetting();
+    m_fixture.reset();
 }
 
 VorbildUebersicht *TestVorbildUebersicht::open()
@@ -230,9 +233,9 @@ void TestVorbildUebersicht::markSurvivesASortAndClears()
     g->setCurrentRow(2);
     item(w, u"mnuDatei_Loeschmarkierung"_s)->trigger();
     QVERIFY(!g->rowStyle(2).background.isValid());
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Vorbilder"_s).toInt(), 4); // marked, never deleted
-    QCOMPARE(m_db->scalar(u"SELECT DelMark FROM Vorbilder WHERE Typ = 'ICE 1'"_s).toInt(), 0);
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Vorbilder"_s).toInt(), 4); // marked, never deleted
+    QCOMPARE(m_fixture->db().scalar(u"SELECT DelMark FROM Vorbilder WHERE Typ = 'ICE 1'"_s).toInt(), 0);
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
     w->close();
 }
 
@@ -256,7 +259,7 @@ void TestVorbildUebersicht::doubleClickOpensTheCard()
     QCOMPARE(visit.caption, u" Vorbild  V 200"_s);
     QCOMPARE(Uebergabe[1].toString(), QString());
     QCOMPARE(Uebergabe[2].toString(), QString());
-    QCOMPARE(m_db->scalar(u"SELECT Hersteller FROM Vorbilder WHERE Typ = 'V 200'"_s).toString(), u"Krauss-Maffei"_s);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT Hersteller FROM Vorbilder WHERE Typ = 'V 200'"_s).toString(), u"Krauss-Maffei"_s);
 
     const int hersteller = 1;
     // The row the card was opened on shows what the card stored, before any refresh.
@@ -288,7 +291,7 @@ void TestVorbildUebersicht::pictureFollowsTheRow()
     QVERIFY(!frame->isVisible());
     grid(w)->setCurrentRow(rowOf(w, u"E 10"_s)); // an empty text is no file name
     QVERIFY(hint->isVisible());
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
     QVERIFY(shownErrors().isEmpty());
     w->close();
 }
@@ -308,20 +311,20 @@ void TestVorbildUebersicht::exportThroughTheMenu()
     QVERIFY(request.filter.contains(u"*.kvd"_s));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    auto card = m_db->openRecordset(u"SELECT * FROM Vorbilder WHERE Typ = 'ICE 1'"_s);
+    auto card = m_fixture->db().openRecordset(u"SELECT * FROM Vorbilder WHERE Typ = 'ICE 1'"_s);
     card->moveFirst();
     QCOMPARE(file.readAll(), Vorbilddatei::exportBytes(*card));
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages().first().text, u"<ICE 1> nach '"_s + path + u"' exportiert !         "_s);
-    QCOMPARE(m_dialogs->messages().first().title, u" Vorbilddaten exportieren..."_s);
+    QCOMPARE(m_fixture->dialogs().messages().size(), 1);
+    QCOMPARE(m_fixture->dialogs().messages().first().text, u"<ICE 1> nach '"_s + path + u"' exportiert !         "_s);
+    QCOMPARE(m_fixture->dialogs().messages().first().title, u" Vorbilddaten exportieren..."_s);
 
     // A cancelled dialog writes nothing and says nothing.
-    m_dialogs->clear();
+    m_fixture->dialogs().clear();
     m_files->cancel();
     QVERIFY(QFile::remove(path));
     item(w, u"mnuDatei_exportieren"_s)->trigger();
     QVERIFY(!QFile::exists(path));
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
     QVERIFY(shownErrors().isEmpty());
     w->close();
 }
@@ -356,28 +359,28 @@ void TestVorbildUebersicht::importThroughTheMenu()
     m_files->cancel();
     item(w, u"mnuDatei_importieren"_s)->trigger();
     QCOMPARE(shownErrors().size(), 1);
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Vorbilder"_s).toInt(), 5);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Vorbilder"_s).toInt(), 5);
 
     // An empty file holds no card: it says so and adds nothing.
     const QString empty = m_fixture->programFolder() + u"/leer.kvd"_s;
     QFile none(empty);
     QVERIFY(none.open(QIODevice::WriteOnly));
     none.close();
-    m_dialogs->clear();
+    m_fixture->dialogs().clear();
     m_files->acceptFile(empty);
     item(w, u"mnuDatei_importieren"_s)->trigger();
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages().first().text, u"Die Datei '"_s + empty + u"' enthält keine Vorbilddaten !         "_s);
-    QCOMPARE(m_dialogs->messages().first().title, u" Vorbilddaten importieren..."_s);
+    QCOMPARE(m_fixture->dialogs().messages().size(), 1);
+    QCOMPARE(m_fixture->dialogs().messages().first().text, u"Die Datei '"_s + empty + u"' enthält keine Vorbilddaten !         "_s);
+    QCOMPARE(m_fixture->dialogs().messages().first().title, u" Vorbilddaten importieren..."_s);
     QCOMPARE(shownErrors().size(), 1);
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Vorbilder"_s).toInt(), 5);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Vorbilder"_s).toInt(), 5);
     QCOMPARE(grid(w)->rowCount(), 5);
     w->close();
 }
 
 void TestVorbildUebersicht::emptyTable()
 {
-    m_db->execute(u"DELETE FROM Vorbilder"_s);
+    m_fixture->db().execute(u"DELETE FROM Vorbilder"_s);
     StandInWindows windows;
     windows.add(u"frmVorbild_Details"_s);
     QPointer<VorbildUebersicht> w = open();

@@ -5,7 +5,7 @@
 #include "app/registry.h"
 #include "inventories/register.h"
 #include "inventories/zubehoer.h"
-#include "app/list_commands.h"
+#include "kit/list_commands.h"
 #include "platform/database.h"
 #include "platform/files.h"
 #include "platform/grid.h"

@@ -5,7 +5,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/print_dialog.h"
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "inventories/zubehoer.h"
 #include "inventories/zubehoer_print.h"
 #include "platform/database.h"

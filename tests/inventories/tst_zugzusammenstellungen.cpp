@@ -18,7 +18,9 @@
 #include "support/recording_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
-#include "support/window_setting.h"
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
+#include "support/window_fixture.h"
 #include "support/window_under_test.h"
 
 #include <QComboBox>
@@ -34,7 +36,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestZugzusammenstellungen : public QObject, private WindowSetting
+class TestZugzusammenstellungen : public QObject
 {
     Q_OBJECT
 private slots:
@@ -66,6 +68,7 @@ private slots:
     void mainMenuOpensTheWindow();
 
 private:
+    std::unique_ptr<WindowFixture> m_fixture;
     Zugzusammenstellungen *open();
     Grid *tab(QWidget *w) { return control<Grid>(w, u"grdTab"_s); }
     QComboBox *list(QWidget *w) { return control<QComboBox>(w, u"lstZzSt"_s); }
@@ -84,22 +87,22 @@ private:
 
 void TestZugzusammenstellungen::init()
 {
-    setUpSetting();
+    m_fixture = std::make_unique<WindowFixture>(WindowFixture::Options{.scriptedDialogs = true});
     m_pictures = m_fixture->programFolder() + u"/Abbildungen"_s;
     QDir().mkpath(m_pictures);
     konfiguration().PfadAbbildungen = m_pictures;
-    m_db->execute(u"DELETE FROM Zugzusammenstellungen"_s);
-    m_db->execute(u"DELETE FROM Lokomotiven"_s);
-    m_db->execute(u"DELETE FROM Wagen"_s);
-    m_db->execute(u"INSERT INTO Lokomotiven (Bezeichnung, BestellNr, digAdr, LueP, Abbildung) VALUES "
+    m_fixture->db().execute(u"DELETE FROM Zugzusammenstellungen"_s);
+    m_fixture->db().execute(u"DELETE FROM Lokomotiven"_s);
+    m_fixture->db().execute(u"DELETE FROM Wagen"_s);
+    m_fixture->db().execute(u"INSERT INTO Lokomotiven (Bezeichnung, BestellNr, digAdr, LueP, Abbildung) VALUES "
                   "('BR 103', '3054', '3', '23,5', NULL), ('V 200', '3021', NULL, NULL, NULL)"_s);
-    m_db->execute(u"INSERT INTO Wagen (Unterkategorie, BestellNr, digAdr, LueP, Abbildung) VALUES "
+    m_fixture->db().execute(u"INSERT INTO Wagen (Unterkategorie, BestellNr, digAdr, LueP, Abbildung) VALUES "
                   "('Speisewagen', '4090', NULL, '27,0', NULL), ('Gepäckwagen', '4026', '12', ' 12 ', NULL)"_s);
 }
 
 void TestZugzusammenstellungen::cleanup()
 {
-    takeDownSetting();
+    m_fixture.reset();
 }
 
 Zugzusammenstellungen *TestZugzusammenstellungen::open()
@@ -139,7 +142,7 @@ void TestZugzusammenstellungen::pictogram(const QString &bestellNr, int widthPix
 void TestZugzusammenstellungen::store(const QString &train, const QList<QVariantList> &rows)
 {
     for (const QVariantList &row : rows)
-        m_db->execute(u"INSERT INTO Zugzusammenstellungen (Zug, Position, Name, BestellNr, digAdr, LueP) "
+        m_fixture->db().execute(u"INSERT INTO Zugzusammenstellungen (Zug, Position, Name, BestellNr, digAdr, LueP) "
                       "VALUES (?, ?, ?, ?, ?, ?)"_s,
                       QVariantList{train} + row);
 }
@@ -196,15 +199,15 @@ void TestZugzusammenstellungen::noTrainStored()
     QCOMPARE(tab(w)->value(3, 0).toString(), u"LüP"_s);
     QVERIFY(w->gespeichert());
     w->close();
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
 }
 
 void TestZugzusammenstellungen::composingANewTrain()
 {
     auto *w = open();
-    m_dialogs->answerInputs({u"Rheingold"_s});
+    m_fixture->dialogs().answerInputs({u"Rheingold"_s});
     run(w, u"mnuDatei_neu"_s);
-    QCOMPARE(m_dialogs->inputs().first().prompt, u"Bitte geben Sie die Bezeichnung / den Namen des neuen Zuges ein"_s);
+    QCOMPARE(m_fixture->dialogs().inputs().first().prompt, u"Bitte geben Sie die Bezeichnung / den Namen des neuen Zuges ein"_s);
     QCOMPARE(list(w)->currentText(), u"Rheingold"_s);
     QVERIFY(control<QWidget>(w, u"grdLoks"_s)->isEnabled());
     QVERIFY(control<QWidget>(w, u"btnSpeichern"_s)->isEnabled());
@@ -237,7 +240,7 @@ void TestZugzusammenstellungen::composingANewTrain()
     pick(w, u"grdLoks"_s, 0, u"mnuLoks_insert"_s); // before the label column: nothing
     QCOMPARE(orderNumbers(w), QStringList{u"4090"_s});
     QVERIFY(!w->gespeichert());
-    m_dialogs->answerMessages({Mb::No});
+    m_fixture->dialogs().answerMessages({Mb::No});
     w->close();
     QVERIFY(m_fixture->errors().isEmpty());
 }
@@ -245,7 +248,7 @@ void TestZugzusammenstellungen::composingANewTrain()
 void TestZugzusammenstellungen::insertIntoAnEmptyTrain()
 {
     auto *w = open();
-    m_dialogs->answerInputs({u"Leer"_s});
+    m_fixture->dialogs().answerInputs({u"Leer"_s});
     run(w, u"mnuDatei_neu"_s);
     chooseColumn(w, 1);
     pick(w, u"grdLoks"_s, 0, u"mnuLoks_insert"_s);
@@ -255,7 +258,7 @@ void TestZugzusammenstellungen::insertIntoAnEmptyTrain()
     QCOMPARE(control<QAction>(w, u"mnuLoks_append"_s)->text(), u"Lokomotive bereitstellen"_s);
     // The empty position is saved as a row of empty texts until it is taken out.
     control<QPushButton>(w, u"btnSpeichern"_s)->click();
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen WHERE Zug = 'Leer' AND Name = ''"_s).toInt(), 1);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen WHERE Zug = 'Leer' AND Name = ''"_s).toInt(), 1);
     w->close();
 }
 
@@ -282,9 +285,9 @@ void TestZugzusammenstellungen::positionsReloadAndSaveInOrder()
     QCOMPARE(captions(w), (QStringList{QString(), u"Position 1"_s, u"Position 2"_s, u"Position 3"_s}));
     QVERIFY(w->gespeichert());
     control<QPushButton>(w, u"btnSpeichern"_s)->click();
-    QCOMPARE(m_dialogs->messages().last().text, u"Der Zug  <Lücken>  wurde gespeichert !        "_s);
-    QCOMPARE(m_dialogs->messages().last().title, u" Zugzusammenstellung speichern..."_s);
-    auto rows = m_db->openRecordset(u"SELECT Position, Name FROM Zugzusammenstellungen ORDER BY Position"_s);
+    QCOMPARE(m_fixture->dialogs().messages().last().text, u"Der Zug  <Lücken>  wurde gespeichert !        "_s);
+    QCOMPARE(m_fixture->dialogs().messages().last().title, u" Zugzusammenstellung speichern..."_s);
+    auto rows = m_fixture->db().openRecordset(u"SELECT Position, Name FROM Zugzusammenstellungen ORDER BY Position"_s);
     QStringList saved;
     for (rows->moveFirst(); !rows->eof(); rows->moveNext())
         saved << rows->value(0).toString() + rows->value(1).toString();
@@ -295,13 +298,13 @@ void TestZugzusammenstellungen::positionsReloadAndSaveInOrder()
 void TestZugzusammenstellungen::savedRowColumnByColumn()
 {
     auto *w = open();
-    m_dialogs->answerInputs({u"O'Neil Express"_s});
+    m_fixture->dialogs().answerInputs({u"O'Neil Express"_s});
     run(w, u"mnuDatei_neu"_s);
     pick(w, u"grdLoks"_s, 1, u"mnuLoks_append"_s); // V 200 without address and length
     pick(w, u"grdWagen"_s, 1, u"mnuWagen_append"_s);
     control<QPushButton>(w, u"btnSpeichern"_s)->click();
     QVERIFY(w->gespeichert());
-    auto rows = m_db->openRecordset(u"SELECT * FROM Zugzusammenstellungen ORDER BY Position"_s);
+    auto rows = m_fixture->db().openRecordset(u"SELECT * FROM Zugzusammenstellungen ORDER BY Position"_s);
     rows->moveFirst();
     QCOMPARE(rows->value(u"Zug"_s).toString(), u"O'Neil Express"_s);
     QCOMPARE(rows->value(u"Position"_s).toInt(), 1);
@@ -328,10 +331,10 @@ void TestZugzusammenstellungen::savedRowColumnByColumn()
 void TestZugzusammenstellungen::emptyTrainSavesOneRow()
 {
     auto *w = open();
-    m_dialogs->answerInputs({u"Geist"_s});
+    m_fixture->dialogs().answerInputs({u"Geist"_s});
     run(w, u"mnuDatei_neu"_s);
     control<QPushButton>(w, u"btnSpeichern"_s)->click();
-    auto rows = m_db->openRecordset(u"SELECT * FROM Zugzusammenstellungen"_s);
+    auto rows = m_fixture->db().openRecordset(u"SELECT * FROM Zugzusammenstellungen"_s);
     QCOMPARE(rows->recordCount(), 1);
     rows->moveFirst();
     QCOMPARE(rows->value(u"Position"_s).toInt(), 1);
@@ -347,16 +350,16 @@ void TestZugzusammenstellungen::emptyTrainSavesOneRow()
 void TestZugzusammenstellungen::nameLongerThanItsFieldIsRefused()
 {
     auto *w = open();
-    m_dialogs->answerInputs({QString(300, u'Z')});
+    m_fixture->dialogs().answerInputs({QString(300, u'Z')});
     run(w, u"mnuDatei_neu"_s);
     pick(w, u"grdLoks"_s, 0, u"mnuLoks_append"_s);
     control<QPushButton>(w, u"btnSpeichern"_s)->click();
     QCOMPARE(m_fixture->errors().size(), 1);
     QVERIFY2(m_fixture->errors()[0].startsWith(u"3163: "_s), qPrintable(m_fixture->errors()[0]));
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 0);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 0);
     QVERIFY(!w->gespeichert());
     m_fixture->clearErrors();
-    m_dialogs->answerMessages({Mb::No});
+    m_fixture->dialogs().answerMessages({Mb::No});
     w->close();
 }
 
@@ -379,14 +382,14 @@ void TestZugzusammenstellungen::newTrainNames()
     QFETCH(int, refusals);
     store(u"Rheingold"_s, {{1, u"a"_s, u"A"_s, u"1"_s, u"1"_s}});
     auto *w = open();
-    m_dialogs->answerInputs(answers);
+    m_fixture->dialogs().answerInputs(answers);
     run(w, u"mnuDatei_neu"_s);
-    QCOMPARE(m_dialogs->inputs().size(), answers.size());
-    QCOMPARE(m_dialogs->messages().size(), refusals);
+    QCOMPARE(m_fixture->dialogs().inputs().size(), answers.size());
+    QCOMPARE(m_fixture->dialogs().messages().size(), refusals);
     if (refusals > 0) {
-        QCOMPARE(m_dialogs->messages().first().text,
+        QCOMPARE(m_fixture->dialogs().messages().first().text,
                  u"Eine Zugzusammenstellung mit dem Namen <"_s + answers.first() + u"> gibt es schon !      "_s);
-        QCOMPARE(m_dialogs->messages().first().title, u" neue Zugzusammenstellung bilden ..."_s);
+        QCOMPARE(m_fixture->dialogs().messages().first().title, u" neue Zugzusammenstellung bilden ..."_s);
     }
     if (created.isEmpty()) {
         QCOMPARE(list(w)->count(), 1);
@@ -397,7 +400,7 @@ void TestZugzusammenstellungen::newTrainNames()
         QCOMPARE(list(w)->currentText(), created);
         QCOMPARE(orderNumbers(w), QStringList{QString()});
         QVERIFY(!w->gespeichert());
-        m_dialogs->answerMessages({Mb::No});
+        m_fixture->dialogs().answerMessages({Mb::No});
     }
     w->close();
 }
@@ -408,17 +411,17 @@ void TestZugzusammenstellungen::saveQuestionOnTheList()
     auto *w = open();
     QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(list(w), &focus); // saved: no question
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
     pick(w, u"grdLoks"_s, 0, u"mnuLoks_append"_s);
-    m_dialogs->answerMessages({Mb::No, Mb::Yes});
+    m_fixture->dialogs().answerMessages({Mb::No, Mb::Yes});
     QCoreApplication::sendEvent(list(w), &focus);
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages().first().text, u"Änderungen jetzt sichern ?       "_s);
-    QCOMPARE(m_dialogs->messages().first().title, u" Zugbildung bearbeiten..."_s);
+    QCOMPARE(m_fixture->dialogs().messages().size(), 1);
+    QCOMPARE(m_fixture->dialogs().messages().first().text, u"Änderungen jetzt sichern ?       "_s);
+    QCOMPARE(m_fixture->dialogs().messages().first().title, u" Zugbildung bearbeiten..."_s);
     QVERIFY(!w->gespeichert());
     QCoreApplication::sendEvent(list(w), &focus); // asked again, Yes saves
     QVERIFY(w->gespeichert());
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 2);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 2);
     w->close();
 }
 
@@ -444,16 +447,16 @@ void TestZugzusammenstellungen::closingWithUnsavedChanges()
     QPointer<Zugzusammenstellungen> w = open();
     if (changed)
         pick(w, u"grdWagen"_s, 0, u"mnuWagen_append"_s);
-    m_dialogs->answerMessages({answer, Mb::Ok});
+    m_fixture->dialogs().answerMessages({answer, Mb::Ok});
     w->close();
     QTRY_COMPARE(w.isNull() || !w->isVisible(), closed);
     if (changed)
-        QCOMPARE(m_dialogs->messages().first().text, u"Änderungen jetzt sichern ?       "_s);
+        QCOMPARE(m_fixture->dialogs().messages().first().text, u"Änderungen jetzt sichern ?       "_s);
     else
-        QVERIFY(m_dialogs->messages().isEmpty());
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), storedRows);
+        QVERIFY(m_fixture->dialogs().messages().isEmpty());
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), storedRows);
     if (w) {
-        m_dialogs->answerMessages({Mb::No});
+        m_fixture->dialogs().answerMessages({Mb::No});
         w->close();
     }
 }
@@ -464,28 +467,28 @@ void TestZugzusammenstellungen::deleteLoadsTheNamedTrain()
     store(u"Beta"_s, {{1, u"b"_s, u"B"_s, u"2"_s, u"2"_s}, {2, u"c"_s, u"C"_s, u"3"_s, u"3"_s}});
     auto *w = open();
     QCOMPARE(list(w)->currentText(), u"Alpha"_s);
-    m_dialogs->answerMessages({Mb::No});
+    m_fixture->dialogs().answerMessages({Mb::No});
     run(w, u"mnuDatei_Delete"_s);
-    QCOMPARE(m_dialogs->messages().first().text, u"Zug  <Alpha>  wirklich löschen ?      "_s);
-    QCOMPARE(m_dialogs->messages().first().title, u" Zugzusammenstellung löschen..."_s);
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 3);
+    QCOMPARE(m_fixture->dialogs().messages().first().text, u"Zug  <Alpha>  wirklich löschen ?      "_s);
+    QCOMPARE(m_fixture->dialogs().messages().first().title, u" Zugzusammenstellung löschen..."_s);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 3);
 
     pick(w, u"grdLoks"_s, 0, u"mnuLoks_append"_s);
-    m_dialogs->answerMessages({Mb::Yes});
+    m_fixture->dialogs().answerMessages({Mb::Yes});
     run(w, u"mnuDatei_Delete"_s);
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen WHERE Zug = 'Alpha'"_s).toInt(), 0);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen WHERE Zug = 'Alpha'"_s).toInt(), 0);
     QCOMPARE(list(w)->count(), 1);
     QCOMPARE(list(w)->currentText(), u"Beta"_s);
     QCOMPARE(orderNumbers(w), (QStringList{u"b"_s, u"c"_s}));
     QVERIFY(w->gespeichert());
     // Deleting the last train leaves nothing to store.
-    m_dialogs->answerMessages({Mb::Yes});
+    m_fixture->dialogs().answerMessages({Mb::Yes});
     run(w, u"mnuDatei_Delete"_s);
     QCOMPARE(list(w)->count(), 0);
     QCOMPARE(orderNumbers(w), QStringList{QString()});
     QCOMPARE(control<QAction>(w, u"mnuWagen_append"_s)->text(), u"Wagen bereitstellen"_s);
     control<QPushButton>(w, u"btnSpeichern"_s)->click();
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 0);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Zugzusammenstellungen"_s).toInt(), 0);
     w->close();
     QVERIFY(m_fixture->errors().isEmpty());
 }

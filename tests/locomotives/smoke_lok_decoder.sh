@@ -62,8 +62,8 @@ click_for() {
 inside() {
   local shot=${1:-} details picker window attempt
   smoke_start
-  details=$(smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l)
-  [ -n "$details" ] || smoke_fail "Ctrl+L did not open the locomotive detail window"
+  smoke_opened details "Ctrl+L did not open the locomotive detail window" \
+    smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l
   [ "$(linked)" = 1 ] || smoke_fail "locomotive 1 does not start with decoder 1 but '$(linked)'"
 
   clear_link

@@ -14,8 +14,8 @@ caption='^ Lokomotiven Details$'
 inside() {
   local details
   smoke_start
-  details=$(smoke_open_by_keys --focus "$main" "$caption" ctrl+l)
-  [ -n "$details" ] || smoke_fail "Ctrl+L did not open the detail window"
+  smoke_opened details "Ctrl+L did not open the detail window" \
+    smoke_open_by_keys --focus "$main" "$caption" ctrl+l
   smoke_focus "$details"
   sleep 1
   smoke_print "$details" 1

@@ -12,15 +12,15 @@ caption='^ Lokomotiven Details$'
 inside() {
   local shot=${1:-} details
   smoke_start
-  details=$(smoke_open_by_keys --focus "$main" "$caption" ctrl+l)
-  [ -n "$details" ] || smoke_fail "Ctrl+L did not open the detail window"
+  smoke_opened details "Ctrl+L did not open the detail window" \
+    smoke_open_by_keys --focus "$main" "$caption" ctrl+l
   smoke_check_size "$details" "the detail window" 1024x740
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
   # The second pictogram stands at 420, 22 pixels in the work area below the menu bar, 75 x 100 pixels.
-  details=$(smoke_open_by_double_click "$main" 457 100 "$caption")
-  [ -n "$details" ] || smoke_fail "the pictogram did not open the detail window"
+  smoke_opened details "the pictogram did not open the detail window" \
+    smoke_open_by_double_click "$main" 457 100 "$caption"
   smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
   smoke_quit
   echo "ok"

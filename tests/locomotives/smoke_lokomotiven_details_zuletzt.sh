@@ -16,8 +16,7 @@ overviewCaption='^ Lokomotiven Übersicht$'
 inside() {
   local shot=${1:-} details overview
   smoke_start
-  details=$(smoke_open_by_keys "$main" "$caption" ctrl+l)
-  [ -n "$details" ] || smoke_fail "Ctrl+L did not open the detail window"
+  smoke_opened details "Ctrl+L did not open the detail window" smoke_open_by_keys "$main" "$caption" ctrl+l
   smoke_focus "$details"
   sleep 1
   smoke_key "$details" ctrl+n
@@ -25,10 +24,10 @@ inside() {
   smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c
 
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  overview=$(smoke_open_by_double_click "$main" 166 80 "$overviewCaption")
-  [ -n "$overview" ] || smoke_fail "the pictogram did not open the overview"
-  details=$(smoke_open_by_keys --focus "$overview" "$caption" alt+x d)
-  [ -n "$details" ] || smoke_fail "E&xtras / &Details did not open the detail window"
+  smoke_opened overview "the pictogram did not open the overview" \
+    smoke_open_by_double_click "$main" 166 80 "$overviewCaption"
+  smoke_opened details "E&xtras / &Details did not open the detail window" \
+    smoke_open_by_keys --focus "$overview" "$caption" alt+x d
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_close_by_menu "$details" "$caption" "the detail window" alt+d c

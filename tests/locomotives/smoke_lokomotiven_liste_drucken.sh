@@ -14,8 +14,7 @@ inside() {
   local overview
   smoke_start
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  overview=$(smoke_open_by_double_click "$main" 166 80 "$caption")
-  [ -n "$overview" ] || smoke_fail "the overview did not open"
+  smoke_opened overview "the overview did not open" smoke_open_by_double_click "$main" 166 80 "$caption"
   smoke_focus "$overview"
   sleep 1
   smoke_print "$overview" 1

@@ -13,8 +13,7 @@ inside() {
   local overview
   smoke_start
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  overview=$(smoke_open_by_double_click "$main" 166 80 "$caption")
-  [ -n "$overview" ] || smoke_fail "the overview did not open"
+  smoke_opened overview "the overview did not open" smoke_open_by_double_click "$main" 166 80 "$caption"
   smoke_check_size "$overview" "the overview" 1024x739
   smoke_close_by_menu "$overview" "$caption" "the overview"
   smoke_quit

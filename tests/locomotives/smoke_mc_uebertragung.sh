@@ -16,8 +16,8 @@ message_caption='^ Parameter an MC übertragen\.\.\.$'
 inside() {
   local shot=${1:-} details message attempt i
   smoke_start
-  details=$(smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l)
-  [ -n "$details" ] || smoke_fail "Ctrl+L did not open the locomotive detail window"
+  smoke_opened details "Ctrl+L did not open the locomotive detail window" \
+    smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l
   echo "details $details $(smoke_geometry "$details")"
   for attempt in 1 2 3 4 5; do
     smoke_focus "$details"

@@ -2,7 +2,7 @@
 // table (edits and new rows, no deleting), and the road from the main window's hidden menu item.
 
 #include "app/config.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "locomotives/bestellungen.h"

@@ -21,7 +21,9 @@
 #include "support/stand_in_windows.h"
 #include "support/station_fixture.h"
 #include "support/window_fixture.h"
-#include "support/window_setting.h"
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
+#include "support/window_fixture.h"
 #include "support/window_under_test.h"
 
 #include <QAbstractItemModel>
@@ -41,7 +43,7 @@ int twipsOf(int pixels) { return pixels * kTwipsPerPixel; }
 
 } // namespace
 
-class TestLokDecoder final : public QObject, private WindowSetting
+class TestLokDecoder final : public QObject
 {
     Q_OBJECT
 
@@ -61,6 +63,7 @@ private slots:
     void userRoad();
 
 private:
+    std::unique_ptr<WindowFixture> m_fixture;
     void open();
     QLineEdit *line(const QString &name) { return control<QLineEdit>(m_window.get(), name); }
 
@@ -69,8 +72,8 @@ private:
 
 void TestLokDecoder::init()
 {
-    setUpSetting({.screenFont = true});
-    m_db->execute(u"DELETE FROM Lokomotiven; DELETE FROM Funktionen; DELETE FROM Protokolle;"
+    m_fixture = std::make_unique<WindowFixture>(WindowFixture::Options{.scriptedDialogs = true, .screenFont = true});
+    m_fixture->db().execute(u"DELETE FROM Lokomotiven; DELETE FROM Funktionen; DELETE FROM Protokolle;"
                   "INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, digAdr, Decoder) VALUES (5, 1, 'V 200', '3', '7');"
                   "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (7, 'DCC 28', 0)"_s);
     Konfiguration &k = konfiguration();
@@ -82,7 +85,7 @@ void TestLokDecoder::init()
 void TestLokDecoder::cleanup()
 {
     m_window.reset();
-    takeDownSetting();
+    m_fixture.reset();
 }
 
 void TestLokDecoder::open()
@@ -119,11 +122,11 @@ void TestLokDecoder::functionList()
     QFETCH(int, rows);
     QFETCH(int, height);
     QFETCH(int, width);
-    m_db->execute(u"UPDATE Lokomotiven SET Decoder = ?"_s, {decoder});
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Decoder = ?"_s, {decoder});
     // Decoder 8 was set up by hand: a protocol row and CV rows, no functions.
-    m_db->execute(u"INSERT INTO Protokolle (ID, Name, DelMark) VALUES (8, 'unbekannt', 0)"_s);
+    m_fixture->db().execute(u"INSERT INTO Protokolle (ID, Name, DelMark) VALUES (8, 'unbekannt', 0)"_s);
     for (int i = 0; i < rows; ++i)
-        m_db->execute(u"INSERT INTO Funktionen (DecID, Nr, Beschreibung) VALUES (7, ?, 'Licht')"_s,
+        m_fixture->db().execute(u"INSERT INTO Funktionen (DecID, Nr, Beschreibung) VALUES (7, ?, 'Licht')"_s,
                       {u"F"_s + QString::number(i)});
     open();
     auto *grid = control<Grid>(m_window.get(), u"grdFunktionen"_s);
@@ -142,8 +145,8 @@ void TestLokDecoder::functionList()
 
 void TestLokDecoder::descriptionStoredInItsRow()
 {
-    m_db->execute(u"INSERT INTO Beschreibung_Funktionen (Name) VALUES ('Rauch')"_s);
-    m_db->execute(u"INSERT INTO Funktionen (DecID, Nr, Beschreibung) VALUES (7, 'F0', 'Licht'), (7, 'F1', 'Sound')"_s);
+    m_fixture->db().execute(u"INSERT INTO Beschreibung_Funktionen (Name) VALUES ('Rauch')"_s);
+    m_fixture->db().execute(u"INSERT INTO Funktionen (DecID, Nr, Beschreibung) VALUES (7, 'F0', 'Licht'), (7, 'F1', 'Sound')"_s);
     open();
     auto *grid = control<Grid>(m_window.get(), u"grdFunktionen"_s);
     QVERIFY(grid->column(2).valueItems.size() >= 1);
@@ -154,7 +157,7 @@ void TestLokDecoder::descriptionStoredInItsRow()
     grid->setCurrentRow(0);
     QVERIFY(grid->model()->setData(grid->model()->index(0, 2), u"Licht vorn"_s, Qt::EditRole));
     m_window->close();
-    auto rs = m_db->openRecordset(u"SELECT Beschreibung FROM Funktionen ORDER BY Nr"_s);
+    auto rs = m_fixture->db().openRecordset(u"SELECT Beschreibung FROM Funktionen ORDER BY Nr"_s);
     QCOMPARE(rs->value(0).toString(), u"Licht vorn"_s);
     rs->moveNext();
     QCOMPARE(rs->value(0).toString(), u"Rauch"_s);
@@ -242,18 +245,18 @@ void TestLokDecoder::transfer()
     line(u"txtProtokoll"_s)->setText(protocol);
     line(u"txtBezeichnung"_s)->setText(name);
     if (answer)
-        m_dialogs->answerMessages({answer});
+        m_fixture->dialogs().answerMessages({answer});
     control<QAction>(m_window.get(), u"mnuMC"_s)->trigger();
 
     QCOMPARE(station.takeWrites(), sent.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{sent});
-    QCOMPARE(m_dialogs->messages().size(), answer == Mb::Ok ? 2 : 1);
-    const MessageBoxRequest &shown = m_dialogs->messages().constLast();
+    QCOMPARE(m_fixture->dialogs().messages().size(), answer == Mb::Ok ? 2 : 1);
+    const MessageBoxRequest &shown = m_fixture->dialogs().messages().constLast();
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.flags, flags);
     QCOMPARE(shown.title, title);
     QVERIFY(!station.station.portOpen());
-    QCOMPARE(m_db->scalar(u"SELECT Bezeichnung FROM Lokomotiven"_s).toString(), u"V 200"_s);
-    QCOMPARE(m_db->scalar(u"SELECT digAdr FROM Lokomotiven"_s).toString(), u"3"_s);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT Bezeichnung FROM Lokomotiven"_s).toString(), u"V 200"_s);
+    QCOMPARE(m_fixture->db().scalar(u"SELECT digAdr FROM Lokomotiven"_s).toString(), u"3"_s);
     if (address == u"0"_s) {
         QCOMPARE(QApplication::focusWidget(), line(u"txtDigAdr"_s));
         QCOMPARE(line(u"txtDigAdr"_s)->selectedText(), address);
@@ -305,9 +308,9 @@ void TestLokDecoder::transferFailures()
         station.station.setWriteFailure(true);
     open();
     control<QAction>(m_window.get(), u"mnuMC"_s)->trigger();
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].text, message);
-    QCOMPARE(m_dialogs->messages()[0].title, kZentraleFehlerbehandlungTitel);
+    QCOMPARE(m_fixture->dialogs().messages().size(), 1);
+    QCOMPARE(m_fixture->dialogs().messages()[0].text, message);
+    QCOMPARE(m_fixture->dialogs().messages()[0].title, kZentraleFehlerbehandlungTitel);
     QVERIFY(!station.station.portOpen());
 }
 
@@ -347,10 +350,10 @@ void TestLokDecoder::transferAnswer()
     open();
     control<QAction>(m_window.get(), u"mnuMC"_s)->trigger();
     QCOMPARE(station.takeWrites(), QList<QByteArray>{QByteArray("XLOCADD 3, 28, DCC, 'V 200'\r")});
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages()[0].text, message);
-    QCOMPARE(m_dialogs->messages()[0].flags, flags);
-    QCOMPARE(m_dialogs->messages()[0].title, kTitel);
+    QCOMPARE(m_fixture->dialogs().messages().size(), 1);
+    QCOMPARE(m_fixture->dialogs().messages()[0].text, message);
+    QCOMPARE(m_fixture->dialogs().messages()[0].flags, flags);
+    QCOMPARE(m_fixture->dialogs().messages()[0].title, kTitel);
     QCOMPARE(model.locomotiveList.size(), listed + (refusal.isEmpty() ? 1 : 0));
     QVERIFY(!station.station.portOpen());
 }
@@ -361,7 +364,7 @@ void TestLokDecoder::transferAnswer()
 // decoder in the database at once, and the window shows the linked state.
 void TestLokDecoder::userRoad()
 {
-    m_db->execute(u"UPDATE Lokomotiven SET Decoder = NULL"_s);
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Decoder = NULL"_s);
     registerLocomotiveWindows(WindowRegistry::instance());
     StandInWindows standIns;
     standIns.add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"7"_s; });
@@ -371,7 +374,7 @@ void TestLokDecoder::userRoad()
     bool linked = false;
     const WhenShown<> poll(u"frmLokomotiven_Details"_s, [&](QWidget *w) {
         control<QAction>(w, u"mnuDecoder_Frei"_s)->trigger();
-        stored = m_db->scalar(u"SELECT Decoder FROM Lokomotiven"_s).toString();
+        stored = m_fixture->db().scalar(u"SELECT Decoder FROM Lokomotiven"_s).toString();
         linked = control<QAction>(w, u"mnuDecoder_Del"_s)->isEnabled()
                  && !control<QAction>(w, u"mnuDecoder_Frei"_s)->isEnabled();
         w->close();

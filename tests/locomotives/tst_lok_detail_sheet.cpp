@@ -4,7 +4,7 @@
 
 #include "app/config.h"
 #include "app/print_dialog.h"
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "app/state.h"
 #include "locomotives/lok_detail_sheet.h"
 #include "locomotives/lokomotiven_details.h"
@@ -280,27 +280,22 @@ void TestLokDetailSheet::printCommand_data()
 void TestLokDetailSheet::printCommand()
 {
     QFETCH(bool, print);
-    WindowFixture fixture;
-    RecordingPrinterSystem printers;
-    registerPrintWindows();
+    PrintCommandSetting<LokomotivenDetails> setting;
     Datenbank->execute(u"DELETE FROM Lokomotiven"_s);
     Datenbank->execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Bezeichnung, Epoche, Decoder) "
                        "VALUES (1, 1, 'BR 01', 'Schnellzuglok', 'III', NULL)"_s);
     konfiguration().DruckLokDetailsTitel = u"Lok "_s;
     konfiguration().DruckLokDetailsDatenfeld = u"Baureihe"_s;
     LokID = 1;
-    LokomotivenDetails window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *bezeichnung = control<QLineEdit>(&window, u"txtBezeichnung"_s);
+    QVERIFY(setting.show());
+    auto *bezeichnung = control<QLineEdit>(setting.window.get(), u"txtBezeichnung"_s);
     bezeichnung->selectAll();
     typeText(bezeichnung, u"Rheingold"_s);
 
-    answerPrintDialog(print);
-    QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
+    setting.pressCtrlD(print);
     QCOMPARE(Datenbank->scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE ID = 1"_s).toString(), u"Rheingold"_s);
     QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
-    const auto log = printers.lastLog();
+    const auto log = setting.printers.lastLog();
     QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     if (print) {
         const QStringList texts = Sheet(*log).textList();
@@ -308,7 +303,7 @@ void TestLokDetailSheet::printCommand()
         QVERIFY(texts.contains(u"Rheingold"_s));
         QVERIFY(texts.contains(u"Funktion"_s));
     }
-    QVERIFY(fixture.errors().isEmpty());
+    QVERIFY(setting.fixture.errors().isEmpty());
 }
 
 void TestLokDetailSheet::pdfReadsBack()

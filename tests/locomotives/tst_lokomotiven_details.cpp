@@ -3,9 +3,9 @@
 // colour, the last-viewed list, new records and the search panel.
 
 #include "app/config.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
-#include "app/panel.h"
+#include "kit/panel.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "locomotives/head_light_palette.h"
@@ -19,7 +19,9 @@
 #include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
-#include "support/window_setting.h"
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
+#include "support/window_fixture.h"
 #include "support/window_under_test.h"
 
 #include <QAction>
@@ -57,7 +59,7 @@ void trigger(QWidget *window, const QString &action) { control<QAction>(window, 
 
 } // namespace
 
-class TestLokomotivenDetails : public QObject, private WindowSetting
+class TestLokomotivenDetails : public QObject
 {
     Q_OBJECT
 private slots:
@@ -88,9 +90,10 @@ private slots:
     void userRoad();
 
 private:
+    std::unique_ptr<WindowFixture> m_fixture;
     LokomotivenDetails *open(qint32 lokId = 0);
-    qint64 totalChanges() { return m_db->scalar(u"SELECT total_changes()"_s).toLongLong(); }
-    QVariant value(const QString &sql) { return m_db->scalar(sql); }
+    qint64 totalChanges() { return m_fixture->db().scalar(u"SELECT total_changes()"_s).toLongLong(); }
+    QVariant value(const QString &sql) { return m_fixture->db().scalar(sql); }
     QString folder(const QString &name, const QStringList &files = {});
 
     std::vector<std::unique_ptr<LokomotivenDetails>> m_windows;
@@ -98,22 +101,22 @@ private:
 
 void TestLokomotivenDetails::init()
 {
-    setUpSetting({.screenFont = true});
+    m_fixture = std::make_unique<WindowFixture>(WindowFixture::Options{.scriptedDialogs = true, .screenFont = true});
 
-    m_db->execute(u"DELETE FROM Lokomotiven"_s);
-    m_db->execute(
+    m_fixture->db().execute(u"DELETE FROM Lokomotiven"_s);
+    m_fixture->db().execute(
         u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Bezeichnung, Loknummer, Preis, Abbildung, Explosionszeichnung, "
         "Decoder, Protokoll, Status, Aufbau, Licht, Kupplung, Epoche) VALUES "
         "(1, 2, 'BR 01', 'Schnellzuglok', '01 118', 1234.5, 'Foo.JPG', 'ex.pdf', '7', 'DCC 28', 'vorhanden', 3, 12, 1, 'III'), "
         "(2, 1, '   ', 'V 200', NULL, 12.345, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'III'), "
         "(3, 3, 'E 18', 'O''Neil', 'V 200', NULL, 'bar.png', NULL, '0', NULL, 'defekt', 2, 0, 0, 'III')"_s);
-    m_db->execute(u"DELETE FROM Protokolle; INSERT INTO Protokolle (ID, Name) VALUES (7, 'DCC 28')"_s);
+    m_fixture->db().execute(u"DELETE FROM Protokolle; INSERT INTO Protokolle (ID, Name) VALUES (7, 'DCC 28')"_s);
 }
 
 void TestLokomotivenDetails::cleanup()
 {
     m_windows.clear();
-    takeDownSetting();
+    m_fixture.reset();
 }
 
 LokomotivenDetails *TestLokomotivenDetails::open(qint32 lokId)
@@ -159,7 +162,7 @@ void TestLokomotivenDetails::form()
 
     // Text boxes: bound field, maximum length, read-only, alignment, tool tip. Each text field of the
     // record holds its own name, so the box shows the field it is bound to.
-    m_db->execute(u"UPDATE Lokomotiven SET Bezeichnung = 'Bezeichnung', Loknummer = 'Loknummer', BestellNr = 'BestellNr', "
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Bezeichnung = 'Bezeichnung', Loknummer = 'Loknummer', BestellNr = 'BestellNr', "
                   "Bauzeit = 'Bauzeit', FertigungsNr = 'FertigungsNr', Kaufdatum = 'Kaufdatum', Abbildung = 'Abbildung', "
                   "Explosionszeichnung = 'Explosionszeichnung', Achsfolge = 'Achsfolge', LueP = 'LueP', Schleifer = 'Schleifer', "
                   "Haftreifen = 'Haftreifen', Kohlebuersten = 'Kohlebuersten', Pantograph = 'Pantograph', "
@@ -322,19 +325,19 @@ void TestLokomotivenDetails::loadModes()
     gone->close();
 
     // An empty table gets its first record, numbered 1.
-    m_db->execute(u"DELETE FROM Lokomotiven"_s);
+    m_fixture->db().execute(u"DELETE FROM Lokomotiven"_s);
     LokomotivenDetails *empty = open(0);
     QCOMPARE(value(u"SELECT COUNT(*) FROM Lokomotiven"_s).toInt(), 1);
     QCOMPARE(value(u"SELECT lfdNr FROM Lokomotiven"_s).toInt(), 1);
     QCOMPARE(control<QLineEdit>(empty, u"txtLfdNr"_s)->text(), u"1"_s);
-    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(m_fixture->dialogs().messages().isEmpty());
 }
 
 void TestLokomotivenDetails::lists()
 {
-    m_db->execute(u"DELETE FROM Spurweiten; INSERT INTO Spurweiten (Name, DelMark) VALUES ('N', 0), ('H0', -1), (NULL, 0), ('Z', 0)"_s);
-    m_db->execute(u"DELETE FROM Typ_Motor; INSERT INTO Typ_Motor (Name) VALUES ('Zweiter'), ('Erster')"_s);
-    m_db->execute(u"DELETE FROM Lokstatus; INSERT INTO Lokstatus (Name, Farbe) VALUES ('zuletzt', 'W'), ('bestellt', 'B')"_s);
+    m_fixture->db().execute(u"DELETE FROM Spurweiten; INSERT INTO Spurweiten (Name, DelMark) VALUES ('N', 0), ('H0', -1), (NULL, 0), ('Z', 0)"_s);
+    m_fixture->db().execute(u"DELETE FROM Typ_Motor; INSERT INTO Typ_Motor (Name) VALUES ('Zweiter'), ('Erster')"_s);
+    m_fixture->db().execute(u"DELETE FROM Lokstatus; INSERT INTO Lokstatus (Name, Farbe) VALUES ('zuletzt', 'W'), ('bestellt', 'B')"_s);
     LokomotivenDetails *w = open();
     auto items = [&](const QString &name) {
         QStringList list;
@@ -441,7 +444,7 @@ void TestLokomotivenDetails::display()
 
 void TestLokomotivenDetails::protocolAndPrice()
 {
-    m_db->execute(u"UPDATE Lokomotiven SET Protokoll = 'alt' WHERE ID = 3"_s);
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Protokoll = 'alt' WHERE ID = 3"_s);
     LokomotivenDetails *w = open(3);
     auto *protocol = control<QLineEdit>(w, u"txtProtokoll"_s);
     QCOMPARE(protocol->text(), QString()); // no protocol row for decoder 0: emptied on display
@@ -451,7 +454,7 @@ void TestLokomotivenDetails::protocolAndPrice()
     w->activate();
     QCOMPARE(protocol->text(), u"kept"_s);
     QCOMPARE(control<QLineEdit>(w, u"txtPreis"_s)->text(), u"1.234,50"_s);
-    m_db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (0, 'MM 14')"_s);
+    m_fixture->db().execute(u"INSERT INTO Protokolle (ID, Name) VALUES (0, 'MM 14')"_s);
     w->activate();
     QCOMPARE(protocol->text(), u"MM 14"_s);
     QVERIFY(w->close());
@@ -523,8 +526,8 @@ void TestLokomotivenDetails::refusedPriceKeepsWindowAndEdit()
     QVERIFY(w->isVisible());
     QCOMPARE(price->text(), u"abc"_s);
     QCOMPARE(m_fixture->errors(), QStringList(2, u"13: Datentypen unverträglich"_s));
-    QCOMPARE(m_dialogs->messages().size(), 2);
-    QCOMPARE(m_dialogs->messages().first().title, u" zentrale Fehlerbehandlung..."_s);
+    QCOMPARE(m_fixture->dialogs().messages().size(), 2);
+    QCOMPARE(m_fixture->dialogs().messages().first().title, u" zentrale Fehlerbehandlung..."_s);
     QCOMPARE(value(u"SELECT Preis FROM Lokomotiven WHERE ID = 2"_s).toDouble(), 12.345);
     typeInto(price, u"5"_s);
     QVERIFY(w->close());
@@ -667,7 +670,7 @@ void TestLokomotivenDetails::lastViewed()
     // Nine locomotives shown one after the other: newest first, the first dropped. The load takes in
     // none of the records it shows.
     for (int id = 10; id <= 16; ++id)
-        m_db->execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe) VALUES (?, ?, 'BR 50')"_s, {id, id});
+        m_fixture->db().execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe) VALUES (?, ?, 'BR 50')"_s, {id, id});
     LokomotivenDetails *w = open();
     QCOMPARE(entries(), QStringList(8));
     QVERIFY(!control<QAction>(w, u"mnuDatei_L3"_s)->isVisible());
@@ -704,7 +707,7 @@ void TestLokomotivenDetails::lastViewed()
 
 void TestLokomotivenDetails::lastViewedItems()
 {
-    m_db->execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Bezeichnung) VALUES (40000, 9, 'Ae 8/14', 'Landilok')"_s);
+    m_fixture->db().execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Bezeichnung) VALUES (40000, 9, 'Ae 8/14', 'Landilok')"_s);
     auto &e = konfiguration().LastLokIDs;
     e = {};
     e[1] = u"40000"_s;
@@ -737,7 +740,7 @@ void TestLokomotivenDetails::lastViewedItems()
 
 void TestLokomotivenDetails::newRecord()
 {
-    m_db->execute(u"INSERT INTO Lokomotiven (lfdNr, DelMark) VALUES (9999, -1)"_s);
+    m_fixture->db().execute(u"INSERT INTO Lokomotiven (lfdNr, DelMark) VALUES (9999, -1)"_s);
     Konfiguration &k = konfiguration();
     k.VorgabeSpurweite = u"Spur 7"_s;
     k.VorgabeHersteller = u"Märklin"_s;
@@ -755,7 +758,7 @@ void TestLokomotivenDetails::newRecord()
     auto *first = control<QToolButton>(w, u"btnErster"_s);
     first->click();
     QCOMPARE(control<QLineEdit>(w, u"txtBezeichnung"_s)->text(), u"Schnellzuglok"_s);
-    auto rs = m_db->openRecordset(u"SELECT Spurweite, Hersteller_Lok, Epoche FROM Lokomotiven WHERE lfdNr = 10000"_s);
+    auto rs = m_fixture->db().openRecordset(u"SELECT Spurweite, Hersteller_Lok, Epoche FROM Lokomotiven WHERE lfdNr = 10000"_s);
     QCOMPARE(rs->value(0).toString(), u"Spur 7"_s);
     QCOMPARE(rs->value(1).toString(), u"Märklin"_s);
     QCOMPARE(rs->value(2).toString(), u"IV"_s);
@@ -772,7 +775,7 @@ void TestLokomotivenDetails::newRecord()
     QCOMPARE(control<QComboBox>(v, u"cmbSpurweiten"_s)->currentText(), QString());
     QCOMPARE(control<QLineEdit>(v, u"txtEpoche"_s)->text(), QString());
     v->close();
-    auto fresh = m_db->openRecordset(u"SELECT Spurweite, Hersteller_Lok, Epoche FROM Lokomotiven WHERE lfdNr = 10001"_s);
+    auto fresh = m_fixture->db().openRecordset(u"SELECT Spurweite, Hersteller_Lok, Epoche FROM Lokomotiven WHERE lfdNr = 10001"_s);
     QVERIFY(!fresh->eof());
     for (int i = 0; i < 3; ++i)
         QVERIFY(fresh->value(i).isNull());
@@ -795,7 +798,7 @@ void TestLokomotivenDetails::newNumberFollowsAnUnsavedNumberEdit()
 
 void TestLokomotivenDetails::search()
 {
-    m_db->execute(u"UPDATE Lokomotiven SET Preis = 0.99 WHERE ID = 3"_s);
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Preis = 0.99 WHERE ID = 3"_s);
     LokomotivenDetails *w = open();
     auto *field = control<QComboBox>(w, u"cmbSuchenNach"_s);
     auto *list = control<QListWidget>(w, u"lstSuchenNach"_s);
@@ -812,10 +815,10 @@ void TestLokomotivenDetails::search()
     auto pick = [&](const QString &text) { emit list->itemClicked(list->findItems(text, Qt::MatchExactly).value(0)); };
 
     choose(u"Beschreibung"_s);
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    QCOMPARE(m_dialogs->messages().first().text, u"sorry, aber nach Memofeldern kann nicht gesucht werden !         "_s);
-    QCOMPARE(m_dialogs->messages().first().title, u" aufgerufene Funktion nicht ausführbar..."_s);
-    QCOMPARE(m_dialogs->messages().first().flags & 0x70, 16);
+    QCOMPARE(m_fixture->dialogs().messages().size(), 1);
+    QCOMPARE(m_fixture->dialogs().messages().first().text, u"sorry, aber nach Memofeldern kann nicht gesucht werden !         "_s);
+    QCOMPARE(m_fixture->dialogs().messages().first().title, u" aufgerufene Funktion nicht ausführbar..."_s);
+    QCOMPARE(m_fixture->dialogs().messages().first().flags & 0x70, 16);
     QCOMPARE(list->count(), 0);
 
     choose(u"Preis"_s);
@@ -849,7 +852,7 @@ void TestLokomotivenDetails::search()
 
     // A value whose records are gone: the banner is hidden, the count stays.
     choose(u"Bezeichnung"_s);
-    m_db->execute(u"UPDATE Lokomotiven SET Bezeichnung = 'anders' WHERE ID = 1"_s);
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Bezeichnung = 'anders' WHERE ID = 1"_s);
     pick(u"Schnellzuglok"_s);
     QVERIFY(!control<QWidget>(w, u"pnlLoknummer"_s)->isVisible());
     QCOMPARE(control<QLabel>(w, u"lblGefunden"_s)->text(), u"3"_s);

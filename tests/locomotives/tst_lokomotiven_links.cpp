@@ -14,7 +14,9 @@
 #include "support/shell_recorder.h"
 #include "support/stand_in_windows.h"
 #include "support/window_fixture.h"
-#include "support/window_setting.h"
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,7 +43,7 @@ QStringList slots1to4()
 
 } // namespace
 
-class TestLokomotivenLinks : public QObject, private WindowSetting
+class TestLokomotivenLinks : public QObject
 {
     Q_OBJECT
 private slots:
@@ -61,20 +63,21 @@ private slots:
     void help();
 
 private:
+    std::unique_ptr<WindowFixture> m_fixture;
     LokomotivenDetails *open();
     void run(LokomotivenDetails *w, const QString &command);
     QString folder(const QString &name, const QStringList &files = {});
-    qint64 totalChanges() { return m_db->scalar(u"SELECT total_changes()"_s).toLongLong(); }
+    qint64 totalChanges() { return m_fixture->db().scalar(u"SELECT total_changes()"_s).toLongLong(); }
 
     std::unique_ptr<LokomotivenDetails> m_window;
 };
 
 void TestLokomotivenLinks::init()
 {
-    setUpSetting({.standIns = true, .screenFont = true});
+    m_fixture = std::make_unique<WindowFixture>(WindowFixture::Options{.scriptedDialogs = true, .standIns = true, .screenFont = true});
 
-    m_db->execute(u"DELETE FROM Lokomotiven"_s);
-    m_db->execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Antrieb, Abbildung, Explosionszeichnung, Beschreibung, "
+    m_fixture->db().execute(u"DELETE FROM Lokomotiven"_s);
+    m_fixture->db().execute(u"INSERT INTO Lokomotiven (ID, lfdNr, Baureihe, Antrieb, Abbildung, Explosionszeichnung, Beschreibung, "
                   "History, Schleifer, Haftreifen, Kohlebuersten, Pantograph) VALUES "
                   "(5, 1, 'BR 01', 'Dampf', 'Foo.JPG', 'Ex.pdf', NULL, '{\\rtf alt}', '123', NULL, '7 8', 'P-1')"_s);
 
@@ -95,7 +98,7 @@ void TestLokomotivenLinks::init()
 void TestLokomotivenLinks::cleanup()
 {
     m_window.reset();
-    takeDownSetting();
+    m_fixture.reset();
 }
 
 LokomotivenDetails *TestLokomotivenLinks::open()
@@ -192,7 +195,7 @@ void TestLokomotivenLinks::handOver()
     };
 
     for (const char *name : {"frmAbbildung", "frmVorbild_Details", "frmErsatzteile", "frmReparaturen", "frmAdressen"})
-        m_standIns->add(QString::fromLatin1(name));
+        m_fixture->standIns().add(QString::fromLatin1(name));
     LokomotivenDetails *w = open();
     if (!tip.isEmpty())
         QCOMPARE(control<QToolButton>(w, command)->toolTip(), tip);
@@ -200,8 +203,8 @@ void TestLokomotivenLinks::handOver()
 
     run(w, command);
 
-    QCOMPARE(m_standIns->visits().size(), 1);
-    const StandInWindows::Visit visit = m_standIns->visits().first();
+    QCOMPARE(m_fixture->standIns().visits().size(), 1);
+    const StandInWindows::Visit visit = m_fixture->standIns().visits().first();
     QCOMPARE(visit.name, window);
     QCOMPARE(visit.handOver, resolve(before));
     QCOMPARE(slots1to4(), resolve(after));
@@ -242,7 +245,7 @@ void TestLokomotivenLinks::texts()
     QFETCH(QString, edited);
     QFETCH(QVariant, stored);
 
-    m_standIns->add(u"frmText"_s, [edited](QWidget *) {
+    m_fixture->standIns().add(u"frmText"_s, [edited](QWidget *) {
         if (!edited.isEmpty())
             Uebergabe[2] = edited;
     });
@@ -250,9 +253,9 @@ void TestLokomotivenLinks::texts()
     const qint64 changes = totalChanges();
     run(w, command);
 
-    QCOMPARE(m_standIns->visits().size(), 1);
-    QCOMPARE(m_standIns->visits().first().handOver.mid(0, 2), (QStringList{u"BR 01"_s, handedIn}));
-    const QVariant now = m_db->scalar(u"SELECT "_s + field + u" FROM Lokomotiven WHERE ID = 5"_s);
+    QCOMPARE(m_fixture->standIns().visits().size(), 1);
+    QCOMPARE(m_fixture->standIns().visits().first().handOver.mid(0, 2), (QStringList{u"BR 01"_s, handedIn}));
+    const QVariant now = m_fixture->db().scalar(u"SELECT "_s + field + u" FROM Lokomotiven WHERE ID = 5"_s);
     QCOMPARE(now.isNull(), stored.isNull());
     QCOMPARE(now.toString(), stored.toString());
     if (edited.isEmpty())
@@ -264,8 +267,8 @@ void TestLokomotivenLinks::texts()
 void TestLokomotivenLinks::prototypeStoresPendingEdit()
 {
     QString storedWhileOpen;
-    m_standIns->add(u"frmVorbild_Details"_s, [&](QWidget *) {
-        storedWhileOpen = m_db->scalar(u"SELECT Baureihe FROM Lokomotiven WHERE ID = 5"_s).toString();
+    m_fixture->standIns().add(u"frmVorbild_Details"_s, [&](QWidget *) {
+        storedWhileOpen = m_fixture->db().scalar(u"SELECT Baureihe FROM Lokomotiven WHERE ID = 5"_s).toString();
     });
     LokomotivenDetails *w = open();
     auto *baureihe = control<QLineEdit>(w, u"txtBaureihe"_s);
@@ -275,7 +278,7 @@ void TestLokomotivenLinks::prototypeStoresPendingEdit()
     run(w, u"btnVorbild"_s);
 
     QCOMPARE(storedWhileOpen, u"E 94"_s);
-    QCOMPARE(m_standIns->visits().first().handOver.first(), u"E 94"_s);
+    QCOMPARE(m_fixture->standIns().visits().first().handOver.first(), u"E 94"_s);
     QCOMPARE(slots1to4(), kEmptySlots);
 
     // Only blanks: the button is off, the popup item still hands over the (blank) class.
@@ -284,15 +287,15 @@ void TestLokomotivenLinks::prototypeStoresPendingEdit()
     QVERIFY(!control<QToolButton>(w, u"btnVorbild"_s)->isEnabled());
     QVERIFY(control<QAction>(w, u"mnuPopUp_Vorbild"_s)->isEnabled());
     control<QAction>(w, u"mnuPopUp_Vorbild"_s)->trigger();
-    QCOMPARE(m_standIns->visits().size(), 2);
-    QCOMPARE(m_standIns->visits().last().handOver.first(), u"   "_s);
+    QCOMPARE(m_fixture->standIns().visits().size(), 2);
+    QCOMPARE(m_fixture->standIns().visits().last().handOver.first(), u"   "_s);
 }
 
 // ---- pictures and drawings ------------------------------------------------------------------------------
 
 void TestLokomotivenLinks::picturesOnlyWhenTheFileExists()
 {
-    m_standIns->add(u"frmAbbildung"_s);
+    m_fixture->standIns().add(u"frmAbbildung"_s);
     LokomotivenDetails *w = open();
     QVERIFY(control<QToolButton>(w, u"btnXL"_s)->isEnabled());
     QVERIFY(control<QToolButton>(w, u"btnWartung"_s)->isEnabled());
@@ -302,7 +305,7 @@ void TestLokomotivenLinks::picturesOnlyWhenTheFileExists()
     QVERIFY(QFile::remove(joinPath(konfiguration().PfadWartungszeichnungen, u"FOO.jpg"_s)));
     run(w, u"btnXL"_s);
     run(w, u"btnWartung"_s);
-    QVERIFY(m_standIns->visits().isEmpty());
+    QVERIFY(m_fixture->standIns().visits().isEmpty());
     QVERIFY(m_fixture->errors().isEmpty());
 
     // Shown again without them: buttons and popup items are off together.
@@ -317,13 +320,13 @@ void TestLokomotivenLinks::picturesOnlyWhenTheFileExists()
 void TestLokomotivenLinks::maintenanceDrawingCaption()
 {
     registerPictureViewer();
-    m_standIns->wrap(u"frmAbbildung"_s, [](QWidget *parent) { return new PictureViewer(parent); });
+    m_fixture->standIns().wrap(u"frmAbbildung"_s, [](QWidget *parent) { return new PictureViewer(parent); });
     LokomotivenDetails *w = open();
     run(w, u"mnuPopUp_Wartung"_s);
     run(w, u"btnXL"_s);
-    QCOMPARE(m_standIns->visits().size(), 2);
-    QCOMPARE(m_standIns->visits()[0].caption, u" Foo.JPG"_s);
-    QCOMPARE(m_standIns->visits()[1].caption,
+    QCOMPARE(m_fixture->standIns().visits().size(), 2);
+    QCOMPARE(m_fixture->standIns().visits()[0].caption, u" Foo.JPG"_s);
+    QCOMPARE(m_fixture->standIns().visits()[1].caption,
              u"XL-Bild   "_s + joinPath(konfiguration().PfadAbbildungenXL, u"foo.jpg"_s));
     QVERIFY(m_fixture->errors().isEmpty());
 }
@@ -351,7 +354,7 @@ void TestLokomotivenLinks::explodedDrawing()
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\nrm -rf \"$HOME\"\n");
     script.close();
-    m_db->execute(u"UPDATE Lokomotiven SET Explosionszeichnung = ? WHERE ID = 5"_s, {name});
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Explosionszeichnung = ? WHERE ID = 5"_s, {name});
 
     ShellRecorder shell;
     LokomotivenDetails *w = open();
@@ -396,8 +399,8 @@ void TestLokomotivenLinks::windowsNotThere()
                                 "btnVorbild", "btnReparatur", "btnDigAdr"})
         run(w, QString::fromLatin1(command));
     QCOMPARE(totalChanges(), changes);
-    QCOMPARE(m_db->scalar(u"SELECT History FROM Lokomotiven WHERE ID = 5"_s).toString(), u"{\\rtf alt}"_s);
-    QVERIFY(m_db->scalar(u"SELECT Beschreibung FROM Lokomotiven WHERE ID = 5"_s).isNull());
+    QCOMPARE(m_fixture->db().scalar(u"SELECT History FROM Lokomotiven WHERE ID = 5"_s).toString(), u"{\\rtf alt}"_s);
+    QVERIFY(m_fixture->db().scalar(u"SELECT Beschreibung FROM Lokomotiven WHERE ID = 5"_s).isNull());
     QVERIFY(w->isVisible());
     QVERIFY(m_fixture->errors().isEmpty());
 }

@@ -4,11 +4,11 @@
 
 #include "app/config.h"
 #include "app/errors.h"
-#include "app/hourglass.h"
-#include "app/list_commands.h"
+#include "kit/hourglass.h"
+#include "kit/list_commands.h"
 #include "app/main_window.h"
 #include "app/print_dialog.h"
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "locomotives/lokomotiven_uebersicht.h"
@@ -78,13 +78,7 @@ private slots:
         fillFilterFixture();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        resetPointer();
-        m_fixture.reset();
-    }
+    void cleanup() { closeAll(); }
 
     // The form: caption, place and size, boxes, colour; every control with its kind, rectangle and
     // caption; the grid's settings; every menu item with its shortcut, the right-justified "&?" and
@@ -101,14 +95,7 @@ private slots:
         QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(m_window->palette().color(QPalette::Window), QColor(255, 255, 192));
 
-        struct Row
-        {
-            const char *name;
-            const char *kind;
-            QRect twips;
-            QString text;
-        };
-        const QList<Row> rows{
+        const QList<DesignedControl> rows{
             {"DBTabelle", "Grid", {150, 180, 14985, 8115}, {}},
             {"imgAbbildung", "QLabel", {150, 8640, 4500, 1530}, {}},
             {"pnlStatus", "QFrame", {4950, 8640, 3915, 1530}, {}},
@@ -117,16 +104,9 @@ private slots:
             {"lblRecords", "QLabel", {2460, 150, 1125, 315}, u"0"_s},
             {"lblBetrag", "QLabel", {2460, 540, 1125, 315}, u"0"_s},
         };
-        for (const Row &row : rows) {
-            QWidget *w = control<QWidget>(m_window.get(), QString::fromLatin1(row.name));
-            QVERIFY2(w, row.name);
-            QVERIFY2(w->inherits(row.kind), row.name);
-            const QRect &t = row.twips;
-            QCOMPARE(w->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0), qRound(t.width() / 15.0),
-                                          qRound(t.height() / 15.0)));
-            if (auto *label = qobject_cast<QLabel *>(w); label && !row.text.isNull())
-                QCOMPARE(label->text(), row.text);
-        }
+        compareControls(m_window.get(), rows);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(control<QProgressBar>(m_window.get(), u"pgbStatus"_s)->isHidden());
         QCOMPARE(control<QPlainTextEdit>(m_window.get(), u"txtAnmerkung"_s)->toolTip(), u" Bemerkungen "_s);
         QVERIFY(control<QLabel>(m_window.get(), u"imgAbbildung"_s)->hasScaledContents());
@@ -208,12 +188,7 @@ private slots:
                      "('Bezeichnung', 'Name2', 600, 0)"_s);
         open();
         Grid *g = grid();
-        QStringList shown;
-        for (int c = 0; c < g->columnCount(); ++c) {
-            const GridColumn &column = g->column(c);
-            if (column.visible)
-                shown << u"%1 %2 '%3' %4"_s.arg(c).arg(column.field, column.caption).arg(column.widthTwips);
-        }
+        const QStringList shown = shownColumns();
         QCOMPARE(shown, (QStringList{u"1 lfdNr 'Nr.' 800"_s, u"3 Bezeichnung 'Name' 2000"_s, u"5 Spurweite 'Spur' 700"_s,
                                      u"7 Preis 'Preis' 1100"_s, u"9 KeinFeld 'Unbekannt' 1000"_s,
                                      u"11 digAdr '' 900"_s}));

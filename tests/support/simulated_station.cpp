@@ -123,6 +123,10 @@ void CommandStationModel::handleIntelliBoxText(const QByteArray &line, const QBy
     }
     if (const auto m = write.match(text); m.hasMatch()) {
         log(u"XPTWD"_s, raw);
+        if (refusals.contains(u"XPTWD"_s)) {
+            reply(refusals.value(u"XPTWD"_s));
+            return;
+        }
         const int cv = m.captured(1).toInt();
         const std::optional<int> value = wholeNumber(m.captured(2).toLatin1());
         if (cv < 1 || cv > 1024 || !value || *value < 0 || *value > 255) {

@@ -105,7 +105,7 @@ public:
     // A special option answers a status byte, then its value; a status other than 0 (for the options
     // listed here) is a refusal and comes alone.
     QMap<int, quint8> specialOptionStatus;
-    // Commands the station refuses, by name ("XPT0", "XPT1", "XLOCADD"), with the answer it gives
+    // Commands the station refuses, by name ("XPT0", "XPT1", "XPTWD", "XLOCADD"), with the answer it gives
     // instead of carrying them out. The IntelliBox refuses its reset by itself while special option 663
     // is 0.
     QMap<QString, QByteArray> refusals;

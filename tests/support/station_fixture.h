@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/serial_link.h"
+#include "stations/serial_link.h"
 #include "platform/virtual_clock.h"
 #include "support/simulated_station.h"
 

@@ -8,6 +8,10 @@
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "locomotives/lokomotiven_details.h"
+
+#include "support/scripted_dialogs.h"
+#include "support/stand_in_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +29,7 @@ QString buildFile(const QString &name)
 
 } // namespace
 
-WindowFixture::WindowFixture() : m_previousProgramFolder(::programFolder())
+WindowFixture::WindowFixture(Options options) : m_previousProgramFolder(::programFolder())
 {
     QDir(m_dir.path()).mkpath(u"Daten"_s);
     setProgramFolder(m_dir.path());
@@ -50,10 +54,31 @@ WindowFixture::WindowFixture() : m_previousProgramFolder(::programFolder())
         m_errors << QString::number(error.number()) + u": "_s + error.description();
         zentraleFehlerbehandlung(error);
     });
+
+    m_database = Datenbank;
+    if (options.scriptedDialogs)
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+    if (options.standIns)
+        m_standIns = std::make_unique<StandInWindows>();
+    m_screenFont = options.screenFont;
+    if (m_screenFont)
+        setScreenFontList([] { return QStringList{u"Arial"_s}; });
 }
 
 WindowFixture::~WindowFixture()
 {
+    // The stand-ins and the registry first, the database last; the loading flag and the hand-over slots
+    // are cleared for the next test.
+    m_standIns.reset();
+    WindowRegistry::instance().clear();
+    m_dialogs.reset();
+    if (m_screenFont)
+        setScreenFontList({});
+    m_database.reset();
+    LokDetailsLaden = false;
+    for (auto &slot : Uebergabe)
+        slot = QVariant();
+
     // Open windows write back and go before the connection they are bound to.
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->testAttribute(Qt::WA_DeleteOnClose))
@@ -71,6 +96,20 @@ WindowFixture::~WindowFixture()
 QString WindowFixture::programFolder() const { return m_dir.path(); }
 QString WindowFixture::databaseFolder() const { return joinPath(m_dir.path(), u"Daten"_s); }
 Database &WindowFixture::db() { return *Datenbank; }
+
+ScriptedDialogs &WindowFixture::dialogs()
+{
+    if (!m_dialogs)
+        qFatal("WindowFixture: scripted dialogs not asked for");
+    return *m_dialogs;
+}
+
+StandInWindows &WindowFixture::standIns()
+{
+    if (!m_standIns)
+        qFatal("WindowFixture: stand-ins not asked for");
+    return *m_standIns;
+}
 
 void typeText(QWidget *widget, const QString &text)
 {

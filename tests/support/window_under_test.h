@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "platform/grid.h"
@@ -48,6 +48,21 @@ protected:
         return values;
     }
 
+    // The grid's shown columns, one "index field 'caption' width" row each (the width in twips).
+    QStringList shownColumns()
+    {
+        QStringList shown;
+        for (int c = 0; c < grid()->columnCount(); ++c) {
+            const GridColumn &column = grid()->column(c);
+            if (column.visible)
+                shown << QStringLiteral("%1 %2 '%3' %4")
+                             .arg(c)
+                             .arg(column.field, column.caption)
+                             .arg(column.widthTwips);
+        }
+        return shown;
+    }
+
     // Shows the window made by its default constructor, or the one given, and waits until it is exposed.
     void showWindow() { showWindow(std::make_unique<W>()); }
     void showWindow(std::unique_ptr<W> window)
@@ -77,6 +92,32 @@ QPointer<W> showSelfDeleting()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return QPointer<W>(window);
+}
+
+// A control as the window's design places it: its name, its class, its rectangle in twips (15 to a pixel)
+// and, for a label, its caption (a null text is not compared).
+struct DesignedControl
+{
+    const char *name;
+    const char *kind;
+    QRect twips;
+    QString text;
+};
+
+// Compares each control of `window` with its design; the first difference fails the test (the caller
+// returns on QTest::currentTestFailed()).
+inline void compareControls(QWidget *window, const QList<DesignedControl> &controls)
+{
+    for (const DesignedControl &row : controls) {
+        QWidget *w = control<QWidget>(window, QString::fromLatin1(row.name));
+        QVERIFY2(w, row.name);
+        QVERIFY2(w->inherits(row.kind), row.name);
+        const QRect &t = row.twips;
+        QCOMPARE(w->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0), qRound(t.width() / 15.0),
+                                      qRound(t.height() / 15.0)));
+        if (auto *label = qobject_cast<QLabel *>(w); label && !row.text.isNull())
+            QCOMPARE(label->text(), row.text);
+    }
 }
 
 // A menu as its table test reads it: one "name|caption" row per item ("-" for a separator), with
@@ -174,4 +215,15 @@ inline bool opensModally(const std::function<void()> &road, const QString &windo
     });
     road();
     return seen && !registry.openWindow(window);
+}
+
+// The main window's menu item `item`: its caption, and that it opens `window` from the registry modally
+// and loaded, the window closed again inside its loop. The caller returns on QTest::currentTestFailed().
+template <typename Main>
+void compareMenuRoad(Main &main, const QString &item, const QString &caption, const QString &window)
+{
+    QAction *menuItem = main.menuAction(item);
+    QVERIFY(menuItem);
+    QCOMPARE(menuItem->text(), caption);
+    QVERIFY(opensModally([&] { menuItem->trigger(); }, window));
 }

@@ -60,6 +60,21 @@ smoke_start_station() {
   [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
 }
 
+# The host half's start for a script that talks to the simulated station: the tools and the station
+# helper, a fresh program folder (smoke_prepare_folder's options) and the station (smoke_start_station's
+# kind and behaviour, after --). Usage: smoke_prepare_station [folder options] [-- kind [behaviour...]]
+smoke_prepare_station() {
+  local server="$bin/../tests/pty_station_server" options=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  smoke_require "$server"
+  smoke_prepare_folder "${options[@]}"
+  smoke_start_station "$server" "$@"
+}
+
 # Without an installed printer the print dialog offers the PDF printer alone; no viewer is started for
 # the PDF. Call before smoke_in_xvfb.
 smoke_pdf_printer_only() {
@@ -169,6 +184,17 @@ smoke_check_size() {
     [ "$geometry" = "$size" ] && return 0
   done
   smoke_fail "$name is $geometry, not $1"
+}
+
+# Runs a step that prints the window it opened or waited for (smoke_open_by_keys, smoke_wait_window, ...)
+# and puts the window into the caller's variable named first; the run fails with the message when the
+# step printed none. Usage: smoke_opened <variable> <message> <step> [arguments...]
+smoke_opened() {
+  local _smoke_variable=$1 _smoke_message=$2 _smoke_found
+  shift 2
+  _smoke_found=$("$@")
+  [ -n "$_smoke_found" ] || smoke_fail "$_smoke_message"
+  printf -v "$_smoke_variable" '%s' "$_smoke_found"
 }
 
 # Gives a window the focus, double-clicks a place of it (a pictogram of the main window, a row of a grid)

@@ -6,11 +6,12 @@
 # Usage: smoke_sonderlisten.sh <bin dir> <source dir>
 set -euo pipefail
 bin=$1
-tests="$bin/../tests"
+# The wagon folder's tests are one executable; its first argument names the test.
+tests="$bin/../tests/tests_wagons"
 command -v xvfb-run >/dev/null || { echo "missing xvfb-run (scripts/deps.sh installs it)"; exit 1; }
+[ -x "$tests" ] || { echo "no $tests"; exit 1; }
 for name in tst_jahres_listen tst_waggons_wuensche tst_waggons_g10; do
-  [ -x "$tests/$name" ] || { echo "no $tests/$name"; exit 1; }
   QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8 TRASSENHOF_BIN_DIR="$bin" TRASSENHOF_SOURCE_DIR="$2" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$tests/$name" -silent
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$tests" "$name" -silent
 done
 echo "ok"

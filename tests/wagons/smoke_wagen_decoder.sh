@@ -15,11 +15,11 @@ inside() {
   local shot=${1:-} details picker
   smoke_start
   # The pictogram "Wagen Details" stands at 420, 210 pixels in the work area below the menu bar, 148 x 64.
-  details=$(smoke_open_by_double_click "$main" 485 240 "$details_caption")
-  [ -n "$details" ] || smoke_fail "the pictogram did not open the wagon detail window"
+  smoke_opened details "the pictogram did not open the wagon detail window" \
+    smoke_open_by_double_click "$main" 485 240 "$details_caption"
   echo "details $details $(smoke_geometry "$details")"
-  picker=$(smoke_open_by_keys --focus --wait 3 "$details" "$picker_caption" alt+d Right f)
-  [ -n "$picker" ] || smoke_fail "&freien Decoder wählen did not open the picker"
+  smoke_opened picker "&freien Decoder wählen did not open the picker" \
+    smoke_open_by_keys --focus --wait 3 "$details" "$picker_caption" alt+d Right f
   echo "picker $picker $(smoke_geometry "$picker")"
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null

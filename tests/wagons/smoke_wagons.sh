@@ -14,8 +14,8 @@ detailsCaption='^ Wagen Details$'
 # Opens a window by a double-click at x, y of the main window and checks its size.
 openByPictogram() {
   local x=$1 y=$2 caption=$3 window
-  window=$(smoke_open_by_double_click "$main" "$x" "$y" "$caption")
-  [ -n "$window" ] || smoke_fail "the pictogram at $x,$y did not open $caption"
+  smoke_opened window "the pictogram at $x,$y did not open $caption" \
+    smoke_open_by_double_click "$main" "$x" "$y" "$caption"
   smoke_check_size "$window" "$caption" 1024x740
   echo "$window"
 }
@@ -29,8 +29,8 @@ inside() {
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   # The first row of the grid lies below the two-line heading at the grid's top left.
-  details=$(smoke_open_by_double_click "$overview" 120 88 "$detailsCaption" 30)
-  [ -n "$details" ] || smoke_fail "a double-click on a row did not open the detail window"
+  smoke_opened details "a double-click on a row did not open the detail window" \
+    smoke_open_by_double_click "$overview" 120 88 "$detailsCaption" 30
   smoke_check_size "$details" "the detail window" 1024x740
   smoke_close_by_menu "$details" "$detailsCaption" "$detailsCaption"
   smoke_window_open "$overviewCaption" || smoke_fail "the overview closed with the detail window"
@@ -38,8 +38,8 @@ inside() {
 
   smoke_focus "$main"
   sleep 0.5
-  details=$(smoke_open_by_keys --focus --wait 30 "$main" "$detailsCaption" ctrl+w)
-  [ -n "$details" ] || smoke_fail "Ctrl+W did not open the detail window"
+  smoke_opened details "Ctrl+W did not open the detail window" \
+    smoke_open_by_keys --focus --wait 30 "$main" "$detailsCaption" ctrl+w
   smoke_check_size "$details" "the detail window" 1024x740
   smoke_close_by_menu "$details" "$detailsCaption" "$detailsCaption"
 

@@ -2,7 +2,7 @@
 // the pictures of the current row, the order by year at every activation, editing in the grid, the
 // deleting rules and the road from the main window.
 
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "platform/database.h"

@@ -5,7 +5,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/print_dialog.h"
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "app/state.h"
 #include "platform/database.h"
 #include "platform/printer.h"
@@ -286,29 +286,25 @@ void TestWagenDetailSheet::printCommand_data()
 void TestWagenDetailSheet::printCommand()
 {
     QFETCH(bool, print);
-    WindowFixture fixture;
+    PrintCommandSetting<WagenDetails> setting;
+    WindowFixture &fixture = setting.fixture;
     fixture.db().execute(u"DELETE FROM Wagen"_s);
     fixture.db().execute(u"INSERT INTO Wagen (ID, lfdNr, Gattung, Kategorie, Preis, Epoche, Anmerkungen) VALUES "
                          "(51, 41, 'Eaos', 'Güterwagen', 0, 'IV', 'oben\r\n\r\nunten')"_s);
-    RecordingPrinterSystem printers;
-    registerPrintWindows();
     Konfiguration &k = konfiguration();
     k.DruckWagenDetailsTitel = u"Wagen "_s;
     k.DruckWagenDetailsDatenfeld = u"Gattung"_s;
     k.DruckWagenDetailsGitternetz = u"ja"_s;
     WagenID = 51;
-    WagenDetails window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QLineEdit *wagenNr = window.findChild<QLineEdit *>(u"txtWagenNr"_s);
+    QVERIFY(setting.show());
+    QLineEdit *wagenNr = setting.window->findChild<QLineEdit *>(u"txtWagenNr"_s);
     QVERIFY(wagenNr);
     wagenNr->setText(u"neu getippt"_s);
     appPrinter().setOrientation(Orientation::Querformat);
 
-    answerPrintDialog(print);
-    QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
+    setting.pressCtrlD(print);
     QCOMPARE(appPrinter().orientation(), Orientation::Hochformat);
-    const auto log = printers.lastLog();
+    const auto log = setting.printers.lastLog();
     QCOMPARE(documentsBegun(log), size_t(print ? 1 : 0));
     if (print) {
         const Sheet s(*log);
@@ -329,22 +325,17 @@ void TestWagenDetailSheet::printCommand()
 // stays usable.
 void TestWagenDetailSheet::failingPrinterShowsTheMessage()
 {
-    WindowFixture fixture;
-    RecordingPrinterSystem printers;
-    registerPrintWindows();
+    PrintCommandSetting<WagenDetails> setting;
     WagenID = 0;
-    WagenDetails window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(setting.show());
     auto device = std::make_unique<FailingPrinterDevice>(5);
     const auto log = device->log();
     appPrinter().setDevice(std::move(device));
-    answerPrintDialog(true);
-    QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
-    QCOMPARE(fixture.errors().size(), 1);
-    QVERIFY(fixture.errors().first().startsWith(u"%1"_s.arg(kPrinterErrorNumber)));
+    setting.pressCtrlD(true);
+    QCOMPARE(setting.fixture.errors().size(), 1);
+    QVERIFY(setting.fixture.errors().first().startsWith(u"%1"_s.arg(kPrinterErrorNumber)));
     QCOMPARE(log->back().kind, PrintOp::AbortDocument);
-    QVERIFY(window.isVisible());
+    QVERIFY(setting.window->isVisible());
 }
 
 void TestWagenDetailSheet::pdfReadsBack()

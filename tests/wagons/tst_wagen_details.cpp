@@ -3,11 +3,11 @@
 // the roads from the main window and the overview.
 
 #include "app/config.h"
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
-#include "app/status_colour.h"
+#include "kit/status_colour.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/error.h"

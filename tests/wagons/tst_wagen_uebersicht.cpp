@@ -3,9 +3,9 @@
 // the marks, the commands of the current row, and the road from the main window.
 
 #include "app/config.h"
-#include "app/filter_menus.h"
-#include "app/hourglass.h"
-#include "app/list_commands.h"
+#include "kit/filter_menus.h"
+#include "kit/hourglass.h"
+#include "kit/list_commands.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -89,13 +89,7 @@ private slots:
         fillWagons();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        WindowRegistry::instance().clear();
-        resetPointer();
-        m_fixture.reset();
-    }
+    void cleanup() { closeAll(); }
 
     // Caption, rectangle, controls, the menu bar with its right-justified pair, every menu's items and
     // the popup that never shows in the bar.
@@ -107,14 +101,7 @@ private slots:
         QCOMPARE(m_window->frameGeometry().topLeft(), QPoint(0, 0));
         QCOMPARE(m_window->frameGeometry().size(), QSize(1024, 740));
 
-        struct Row
-        {
-            const char *name;
-            const char *kind;
-            QRect twips;
-            QString text;
-        };
-        const QList<Row> rows{
+        const QList<DesignedControl> rows{
             {"DBTabelle", "Grid", {150, 180, 14985, 8115}, {}},
             {"pgbStatus", "QProgressBar", {180, 7950, 14955, 345}, {}},
             {"imgAbbildung", "QLabel", {150, 8610, 4905, 1635}, {}},
@@ -123,15 +110,9 @@ private slots:
             {"lblBetrag", "QLabel", {2460, 540, 1125, 315}, u"0"_s},
             {"txtAnmerkung", "QPlainTextEdit", {9210, 8610, 5925, 1635}, {}},
         };
-        for (const Row &row : rows) {
-            QWidget *w = control<QWidget>(m_window.get(), QString::fromLatin1(row.name));
-            QVERIFY2(w && w->inherits(row.kind), row.name);
-            const QRect &t = row.twips;
-            QCOMPARE(w->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0), qRound(t.width() / 15.0),
-                                          qRound(t.height() / 15.0)));
-            if (auto *label = qobject_cast<QLabel *>(w); label && !row.text.isNull())
-                QCOMPARE(label->text(), row.text);
-        }
+        compareControls(m_window.get(), rows);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(control<QProgressBar>(m_window.get(), u"pgbStatus"_s)->isHidden());
         QCOMPARE(control<QPlainTextEdit>(m_window.get(), u"txtAnmerkung"_s)->toolTip(), u" Bemerkungen "_s);
         for (const auto &[index, text] : QList<QPair<int, QString>>{
@@ -196,12 +177,7 @@ private slots:
                      "('Bahnverwaltung', 'Bahn', 800, 8), ('Bahnverwaltung', 'Bahn2', 900, 10)"_s);
         open();
         Grid *g = grid();
-        QStringList shown;
-        for (int c = 0; c < g->columnCount(); ++c) {
-            const GridColumn &column = g->column(c);
-            if (column.visible)
-                shown << u"%1 %2 '%3' %4"_s.arg(c).arg(column.field, column.caption).arg(column.widthTwips);
-        }
+        const QStringList shown = shownColumns();
         QCOMPARE(shown, (QStringList{u"1 lfdNr 'Nr.' 600"_s, u"2 Stueck '' 400"_s, u"3 Gattung 'Gattung' 900"_s,
                                      u"4 Hersteller 'Hersteller' 1500"_s, u"6 Epoche 'Ep.' 500"_s,
                                      u"8 Bahnverwaltung 'Bahn' 800"_s, u"10 Bahnverwaltung 'Bahn2' 900"_s}));

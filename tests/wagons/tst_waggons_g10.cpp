@@ -2,7 +2,7 @@
 // editing in the grid, the picture and its size toggle, deleting the chosen rows, the numbered print
 // of the names and the road from the main window's procedure.
 
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "platform/binding.h"

@@ -2,7 +2,7 @@
 // footers at every activation, deleting the double-clicked row, reading the list again, the picture
 // of the current row and the road from the main window's hidden item.
 
-#include "app/hourglass.h"
+#include "kit/hourglass.h"
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "platform/database.h"

@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/print_dialog.h"
 #include "app/registry.h"
-#include "app/rotated_text.h"
+#include "kit/rotated_text.h"
 #include "app/state.h"
 #include "platform/database.h"
 #include "platform/grid.h"

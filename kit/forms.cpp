@@ -1,0 +1,167 @@
+#include "kit/forms.h"
+
+#include "app/config.h"
+#include "app/main_window.h"
+#include "kit/menus.h"
+#include "kit/outer_geometry.h"
+#include "platform/whole_entries.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QFont>
+#include <QPalette>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The keys a window answers itself once no control took them on their way up. Escape presses the window's
+// cancel button, or nothing happens. Enter presses the push button that has the focus; a button the window
+// made its default is pressed by the dialog itself. No other button is ever pressed by Enter: a dialog would
+// otherwise promote the first button after the focused text box to default when it is shown, and Enter typed
+// there would press whatever button that happens to be (a delete or close button as often as not).
+class WindowKeys final : public QObject
+{
+public:
+    explicit WindowKeys(QWidget &window) : QObject(&window) { window.installEventFilter(this); }
+
+    static WindowKeys &of(QWidget &window)
+    {
+        auto *keys = window.findChild<WindowKeys *>(QString(), Qt::FindDirectChildrenOnly);
+        return keys ? *keys : *new WindowKeys(window);
+    }
+
+    QPointer<QAbstractButton> cancelButton;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent())
+            return false;
+        auto &window = *static_cast<QWidget *>(watched);
+        // The Show event comes before the dialog picks its default button, so the pick finds none to take.
+        if (event->type() == QEvent::Show) {
+            withdrawAutoDefault(window);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Cancel)) {
+            if (cancelButton)
+                cancelButton->click();
+            return true;
+        }
+        return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && pressFocusedButton(window, *key);
+    }
+
+private:
+    static void withdrawAutoDefault(QWidget &window)
+    {
+        for (QPushButton *button : window.findChildren<QPushButton *>())
+            if (button->window() == &window && !button->isDefault())
+                button->setAutoDefault(false);
+    }
+
+    // Without autoDefault a focused button lets Enter pass to its window; it is pressed here instead.
+    static bool pressFocusedButton(QWidget &window, const QKeyEvent &key)
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        auto *button = qobject_cast<QPushButton *>(window.focusWidget());
+        if (modifiers != Qt::NoModifier || !button || !button->isVisible() || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void initForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
+              FormOptions options)
+{
+    window.setObjectName(name);
+    window.setWindowTitle(caption);
+    showEntriesWhole();
+    if (options.face == FormFace::Arial) {
+        QFont face(u"Arial"_s);
+        face.setPointSizeF(9.75);
+        window.setFont(face);
+    } else {
+        window.setFont(QFont(u"MS Sans Serif"_s, 8));
+    }
+    if (window.isWindow()) {
+        Qt::WindowFlags flags = window.windowFlags() | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+        flags.setFlag(Qt::WindowSystemMenuHint, options.controlBox);
+        flags.setFlag(Qt::WindowCloseButtonHint, options.controlBox);
+        flags.setFlag(Qt::WindowMinMaxButtonsHint, options.minMax && options.controlBox);
+        flags.setFlag(Qt::WindowContextHelpButtonHint, false);
+        window.setWindowFlags(options.windowFlags ? options.windowFlags : flags);
+        WindowKeys::of(window);
+    }
+    if (options.fensterFarbe) {
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, fensterFarbe());
+        window.setPalette(palette);
+    }
+    if (options.hauptIcon) {
+        const MainWindow *main = MainWindow::instance();
+        window.setWindowIcon(main ? main->windowIcon() : QApplication::windowIcon());
+    }
+    const QRect outer = twipRect(twips.left(), twips.top(), twips.width(), twips.height());
+    if (options.setPosition)
+        setOuterGeometry(&window, outer);
+    else
+        setOuterSize(&window, outer.size());
+    // The placement keeps a fixed size fixed, also once the frame is known.
+    if (options.fixedSize)
+        window.setFixedSize(window.size());
+}
+
+MenuFrame addMenuFrame(QWidget &window)
+{
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MenuFrame frame;
+    frame.menuBar = windowMenuBar(&window);
+    layout->setMenuBar(frame.menuBar);
+    frame.client = new QWidget(&window);
+    frame.client->setObjectName(u"client"_s);
+    layout->addWidget(frame.client);
+    return frame;
+}
+
+MenuFrame initMenuForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
+                       FormOptions options)
+{
+    initForm(window, name, caption, twips, options);
+    return addMenuFrame(window);
+}
+
+void setCancelButton(QWidget &window, QAbstractButton *button) { WindowKeys::of(window).cancelButton = button; }
+
+QString arrayName(const QString &name, int index) { return name + u'_' + QString::number(index); }
+
+QLabel *placeFutureUseNote(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *note = place<QLabel>(parent, name, left, top, width, height);
+    note->setText(u"for future used"_s);
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    QFont big(u"Arial"_s);
+    big.setPointSize(48);
+    big.setBold(true);
+    note->setFont(big);
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x90, 0x90, 0xFF));
+    note->setPalette(palette);
+    return note;
+}

@@ -1,0 +1,285 @@
+#include "stations/serial_link.h"
+
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/error.h"
+#include "platform/numeric.h"
+#include "platform/serial_port.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The buffer of the reply wait in progress (the innermost one), where drained input belongs.
+QByteArray *g_runningReply = nullptr;
+
+// Makes a reply buffer the one that drained input goes to, for the length of a wait.
+class RunningReply final
+{
+public:
+    explicit RunningReply(QByteArray &buffer) : m_previous(std::exchange(g_runningReply, &buffer)) {}
+    ~RunningReply() { g_runningReply = m_previous; }
+    RunningReply(const RunningReply &) = delete;
+    RunningReply &operator=(const RunningReply &) = delete;
+
+private:
+    QByteArray *m_previous;
+};
+
+Antwort warteBisEnde(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+                     std::optional<qint64> limitMs);
+
+[[noreturn]] void invalidArgument()
+{
+    throw AppError(5, u"Ungültiger Prozeduraufruf oder ungültiges Argument"_s);
+}
+
+} // namespace
+
+qint16 comPortNumber(const QString &comPort)
+{
+    QString rest = comPort;
+    rest.remove(u"COM"_s, Qt::CaseSensitive);
+    const std::optional<double> value = numericValueStrict(rest);
+    if (!value)
+        throw typeMismatchError();
+    const double rounded = std::nearbyint(*value);
+    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
+        throw AppError(6, u"Überlauf"_s);
+    return qint16(rounded);
+}
+
+int handshakeMode(const QString &comHandshake)
+{
+    const double mode = leadingWholeNumber(comHandshake);
+    // Modes the port does not know reach it all the same, and it refuses them when it applies them.
+    if (mode < std::numeric_limits<int>::min() || mode > std::numeric_limits<int>::max())
+        return -1;
+    return int(mode);
+}
+
+void openV24(const ComParameter &parameter)
+{
+    SerialPort &port = V24();
+    port.setCommPort(comPortNumber(parameter.comPort));
+    port.setHandshaking(handshakeMode(parameter.comHandshake));
+    port.setRTSEnable(true);
+    port.setSettings(parameter.comSettings);
+    if (!port.portOpen())
+        port.setPortOpen(true);
+}
+
+void openV24MasterControl(const ComParameter &parameter)
+{
+    SerialPort &port = V24();
+    port.setCommPort(comPortNumber(parameter.comPort));
+    port.setHandshaking(handshakeMode(parameter.comHandshake));
+    if (!port.portOpen())
+        port.setPortOpen(true);
+    port.setSettings(parameter.comSettings);
+}
+
+void closeV24()
+{
+    SerialPort &port = V24();
+    if (port.portOpen())
+        port.setPortOpen(false);
+}
+
+void subSendeFahrbefehl(const QString &befehl, const QString &adresse)
+{
+    double command = leadingWholeNumber(befehl);
+    if (command < 0 || command > 254)
+        command = 0;
+    const double address = leadingWholeNumber(adresse);
+    // A byte cannot carry a larger address; sending it cut to 8 bits would drive another locomotive.
+    if (address < 0 || address > 255)
+        invalidArgument();
+    SerialPort &port = V24();
+    const QByteArray drained = port.input();
+    if (g_runningReply)
+        *g_runningReply += drained;
+    QByteArray bytes;
+    bytes.append(char(quint8(command)));
+    bytes.append(char(quint8(address)));
+    port.output(bytes);
+}
+
+bool subPause(qint64 ms, const bool *abortFlag)
+{
+    Clock &clock = appClock();
+    const qint64 start = clock.monotonicMs();
+    // "More than ms": the pause ends on the first tick after start + ms.
+    while (clock.monotonicMs() - start <= ms) {
+        if (abortFlag && *abortFlag)
+            return false;
+        clock.waitForEvents(start + ms + 1);
+    }
+    return !(abortFlag && *abortFlag);
+}
+
+Antwort warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+                        std::optional<qint64> limitMs)
+{
+    Antwort antwort = warteBisEnde(endText, abortFlag, silenceMs, limitMs);
+    // An abort in the pass that brought the end: the reply is complete all the same.
+    if (antwort.ende == AntwortEnde::Abgebrochen && !antwort.text.contains(endText))
+        antwort.text += V24().input();
+    if (!antwort.text.contains(endText)) {
+        // The station may still be sending this reply; it must not become the next command's.
+        V24().setOwedReply(SerialPort::OwedReply{endText, appClock().monotonicMs()});
+    }
+    return antwort;
+}
+
+bool discardOwedReply(const bool *abortFlag)
+{
+    SerialPort &port = V24();
+    if (!port.owedReply() || !port.portOpen())
+        return true;
+    Clock &clock = appClock();
+    const SerialPort::OwedReply owed = *port.owedReply();
+    const qint64 endBy = owed.sinceMs + kUnabortableWaitMs;
+    // Its end first; only the last bytes are kept, enough to find an end text split over two reads.
+    QByteArray tail;
+    while (!owed.endText.isEmpty()) {
+        tail += port.input();
+        if (tail.contains(owed.endText) || clock.monotonicMs() > endBy)
+            break;
+        tail = tail.right(owed.endText.size() - 1);
+        if (abortFlag && *abortFlag)
+            return false;
+        clock.waitForEvents(endBy + 1);
+    }
+    // Then whatever else comes, until the line is quiet.
+    qint64 lastData = clock.monotonicMs();
+    const qint64 drainBy = lastData + kUnabortableWaitMs;
+    for (;;) {
+        if (!port.input().isEmpty())
+            lastData = clock.monotonicMs();
+        const qint64 now = clock.monotonicMs();
+        if (now - lastData > kQuietLineMs || now > drainBy)
+            break;
+        if (abortFlag && *abortFlag)
+            return false;
+        clock.waitForEvents(std::min(lastData + kQuietLineMs + 1, drainBy + 1));
+    }
+    port.setOwedReply(std::nullopt);
+    return true;
+}
+
+bool sendCommand(const QByteArray &bytes, const bool *abortFlag)
+{
+    if (!discardOwedReply(abortFlag))
+        return false;
+    V24().output(bytes);
+    return true;
+}
+
+namespace {
+
+Antwort warteBisEnde(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
+                     std::optional<qint64> limitMs)
+{
+    Clock &clock = appClock();
+    SerialPort &port = V24();
+    Antwort antwort;
+    const RunningReply running(antwort.text);
+    const qint64 start = clock.monotonicMs();
+    // A wait that nobody can abort must end some time, also while a faulty station keeps sending.
+    const bool limited = abortFlag == nullptr || limitMs.has_value();
+    const qint64 deadline = start + limitMs.value_or(kUnabortableWaitMs);
+    qint64 lastData = start;
+    for (;;) {
+        const QByteArray arrived = port.input();
+        if (!arrived.isEmpty()) {
+            lastData = clock.monotonicMs();
+            antwort.text += arrived;
+        }
+        if (antwort.text.contains(endText))
+            break;
+        const qint64 now = clock.monotonicMs();
+        if (antwort.text.size() > kReplyLimit || (limited && now > deadline)
+            || (silenceMs && now - lastData > *silenceMs)) {
+            antwort.ende = AntwortEnde::KeineAntwort;
+            return antwort;
+        }
+        // A flag that is set already (the user aborted before the wait began) must not wait for the
+        // next event: without a time-out that event might never come.
+        if (abortFlag && *abortFlag)
+            break;
+        qint64 wakeAt = -1;
+        if (silenceMs)
+            wakeAt = lastData + *silenceMs + 1;
+        if (limited)
+            wakeAt = wakeAt < 0 ? deadline + 1 : std::min(wakeAt, deadline + 1);
+        clock.waitForEvents(wakeAt);
+        if (abortFlag && *abortFlag)
+            break;
+    }
+    antwort.ende = abortFlag && *abortFlag ? AntwortEnde::Abgebrochen : AntwortEnde::Vollstaendig;
+    return antwort;
+}
+
+} // namespace
+
+Antwort readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag)
+{
+    Clock &clock = appClock();
+    SerialPort &port = V24();
+    Antwort antwort;
+    const RunningReply running(antwort.text);
+    const qint64 deadline = clock.monotonicMs() + kUnabortableWaitMs;
+    for (;;) {
+        antwort.text += port.input();
+        if (complete(antwort.text)) {
+            antwort.ende = AntwortEnde::Vollstaendig;
+            return antwort;
+        }
+        if (abortFlag && *abortFlag) {
+            antwort.ende = AntwortEnde::Abgebrochen;
+            break;
+        }
+        if (antwort.text.size() > kReplyLimit || clock.monotonicMs() > deadline) {
+            antwort.ende = AntwortEnde::KeineAntwort;
+            break;
+        }
+        clock.waitForEvents(deadline + 1);
+    }
+    // The rest may still come; no end text is known here, so the line is waited quiet before the next
+    // command.
+    port.setOwedReply(SerialPort::OwedReply{{}, clock.monotonicMs()});
+    return antwort;
+}
+
+bool warteAufCts(qint64 timeoutMs, const bool *abortFlag)
+{
+    Clock &clock = appClock();
+    SerialPort &port = V24();
+    const qint64 start = clock.monotonicMs();
+    // The line gives no event of its own; it is looked at every 10 ms, the thread sleeping between.
+    while (!port.ctsHolding()) {
+        const qint64 now = clock.monotonicMs();
+        if (now - start > timeoutMs || (abortFlag && *abortFlag))
+            return false;
+        clock.waitForEvents(std::min(now + 10, start + timeoutMs + 1));
+    }
+    return true;
+}
+
+QString ermittleBitmuster(const QString &text)
+{
+    if (text.isEmpty())
+        invalidArgument();
+    const QByteArray narrow = cp1252::encode(text.left(1));
+    const auto code = quint8(narrow.at(0));
+    QString bits;
+    for (int bit = 7; bit >= 0; --bit)
+        bits += (code & (1u << bit)) ? u'1' : u'0';
+    return bits;
+}

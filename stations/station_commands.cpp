@@ -1,0 +1,200 @@
+#include "stations/station_commands.h"
+
+#include "app/errors.h"
+#include "stations/serial_link.h"
+#include "stations/station_line.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Zentralenbefehl {
+
+QByteArray programmiergleisLesen(int cv, bool mitLeerzeichen)
+{
+    return QByteArrayLiteral("XPTRD") + (mitLeerzeichen ? " " : "") + QByteArray::number(cv) + '\r';
+}
+
+QByteArray programmiergleisSchreiben(int cv, const QString &wert)
+{
+    return QByteArrayLiteral("XPTWD") + QByteArray::number(cv) + ", " + wert.toLatin1() + '\r';
+}
+
+QByteArray absoluteRichtung(const QString &adresse, bool vorwaerts)
+{
+    return QByteArrayLiteral("XL ") + adresse.toLatin1()
+           + (vorwaerts ? ", 0, 1, 1, 0, 0, 0, 0" : ", 0, 1, 0, 0, 0, 0, 0") + '\r';
+}
+
+QByteArray funktionen(const QString &adresse, const std::array<bool, 8> &an)
+{
+    QByteArray text = QByteArrayLiteral("XF ") + adresse.toLatin1() + ", ";
+    for (const bool on : an)
+        text += on ? "1," : "0,";
+    return text + '\r';
+}
+
+QByteArray sonderoption(int option)
+{
+    QByteArray bytes("X\xA4", 2);
+    bytes.append(char(option & 0xFF));
+    bytes.append(char((option >> 8) & 0xFF));
+    return bytes;
+}
+
+QByteArray fahrbefehl(int fahrbyte, int adresse)
+{
+    QByteArray bytes;
+    bytes.append(char(quint8(fahrbyte)));
+    bytes.append(char(quint8(adresse)));
+    return bytes;
+}
+
+} // namespace Zentralenbefehl
+
+SonderoptionWert sonderoptionAuswerten(const QByteArray &antwort)
+{
+    if (antwort.isEmpty())
+        return {};
+    if (antwort.at(0) != 0)
+        return {false, 0};
+    return {true, antwort.size() > 1 ? int(quint8(antwort.at(1))) : 0};
+}
+
+namespace {
+
+Antwort ask(const QByteArray &command, const ReplyComplete &complete, const bool *abortFlag)
+{
+    // What an earlier command left behind, or still sends, is no part of this reply.
+    const StationLine line;
+    if (!line.ask(command, abortFlag))
+        return {{}, AntwortEnde::Abgebrochen};
+    return line.readToEnd(complete, abortFlag);
+}
+
+} // namespace
+
+Antwort askText(const QByteArray &command, const bool *abortFlag)
+{
+    return ask(command, [](const QByteArray &reply) { return reply.contains(kTextPrompt); }, abortFlag);
+}
+
+Antwort askSpecialOption(int option, const bool *abortFlag)
+{
+    return ask(Zentralenbefehl::sonderoption(option),
+               [](const QByteArray &reply) { return !reply.isEmpty() && (reply.at(0) != 0 || reply.size() > 1); },
+               abortFlag);
+}
+
+QString stationText(const QByteArray &reply)
+{
+    QString text = QString::fromLatin1(reply);
+    text.remove(u']');
+    text.replace(u"\r\n"_s, u" "_s);
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text.trimmed();
+}
+
+bool isErrorAnswer(const QByteArray &reply)
+{
+    const QString text = stationText(reply);
+    return text.startsWith(u"error"_s, Qt::CaseInsensitive) || text.startsWith(u"syntax error"_s, Qt::CaseInsensitive);
+}
+
+void checkAnswer(const QByteArray &reply)
+{
+    if (isErrorAnswer(reply))
+        throw DeviceRefusal(stationText(reply));
+}
+
+bool readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag)
+{
+    const qint64 left = std::max<qint64>(0, sentAtMs + kUnabortableWaitMs - appClock().monotonicMs());
+    const Antwort antwort = StationLine().waitFor(endText, abortFlag, std::nullopt, left);
+    if (antwort.ende == AntwortEnde::Abgebrochen)
+        return false;
+    // A refusal shows even when its end is still missing: the text so far is the station's.
+    checkAnswer(antwort.text);
+    return true;
+}
+
+bool sendAndCheck(const QByteArray &command, const QByteArray &endText, const bool *abortFlag)
+{
+    if (!StationLine().send(command, abortFlag))
+        return false;
+    return readAnswer(endText, appClock().monotonicMs(), abortFlag);
+}
+
+void zeigeVerweigerung(const DeviceRefusal &refusal)
+{
+    messageBox(refusal.description(), Mb::Critical, kZentraleFehlerbehandlungTitel);
+}
+
+bool zentralenBefehl(const std::function<void()> &command)
+{
+    bool refused = false;
+    const bool ran = runGuarded([&] {
+        try {
+            command();
+        } catch (const DeviceRefusal &refusal) {
+            refused = true;
+            zeigeVerweigerung(refusal);
+        }
+    });
+    return ran && !refused;
+}
+
+namespace {
+
+// Digits only, blanks around them allowed; nothing else is a whole number here.
+std::optional<qint64> digitsValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 9)
+        return std::nullopt;
+    for (const QChar c : trimmed) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return trimmed.toLongLong();
+}
+
+} // namespace
+
+int pruefeCvNummer(qint64 cv)
+{
+    if (cv < 1 || cv > 1024)
+        throw DeviceRefusal(Verweigerung::kCvNummer);
+    return int(cv);
+}
+
+QString Verweigerung::wert(int hoechstwert)
+{
+    return u"Der Wert muss eine ganze Zahl von 0 bis %1 sein."_s.arg(hoechstwert);
+}
+
+int pruefeWertText(const QString &text, int hoechstwert)
+{
+    const std::optional<qint64> value = digitsValue(text);
+    if (!value || *value > 255)
+        throw DeviceRefusal(hoechstwert == 255 ? Verweigerung::kWert : Verweigerung::wert(hoechstwert));
+    return int(*value);
+}
+
+int pruefeAdresse(const QString &text)
+{
+    const double address = leadingWholeNumber(text);
+    if (address < 0 || address > 255)
+        throw DeviceRefusal(Verweigerung::kAdresse);
+    return int(address);
+}
+
+QString pruefeAdressText(const QString &text)
+{
+    const std::optional<qint64> value = digitsValue(text);
+    if (!value || *value > 255)
+        throw DeviceRefusal(Verweigerung::kAdresse);
+    return text.trimmed();
+}

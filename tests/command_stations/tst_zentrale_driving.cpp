@@ -1,0 +1,189 @@
+// The command-station windows' driving panel against the simulated station on virtual time: speed,
+// direction and functions, and what it refuses.
+#include "zentrale_window_helpers.h"
+
+using namespace Qt::StringLiterals;
+using namespace zentrale_window_test;
+
+class TestZentraleDriving : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void drivingPanel_data();
+    void drivingPanel();
+    void speedLabelColours();
+    void drivingPanelRefusals();
+    void absoluteDirectionShowsWhatWasSent_data();
+    void absoluteDirectionShowsWhatWasSent();
+    void motorolaFunctionsSendNothing();
+};
+
+// Driving panel actions: "slider:n", "anfahren:text", "stop", "wechsel", "funktion", "F1", ...
+void TestZentraleDriving::drivingPanel_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QList<QByteArray>>("bytes");
+    const auto d = [](int drive) { return b({drive, 3}); };
+    QTest::newRow("slider top") << QStringList{u"slider:1"_s} << QList<QByteArray>{d(14)};
+    QTest::newRow("slider top with function")
+        << QStringList{u"funktion"_s, u"slider:1"_s} << QList<QByteArray>{d(16), d(30)};
+    QTest::newRow("slider bottom") << QStringList{u"slider:1"_s, u"slider:15"_s} << QList<QByteArray>{d(14), d(0)};
+    QTest::newRow("anfahren empty") << QStringList{u"anfahren:"_s} << QList<QByteArray>{d(0)};
+    QTest::newRow("anfahren 5") << QStringList{u"anfahren:5"_s} << QList<QByteArray>{d(5), d(5)};
+    QTest::newRow("anfahren 15 refused") << QStringList{u"anfahren:15"_s} << QList<QByteArray>{};
+    QTest::newRow("stop at 9") << QStringList{u"slider:6"_s, u"stop"_s} << QList<QByteArray>{d(9), d(0), d(0)};
+    QTest::newRow("direction change at 9")
+        << QStringList{u"slider:6"_s, u"wechsel"_s} << QList<QByteArray>{d(9), d(0), d(15)};
+    QTest::newRow("direction change with function")
+        << QStringList{u"funktion"_s, u"slider:6"_s, u"wechsel"_s} << QList<QByteArray>{d(16), d(25), d(16), d(31)};
+    QTest::newRow("function at 5 and off")
+        << QStringList{u"slider:10"_s, u"funktion"_s, u"funktion"_s} << QList<QByteArray>{d(5), d(21), d(5)};
+    QTest::newRow("F1 and F4") << QStringList{u"F1"_s, u"F4"_s}
+                               << QList<QByteArray>{"XF 3, 1,0,0,0,0,0,0,0,\r", "XF 3, 1,0,0,1,0,0,0,0,\r"};
+    QTest::newRow("forwards, backwards") << QStringList{u"vor"_s, u"zurueck"_s}
+                                         << QList<QByteArray>{"XL 3, 0, 1, 1, 0, 0, 0, 0\r",
+                                                              "XL 3, 0, 1, 0, 0, 0, 0, 0\r"};
+}
+
+void TestZentraleDriving::drivingPanel()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QList<QByteArray>, bytes);
+    Bench bench;
+    FrmZentraleIB ib;
+    ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
+    for (const QString &a : actions) {
+        if (a.startsWith(u"slider:"_s)) {
+            ctl<QSlider>(&ib, u"sldFahrstufen"_s)->setValue(a.mid(7).toInt());
+        } else if (a.startsWith(u"anfahren:"_s)) {
+            ctl<QLineEdit>(&ib, u"txtFahrstufe"_s)->setText(a.mid(9));
+            ctl<QPushButton>(&ib, u"btnAnfahren"_s)->click();
+        } else if (a == u"stop"_s) {
+            ctl<QPushButton>(&ib, u"btnStop"_s)->click();
+        } else if (a == u"wechsel"_s) {
+            ctl<QPushButton>(&ib, u"btnFahrtrichtungswechsel"_s)->click();
+        } else if (a == u"funktion"_s) {
+            ctl<QCheckBox>(&ib, u"chkFunktion"_s)->click();
+        } else if (a == u"vor"_s || a == u"zurueck"_s) {
+            ctl<QPushButton>(&ib, a == u"vor"_s ? u"btnFahrtrichtung_1"_s : u"btnFahrtrichtung_0"_s)->click();
+        } else {
+            ctl<QCheckBox>(&ib, u"chkFunctions_"_s + a.mid(1))->click();
+        }
+    }
+    QCOMPARE(bench.station.takeWrites(), bytes);
+    if (actions.contains(u"anfahren:15"_s)) {
+        QCOMPARE(bench.dialogs.messages().size(), 1);
+        QCOMPARE(bench.dialogs.messages().first().text,
+                 u"Der eingegebene Wert liegt über der max. möglichen Fahrstufe !     "_s);
+        QCOMPARE(bench.dialogs.messages().first().title, u" Lokomotive anfahren ..."_s);
+        QCOMPARE(ctl<QLineEdit>(&ib, u"txtFahrstufe"_s)->selectedText(), u"15"_s);
+    } else {
+        QVERIFY(bench.dialogs.messages().isEmpty());
+    }
+}
+
+void TestZentraleDriving::speedLabelColours()
+{
+    Bench bench;
+    FrmZentraleIB ib;
+    auto *slider = ctl<QSlider>(&ib, u"sldFahrstufen"_s);
+    auto *label = ctl<QLabel>(&ib, u"lblFahrstufe"_s);
+    const struct
+    {
+        int step;
+        QColor back;
+        QColor text;
+    } cases[] = {{6, Qt::green, Qt::black}, {7, Qt::yellow, Qt::black}, {10, Qt::yellow, Qt::black},
+                 {11, Qt::red, Qt::white}, {0, Qt::green, Qt::black}};
+    for (const auto &c : cases) {
+        slider->setValue(15 - c.step);
+        QCOMPARE(label->text(), QString::number(c.step));
+        QCOMPARE(label->palette().color(QPalette::Window), c.back);
+        QCOMPARE(label->palette().color(QPalette::WindowText), c.text);
+    }
+}
+
+void TestZentraleDriving::drivingPanelRefusals()
+{
+    Bench bench;
+    FrmZentraleIB ib;
+    ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"300"_s);
+    ctl<QPushButton>(&ib, u"btnAnfahren"_s)->click();
+    ctl<QPushButton>(&ib, u"btnStop"_s)->click();
+    ctl<QPushButton>(&ib, u"btnFahrtrichtung_1"_s)->click();
+    ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3x"_s);
+    ctl<QCheckBox>(&ib, u"chkFunctions_2"_s)->click();
+    QVERIFY(bench.station.takeWrites().isEmpty());
+    QCOMPARE(bench.dialogs.messages().size(), 4);
+    for (const MessageBoxRequest &m : bench.dialogs.messages()) {
+        QCOMPARE(m.text, Verweigerung::kAdresse);
+        QCOMPARE(m.title, kZentraleFehlerbehandlungTitel);
+    }
+    QCOMPARE(ctl<QSlider>(&ib, u"sldFahrstufen"_s)->value(), 15);
+}
+
+void TestZentraleDriving::absoluteDirectionShowsWhatWasSent_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("forwards") << 1 << QByteArray("XL 3, 0, 1, 1, 0, 0, 0, 0\r");
+    QTest::newRow("backwards") << 0 << QByteArray("XL 3, 0, 1, 0, 0, 0, 0, 0\r");
+}
+
+void TestZentraleDriving::absoluteDirectionShowsWhatWasSent()
+{
+    QFETCH(int, button);
+    QFETCH(QByteArray, sent);
+    Bench bench;
+    FrmZentraleIB ib;
+    ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
+    auto *slider = ctl<QSlider>(&ib, u"sldFahrstufen"_s);
+    slider->setValue(6);
+    for (int f : {1, 4, 7})
+        ctl<QCheckBox>(&ib, u"chkFunctions_"_s + QString::number(f))->click();
+    const CommandStationModel::Locomotive &loco = bench.station.station.model().locomotives[3];
+    QCOMPARE(loco.speedStep, 9);
+    QCOMPARE(loco.functions[0], true);
+    bench.station.takeWrites();
+
+    ctl<QPushButton>(&ib, arrayName(u"btnFahrtrichtung"_s, button))->click();
+    // The command alone goes out; the station has stopped and switched the functions off ...
+    QCOMPARE(bench.station.takeWrites(), QList<QByteArray>{sent});
+    QCOMPARE(loco.speedStep, 0);
+    QCOMPARE(loco.functions[0], false);
+    QCOMPARE(loco.functions[3], false);
+    QCOMPARE(*loco.absoluteForward, button == 1);
+    // ... and the panel shows it.
+    QCOMPARE(slider->value(), 15);
+    QCOMPARE(ctl<QLabel>(&ib, u"lblFahrstufe"_s)->text(), u"0"_s);
+    QCOMPARE(ctl<QLabel>(&ib, u"lblFahrstufe"_s)->palette().color(QPalette::Window), QColor(Qt::green));
+    for (int f = 1; f <= 8; ++f)
+        QVERIFY2(!ctl<QCheckBox>(&ib, u"chkFunctions_"_s + QString::number(f))->isChecked(), qPrintable(QString::number(f)));
+    // The panel goes on from there: the function bit drives step 0, a box sends the others off.
+    ctl<QCheckBox>(&ib, u"chkFunktion"_s)->click();
+    ctl<QCheckBox>(&ib, u"chkFunctions_2"_s)->click();
+    QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{b({16, 3}), "XF 3, 0,1,0,0,0,0,0,0,\r"}));
+    QVERIFY(bench.dialogs.messages().isEmpty());
+}
+
+void TestZentraleDriving::motorolaFunctionsSendNothing()
+{
+    Bench bench(Type::ControlUnit6021);
+    FrmZentraleMM mm;
+    for (int i = 1; i <= 4; ++i)
+        ctl<QCheckBox>(&mm, u"chkFunctions_"_s + QString::number(i))->click();
+    QVERIFY(!mm.findChild<QCheckBox *>(u"chkFunctions_5"_s));
+    QVERIFY(!mm.findChild<QPushButton *>(u"btnFahrtrichtung_0"_s));
+    QVERIFY(bench.station.takeWrites().isEmpty());
+    // The panel itself drives; it has no absolute direction, and its direction change stops the
+    // locomotive and shows it.
+    ctl<QSlider>(&mm, u"sldFahrstufen"_s)->setValue(6);
+    ctl<QPushButton>(&mm, u"btnFahrtrichtungswechsel"_s)->click();
+    QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{b({9, 1}), b({0, 1}), b({15, 1})}));
+    QCOMPARE(ctl<QSlider>(&mm, u"sldFahrstufen"_s)->value(), 15);
+    QCOMPARE(ctl<QLabel>(&mm, u"lblFahrstufe"_s)->text(), u"0"_s);
+}
+
+QTEST_MAIN(TestZentraleDriving)
+#include "tst_zentrale_driving.moc"

@@ -1,0 +1,162 @@
+#include "stations/serial_link.h"
+#include "stations/motorola_programmierung.h"
+#include "support/station_fixture.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Zentrale = MotorolaProgrammierung::Zentrale;
+using Ergebnis = MotorolaProgrammierung::Ergebnis;
+using Type = CommandStationModel::Type;
+Q_DECLARE_METATYPE(Zentrale)
+
+namespace {
+
+const ComParameter kDefault{u"COM1"_s, u"9600,N,8,1"_s, u"0"_s};
+
+struct Expected
+{
+    qint64 atMs; // the earliest moment the write may come
+    QByteArray bytes;
+};
+
+QByteArray b(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (int v : values)
+        bytes.append(char(quint8(v)));
+    return bytes;
+}
+
+} // namespace
+
+class TestMotorolaSequence : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void writesTheTimeline_data();
+    void writesTheTimeline();
+    void valueZeroGoesOutAs80();
+    void abortInAPauseWritesNothingMore();
+    void ctsThatNeverRisesEndsTheSequence();
+};
+
+void TestMotorolaSequence::writesTheTimeline_data()
+{
+    QTest::addColumn<Zentrale>("zentrale");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<int>("v");
+    QTest::addColumn<QList<Expected>>("writes");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<qint64>("total");
+
+    const int r = 5, v = 42;
+    QTest::newRow("ControlUnit 6021") << Zentrale::ControlUnit6021 << r << v
+        << QList<Expected>{{1000, b({97})}, {3500, b({0})}, {3550, b({80})}, {4550, b({15, 80})},
+                           {5550, b({96})}, {8050, b({0})}, {8100, b({r})}, {10100, b({0})},
+                           {10150, b({80})}, {11350, b({15})}, {11400, b({r})}, {12900, b({0})},
+                           {12950, b({r})}, {13950, b({15})}, {14000, b({v})}, {18500, b({97})},
+                           {21000, b({96})}}
+        << QStringList{u" initialisiere 6021..."_s, u" Power off..."_s, u" sende Default-Adresse..."_s,
+                       u" sende Umschaltbefehl..."_s, u" Power on..."_s, u" stelle Register (1) ein..."_s,
+                       u" wiederhole Register (1)......"_s, u" bestätige Register..."_s,
+                       u" schreibe in Register..."_s, u" bestätige Registereintrag..."_s, u"log"_s,
+                       u" Power off..."_s, u" Power on..."_s, u" Programmierung beendet !"_s}
+        << qint64(22000);
+    // The station drops CTS for 300 ms after its reset, so W = 0: CTS is back before the wait begins.
+    QTest::newRow("IntelliBox") << Zentrale::IntelliBox << r << v
+        << QList<Expected>{{1000, "X@@\r"}, {3000, "XPT1\r"}, {4000, b({0, 80})}, {5000, b({15, 80})},
+                           {6000, "XPT0\r"}, {7000, b({0})}, {7050, b({r})}, {9050, b({0})}, {9100, b({80})},
+                           {10300, b({15})}, {10350, b({r})}, {11850, b({0})}, {11900, b({r})},
+                           {12900, b({15})}, {12950, b({v})}, {17450, b({97})}, {18950, b({96})}}
+        << QStringList{u" initialisiere IntelliBox..."_s, u" Reset (Kaltstart)..."_s,
+                       u" warte auf CTS der IntelliBox..."_s, u" schalte Programmiermodus ein..."_s,
+                       u" sende Adresse 80..."_s, u" sende Umschaltbefehl..."_s,
+                       u" schalte Programmiermodus aus..."_s, u" stelle Register (1) ein..."_s,
+                       u" stelle Register (2) ein..."_s, u" bestätige Register..."_s,
+                       u" schreibe in Register..."_s, u" bestätige Registereintrag..."_s, u"log"_s,
+                       u" Power off..."_s, u" Power on..."_s, u" Programmierung beendet !"_s}
+        << qint64(19950);
+}
+
+void TestMotorolaSequence::writesTheTimeline()
+{
+    QFETCH(Zentrale, zentrale);
+    QFETCH(int, r);
+    QFETCH(int, v);
+    QFETCH(QList<Expected>, writes);
+    QFETCH(QStringList, texts);
+    QFETCH(qint64, total);
+    StationFixture f(zentrale == Zentrale::IntelliBox ? Type::IntelliBox : Type::ControlUnit6021);
+    openV24(kDefault);
+    QStringList seen;
+    const bool abbruch = false;
+    const Ergebnis ergebnis = MotorolaProgrammierung::ausfuehren(
+        zentrale, r, v, {[&](const QString &t) { seen << t; }, [&] { seen << u"log"_s; }}, abbruch);
+    QCOMPARE(ergebnis, Ergebnis::Beendet);
+    QCOMPARE(seen, texts);
+
+    const auto &actual = f.station.writes();
+    QCOMPARE(actual.size(), writes.size());
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        QCOMPARE(actual.at(i).bytes, writes.at(i).bytes);
+        // Every pause lasts more than its time, so each write comes after its planned moment, and the
+        // gap to the one before is longer than the planned gap.
+        QVERIFY2(actual.at(i).atMs >= writes.at(i).atMs, qPrintable(QString::number(i)));
+        if (i > 0)
+            QVERIFY(actual.at(i).atMs - actual.at(i - 1).atMs > writes.at(i).atMs - writes.at(i - 1).atMs);
+    }
+    QVERIFY(f.clock.monotonicMs() > total);
+    QVERIFY(f.clock.monotonicMs() < total + 40);
+    QCOMPARE(f.station.model().motorolaDecoder.registers.value(r, -1), v);
+    QVERIFY(!f.station.model().motorolaDecoder.programming);
+}
+
+void TestMotorolaSequence::valueZeroGoesOutAs80()
+{
+    StationFixture f(Type::ControlUnit6021);
+    openV24(kDefault);
+    f.station.model().motorolaDecoder.registers[3] = 9;
+    const bool abbruch = false;
+    QCOMPARE(MotorolaProgrammierung::ausfuehren(Zentrale::ControlUnit6021, 3, 0, {}, abbruch), Ergebnis::Beendet);
+    QCOMPARE(f.station.writes().at(14).bytes, b({80}));
+    QCOMPARE(f.station.model().motorolaDecoder.registers.value(3), 0);
+}
+
+void TestMotorolaSequence::abortInAPauseWritesNothingMore()
+{
+    StationFixture f(Type::ControlUnit6021);
+    openV24(kDefault);
+    bool abbruch = false;
+    // Closing the window in the pause after the default address.
+    f.clock.scheduleAt(3520, [&] { abbruch = true; });
+    QStringList seen;
+    QCOMPARE(MotorolaProgrammierung::ausfuehren(Zentrale::ControlUnit6021, 1, 24,
+                                                {[&](const QString &t) { seen << t; }, {}}, abbruch),
+             Ergebnis::Abgebrochen);
+    QCOMPARE(f.clock.monotonicMs(), 3520);
+    QCOMPARE(f.takeWrites(), (QList<QByteArray>{b({97}), b({0})}));
+    QCOMPARE(seen.last(), u" sende Default-Adresse..."_s);
+    QCOMPARE(f.clock.pendingTimers(), 0);
+}
+
+void TestMotorolaSequence::ctsThatNeverRisesEndsTheSequence()
+{
+    StationFixture f(Type::IntelliBox);
+    openV24(kDefault);
+    f.station.model().switches.ctsNeverRises = true;
+    const bool abbruch = false;
+    QCOMPARE(MotorolaProgrammierung::ausfuehren(Zentrale::IntelliBox, 1, 24, {}, abbruch), Ergebnis::KeinCts);
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{"X@@\r"});
+    QVERIFY(f.clock.monotonicMs() > 2000 + kUnabortableWaitMs);
+    QVERIFY(f.clock.monotonicMs() < 2000 + kUnabortableWaitMs + 20);
+
+    // Closing the window in the CTS wait ends it at once.
+    bool closing = false;
+    f.clock.scheduleAt(f.clock.monotonicMs() + 2500, [&] { closing = true; });
+    QCOMPARE(MotorolaProgrammierung::ausfuehren(Zentrale::IntelliBox, 1, 24, {}, closing), Ergebnis::Abgebrochen);
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{"X@@\r"});
+}
+
+QTEST_MAIN(TestMotorolaSequence)
+#include "tst_motorola_sequence.moc"

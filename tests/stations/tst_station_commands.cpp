@@ -1,0 +1,384 @@
+#include "stations/programming_track.h"
+#include "stations/serial_link.h"
+#include "stations/station_commands.h"
+#include "platform/error.h"
+#include "support/error_number.h"
+#include "support/station_fixture.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const ComParameter kDefault{u"COM1"_s, u"9600,N,8,1"_s, u"0"_s};
+
+QString refusalOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const DeviceRefusal &refusal) {
+        return refusal.description();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestStationCommands : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void encoding_data();
+    void encoding();
+    void specialOptionReply_data();
+    void specialOptionReply();
+    void readToTheEnd_data();
+    void readToTheEnd();
+    void readToTheEndGivesUpOrAborts();
+    void pauseAndCtsWaitEndOnAbort();
+    void programmingTrackExchange();
+    void programmingTrackRefusesBeforeSending_data();
+    void programmingTrackRefusesBeforeSending();
+    void programmingTrackSendsTheLastValidValues_data();
+    void programmingTrackSendsTheLastValidValues();
+    void replyValue_data();
+    void replyValue();
+    void driveCommandDuringWaitLosesNoReply();
+    void addressChecks_data();
+    void addressChecks();
+};
+
+void TestStationCommands::encoding_data()
+{
+    using namespace Zentralenbefehl;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("read") << programmiergleisLesen(7) << QByteArray("XPTRD7\r");
+    QTest::newRow("list read, with the blank") << programmiergleisLesen(29, true) << QByteArray("XPTRD 29\r");
+    QTest::newRow("write, value as given") << programmiergleisSchreiben(1, u"003"_s) << QByteArray("XPTWD1, 003\r");
+    QTest::newRow("functions all off")
+        << funktionen(u"3"_s, {}) << QByteArray("XF 3, 0,0,0,0,0,0,0,0,\r");
+    QTest::newRow("F1 and F4") << funktionen(u"3"_s, {true, false, false, true, false, false, false, false})
+                               << QByteArray("XF 3, 1,0,0,1,0,0,0,0,\r");
+    QTest::newRow("forwards") << absoluteRichtung(u"3"_s, true) << QByteArray("XL 3, 0, 1, 1, 0, 0, 0, 0\r");
+    QTest::newRow("backwards") << absoluteRichtung(u"3"_s, false) << QByteArray("XL 3, 0, 1, 0, 0, 0, 0, 0\r");
+    QTest::newRow("special option 2") << sonderoption(2) << QByteArray("\x58\xA4\x02\x00", 4);
+    QTest::newRow("special option 663, low byte first") << sonderoption(663) << QByteArray("\x58\xA4\x97\x02", 4);
+    QTest::newRow("step 14 with function") << fahrbefehl(14 + kFunktionsbit, 3) << QByteArray("\x1E\x03", 2);
+    QTest::newRow("direction change with function")
+        << fahrbefehl(kUmschaltbefehl + kFunktionsbit, 3) << QByteArray("\x1F\x03", 2);
+    QTest::newRow("power on, power off") << QByteArray(1, kPowerOn) + kPowerOff << QByteArray("\x60\x61", 2);
+    QTest::newRow("programming mode, reset")
+        << kProgrammiermodusEin + kProgrammiermodusAus + kReset << QByteArray("XPT1\rXPT0\rX@@\r");
+    QTest::newRow("version, status, baud") << kVersion + kStatus + kBaudrate << QByteArray("XV\rXY\rXB\r");
+}
+
+void TestStationCommands::encoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(bytes, expected);
+}
+
+void TestStationCommands::specialOptionReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("silence is 0") << QByteArray() << true << 0;
+    QTest::newRow("status 0, value") << QByteArray("\x00\x53", 2) << true << 83;
+    QTest::newRow("status 0 alone") << QByteArray(1, '\0') << true << 0;
+    QTest::newRow("extra bytes ignored") << QByteArray("\x00\x05\x09", 3) << true << 5;
+    QTest::newRow("high value") << QByteArray("\x00\xFF", 2) << true << 255;
+    QTest::newRow("refused") << QByteArray("\x02", 1) << false << 0;
+}
+
+void TestStationCommands::specialOptionReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const SonderoptionWert wert = sonderoptionAuswerten(reply);
+    QCOMPARE(wert.gueltig, valid);
+    QCOMPARE(wert.wert, value);
+}
+
+void TestStationCommands::readToTheEnd_data()
+{
+    QTest::addColumn<int>("option"); // 0: the text command "XB"
+    QTest::addColumn<qint64>("delay");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<qint64>("interval");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<qint64>("endsAt");
+
+    QTest::newRow("text at once") << 0 << qint64(0) << 1 << qint64(0) << QByteArray("19200\r]") << qint64(0);
+    QTest::newRow("text later than a second") << 0 << qint64(1500) << 1 << qint64(0) << QByteArray("19200\r]")
+                                             << qint64(1500);
+    QTest::newRow("text in four pieces") << 0 << qint64(200) << 4 << qint64(600) << QByteArray("19200\r]")
+                                        << qint64(2000);
+    QTest::newRow("text at the last moment") << 0 << qint64(9900) << 1 << qint64(0) << QByteArray("19200\r]")
+                                            << qint64(9900);
+    QTest::newRow("option later than a second") << 663 << qint64(1200) << 1 << qint64(0)
+                                                << QByteArray("\0\1", 2) << qint64(1200);
+    // The status 0 alone is no whole reply: its value follows.
+    QTest::newRow("option, value after the status") << 663 << qint64(0) << 2 << qint64(1500)
+                                                   << QByteArray("\0\1", 2) << qint64(1500);
+    QTest::newRow("option refused: the status alone") << 12 << qint64(300) << 1 << qint64(0)
+                                                      << QByteArray("\4") << qint64(300);
+}
+
+void TestStationCommands::readToTheEnd()
+{
+    QFETCH(int, option);
+    QFETCH(qint64, delay);
+    QFETCH(int, pieces);
+    QFETCH(qint64, interval);
+    QFETCH(QByteArray, reply);
+    QFETCH(qint64, endsAt);
+    StationFixture f;
+    openV24(kDefault);
+    f.station.model().specialOptionStatus[12] = 4;
+    f.station.model().switches.replyDelayMs = delay;
+    f.station.model().switches.pieces = pieces;
+    f.station.model().switches.pieceIntervalMs = interval;
+    // What an earlier command left in the buffer is no part of the reply.
+    f.station.inject("stale]");
+    const bool abbruch = false;
+    const Antwort antwort = option ? askSpecialOption(option, &abbruch) : askText(Zentralenbefehl::kBaudrate, &abbruch);
+    QCOMPARE(antwort.ende, AntwortEnde::Vollstaendig);
+    QCOMPARE(antwort.text, reply);
+    QCOMPARE(f.clock.monotonicMs(), endsAt);
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{option ? Zentralenbefehl::sonderoption(option) : Zentralenbefehl::kBaudrate});
+}
+
+void TestStationCommands::readToTheEndGivesUpOrAborts()
+{
+    StationFixture f;
+    openV24(kDefault);
+    CommandStationModel &model = f.station.model();
+    bool abbruch = false;
+
+    // Silence, and a reply that never reaches its prompt: no answer after the ten seconds, also for a
+    // wait the user could abort.
+    model.switches.silent = true;
+    Antwort antwort = askText(Zentralenbefehl::kVersion, &abbruch);
+    QCOMPARE(antwort.ende, AntwortEnde::KeineAntwort);
+    QCOMPARE(f.clock.monotonicMs(), kUnabortableWaitMs + 1);
+    qint64 start = f.clock.monotonicMs();
+    QCOMPARE(askSpecialOption(663).ende, AntwortEnde::KeineAntwort);
+    // The reply given up before is owed: the line is waited quiet first.
+    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
+    model.switches.silent = false;
+    model.switches.wrongReply = "IntelliBox";
+    start = f.clock.monotonicMs();
+    antwort = askText(Zentralenbefehl::kVersion, &abbruch);
+    QCOMPARE(antwort.ende, AntwortEnde::KeineAntwort);
+    // The reply given up before is owed: the line is waited quiet first.
+    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
+
+    // The abort ends the wait at once.
+    model.switches.wrongReply.reset();
+    model.switches.replyDelayMs = 5000;
+    start = f.clock.monotonicMs();
+    f.clock.scheduleAt(start + 400, [&] { abbruch = true; });
+    QCOMPARE(askText(Zentralenbefehl::kVersion, &abbruch).ende, AntwortEnde::Abgebrochen);
+    QCOMPARE(f.clock.monotonicMs() - start, 400);
+}
+
+void TestStationCommands::pauseAndCtsWaitEndOnAbort()
+{
+    StationFixture f;
+    openV24(kDefault);
+    bool abbruch = false;
+    f.clock.scheduleAt(300, [&] { abbruch = true; });
+    QVERIFY(!subPause(1000, &abbruch));
+    QCOMPARE(f.clock.monotonicMs(), 300);
+    QVERIFY(!subPause(1000, &abbruch));
+    QCOMPARE(f.clock.monotonicMs(), 300);
+
+    abbruch = false;
+    QVERIFY(subPause(50, &abbruch));
+    f.station.model().switches.ctsNeverRises = true;
+    f.station.output("X@@\r");
+    f.clock.scheduleAt(f.clock.monotonicMs() + 2000, [&] { abbruch = true; });
+    const qint64 start = f.clock.monotonicMs();
+    QVERIFY(!warteAufCts(kUnabortableWaitMs, &abbruch));
+    QVERIFY(f.clock.monotonicMs() - start >= 2000);
+    QVERIFY(f.clock.monotonicMs() - start < 2020);
+    QCOMPARE(f.clock.pendingTimers(), 0);
+}
+
+void TestStationCommands::programmingTrackExchange()
+{
+    StationFixture f;
+    openV24(kDefault);
+    bool abbruch = true; // a stale abort must not end the next transfer
+    Programmiergleis gleis(abbruch);
+
+    f.station.inject("stale]");
+    Programmiergleis::Antwort antwort = gleis.lesen(29);
+    QVERIFY(!antwort.abgebrochen);
+    QCOMPARE(antwort.text, u"6 Ok\r"_s);
+    QCOMPARE(Programmiergleis::wert(antwort.text), 6);
+
+    f.station.model().switches.pieces = 3;
+    f.station.model().switches.pieceIntervalMs = 100;
+    antwort = gleis.schreiben(3, u"012"_s);
+    QCOMPARE(antwort.text, u"Ok\r"_s);
+    QCOMPARE(f.station.model().cvs.value(3), 12);
+    gleis.beenden();
+    QCOMPARE(f.takeWrites(), (QList<QByteArray>{"XPTRD29\r", "XPTWD3, 012\r", "XPT0\r"}));
+
+    // A bare prompt ends the wait at once.
+    f.station.model().switches = {};
+    f.station.model().switches.wrongReply = "]";
+    const qint64 start = f.clock.monotonicMs();
+    QCOMPARE(gleis.lesen(1).text, QString());
+    QCOMPARE(f.clock.monotonicMs(), start);
+
+    // A silent station: only the abort ends the wait.
+    f.station.model().switches.silent = true;
+    f.clock.scheduleAt(f.clock.monotonicMs() + 5000, [&] { abbruch = true; });
+    antwort = gleis.lesen(1, true);
+    QVERIFY(antwort.abgebrochen);
+    QCOMPARE(f.takeWrites(), (QList<QByteArray>{"XPTRD1\r", "XPTRD 1\r"}));
+}
+
+void TestStationCommands::programmingTrackRefusesBeforeSending_data()
+{
+    QTest::addColumn<qint64>("cv");
+    QTest::addColumn<QString>("value"); // empty: a read
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("CV 0") << qint64(0) << QString() << Verweigerung::kCvNummer;
+    QTest::newRow("CV 1025") << qint64(1025) << QString() << Verweigerung::kCvNummer;
+    QTest::newRow("CV 40000 written") << qint64(40000) << u"3"_s << Verweigerung::kCvNummer;
+    QTest::newRow("value 256") << qint64(1) << u"256"_s << Verweigerung::kWert;
+    QTest::newRow("value not a number") << qint64(1) << u"1a"_s << Verweigerung::kWert;
+    QTest::newRow("value negative") << qint64(1) << u"-1"_s << Verweigerung::kWert;
+    QTest::newRow("empty value") << qint64(1) << u" "_s << Verweigerung::kWert;
+}
+
+void TestStationCommands::programmingTrackRefusesBeforeSending()
+{
+    QFETCH(qint64, cv);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    StationFixture f;
+    openV24(kDefault);
+    bool abbruch = false;
+    Programmiergleis gleis(abbruch);
+    QCOMPARE(refusalOf([&] { value.isEmpty() ? gleis.lesen(cv) : gleis.schreiben(cv, value); }), refusal);
+    QVERIFY(f.station.writes().isEmpty());
+}
+
+void TestStationCommands::programmingTrackSendsTheLastValidValues_data()
+{
+    QTest::addColumn<qint64>("cv");
+    QTest::addColumn<QString>("value"); // empty: a read
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("CV 1024 read") << qint64(1024) << QString() << QByteArray("XPTRD1024\r");
+    QTest::newRow("CV 1 read") << qint64(1) << QString() << QByteArray("XPTRD1\r");
+    QTest::newRow("CV 1024, value 255") << qint64(1024) << u"255"_s << QByteArray("XPTWD1024, 255\r");
+    QTest::newRow("value 0") << qint64(3) << u"0"_s << QByteArray("XPTWD3, 0\r");
+    QTest::newRow("blanks around the value dropped") << qint64(3) << u" 12 "_s << QByteArray("XPTWD3, 12\r");
+}
+
+// The highest CV and value go out as they are, and a value typed with blanks goes out without them.
+void TestStationCommands::programmingTrackSendsTheLastValidValues()
+{
+    QFETCH(qint64, cv);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, sent);
+    StationFixture f;
+    openV24(kDefault);
+    bool abbruch = false;
+    Programmiergleis gleis(abbruch);
+    QCOMPARE(refusalOf([&] { value.isEmpty() ? gleis.lesen(cv) : gleis.schreiben(cv, value); }), QString());
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{sent});
+}
+
+void TestStationCommands::replyValue_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("value");      // -1: refused as no value
+    QTest::addColumn<int>("error");      // error number when there is no blank
+    QTest::newRow("value and text") << u"47 Ok\r"_s << 47 << 0;
+    QTest::newRow("an error reply") << u"Error: no ACK\r"_s << -1 << 0;
+    QTest::newRow("blank first") << u" 5"_s << -1 << 0;
+    QTest::newRow("above 255") << u"300 Ok"_s << -1 << 0;
+    QTest::newRow("no blank") << u"Ok\r"_s << -1 << 5;
+}
+
+void TestStationCommands::replyValue()
+{
+    QFETCH(QString, reply);
+    QFETCH(int, value);
+    QFETCH(int, error);
+    if (error) {
+        QCOMPARE(errorNumberOf([&] { Programmiergleis::wert(reply); }), error);
+        return;
+    }
+    if (value < 0)
+        QCOMPARE(refusalOf([&] { Programmiergleis::wert(reply); }), Verweigerung::kAntwort);
+    else
+        QCOMPARE(Programmiergleis::wert(reply), value);
+}
+
+void TestStationCommands::driveCommandDuringWaitLosesNoReply()
+{
+    StationFixture f;
+    openV24(kDefault);
+    bool abbruch = false;
+    Programmiergleis gleis(abbruch);
+    // A STOP from the driving panel falls due in the same pass as the reply, just after it arrived:
+    // the drive command empties the input before the wait looks at it. (The STOP is planned once the
+    // read is on its way, so that it runs after the reply.)
+    f.station.model().switches.replyDelayMs = 500;
+    bool sent = false;
+    f.clock.scheduleAt(0, [&] {
+        f.clock.scheduleAt(500, [&] {
+            subSendeFahrbefehl(u"0"_s, u"3"_s);
+            sent = f.station.inBufferCount() == 0;
+        });
+    });
+    const Programmiergleis::Antwort antwort = gleis.lesen(29);
+    QVERIFY(sent);
+    QVERIFY(!antwort.abgebrochen);
+    QCOMPARE(antwort.text, u"6 Ok\r"_s);
+    QCOMPARE(f.clock.monotonicMs(), 500);
+}
+
+void TestStationCommands::addressChecks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("address");   // -1: refused
+    QTest::addColumn<QString>("asText"); // empty: refused as the address of a text command
+    QTest::newRow("3") << u"3"_s << 3 << u"3"_s;
+    QTest::newRow("leading zeros") << u"007"_s << 7 << u"007"_s;
+    QTest::newRow("255") << u"255"_s << 255 << u"255"_s;
+    QTest::newRow("blanks around, sent without them") << u" 12 "_s << 12 << u"12"_s;
+    QTest::newRow("256") << u"256"_s << -1 << QString();
+    QTest::newRow("empty") << QString() << 0 << QString();
+    QTest::newRow("comma inside") << u"3,1"_s << 3 << QString();
+    QTest::newRow("negative") << u"-1"_s << -1 << QString();
+}
+
+void TestStationCommands::addressChecks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, address);
+    QFETCH(QString, asText);
+    if (address < 0)
+        QCOMPARE(refusalOf([&] { pruefeAdresse(text); }), Verweigerung::kAdresse);
+    else
+        QCOMPARE(pruefeAdresse(text), address);
+    if (asText.isEmpty())
+        QCOMPARE(refusalOf([&] { pruefeAdressText(text); }), Verweigerung::kAdresse);
+    else
+        QCOMPARE(pruefeAdressText(text), asText);
+}
+
+QTEST_MAIN(TestStationCommands)
+#include "tst_station_commands.moc"
