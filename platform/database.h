@@ -142,7 +142,8 @@ public:
     // Hands each row of a query to `row`, its values as a record set reads them, and keeps none: for a
     // listing that makes its own rows. The statement is open while `row` runs, which must not use the
     // database.
-    void forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const QueryRow &)> &row);
+    void forEachRow(const QString &sql, const QVariantList &params,
+                    const std::function<void(const QueryRow &)> &row);
     // The whole table in the order of one of its indexes (the index name as the table knows it).
     std::shared_ptr<Recordset> openTable(const QString &table, const QString &indexName = {});
 
@@ -238,8 +239,9 @@ private:
 
 // A record set, materialised when opened (its rows' values read then or on demand, see RowValues).
 // Single-table statements without DISTINCT, aggregates, grouping or UNION are editable (rows keyed by
-// the table's rowid); every other statement gives a read-only set. Clones share the rows, so each sees the others' edits; each keeps its own current
-// record. A row added joins the end of the set; edited rows that stop matching stay until Requery.
+// the table's rowid); every other statement gives a read-only set. Clones share the rows, so each sees
+// the others' edits; each keeps its own current record. A row added joins the end of the set; edited
+// rows that stop matching stay until Requery.
 class Recordset final : public QObject
 {
     Q_OBJECT

@@ -140,16 +140,17 @@ QStringList queryPlan(DbConnection &conn, const QString &sql)
 }
 
 // The rowids of `rows`, a select of whole rows cut at its ORDER BY, in the order of `sql`, that select
-// itself (the order the engine meets them in when it has none). The engine sorts the rowids alone, a few bytes a row where the whole rows would fill its
-// sorter and spill into temporary files. Equal keys come in the order the rows are met, so the rowids
+// itself (the order the engine meets them in when it has none). The engine sorts the rowids alone, a few
+// bytes a row where the whole rows would fill its sorter and spill into temporary files. Equal keys come in the order the rows are met, so the rowids
 // must take the same way through the table and its indexes as the whole rows (an index read backwards
 // for a descending order gives them backwards): a select of the rowid alone may instead walk an index
 // that holds the sorted column, which the whole rows never would; then there is no answer.
 std::optional<QVector<qint64>> sortedRowids(DbConnection &conn, const OrderedSelect &rows, const QString &sql,
                                             const QVariantList &params)
 {
-    const QString keys = rows.order.isEmpty() ? QStringLiteral("SELECT _rowid_ %1").arg(rows.rows)
-                                              : QStringLiteral("SELECT _rowid_ %1 ORDER BY %2").arg(rows.rows, rows.order);
+    const QString keys = rows.order.isEmpty()
+                             ? QStringLiteral("SELECT _rowid_ %1").arg(rows.rows)
+                             : QStringLiteral("SELECT _rowid_ %1 ORDER BY %2").arg(rows.rows, rows.order);
     if (queryPlan(conn, keys) != queryPlan(conn, sql))
         return std::nullopt;
     Statement st(conn, keys);
@@ -215,7 +216,10 @@ struct RecordStore
     {
     public:
         Values() = default;
-        Values(const Values &other) : m_values(other.m_values ? std::make_unique<QVector<QVariant>>(*other.m_values) : nullptr) {}
+        Values(const Values &other)
+            : m_values(other.m_values ? std::make_unique<QVector<QVariant>>(*other.m_values) : nullptr)
+        {
+        }
         Values(Values &&) noexcept = default;
         Values &operator=(Values other) noexcept
         {
@@ -616,7 +620,8 @@ QString QueryRow::text(int column) const
     return value(column).toString();
 }
 
-void Database::forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const QueryRow &)> &row)
+void Database::forEachRow(const QString &sql, const QVariantList &params,
+                          const std::function<void(const QueryRow &)> &row)
 {
     Statement st(*m_conn, jet::rewriteSql(sql));
     st.bind(params);

@@ -57,7 +57,10 @@ char *describe(const SetState &s)
     QStringList current;
     for (const QVariant &v : s.current)
         current << v.toString();
-    return qstrdup(qPrintable(u"%1 rows, at %2 (bof %3, eof %4): %5"_s.arg(s.count).arg(s.position).arg(s.bof).arg(s.eof)
+    return qstrdup(qPrintable(u"%1 rows, at %2 (bof %3, eof %4): %5"_s.arg(s.count)
+                                  .arg(s.position)
+                                  .arg(s.bof)
+                                  .arg(s.eof)
                                   .arg(current.join(u"|"_s).left(200))));
 }
 
@@ -161,7 +164,8 @@ void TestRecordsetOnDemand::sameAsReadAtOpening_data()
         rs.moveFirst();
         rs.setBookmark(mark);
     });
-    const Step writtenElsewhereThenRequeried = [](Database &, Database &other, Recordset &rs, std::shared_ptr<Recordset> &) {
+    const Step writtenElsewhereThenRequeried = [](Database &, Database &other, Recordset &rs,
+                                                  std::shared_ptr<Recordset> &) {
         other.execute(u"UPDATE Lokomotiven SET Bezeichnung = 'anders', lfdNr = lfdNr + 5000 WHERE lfdNr % 3 = 0"_s);
         other.execute(u"DELETE FROM Lokomotiven WHERE lfdNr % 7 = 0"_s);
         rs.requery();
