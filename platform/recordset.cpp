@@ -3,6 +3,7 @@
 // clones simply share the rows.
 
 #include "platform/database_internal.h"
+#include "platform/packed_row.h"
 #include "platform/record_order.h"
 
 #include <QPointer>
@@ -20,8 +21,8 @@
 
 namespace {
 
-// Short texts that repeat down a column (makers, gauges, states, CV ranges) are read once and shared, which
-// saves most of the allocations of a large set. A column with many different values stops caching.
+// Short texts that repeat down a column (makers, gauges, states, CV ranges) are read once and shared: a
+// walk over many rows then allocates little. A column with many different values stops caching.
 class TextCache
 {
 public:
@@ -208,44 +209,23 @@ struct WriteMark
     }
 };
 
+// Text columns are packed as the engine holds them; the others as they read.
+struct ColumnReader
+{
+    sqlite3_stmt *stmt;
+    int first;
+    const QVector<dbimpl::ReadKind> &kinds;
+    bool isText(int c) const { return kinds[c] == dbimpl::ReadKind::Text; }
+    QVariant operator()(int c) const { return dbimpl::readColumn(stmt, c + first, kinds[c]); }
+};
+
 struct RecordStore
 {
-    // A row's values behind one pointer, none until they are read: a set whose values are read on
-    // demand holds little more than the rowids of its rows.
-    class Values
-    {
-    public:
-        Values() = default;
-        Values(const Values &other)
-            : m_values(other.m_values ? std::make_unique<QVector<QVariant>>(*other.m_values) : nullptr)
-        {
-        }
-        Values(Values &&) noexcept = default;
-        Values &operator=(Values other) noexcept
-        {
-            m_values.swap(other.m_values);
-            return *this;
-        }
-        ~Values() = default;
-        bool isEmpty() const { return !m_values || m_values->isEmpty(); }
-        QVector<QVariant> &get()
-        {
-            if (!m_values)
-                m_values = std::make_unique<QVector<QVariant>>();
-            return *m_values;
-        }
-        QVariant &operator[](int column) { return get()[column]; }
-        const QVariant &operator[](int column) const { return (*m_values)[column]; }
-
-    private:
-        std::unique_ptr<QVector<QVariant>> m_values;
-    };
-
     struct Row
     {
         qint64 rowid = 0;
         Recordset::Bookmark serial = 0;
-        Values values;
+        PackedRow values; // empty until read, in a set whose values are read on demand
     };
 
     std::shared_ptr<DbConnection> conn;
@@ -278,11 +258,12 @@ struct RecordStore
     bool readKeys();
     // The values of a row, read now if they were left for later. A row that is no longer in its table
     // (deleted through another record set or connection before it was used) holds Nulls but its counter.
-    QVector<QVariant> &valuesOf(int row);
+    const PackedRow &rowValues(int row);
+    QVector<QVariant> valuesOf(int row) { return rowValues(row).all(); }
     QVariant valueAt(int row, int ordinal);
     static QVariant keyValue(qint64 rowid); // the counter's value of the row with this rowid
     // Reads the rows of `statement` (the executed one or the same select without its order).
-    void readRows(const QString &statement);
+    void readRows(const QString &statement, qsizetype expectedRows = 0);
     // Puts the rows into the order of `rowids`, numbering them anew; false, with the rows left as they
     // were, when the rowids are not exactly those of the rows.
     bool putInOrder(const QVector<qint64> &rowids);
@@ -339,7 +320,7 @@ void RecordStore::load()
         // The whole rows in the table's order, then put into the order of their rowids.
         const ReadSnapshot snapshot(*conn);
         if (const std::optional<QVector<qint64>> rowids = sortedRowids(*conn, *ordered, executed, params)) {
-            readRows(QStringLiteral("SELECT _rowid_, * ") + ordered->rows);
+            readRows(QStringLiteral("SELECT _rowid_, * ") + ordered->rows, rowids->size());
             if (putInOrder(*rowids))
                 return;
         }
@@ -349,28 +330,60 @@ void RecordStore::load()
 
 bool RecordStore::putInOrder(const QVector<qint64> &rowids)
 {
-    if (rowids.size() != rows.size())
+    const int n = int(rows.size());
+    if (rowids.size() != n)
         return false;
-    QHash<qint64, int> rowOf;
-    rowOf.reserve(rows.size());
-    for (int r = 0; r < rows.size(); ++r)
-        rowOf.insert(rows[r].rowid, r);
+    // order[i]: the row that goes to place i. Rows read in the table's own order are sorted by rowid
+    // and found by halving; others through a hash.
     QVector<int> order;
-    order.reserve(rows.size());
-    for (const qint64 rowid : rowids) {
-        const auto found = rowOf.find(rowid);
-        if (found == rowOf.end() || found.value() < 0)
-            return false;
-        order.append(found.value());
-        found.value() = -1; // each row once
+    order.reserve(n);
+    const auto byRowid = [](const Row &a, const Row &b) { return a.rowid < b.rowid; };
+    if (std::is_sorted(rows.cbegin(), rows.cend(), byRowid)) {
+        for (const qint64 rowid : rowids) {
+            const auto found = std::lower_bound(rows.cbegin(), rows.cend(), rowid,
+                                                [](const Row &r, qint64 id) { return r.rowid < id; });
+            if (found == rows.cend() || found->rowid != rowid)
+                return false;
+            order.append(int(found - rows.cbegin()));
+        }
+    } else {
+        QHash<qint64, int> rowOf;
+        rowOf.reserve(n);
+        for (int r = 0; r < n; ++r)
+            rowOf.insert(rows[r].rowid, r);
+        for (const qint64 rowid : rowids) {
+            const auto found = rowOf.constFind(rowid);
+            if (found == rowOf.cend())
+                return false;
+            order.append(found.value());
+        }
     }
-    QVector<Row> sorted;
-    sorted.reserve(rows.size());
+    // Each row once, or the rows stay as they were.
+    std::vector<bool> placed(size_t(n), false);
     for (const int r : std::as_const(order)) {
-        sorted.append(std::move(rows[r]));
-        sorted.back().serial = nextSerial++;
+        if (placed[size_t(r)])
+            return false;
+        placed[size_t(r)] = true;
     }
-    rows = std::move(sorted);
+    // Moved along the cycles of the order, in place: no second array of rows.
+    std::fill(placed.begin(), placed.end(), false);
+    for (int start = 0; start < n; ++start) {
+        if (placed[size_t(start)])
+            continue;
+        Row held = std::move(rows[start]);
+        for (int to = start;;) {
+            placed[size_t(to)] = true;
+            const int from = order[to];
+            if (from == start) {
+                rows[to] = std::move(held);
+                break;
+            }
+            rows[to] = std::move(rows[from]);
+            to = from;
+        }
+    }
+    for (Row &row : rows)
+        row.serial = nextSerial++;
     return true;
 }
 
@@ -427,7 +440,7 @@ void RecordStore::describe(sqlite3_stmt *stmt)
     }
 }
 
-void RecordStore::readRows(const QString &statement)
+void RecordStore::readRows(const QString &statement, qsizetype expectedRows)
 {
     Statement st(*conn, statement);
     st.bind(params);
@@ -436,21 +449,16 @@ void RecordStore::readRows(const QString &statement)
     if (fields.isEmpty())
         describe(stmt);
     rows.clear();
+    rows.reserve(expectedRows);
     const int n = fields.size();
-    std::vector<TextCache> texts(n);
+    const ColumnReader read{stmt, first, kinds};
+    std::string scratch;
     while (st.step()) {
         Row row;
         row.serial = nextSerial++;
         if (updatable)
             row.rowid = sqlite3_column_int64(stmt, 0);
-        row.values.get().resize(n);
-        for (int c = 0; c < n; ++c) {
-            const int column = c + first;
-            if (kinds[c] == dbimpl::ReadKind::Text && sqlite3_column_type(stmt, column) == SQLITE_TEXT)
-                row.values[c] = texts[c].get(stmt, column);
-            else
-                row.values[c] = dbimpl::readColumn(stmt, column, kinds[c]);
-        }
+        row.values.readFrom(stmt, first, n, read, scratch);
         rows.append(std::move(row));
     }
     // Expression columns take their type from the first value they hold.
@@ -459,7 +467,7 @@ void RecordStore::readRows(const QString &statement)
             continue;
         fields[c].type = JetType::Text;
         for (const Row &r : rows) {
-            const QVariant &v = r.values[c];
+            const QVariant v = r.values.at(c);
             if (v.isNull())
                 continue;
             if (v.typeId() == QMetaType::Double)
@@ -516,24 +524,26 @@ bool RecordStore::readKeys()
     return true;
 }
 
-QVector<QVariant> &RecordStore::valuesOf(int r)
+const PackedRow &RecordStore::rowValues(int r)
 {
     Row &row = rows[r];
     if (!onDemand || !row.values.isEmpty())
-        return row.values.get();
-    row.values.get().resize(fields.size());
+        return row.values;
     // A closed connection reads nothing more: the rows not used before show Nulls.
-    if (!conn->db)
-        return row.values.get();
-    Statement st(*conn, rowStatement);
-    st.bind({row.rowid});
-    if (st.step()) {
-        for (int c = 0; c < fields.size(); ++c)
-            row.values[c] = dbimpl::readColumn(st.get(), c + 1, kinds[c]);
-    } else if (rowidField >= 0) {
-        row.values[rowidField] = keyValue(row.rowid);
+    if (conn->db) {
+        Statement st(*conn, rowStatement);
+        st.bind({row.rowid});
+        if (st.step()) {
+            std::string scratch;
+            row.values.readFrom(st.get(), 1, int(fields.size()), ColumnReader{st.get(), 1, kinds}, scratch);
+            return row.values;
+        }
     }
-    return row.values.get();
+    QVector<QVariant> none(fields.size());
+    if (conn->db && rowidField >= 0)
+        none[rowidField] = keyValue(row.rowid);
+    row.values.assign(none);
+    return row.values;
 }
 
 QVariant RecordStore::valueAt(int r, int ordinal)
@@ -541,7 +551,7 @@ QVariant RecordStore::valueAt(int r, int ordinal)
     // The counter is the rowid: looking a record up by its key reads no row.
     if (ordinal == rowidField && onDemand && rows[r].values.isEmpty())
         return keyValue(rows[r].rowid);
-    return valuesOf(r)[ordinal];
+    return rowValues(r).at(ordinal);
 }
 
 QVariant RecordStore::keyValue(qint64 rowid)
@@ -569,8 +579,11 @@ void RecordStore::rereadRow(Row &row)
     st.bind({row.rowid});
     if (!st.step())
         return;
+    QVector<QVariant> values = row.values.all();
+    values.resize(fields.size());
     for (int k = 0; k < ordinals.size(); ++k)
-        row.values[ordinals[k]] = dbimpl::readColumn(st.get(), k, kinds[ordinals[k]]);
+        values[ordinals[k]] = dbimpl::readColumn(st.get(), k, kinds[ordinals[k]]);
+    row.values.assign(values);
 }
 
 // ---- opening ----------------------------------------------------------------------------------------
@@ -1026,7 +1039,7 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
         RecordStore::Row newRow;
         newRow.rowid = sqlite3_last_insert_rowid(db);
         newRow.serial = s.nextSerial++;
-        newRow.values.get() = values;
+        newRow.values.assign(values);
         s.rereadRow(newRow);
         const int oldCount = int(s.rows.size());
         s.rows.append(std::move(newRow));
@@ -1048,10 +1061,11 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
         st.bind(params);
         st.step();
     }
-    QVector<QVariant> &held = s.valuesOf(row);
+    QVector<QVariant> held = s.valuesOf(row);
     for (int i = 0; i < s.fields.size(); ++i)
         if (changed[i] && !s.origin[i].isEmpty())
             held[i] = values[i];
+    s.rows[row].values.assign(held);
     s.tellMembers([row](Recordset *m) { emit m->rowChanged(row); });
 }
 
