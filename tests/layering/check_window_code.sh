@@ -24,14 +24,13 @@ code() {
     local dirs=() d
     for d in "$@"; do [ -d "$d" ] && dirs+=("$d"); done
     [ ${#dirs[@]} -gt 0 ] || return 0
-    find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -type f | sort | while IFS= read -r file; do
-        perl -0777 -ne '
+    # One perl for all files: it reads each file whole, $ARGV naming it.
+    find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -type f -print0 | sort -z | xargs -0 perl -0777 -ne '
             s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\x27(?:\\.|[^\x27\\\n])*\x27}{
                 my $m = $&; $m =~ s/[^\n]/ /g; $m }gse;
             my $n = 0;
             for my $line (split /\n/, $_, -1) { $n++; print "$ARGV:$n:$line\n"; }
-        ' "$file"
-    done
+        '
 }
 
 # refuse <rule> <file> <line> <text>
