@@ -42,6 +42,7 @@
 #include <cctype>
 #include <cstdio>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -204,7 +205,9 @@ DetailRun runDetails(Hauptmenu &main)
             QTimer::singleShot(1, measured);
             return;
         }
-        window->grab();
+        // Painted into the window itself, as the program paints it (a grab would paint a picture of its
+        // own, megabytes the window never holds).
+        window->repaint();
         run.open = timer.nsecsElapsed() / 1e6;
         run.opened = residentMiB();
         window->close();
@@ -334,6 +337,13 @@ const Overview *overviewNamed(const QByteArray &key)
 
 int main(int argc, char **argv)
 {
+    // The cores of a virtual machine run at different speeds (up to half again on this kind of machine):
+    // every measuring process runs on the core this one started on, so that the openings set against
+    // each other, in one process or in two, ran on the same core.
+    cpu_set_t core;
+    CPU_ZERO(&core);
+    CPU_SET(sched_getcpu(), &core);
+    sched_setaffinity(0, sizeof core, &core);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QStringList arguments = app.arguments().mid(1);

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
+#include <unistd.h>
 #include <QVector>
 #include <algorithm>
 #include <cstdio>
@@ -116,7 +117,7 @@ inline void printLoadAverage()
         return;
     }
     std::printf("Systemlast (1/5/15 min): %s %s %s auf %d Kernen\n", fields[0].constData(), fields[1].constData(),
-                fields[2].constData(), QThread::idealThreadCount());
+                fields[2].constData(), int(sysconf(_SC_NPROCESSORS_ONLN)));
     std::fflush(stdout);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -18,7 +19,8 @@ enum Code : unsigned char {
     ShortText = 0x80 // | length (0..127), then UTF-8
 };
 constexpr size_t kShortTextMax = 0x7F;
-constexpr size_t kHeader = 2 * sizeof(quint32);
+constexpr size_t kOthers = 2 * sizeof(quint32);
+constexpr size_t kHeader = kOthers + sizeof(void *);
 
 template <typename T>
 T load(const char *at)
@@ -33,7 +35,7 @@ T load(const char *at)
 PackedRow::Packer::Packer(std::string &buffer, int count) : m_buffer(buffer)
 {
     m_buffer.clear();
-    m_buffer.resize(kHeader);
+    m_buffer.resize(kHeader, '\0');
     const quint32 columns = quint32(count);
     std::memcpy(m_buffer.data() + sizeof(quint32), &columns, sizeof columns);
 }
@@ -55,7 +57,24 @@ void PackedRow::Packer::text(const char *utf8, size_t size)
     m_buffer.append(utf8, size);
 }
 
-void PackedRow::Packer::value(const QVariant &value, std::unique_ptr<QVector<QVariant>> &others)
+void PackedRow::Packer::integer(qint64 value)
+{
+    if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
+        m_buffer.push_back(char(Int));
+        put(qint32(value));
+    } else {
+        m_buffer.push_back(char(LongLong));
+        put(value);
+    }
+}
+
+void PackedRow::Packer::real(double value)
+{
+    m_buffer.push_back(char(Double));
+    put(value);
+}
+
+void PackedRow::Packer::value(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
@@ -70,8 +89,7 @@ void PackedRow::Packer::value(const QVariant &value, std::unique_ptr<QVector<QVa
         put(qint64(value.toLongLong()));
         return;
     case QMetaType::Double:
-        m_buffer.push_back(char(Double));
-        put(value.toDouble());
+        real(value.toDouble());
         return;
     case QMetaType::Bool:
         m_buffer.push_back(char(value.toBool() ? True : False));
@@ -89,33 +107,49 @@ void PackedRow::Packer::value(const QVariant &value, std::unique_ptr<QVector<QVa
     default:
         break;
     }
-    if (!others)
-        others = std::make_unique<QVector<QVariant>>();
+    if (!m_others)
+        m_others = std::make_unique<QVector<QVariant>>();
     m_buffer.push_back(char(Other));
-    put(quint32(others->size()));
-    others->append(value);
+    put(quint32(m_others->size()));
+    m_others->append(value);
 }
 
-std::unique_ptr<char[]> PackedRow::Packer::finish()
+char *PackedRow::Packer::finish()
 {
     const quint32 size = quint32(m_buffer.size());
     std::memcpy(m_buffer.data(), &size, sizeof size);
-    auto bytes = std::make_unique_for_overwrite<char[]>(m_buffer.size());
-    std::memcpy(bytes.get(), m_buffer.data(), m_buffer.size());
+    char *bytes = new char[m_buffer.size()];
+    QVector<QVariant> *others = m_others.release();
+    std::memcpy(m_buffer.data() + kOthers, &others, sizeof others);
+    std::memcpy(bytes, m_buffer.data(), m_buffer.size());
     return bytes;
 }
 
 PackedRow::PackedRow(const PackedRow &other)
-    : m_others(other.m_others ? std::make_unique<QVector<QVariant>>(*other.m_others) : nullptr)
 {
-    if (other.m_bytes) {
-        const auto size = load<quint32>(other.m_bytes.get());
-        m_bytes = std::make_unique_for_overwrite<char[]>(size);
-        std::memcpy(m_bytes.get(), other.m_bytes.get(), size);
+    if (!other.m_bytes)
+        return;
+    const auto size = load<quint32>(other.m_bytes);
+    std::unique_ptr<char[]> bytes(new char[size]);
+    std::memcpy(bytes.get(), other.m_bytes, size);
+    if (const QVector<QVariant> *held = other.others()) {
+        QVector<QVariant> *copied = new QVector<QVariant>(*held);
+        std::memcpy(bytes.get() + kOthers, &copied, sizeof copied);
     }
+    m_bytes = bytes.release();
 }
 
-int PackedRow::size() const { return m_bytes ? int(load<quint32>(m_bytes.get() + sizeof(quint32))) : 0; }
+QVector<QVariant> *PackedRow::others() const { return load<QVector<QVariant> *>(m_bytes + kOthers); }
+
+void PackedRow::release()
+{
+    if (!m_bytes)
+        return;
+    delete others();
+    delete[] std::exchange(m_bytes, nullptr);
+}
+
+int PackedRow::size() const { return m_bytes ? int(load<quint32>(m_bytes + sizeof(quint32))) : 0; }
 
 const char *PackedRow::skip(const char *cell)
 {
@@ -134,7 +168,7 @@ const char *PackedRow::skip(const char *cell)
 
 const char *PackedRow::cell(int column) const
 {
-    const char *at = m_bytes.get() + kHeader;
+    const char *at = m_bytes + kHeader;
     for (int c = 0; c < column; ++c)
         at = skip(at);
     return at;
@@ -151,7 +185,7 @@ QVariant PackedRow::decode(const char *cell) const
     case Double: return load<double>(cell + 1);
     case False: return false;
     case True: return true;
-    case Other: return m_others->at(load<quint32>(cell + 1));
+    case Other: return others()->at(load<quint32>(cell + 1));
     case LongText: return QString::fromUtf8(cell + 1 + 4, qsizetype(load<quint32>(cell + 1)));
     default: return {};
     }
@@ -169,7 +203,7 @@ QVector<QVariant> PackedRow::all() const
     const int count = size();
     QVector<QVariant> values;
     values.reserve(count);
-    const char *at = m_bytes ? m_bytes.get() + kHeader : nullptr;
+    const char *at = m_bytes ? m_bytes + kHeader : nullptr;
     for (int c = 0; c < count; ++c) {
         values.append(decode(at));
         at = skip(at);
@@ -180,12 +214,12 @@ QVector<QVariant> PackedRow::all() const
 void PackedRow::assign(const QVector<QVariant> &values)
 {
     thread_local std::string scratch;
-    std::unique_ptr<QVector<QVariant>> others;
     Packer packer(scratch, int(values.size()));
     for (const QVariant &v : values)
-        packer.value(v, others);
-    m_bytes = packer.finish();
-    m_others = std::move(others);
+        packer.value(v);
+    char *bytes = packer.finish();
+    release();
+    m_bytes = bytes;
 }
 
 void PackedRow::set(int column, const QVariant &value)

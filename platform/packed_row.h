@@ -10,20 +10,20 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <utility>
 
 class PackedRow
 {
 public:
     PackedRow() = default;
     PackedRow(const PackedRow &other);
-    PackedRow(PackedRow &&) noexcept = default;
+    PackedRow(PackedRow &&other) noexcept : m_bytes(std::exchange(other.m_bytes, nullptr)) {}
     PackedRow &operator=(PackedRow other) noexcept
     {
-        m_bytes.swap(other.m_bytes);
-        m_others.swap(other.m_others);
+        std::swap(m_bytes, other.m_bytes);
         return *this;
     }
-    ~PackedRow() = default;
+    ~PackedRow() { release(); }
 
     // No values held yet (a row whose values are read when first used).
     bool isEmpty() const { return !m_bytes; }
@@ -33,21 +33,42 @@ public:
     void assign(const QVector<QVariant> &values);
     void set(int column, const QVariant &value);
 
-    // Packs the current row of `stmt`, columns first .. first + count - 1; `read` turns a column that
-    // is not plain text into its value (text columns are packed as the engine holds them). `scratch`
-    // is reused from row to row.
+    // Packs the current row of `stmt`, columns first .. first + count - 1, each as `read(c)` would give
+    // it, without a QVariant where the engine's value is enough: `read.realFromInteger(c)` says whether
+    // a whole number reads as a double, `read.textAsIs(c)` whether text reads as the text it is.
+    // `scratch` is reused from row to row.
     template <typename Read>
-    void readFrom(sqlite3_stmt *stmt, int first, int count, Read read, std::string &scratch)
+    void readFrom(sqlite3_stmt *stmt, int first, int count, const Read &read, std::string &scratch)
     {
-        m_others.reset();
         Packer packer(scratch, count);
         for (int c = 0; c < count; ++c) {
-            if (sqlite3_column_type(stmt, first + c) == SQLITE_TEXT && read.isText(c))
-                packer.text(reinterpret_cast<const char *>(sqlite3_column_text(stmt, first + c)),
-                            size_t(sqlite3_column_bytes(stmt, first + c)));
-            else
-                packer.value(read(c), m_others);
+            const int column = first + c;
+            switch (sqlite3_column_type(stmt, column)) {
+            case SQLITE_NULL:
+                packer.value(QVariant());
+                break;
+            case SQLITE_INTEGER:
+                if (read.realFromInteger(c))
+                    packer.real(sqlite3_column_double(stmt, column));
+                else
+                    packer.integer(sqlite3_column_int64(stmt, column));
+                break;
+            case SQLITE_FLOAT:
+                packer.real(sqlite3_column_double(stmt, column));
+                break;
+            case SQLITE_TEXT:
+                if (read.textAsIs(c)) {
+                    packer.text(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                size_t(sqlite3_column_bytes(stmt, column)));
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                packer.value(read(c));
+                break;
+            }
         }
+        release();
         m_bytes = packer.finish();
     }
 
@@ -58,21 +79,26 @@ private:
     public:
         Packer(std::string &buffer, int count);
         void text(const char *utf8, size_t size);
-        void value(const QVariant &value, std::unique_ptr<QVector<QVariant>> &others);
-        std::unique_ptr<char[]> finish();
+        void integer(qint64 value); // an int where it fits, as whole numbers read
+        void real(double value);
+        void value(const QVariant &value);
+        char *finish();
 
     private:
         template <typename T>
         void put(const T &value);
         std::string &m_buffer;
+        std::unique_ptr<QVector<QVariant>> m_others;
     };
 
     const char *cell(int column) const;
     static const char *skip(const char *cell);
     QVariant decode(const char *cell) const;
+    QVector<QVariant> *others() const;
+    void release();
 
-    // [uint32 size of the block][uint32 number of columns][one cell per column]
-    std::unique_ptr<char[]> m_bytes;
-    // Values of types the block does not pack (dates, byte arrays, Null texts ...), in column order.
-    std::unique_ptr<QVector<QVariant>> m_others;
+    // One block: [uint32 size of the block][uint32 number of columns][the values of types the block does
+    // not pack (dates, byte arrays, Null texts ...) in column order: a QVector<QVariant>*, null when
+    // none][one cell per column]. A single pointer per row: a set of very many rows holds little more.
+    char *m_bytes = nullptr;
 };

@@ -209,13 +209,14 @@ struct WriteMark
     }
 };
 
-// Text columns are packed as the engine holds them; the others as they read.
+// How the columns of a set read (dbimpl::readColumn), for packing them straight from the engine.
 struct ColumnReader
 {
     sqlite3_stmt *stmt;
     int first;
     const QVector<dbimpl::ReadKind> &kinds;
-    bool isText(int c) const { return kinds[c] == dbimpl::ReadKind::Text; }
+    bool realFromInteger(int c) const { return kinds[c] == dbimpl::ReadKind::Real; }
+    bool textAsIs(int c) const { return kinds[c] != dbimpl::ReadKind::Date; }
     QVariant operator()(int c) const { return dbimpl::readColumn(stmt, c + first, kinds[c]); }
 };
 

@@ -135,6 +135,8 @@ void TestPackedRow::engineRowsReadAsEachColumnReads()
         "(4, 12, 3.25, 'kein Geld', 'kein Datum', 1)",
         "(5, x'41ff42', CAST(x'c3' AS TEXT), -0.0, 12.5, NULL)",
         "(NULL, printf('%.127c', 'a'), printf('%.128c', 'b'), 1e300, NULL, 0)",
+        "(2.5, 5000000000, x'00', 3, 5, 2)",
+        "(-5000000000, -2147483648, 2147483648, 7, 'x', 'ja')",
     };
     for (const char *r : rows)
         db->execute(u"INSERT INTO Lokomotiven (lfdNr, Bezeichnung, Anmerkung, Preis, Kaufdatum, DelMark) VALUES "_s
@@ -149,7 +151,7 @@ void TestPackedRow::engineRowsReadAsEachColumnReads()
             values << row.value(c);
         expected << values;
     });
-    QCOMPARE(expected.size(), 7);
+    QCOMPARE(expected.size(), 9);
     for (const RowValues mode : {RowValues::AtOpening, RowValues::OnDemand}) {
         auto set = db->openRecordset(sql, {}, mode);
         QCOMPARE(set->recordCount(), expected.size());
