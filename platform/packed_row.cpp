@@ -1,5 +1,6 @@
 #include "platform/packed_row.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,7 @@ enum Code : unsigned char {
 constexpr size_t kShortTextMax = 0x7F;
 constexpr size_t kOthers = 2 * sizeof(quint32);
 constexpr size_t kHeader = kOthers + sizeof(void *);
+constexpr quint32 kInArena = 0x80000000u;
 
 template <typename T>
 T load(const char *at)
@@ -32,67 +34,105 @@ T load(const char *at)
 
 } // namespace
 
+char *RowArena::allocate(size_t size)
+{
+    // Chunks below glibc's threshold for mapping memory of its own: what a closed list frees serves the
+    // next one, and malloc_trim can still hand it back.
+    constexpr size_t kChunk = 60 * 1024;
+    if (size > kChunk / 4) {
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        return m_chunks.back().get();
+    }
+    if (size > m_left) {
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
+        m_next = m_chunks.back().get();
+        m_left = kChunk;
+    }
+    char *block = m_next;
+    m_next += size;
+    m_left -= size;
+    return block;
+}
+
+void RowArena::clear()
+{
+    std::vector<std::unique_ptr<char[]>>().swap(m_chunks);
+    m_next = nullptr;
+    m_left = 0;
+}
+
 PackedRow::Packer::Packer(std::string &buffer, int count) : m_buffer(buffer)
 {
-    m_buffer.clear();
-    m_buffer.resize(kHeader, '\0');
+    if (m_buffer.size() < 256)
+        m_buffer.resize(256);
+    std::memset(m_buffer.data(), 0, kHeader);
     const quint32 columns = quint32(count);
     std::memcpy(m_buffer.data() + sizeof(quint32), &columns, sizeof columns);
+    m_size = kHeader;
+}
+
+char *PackedRow::Packer::room(size_t bytes)
+{
+    if (m_size + bytes > m_buffer.size())
+        m_buffer.resize(std::max(m_buffer.size() * 2, m_size + bytes));
+    char *at = m_buffer.data() + m_size;
+    m_size += bytes;
+    return at;
 }
 
 template <typename T>
-void PackedRow::Packer::put(const T &value)
+void PackedRow::Packer::put(unsigned char code, const T &value)
 {
-    m_buffer.append(reinterpret_cast<const char *>(&value), sizeof value);
+    char *at = room(1 + sizeof value);
+    *at = char(code);
+    std::memcpy(at + 1, &value, sizeof value);
 }
+
+void PackedRow::Packer::null() { *room(1) = char(Null); }
 
 void PackedRow::Packer::text(const char *utf8, size_t size)
 {
+    char *at;
     if (size <= kShortTextMax) {
-        m_buffer.push_back(char(ShortText | size));
+        at = room(1 + size);
+        *at++ = char(ShortText | size);
     } else {
-        m_buffer.push_back(char(LongText));
-        put(quint32(size));
+        at = room(1 + sizeof(quint32) + size);
+        *at++ = char(LongText);
+        const quint32 length = quint32(size);
+        std::memcpy(at, &length, sizeof length);
+        at += sizeof length;
     }
-    m_buffer.append(utf8, size);
+    std::memcpy(at, utf8, size);
 }
 
 void PackedRow::Packer::integer(qint64 value)
 {
-    if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
-        m_buffer.push_back(char(Int));
-        put(qint32(value));
-    } else {
-        m_buffer.push_back(char(LongLong));
-        put(value);
-    }
+    if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max())
+        put(Int, qint32(value));
+    else
+        put(LongLong, value);
 }
 
-void PackedRow::Packer::real(double value)
-{
-    m_buffer.push_back(char(Double));
-    put(value);
-}
+void PackedRow::Packer::real(double value) { put(Double, value); }
 
 void PackedRow::Packer::value(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
-        m_buffer.push_back(char(Null));
+        null();
         return;
     case QMetaType::Int:
-        m_buffer.push_back(char(Int));
-        put(qint32(value.toInt()));
+        put(Int, qint32(value.toInt()));
         return;
     case QMetaType::LongLong:
-        m_buffer.push_back(char(LongLong));
-        put(qint64(value.toLongLong()));
+        put(LongLong, qint64(value.toLongLong()));
         return;
     case QMetaType::Double:
         real(value.toDouble());
         return;
     case QMetaType::Bool:
-        m_buffer.push_back(char(value.toBool() ? True : False));
+        *room(1) = char(value.toBool() ? True : False);
         return;
     case QMetaType::QString: {
         // A Null text and text that UTF-8 cannot carry unchanged (a lone surrogate) are kept as they are.
@@ -109,19 +149,22 @@ void PackedRow::Packer::value(const QVariant &value)
     }
     if (!m_others)
         m_others = std::make_unique<QVector<QVariant>>();
-    m_buffer.push_back(char(Other));
-    put(quint32(m_others->size()));
+    put(Other, quint32(m_others->size()));
     m_others->append(value);
 }
 
-char *PackedRow::Packer::finish()
+char *PackedRow::Packer::finish(RowArena *arena)
 {
-    const quint32 size = quint32(m_buffer.size());
+    char *bytes = arena ? arena->allocate(m_size) : new char[m_size];
+    const quint32 size = quint32(m_size);
     std::memcpy(m_buffer.data(), &size, sizeof size);
-    char *bytes = new char[m_buffer.size()];
+    if (arena) {
+        const quint32 columns = load<quint32>(m_buffer.data() + sizeof(quint32)) | kInArena;
+        std::memcpy(m_buffer.data() + sizeof(quint32), &columns, sizeof columns);
+    }
     QVector<QVariant> *others = m_others.release();
     std::memcpy(m_buffer.data() + kOthers, &others, sizeof others);
-    std::memcpy(bytes, m_buffer.data(), m_buffer.size());
+    std::memcpy(bytes, m_buffer.data(), m_size);
     return bytes;
 }
 
@@ -132,6 +175,8 @@ PackedRow::PackedRow(const PackedRow &other)
     const auto size = load<quint32>(other.m_bytes);
     std::unique_ptr<char[]> bytes(new char[size]);
     std::memcpy(bytes.get(), other.m_bytes, size);
+    const quint32 columns = quint32(other.size());
+    std::memcpy(bytes.get() + sizeof(quint32), &columns, sizeof columns);
     if (const QVector<QVariant> *held = other.others()) {
         QVector<QVariant> *copied = new QVector<QVariant>(*held);
         std::memcpy(bytes.get() + kOthers, &copied, sizeof copied);
@@ -146,10 +191,13 @@ void PackedRow::release()
     if (!m_bytes)
         return;
     delete others();
-    delete[] std::exchange(m_bytes, nullptr);
+    const bool inArena = load<quint32>(m_bytes + sizeof(quint32)) & kInArena;
+    char *bytes = std::exchange(m_bytes, nullptr);
+    if (!inArena)
+        delete[] bytes;
 }
 
-int PackedRow::size() const { return m_bytes ? int(load<quint32>(m_bytes + sizeof(quint32))) : 0; }
+int PackedRow::size() const { return m_bytes ? int(load<quint32>(m_bytes + sizeof(quint32)) & ~kInArena) : 0; }
 
 const char *PackedRow::skip(const char *cell)
 {
@@ -217,7 +265,7 @@ void PackedRow::assign(const QVector<QVariant> &values)
     Packer packer(scratch, int(values.size()));
     for (const QVariant &v : values)
         packer.value(v);
-    char *bytes = packer.finish();
+    char *bytes = packer.finish(nullptr);
     release();
     m_bytes = bytes;
 }

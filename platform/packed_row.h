@@ -11,6 +11,24 @@
 #include <sqlite3.h>
 #include <string>
 #include <utility>
+#include <vector>
+
+// The blocks of the rows of one reading, taken from chunks of some ten kilobytes: one allocation per
+// chunk instead of one per row. The rows that hold blocks of an arena must be gone before it is cleared.
+class RowArena
+{
+public:
+    RowArena() = default;
+    RowArena(const RowArena &) = delete;
+    RowArena &operator=(const RowArena &) = delete;
+    char *allocate(size_t size);
+    void clear();
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    char *m_next = nullptr;
+    size_t m_left = 0;
+};
 
 class PackedRow
 {
@@ -36,16 +54,17 @@ public:
     // Packs the current row of `stmt`, columns first .. first + count - 1, each as `read(c)` would give
     // it, without a QVariant where the engine's value is enough: `read.realFromInteger(c)` says whether
     // a whole number reads as a double, `read.textAsIs(c)` whether text reads as the text it is.
-    // `scratch` is reused from row to row.
+    // `scratch` is reused from row to row; the block is taken from `arena` when one is given.
     template <typename Read>
-    void readFrom(sqlite3_stmt *stmt, int first, int count, const Read &read, std::string &scratch)
+    void readFrom(sqlite3_stmt *stmt, int first, int count, const Read &read, std::string &scratch,
+                  RowArena *arena = nullptr)
     {
         Packer packer(scratch, count);
         for (int c = 0; c < count; ++c) {
             const int column = first + c;
             switch (sqlite3_column_type(stmt, column)) {
             case SQLITE_NULL:
-                packer.value(QVariant());
+                packer.null();
                 break;
             case SQLITE_INTEGER:
                 if (read.realFromInteger(c))
@@ -68,8 +87,9 @@ public:
                 break;
             }
         }
+        char *bytes = packer.finish(arena);
         release();
-        m_bytes = packer.finish();
+        m_bytes = bytes;
     }
 
 private:
@@ -78,16 +98,19 @@ private:
     {
     public:
         Packer(std::string &buffer, int count);
+        void null();
         void text(const char *utf8, size_t size);
         void integer(qint64 value); // an int where it fits, as whole numbers read
         void real(double value);
         void value(const QVariant &value);
-        char *finish();
+        char *finish(RowArena *arena);
 
     private:
+        char *room(size_t bytes);
         template <typename T>
-        void put(const T &value);
+        void put(unsigned char code, const T &value);
         std::string &m_buffer;
+        size_t m_size = 0;
         std::unique_ptr<QVector<QVariant>> m_others;
     };
 
@@ -97,8 +120,9 @@ private:
     QVector<QVariant> *others() const;
     void release();
 
-    // One block: [uint32 size of the block][uint32 number of columns][the values of types the block does
-    // not pack (dates, byte arrays, Null texts ...) in column order: a QVector<QVariant>*, null when
-    // none][one cell per column]. A single pointer per row: a set of very many rows holds little more.
+    // One block: [uint32 size of the block][uint32 number of columns, the top bit set when the block is
+    // an arena's][the values of types the block does not pack (dates, byte arrays, Null texts ...) in
+    // column order: a QVector<QVariant>*, null when none][one cell per column]. A single pointer per
+    // row: a set of very many rows holds little more.
     char *m_bytes = nullptr;
 };

@@ -240,6 +240,7 @@ struct RecordStore
     QVector<dbimpl::ReadKind> kinds;
     QHash<QString, int> byName;      // lower-case name -> ordinal (first of equal names)
     QHash<QString, int> byExactName; // as spelled in the statement, for the common exact look-up
+    RowArena arena; // the blocks of the rows read at opening; before the rows, so it outlives them
     QVector<Row> rows;
     Recordset::Bookmark nextSerial = 1;
     QList<Recordset *> members;
@@ -302,6 +303,7 @@ RecordStore::~RecordStore()
     // the next opening of a 20,000-row overview about three times slower.
     const bool large = rows.size() >= 50000;
     rows = {};
+    arena.clear();
 #ifdef __GLIBC__
     if (large)
         malloc_trim(0);
@@ -450,6 +452,7 @@ void RecordStore::readRows(const QString &statement, qsizetype expectedRows)
     if (fields.isEmpty())
         describe(stmt);
     rows.clear();
+    arena.clear();
     rows.reserve(expectedRows);
     const int n = fields.size();
     const ColumnReader read{stmt, first, kinds};
@@ -459,7 +462,7 @@ void RecordStore::readRows(const QString &statement, qsizetype expectedRows)
         row.serial = nextSerial++;
         if (updatable)
             row.rowid = sqlite3_column_int64(stmt, 0);
-        row.values.readFrom(stmt, first, n, read, scratch);
+        row.values.readFrom(stmt, first, n, read, scratch, &arena);
         rows.append(std::move(row));
     }
     // Expression columns take their type from the first value they hold.
@@ -511,6 +514,7 @@ bool RecordStore::readKeys()
             rowids->append(sqlite3_column_int64(st.get(), 0));
     }
     rows.clear();
+    arena.clear();
     rows.reserve(rowids->size());
     for (const qint64 rowid : std::as_const(*rowids))
         rows.append(Row{rowid, nextSerial++, {}});

@@ -47,6 +47,7 @@ private slots:
     void valuesComeBackAsTheyWent();
     void oneColumnChangedLeavesTheOthers();
     void engineRowsReadAsEachColumnReads();
+    void arenaRowsCopyAndChangeOnTheirOwn();
 };
 
 void TestPackedRow::valuesComeBackAsTheyWent_data()
@@ -161,6 +162,65 @@ void TestPackedRow::engineRowsReadAsEachColumnReads()
                          qPrintable(u"Zeile %1 Spalte %2: %3 != %4"_s.arg(r).arg(c).arg(describe(set->valueAt(r, c)),
                                                                                     describe(expected[r][c]))));
     }
+}
+
+// Rows packed into an arena: copies and changed rows own their blocks, so they outlive the arena, and
+// rows still in it read back right across chunks (many small rows, and rows too large for a chunk).
+void TestPackedRow::arenaRowsCopyAndChangeOnTheirOwn()
+{
+    struct Reader
+    {
+        sqlite3_stmt *stmt;
+        bool realFromInteger(int) const { return false; }
+        bool textAsIs(int) const { return true; }
+        QVariant operator()(int c) const
+        {
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+        }
+    };
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db,
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                "SELECT i, CASE WHEN i % 1000 = 0 THEN printf('%.20000c', 'L') ELSE 'Zeile ' || i END, "
+                                "NULL, i * 0.5, x'00ff' FROM n",
+                                -1, &stmt, nullptr),
+             SQLITE_OK);
+    const auto text = [](int i) { return i % 1000 == 0 ? QString(20000, u'L') : u"Zeile %1"_s.arg(i); };
+    std::vector<PackedRow> copies;
+    {
+        RowArena arena;
+        std::string scratch;
+        std::vector<PackedRow> rows(3000);
+        for (PackedRow &row : rows) {
+            QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+            row.readFrom(stmt, 0, 5, Reader{stmt}, scratch, &arena);
+        }
+        for (int i = 0; i < 3000; ++i) {
+            const QVector<QVariant> values = rows[size_t(i)].all();
+            QCOMPARE(values.size(), 5);
+            QVERIFY(same(values[0], QVariant(i + 1)));
+            QVERIFY(same(values[1], QVariant(text(i + 1))));
+            QVERIFY(same(values[2], QVariant()));
+            QVERIFY(same(values[3], QVariant((i + 1) * 0.5)));
+            QVERIFY(same(values[4], QVariant(QByteArray("\x00\xff", 2))));
+        }
+        copies.push_back(rows[999]);
+        copies.push_back(rows[5]);
+        rows[5].set(1, u"geändert"_s);
+        copies.push_back(rows[5]);
+        rows.clear();
+        arena.clear();
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    QVERIFY(same(copies[0].at(1), QVariant(text(1000))));
+    QVERIFY(same(copies[1].at(1), QVariant(text(6))));
+    QVERIFY(same(copies[2].at(1), QVariant(u"geändert"_s)));
+    QVERIFY(same(copies[2].at(4), QVariant(QByteArray("\x00\xff", 2))));
+    copies[1] = copies[2];
+    QVERIFY(same(copies[1].at(0), QVariant(6)));
 }
 
 QTEST_MAIN(TestPackedRow)
