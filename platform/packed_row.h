@@ -60,25 +60,27 @@ public:
                   RowArena *arena = nullptr)
     {
         Packer packer(scratch, count);
+        // Through the column's value: one call of the engine per column instead of three (the
+        // connections run without mutexes, where a column's value may be read like any other).
         for (int c = 0; c < count; ++c) {
-            const int column = first + c;
-            switch (sqlite3_column_type(stmt, column)) {
+            sqlite3_value *value = sqlite3_column_value(stmt, first + c);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
                 packer.null();
                 break;
             case SQLITE_INTEGER:
                 if (read.realFromInteger(c))
-                    packer.real(sqlite3_column_double(stmt, column));
+                    packer.real(sqlite3_value_double(value));
                 else
-                    packer.integer(sqlite3_column_int64(stmt, column));
+                    packer.integer(sqlite3_value_int64(value));
                 break;
             case SQLITE_FLOAT:
-                packer.real(sqlite3_column_double(stmt, column));
+                packer.real(sqlite3_value_double(value));
                 break;
             case SQLITE_TEXT:
                 if (read.textAsIs(c)) {
-                    packer.text(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                                size_t(sqlite3_column_bytes(stmt, column)));
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+                    packer.text(text, size_t(sqlite3_value_bytes(value)));
                     break;
                 }
                 [[fallthrough]];
