@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -34,31 +37,78 @@ T load(const char *at)
 
 } // namespace
 
+namespace {
+
+constexpr size_t kChunk = 60 * 1024;
+constexpr size_t kLargeChunk = 2 * 1024 * 1024;
+// Past this many bytes of rows the arena takes whole large pages where the system gives them.
+constexpr size_t kLargeFrom = 1024 * 1024;
+
+// A chunk of memory on a boundary of its size, marked for large pages; nullptr when there is none.
+char *mapLargeChunk()
+{
+#ifdef __linux__
+    void *mapped = mmap(nullptr, 2 * kLargeChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    auto *start = static_cast<char *>(mapped);
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    char *aligned = start + ((kLargeChunk - address % kLargeChunk) % kLargeChunk);
+    if (aligned > start)
+        munmap(start, size_t(aligned - start));
+    if (char *end = aligned + kLargeChunk; end < start + 2 * kLargeChunk)
+        munmap(end, size_t(start + 2 * kLargeChunk - end));
+    madvise(aligned, kLargeChunk, MADV_HUGEPAGE);
+    return aligned;
+#else
+    return nullptr;
+#endif
+}
+
+} // namespace
+
+RowArena::~RowArena() { clear(); }
+
 char *RowArena::allocate(size_t size)
 {
-    // Chunks below glibc's threshold for mapping memory of its own: what a closed list frees serves the
-    // next one, and malloc_trim can still hand it back.
-    constexpr size_t kChunk = 60 * 1024;
+    // The first chunks below glibc's threshold for mapping memory of its own: what a closed list frees
+    // serves the next one, and malloc_trim can still hand it back. The rows of a large list fill fresh
+    // memory whatever is done; in large pages that is one fault per two megabytes instead of one per
+    // four kilobytes, and closing the list hands them back at once.
     if (size > kChunk / 4) {
         m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
         return m_chunks.back().get();
     }
     if (size > m_left) {
-        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
-        m_next = m_chunks.back().get();
-        m_left = kChunk;
+        char *large = m_used >= kLargeFrom ? mapLargeChunk() : nullptr;
+        if (large) {
+            m_largeChunks.push_back(large);
+            m_next = large;
+            m_left = kLargeChunk;
+        } else {
+            m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
+            m_next = m_chunks.back().get();
+            m_left = kChunk;
+        }
     }
     char *block = m_next;
     m_next += size;
     m_left -= size;
+    m_used += size;
     return block;
 }
 
 void RowArena::clear()
 {
     std::vector<std::unique_ptr<char[]>>().swap(m_chunks);
+#ifdef __linux__
+    for (char *chunk : m_largeChunks)
+        munmap(chunk, kLargeChunk);
+#endif
+    std::vector<char *>().swap(m_largeChunks);
     m_next = nullptr;
     m_left = 0;
+    m_used = 0;
 }
 
 PackedRow::Packer::Packer(std::string &buffer, int count) : m_buffer(buffer)

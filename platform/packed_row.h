@@ -21,13 +21,16 @@ public:
     RowArena() = default;
     RowArena(const RowArena &) = delete;
     RowArena &operator=(const RowArena &) = delete;
+    ~RowArena();
     char *allocate(size_t size);
     void clear();
 
 private:
     std::vector<std::unique_ptr<char[]>> m_chunks;
+    std::vector<char *> m_largeChunks; // mapped, two megabytes each
     char *m_next = nullptr;
     size_t m_left = 0;
+    size_t m_used = 0;
 };
 
 class PackedRow
