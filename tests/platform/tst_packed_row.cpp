@@ -165,7 +165,8 @@ void TestPackedRow::engineRowsReadAsEachColumnReads()
 }
 
 // Rows packed into an arena: copies and changed rows own their blocks, so they outlive the arena, and
-// rows still in it read back right across chunks (many small rows, and rows too large for a chunk).
+// rows still in it read back right across chunks (small chunks, then large ones past the first
+// megabyte, and rows too large for a chunk).
 void TestPackedRow::arenaRowsCopyAndChangeOnTheirOwn()
 {
     struct Reader
@@ -183,11 +184,11 @@ void TestPackedRow::arenaRowsCopyAndChangeOnTheirOwn()
     sqlite3_stmt *stmt = nullptr;
     QCOMPARE(sqlite3_prepare_v2(db,
                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                "SELECT i, CASE WHEN i % 1000 = 0 THEN printf('%.20000c', 'L') ELSE 'Zeile ' || i END, "
+                                "SELECT i, CASE WHEN i % 1000 = 0 THEN printf('%.20000c', 'L') ELSE printf('%.500c', 'Z') || i END, "
                                 "NULL, i * 0.5, x'00ff' FROM n",
                                 -1, &stmt, nullptr),
              SQLITE_OK);
-    const auto text = [](int i) { return i % 1000 == 0 ? QString(20000, u'L') : u"Zeile %1"_s.arg(i); };
+    const auto text = [](int i) { return i % 1000 == 0 ? QString(20000, u'L') : QString(500, u'Z') + QString::number(i); };
     std::vector<PackedRow> copies;
     {
         RowArena arena;
