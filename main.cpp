@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     QTranslator translator;
     installGermanLocale(application, translator);
     installCentralErrorSink();
+    handShellToKit();
 
     registerAllWindows(WindowRegistry::instance());
 

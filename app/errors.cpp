@@ -41,26 +41,3 @@ void installCentralErrorSink()
 {
     setErrorSink([](const AppError &error) { zentraleFehlerbehandlung(error); });
 }
-
-bool runGuarded(const std::function<void()> &command)
-{
-    try {
-        command();
-        return true;
-    } catch (const std::exception &error) {
-        reportError(asAppError(error));
-    } catch (...) {
-        reportError(AppError(440, u"Unbekannter Fehler"_s));
-    }
-    return false;
-}
-
-bool runIgnoringErrors(const char * /*reason: for the reader of the call*/, const std::function<void()> &step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
-}

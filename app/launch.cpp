@@ -1,7 +1,12 @@
 #include "app/launch.h"
 
+#include "app/config.h"
+#include "app/excel_export.h"
 #include "app/main_window.h"
+#include "app/openers.h"
+#include "app/print_dialog.h"
 #include "app/startup.h"
+#include "kit/shell_seam.h"
 
 #include <QApplication>
 #include <QFont>
@@ -22,6 +27,26 @@ void installGermanLocale(QApplication &application, QTranslator &translator)
     for (const QString &face : {u"MS Serif"_s, u"Roman"_s, u"Times New Roman"_s})
         QFont::insertSubstitution(face, u"Liberation Serif"_s);
     application.setFont(QFont(u"MS Sans Serif"_s, 8));
+}
+
+void handShellToKit()
+{
+    ShellSeam &seam = shellSeam();
+    seam.windowColour = [] { return windowColour(); };
+    seam.mainIcon = [] {
+        const Hauptmenu *main = Hauptmenu::instance();
+        return main ? main->windowIcon() : QApplication::windowIcon();
+    };
+    seam.pictureFolders = [] {
+        const Configuration &config = currentConfiguration();
+        return PictureFolders{config.PfadAbbildungen, config.PfadAbbildungenXL, config.PfadBildbearbeitung,
+                              config.Bildbearbeitungsprogramm};
+    };
+    seam.printDialog = [](QWidget *opener, int orientation) { return printDialog(opener, orientation); };
+    seam.exportToSheet = [](std::shared_ptr<Recordset> rows, const QString &sheet) {
+        subExcelExport(std::move(rows), sheet);
+    };
+    seam.showPicture = [](const QString &path, QWidget *opener) { openAbbildung(path, QString(), opener); };
 }
 
 Launch::Launch(ShellEnvironment &environment)

@@ -1,18 +1,6 @@
 #include "app/state.h"
 
 #include "platform/database.h"
-#include "platform/error.h"
-
-using namespace Qt::StringLiterals;
-
-bool databaseIsOpen() { return Datenbank && Datenbank->isOpen(); }
-
-Database &currentDatabase()
-{
-    if (!databaseIsOpen())
-        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
-    return *Datenbank;
-}
 
 void replaceDatabase(std::shared_ptr<Database> opened)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kit/list_filter.h"
+#include "platform/current_database.h"
+#include "platform/help.h"
 #include "platform/shared_database.h"
 
 #include <QString>
@@ -36,16 +39,8 @@ inline QVector<QStringList> ImportDaten{QStringList{QString()}};
 
 inline bool DatenbankFehlt = false;
 inline qint16 PiktogrammDragMode = 0;
-inline QString HilfeDatei;
 inline bool DruckAbgebrochen = false;
-// The filter clause of the open overview; empty while it shows all rows.
-inline QString strFilter;
 
-// The shared connection for a command that needs it: AppError "Die Datenbank ist nicht geöffnet." (3420)
-// while there is none, so the command ends in the central error message instead of a null access.
-Database &currentDatabase();
-// Whether the shared connection is open: for the steps that do without the database when there is none.
-bool databaseIsOpen();
 // Makes `opened` the shared connection. The one it replaces is closed, so that only one is ever open on
 // the file.
 void replaceDatabase(std::shared_ptr<Database> opened);

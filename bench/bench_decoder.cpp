@@ -6,6 +6,7 @@
 // Run from the build folder: bench/bench_decoder [runs]
 
 #include "app/config.h"
+#include "app/launch.h"
 #include "app/state.h"
 #include "decoders/decoder_uebersicht.h"
 #include "platform/database.h"
@@ -68,6 +69,7 @@ double openOverview()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    handShellToKit();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const int runs = runsArgument(argc, argv, 1, 5);
     const ReferenceCopy copy;

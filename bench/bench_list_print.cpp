@@ -3,6 +3,7 @@
 //
 // Run from the build folder: bench/bench_list_print [runs]
 
+#include "app/launch.h"
 #include "kit/list_print.h"
 #include "kit/rotated_text.h"
 #include "app/state.h"
@@ -119,6 +120,7 @@ double painterBaseline(const Grid &grid, const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    handShellToKit();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const int runs = runsArgument(argc, argv, 1, 3);
     const ReferenceCopy copy;

@@ -18,6 +18,7 @@
 #include "grid_measure.h"
 
 #include "app/config.h"
+#include "app/launch.h"
 #include "kit/hourglass.h"
 #include "kit/list_commands.h"
 #include "app/main_window.h"
@@ -345,6 +346,7 @@ int main(int argc, char **argv)
     CPU_SET(sched_getcpu(), &core);
     sched_setaffinity(0, sizeof core, &core);
     QApplication app(argc, argv);
+    handShellToKit();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == u"--measure"_s && arguments.size() == 5) {

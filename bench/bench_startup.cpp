@@ -56,6 +56,7 @@ int runApplication(int argc, char *argv[])
     ShellEnvironment &environment = applicationEnvironment();
     registerShellWindows(WindowRegistry::instance());
     installCentralErrorSink();
+    handShellToKit();
     Launch launch(environment);
     if (!launch.start())
         return 1;

@@ -1,7 +1,7 @@
 #include "kit/detail_record.h"
 
-#include "app/state.h"
 #include "platform/binding.h"
+#include "platform/current_database.h"
 #include "platform/database.h"
 #include "platform/numbering.h"
 #include "platform/value_text.h"

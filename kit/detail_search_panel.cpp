@@ -1,10 +1,10 @@
 #include "kit/detail_search_panel.h"
 
-#include "app/errors.h"
-#include "app/state.h"
 #include "platform/binding.h"
+#include "platform/current_database.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/error_guard.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "kit/detail_sheet.h"
 
-#include "app/errors.h"
 #include "kit/rotated_text.h"
+#include "platform/error_guard.h"
 #include "platform/printer.h"
 #include "platform/files.h"
 #include "platform/value_text.h"

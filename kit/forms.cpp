@@ -1,9 +1,8 @@
 #include "kit/forms.h"
 
-#include "app/config.h"
-#include "app/main_window.h"
 #include "kit/menus.h"
 #include "kit/outer_geometry.h"
+#include "kit/shell_seam.h"
 #include "platform/whole_entries.h"
 
 #include <QAbstractButton>
@@ -105,16 +104,14 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         window.setWindowFlags(options.windowFlags ? options.windowFlags : flags);
         WindowKeys::of(window);
     }
-    if (options.windowColour) {
+    if (options.windowColour && shellSeam().windowColour) {
         window.setAutoFillBackground(true);
         QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, windowColour());
+        palette.setColor(QPalette::Window, shellSeam().windowColour());
         window.setPalette(palette);
     }
-    if (options.mainIcon) {
-        const Hauptmenu *main = Hauptmenu::instance();
-        window.setWindowIcon(main ? main->windowIcon() : QApplication::windowIcon());
-    }
+    if (options.mainIcon)
+        window.setWindowIcon(shellSeam().mainIcon ? shellSeam().mainIcon() : QApplication::windowIcon());
     const QRect outer = twipRect(twips.left(), twips.top(), twips.width(), twips.height());
     if (options.setPosition)
         setOuterGeometry(&window, outer);

@@ -1,6 +1,6 @@
 #include "kit/help_key.h"
 
-#include "app/errors.h"
+#include "platform/error_guard.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,14 +1,13 @@
 #include "kit/list_commands.h"
 
-#include "app/config.h"
-#include "app/errors.h"
-#include "app/excel_export.h"
-#include "app/openers.h"
-#include "app/state.h"
+#include "kit/list_filter.h"
+#include "kit/shell_seam.h"
 #include "platform/binding.h"
+#include "platform/current_database.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_guard.h"
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/grid_binding.h"
@@ -22,6 +21,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+PictureFolders pictureFolders()
+{
+    return shellSeam().pictureFolders ? shellSeam().pictureFolders() : PictureFolders{};
+}
+
+} // namespace
+
 ListCommands::ListCommands(ListConfig config, Grid *grid, DataBinding *binding, QLabel *records, QLabel *amount,
                            QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_queries(m_config.queries), m_grid(grid), m_binding(binding),
@@ -32,10 +40,7 @@ ListCommands::ListCommands(ListConfig config, Grid *grid, DataBinding *binding, 
 
 Database &ListCommands::db() const
 {
-    const std::shared_ptr<Database> database = m_binding->database();
-    if (!database || !database->isOpen())
-        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
-    return *database;
+    return openDatabase(m_binding->database());
 }
 
 // --- Opening and closing
@@ -208,7 +213,7 @@ std::optional<QString> ListCommands::picturePath() const
     const QString name = textOf(currentValue(m_config.pictureField));
     if (name.isEmpty())
         return std::nullopt;
-    return findFileNoCase(currentConfiguration().PfadAbbildungen, name);
+    return findFileNoCase(pictureFolders().pictures, name);
 }
 
 std::optional<QString> ListCommands::largePicturePath() const
@@ -216,23 +221,24 @@ std::optional<QString> ListCommands::largePicturePath() const
     const QString name = textOf(currentValue(m_config.pictureField));
     if (name.isEmpty())
         return std::nullopt;
-    return findFileNoCase(currentConfiguration().PfadAbbildungenXL, name);
+    return findFileNoCase(pictureFolders().largePictures, name);
 }
 
 void ListCommands::showLargePicture(QWidget *opener)
 {
-    if (const std::optional<QString> path = largePicturePath())
-        openAbbildung(*path, QString(), opener);
+    const std::optional<QString> path = largePicturePath();
+    if (path && shellSeam().showPicture)
+        shellSeam().showPicture(*path, opener);
 }
 
 void ListCommands::editPicture()
 {
-    const Configuration &config = currentConfiguration();
-    if (!hasCurrent() || config.Bildbearbeitungsprogramm.trimmed().isEmpty())
+    const PictureFolders folders = pictureFolders();
+    if (!hasCurrent() || folders.editor.trimmed().isEmpty())
         return;
     // The path goes to the program as one argument, however many blanks it holds.
-    const QString picture = joinPath(config.PfadAbbildungen, textOf(currentValue(m_config.pictureField)));
-    shell::startProgram(joinPath(config.PfadBildbearbeitung, config.Bildbearbeitungsprogramm), {picture});
+    const QString picture = joinPath(folders.pictures, textOf(currentValue(m_config.pictureField)));
+    shell::startProgram(joinPath(folders.editorFolder, folders.editor), {picture});
 }
 
 void ListCommands::exportList()
@@ -241,7 +247,8 @@ void ListCommands::exportList()
     if (!rows)
         return;
     m_binding->updateRecord();
-    subExcelExport(rows->clone(), m_config.exportSheet);
+    if (shellSeam().exportToSheet)
+        shellSeam().exportToSheet(rows->clone(), m_config.exportSheet);
 }
 
 // --- Delete marks

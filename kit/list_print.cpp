@@ -1,8 +1,8 @@
 #include "kit/list_print.h"
 
-#include "app/print_dialog.h"
 #include "kit/hourglass.h"
 #include "kit/rotated_text.h"
+#include "kit/shell_seam.h"
 #include "platform/grid.h"
 #include "platform/printer.h"
 
@@ -135,7 +135,7 @@ void printList(QWidget *window, Grid &grid, const ListPrintSettings &settings)
 
 void printList(QWidget *window, Grid &grid, const std::function<void(Printer &)> &print)
 {
-    if (!printDialog(window, Orientation::Landscape))
+    if (!shellSeam().printDialog || !shellSeam().printDialog(window, Orientation::Landscape))
         return;
     BusyPointer busy(window);
     print(appPrinter());

@@ -1,7 +1,6 @@
 #include "kit/menus.h"
 
-#include "app/services.h"
-#include "app/state.h"
+#include "platform/help.h"
 
 #include <QAction>
 #include <QKeySequence>

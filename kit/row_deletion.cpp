@@ -1,6 +1,5 @@
 #include "kit/row_deletion.h"
 
-#include "app/state.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"

@@ -57,3 +57,5 @@ void show(const QString &file, int command, const QString &topic)
 void setHandler(Handler handler) { g_handler = std::move(handler); }
 
 } // namespace help
+
+void HilfeAnzeigen(const QString &file, int command, const QString &topic) { help::show(file, command, topic); }

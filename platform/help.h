@@ -31,3 +31,10 @@ using Handler = std::function<void(const Request &)>;
 void setHandler(Handler handler);
 
 } // namespace help
+
+// The help file of the program folder (Trassenhof.chm), set at start; empty until then.
+inline QString HilfeDatei;
+
+// Opens the help file `file` (HilfeDatei) with `command` 0 (a topic, "Seite.htm#Anker"), 1 (the
+// contents) or 2 (the index). Nothing is ever reported.
+void HilfeAnzeigen(const QString &file, int command, const QString &topic);

@@ -1,6 +1,6 @@
 #include "stations/station_commands.h"
 
-#include "app/errors.h"
+#include "platform/error_guard.h"
 #include "stations/serial_link.h"
 #include "stations/station_line.h"
 #include "platform/clock.h"

@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
-# The libraries stand on floors, and no floor includes one above it:
+# The libraries stand on floors, and no floor includes or links one above it:
 #   0 platform/                 knows nothing of the application
-#   1 kit/ and app/             the window kit and the shell; the kit takes only the shell headers named
-#                               in kit_takes_from_app, the shell builds its own windows from the kit
+#   1 kit/                      what every window is made of
 #   2 stations/                 the serial exchanges with the command stations
-#   3 the subsystems            none includes another; they meet through the window registry and app/
-# Fails with the offending lines when an include crosses a floor the wrong way (see CODING.md).
+#   3 app/                      the shell: start-up, main window, configuration, its own windows, openers
+#   4 the subsystems            none includes or links another; they meet through the window registry and app/
+# Fails with the offending lines when an include or a link in a folder's CMakeLists.txt crosses a floor the
+# wrong way (see CODING.md).
 # Usage: check_layering.sh <source folder>
 set -u
 root=${1:?source folder}
 subsystems="locomotives wagons decoders command_stations inventories administration"
-kit_takes_from_app="config.h errors.h excel_export.h main_window.h openers.h print_dialog.h services.h state.h"
 status=0
 
 floor() {
     case "$1" in
         platform) echo 0 ;;
-        kit | app) echo 1 ;;
+        kit) echo 1 ;;
         stations) echo 2 ;;
-        *) case " $subsystems " in *" $1 "*) echo 3 ;; *) echo -1 ;; esac ;;
+        app) echo 3 ;;
+        *) case " $subsystems " in *" $1 "*) echo 4 ;; *) echo -1 ;; esac ;;
     esac
 }
 
@@ -29,30 +30,54 @@ includes() {
         | sed -E 's@^'"$root"'/@@; s@^([^:]+:[0-9]+):.*#[[:space:]]*include[[:space:]]*"([A-Za-z_]+/[^"]*)".*@\1: \2@'
 }
 
-refuse() {
-    echo "layering: $1 includes $2"
-    status=1
+# Prints the libraries a folder's library links as "file:line: library", one a line.
+links() {
+    local file="$root/$1/CMakeLists.txt"
+    [ -f "$file" ] || return 0
+    grep -nE "^[[:space:]]*(trassenhof_library|target_link_libraries)[[:space:]]*\([[:space:]]*$1([[:space:]]|\))" "$file" \
+        | while IFS= read -r line; do
+            number=${line%%:*}
+            call=${line#*:}
+            arguments=${call#*(}
+            arguments=${arguments%%)*}
+            for library in $arguments; do
+                echo "$1/CMakeLists.txt:$number: $library"
+            done
+        done
 }
 
-for folder in platform kit app stations $subsystems; do
+# True when a folder on floor `own` may use one on floor `theirs`.
+allowed() {
+    local own=$1 theirs=$2
+    [ "$theirs" -lt "$own" ] || return 1
+    [ "$own" -eq 4 ] && [ "$theirs" -eq 4 ] && return 1
+    return 0
+}
+
+check() {
+    local folder=$1 what=$2 line
+    local own
     own=$(floor "$folder")
     while IFS= read -r line; do
         [ -n "$line" ] || continue
-        header=${line##*: }
-        target=${header%%/*}
-        where=${line%: *}
+        local used=${line##*: }
+        local target=${used%%/*}
+        local where=${line%: *}
         [ "$target" = "$folder" ] && continue
+        local theirs
         theirs=$(floor "$target")
         [ "$theirs" -lt 0 ] && continue
-        if [ "$theirs" -gt "$own" ]; then
-            refuse "$where" "$header"
-        elif [ "$own" -eq 3 ] && [ "$theirs" -eq 3 ]; then
-            refuse "$where" "$header"
-        elif [ "$folder" = kit ] && [ "$target" = app ]; then
-            case " $kit_takes_from_app " in *" ${header#app/} "*) ;; *) refuse "$where" "$header" ;; esac
+        if ! allowed "$own" "$theirs"; then
+            echo "layering: $where $what $used"
+            status=1
         fi
-    done < <(includes "$folder")
+    done < <("$what" "$folder")
+}
+
+for folder in platform kit stations app $subsystems; do
+    check "$folder" includes
+    check "$folder" links
 done
 
-[ $status -eq 0 ] && echo "layering: no include crosses a floor"
+[ $status -eq 0 ] && echo "layering: no include or link crosses a floor"
 exit $status

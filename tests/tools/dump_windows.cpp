@@ -6,6 +6,7 @@
 // Usage: dump_windows <output file> [window name ...]   (run offscreen, with TRASSENHOF_BIN_DIR set)
 
 #include "all_windows.h"
+#include "app/launch.h"
 #include "app/registry.h"
 #include "platform/database.h"
 #include "support/collection_generator.h"
@@ -180,6 +181,7 @@ QStringList dumpOne(const QString &name)
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    handShellToKit();
     QStringList args = application.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: dump_windows <output file> [window name ...]\n");

@@ -1,6 +1,4 @@
-#include "app/services.h"
-
-#include "platform/help.h"
+#include "kit/menu_bar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,11 +42,6 @@ QStyle *rightAlignedMenuStyle()
 }
 
 } // namespace
-
-void HilfeAnzeigen(const QString &file, int command, const QString &topic)
-{
-    help::show(file, command, topic);
-}
 
 QMenuBar *menuBarOf(QWidget *window)
 {

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The layering check refuses an include or a link planted upward or across subsystems, one at a time in a
+# copy of the libraries' folders, and accepts the copy as it is.
+# Usage: layering_refuses.sh <source folder>
+set -u
+root=${1:?source folder}
+check="$root/tests/layering/check_layering.sh"
+folders="platform kit stations app locomotives wagons decoders command_stations inventories administration"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fresh_copy() {
+    rm -rf "$work/src"
+    mkdir -p "$work/src"
+    for folder in $folders; do
+        [ -d "$root/$folder" ] && cp -r "$root/$folder" "$work/src/"
+    done
+}
+
+# expect_refused <name> <file> <line to add> <text the refusal names>
+expect_refused() {
+    fresh_copy
+    echo "$3" >>"$work/src/$2"
+    output=$(bash "$check" "$work/src" 2>&1)
+    if [ $? -eq 0 ] || ! grep -qF "$4" <<<"$output"; then
+        echo "FAIL: $1 was not refused:"
+        echo "$output"
+        failures=$((failures + 1))
+    else
+        echo "ok: $1"
+    fi
+}
+
+fresh_copy
+if ! bash "$check" "$work/src" >/dev/null; then
+    echo "FAIL: the copy as it is was refused"
+    bash "$check" "$work/src"
+    failures=$((failures + 1))
+fi
+
+expect_refused "kit includes the shell" kit/forms.cpp '#include "app/config.h"' "kit/forms.cpp"
+expect_refused "platform includes the kit" platform/help.h '#include "kit/menus.h"' "platform/help.h"
+expect_refused "stations include the shell" stations/serial_link.cpp '#  include "app/errors.h"' "stations/serial_link.cpp"
+expect_refused "the shell includes a subsystem" app/launch.cpp '#include "wagons/sonderwagen.h"' "app/launch.cpp"
+expect_refused "a subsystem includes another" wagons/sonderwagen.cpp '#include "locomotives/lokomotiven_details.h"' \
+    "wagons/sonderwagen.cpp"
+expect_refused "kit links the shell" kit/CMakeLists.txt 'target_link_libraries(kit PUBLIC app)' "kit/CMakeLists.txt"
+expect_refused "stations link the shell" stations/CMakeLists.txt 'trassenhof_library(stations app platform)' \
+    "stations/CMakeLists.txt"
+expect_refused "a subsystem links another" wagons/CMakeLists.txt 'target_link_libraries(wagons PRIVATE locomotives)' \
+    "wagons/CMakeLists.txt"
+
+exit $((failures > 0))
