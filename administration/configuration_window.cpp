@@ -15,8 +15,6 @@
 #include "app/services.h"
 #include "app/state.h"
 #include "platform/database.h"
-#include "platform/error.h"
-#include "platform/error_sink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -216,27 +214,19 @@ void Konfiguration::unload()
     // Each step runs whatever the one before did. A layout that cannot be stored keeps the stored one
     // and is reported, as is a configuration file that cannot be written (the old file stays).
     for (LayoutTab *tab : {m_lokLayout, m_wagenLayout}) {
-        try {
+        runGuarded([tab] {
             if (databaseIsOpen())
                 tab->save(currentDatabase());
-        } catch (const AppError &error) {
-            reportError(error);
-        } catch (const std::exception &error) {
-            reportError(asAppError(error));
-        }
+        });
     }
     runIgnoringErrors("settings that cannot be taken over keep the configured ones", [this] {
         m_print->takeOver();
         m_appearance->takeOver();
     });
-    try {
+    runGuarded([] {
         if (Hauptmenu *main = Hauptmenu::instance())
             main->writeConfiguration();
         else
             subKonfigurationSchreiben(storedPlacement());
-    } catch (const AppError &error) {
-        reportError(error);
-    } catch (const std::exception &error) {
-        reportError(asAppError(error));
-    }
+    });
 }

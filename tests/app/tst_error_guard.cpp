@@ -83,6 +83,7 @@ private Q_SLOTS:
     void guardedCommandReportsOnce();
     void ignoredStepIsSkipped_data();
     void ignoredStepIsSkipped();
+    void ignoredStepIsLoggedWhenAsked();
     void windowFailingToLoad_data();
     void windowFailingToLoad();
     void boundWindowOverClosedDatabase();
@@ -215,6 +216,28 @@ void TestErrorGuard::ignoredStepIsSkipped()
     if (reported.isEmpty())
         QCOMPARE(firstEnded, std::optional<bool>(kind == 3));
     QVERIFY(m_dialogs->messages().isEmpty());
+}
+
+// A skipped step leaves a trace for whoever switches its category on, and none otherwise.
+void TestErrorGuard::ignoredStepIsLoggedWhenAsked()
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context,
+                                                                const QString &message) {
+        logged << QString::fromUtf8(context.category) + u" "_s + message;
+    });
+    const auto failingStep = [] { throw AppError(3021, u"Kein aktueller Datensatz."_s); };
+    runIgnoringErrors("the count is shown again with the next row", failingStep);
+    QVERIFY2(logged.isEmpty(), qPrintable(logged.join(u'\n')));
+
+    QLoggingCategory::setFilterRules(u"trassenhof.ignored.debug=true"_s);
+    runIgnoringErrors("the count is shown again with the next row", failingStep);
+    runIgnoringErrors("a step that runs leaves no trace", [] {});
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    QCOMPARE(logged, QStringList{u"trassenhof.ignored the count is shown again with the next row: Fehler 3021: "
+                                 u"Kein aktueller Datensatz."_s});
 }
 
 void TestErrorGuard::windowFailingToLoad_data()
