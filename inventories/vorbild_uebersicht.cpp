@@ -246,11 +246,9 @@ void VorbildUebersicht::importCard()
     dialog.setFilter(kKvdFilter);
     dialog.setCancelError(true);
     dialog.showOpen();
-    const std::shared_ptr<Database> db = m_Data->database();
-    if (!db || !db->isOpen())
-        throw AppError(DbErrorNumber::ObjectClosed, u"Die Datenbank ist nicht geöffnet."_s);
+    Database &db = openDatabase(m_Data->database());
     const QString path = dialog.fileName();
-    if (!Vorbilddatei::importCard(*db, readTextFile(path))) {
+    if (!Vorbilddatei::importCard(db, readTextFile(path))) {
         messageBox(u"Die Datei '"_s + path + u"' enthält keine Vorbilddaten !         "_s, Mb::Exclamation,
                    u" Vorbilddaten importieren..."_s);
         return;

@@ -84,7 +84,6 @@ private:
     void txtBaureihe_Change();
     void openPopup(const QPoint &globalPos);
     void mnuMC_Click();
-    void showHourglassFree();
 
     // Data
     DataBinding *m_Data = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/binding.h"
 
+#include "platform/current_database.h"
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/error_sink.h"
@@ -93,8 +94,7 @@ void DataBinding::refresh()
     emit aboutToReplaceRecordset();
     writeBack(false);
     const std::shared_ptr<Database> db = database();
-    if (!db || !db->isOpen())
-        throw AppError(DbErrorNumber::ObjectClosed, QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    openDatabase(db);
     // A new order of the same rows, unchanged since they were read, is put on the rows already held.
     std::shared_ptr<Recordset> rs = m_recordset && reorderRows(*db, *m_recordset, m_recordSource, m_recordSourceParams)
                                         ? m_recordset
@@ -157,15 +157,6 @@ bool DataBinding::isDirty() const
 }
 
 void DataBinding::updateRecord() { writeBack(true); }
-
-void DataBinding::updateControls()
-{
-    if (m_recordset && m_recordset->isOpen() && m_recordset->editMode() != Recordset::EditNone && m_addedHere) {
-        m_recordset->cancelUpdate();
-        m_addedHere = false;
-    }
-    loadControls();
-}
 
 namespace {
 QVariant controlValue(const DataBinding::Bound &, const FieldDef &);
@@ -429,18 +420,6 @@ void DataBinding::bind(QTextEdit *edit, const QString &field)
 {
     m_bound << std::make_shared<Bound>(Bound{Bound::RichText, edit, field, {}, false, {}});
     loadControls();
-}
-
-void DataBinding::unbindAll()
-{
-    for (const auto &b : std::as_const(m_bound)) {
-        if (!b->control)
-            continue;
-        disconnect(b->control, nullptr, this, nullptr);
-        if (b->kind == Bound::Combo)
-            disconnect(static_cast<QComboBox *>(b->control.data())->model(), nullptr, this, nullptr);
-    }
-    m_bound.clear();
 }
 
 void DataBinding::loadControls(bool keepUserEdits)

@@ -57,8 +57,6 @@ public:
 
     // Writes the user's changes to the current record now (nothing when nothing changed).
     void updateRecord();
-    // Discards the user's changes and shows the record's stored values again.
-    void updateControls();
     // Whether a bound control holds a change not yet written.
     bool isDirty() const;
     // Shows `text` in the bound control `control` and stores it with the record like a typed edit: for the
@@ -89,7 +87,6 @@ public:
     void bind(QCheckBox *check, const QString &field);
     void bind(QPlainTextEdit *edit, const QString &field);
     void bind(QTextEdit *edit, const QString &field); // rich text stored as HTML
-    void unbindAll();
 
     // Writes back when this window closes (its close event), before the window's own handling, and when
     // it is hidden by code (a dialog accepted or rejected). When the write at closing fails, the error goes

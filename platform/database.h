@@ -255,7 +255,6 @@ public:
     void close();
     QString source() const;       // the SQL text as the caller gave it
     bool updatable() const;
-    QString baseTable() const;    // the table of an editable set, else empty
 
     // Navigation
     bool eof() const;

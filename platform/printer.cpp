@@ -117,7 +117,6 @@ double Printer::fromDots(double dots) const
     return dots;
 }
 
-double Printer::scaleWidth() const { return fromDots(m_device->printableSize(m_orientation).width()); }
 double Printer::scaleHeight() const { return fromDots(m_device->printableSize(m_orientation).height()); }
 
 int Printer::pixelHeightOf(double points) const

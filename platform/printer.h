@@ -110,7 +110,6 @@ public:
     ScaleMode scaleMode() const { return m_scaleMode; }
     void setScaleMode(ScaleMode mode) { m_scaleMode = mode; }
     // Printable area in the current scale.
-    double scaleWidth() const;
     double scaleHeight() const;
 
     double currentX() const { return fromDots(m_dotX); }

@@ -742,7 +742,6 @@ void Recordset::checkCurrent() const
 
 QString Recordset::source() const { return m_store->source; }
 bool Recordset::updatable() const { return m_store->updatable; }
-QString Recordset::baseTable() const { return m_store->updatable ? m_store->table : QString(); }
 
 bool Recordset::eof() const { return m_eof; }
 bool Recordset::bof() const { return m_bof; }
