@@ -102,7 +102,7 @@ void Ersatzteile::buildMenus()
     for (int index = 0; index < 2; ++index)
         on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, index), marks[index]),
            [this, index] { m_list->markCurrent(index == 0); });
-    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_beenden"_s);
 
     QMenu *filter = barMenu(m_menuBar, u"mnuFilter"_s, u"&Filter"_s);
     addFilterMenus(filter, {makerMenu()});
@@ -117,7 +117,7 @@ void Ersatzteile::buildMenus()
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s),
        [] { HilfeAnzeigen(HilfeDatei, 0, u"Trassenhof.htm#Ersatzteile"_s); });
-    connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeCommand(m_menuBar, this, u"mnuBeenden"_s);
 
     m_mnuPopUpTabelle = windowPopupMenu(this, u"mnuPopUpTabelle"_s, u"mnuPopUpTabelle"_s);
     on(menuItem(m_mnuPopUpTabelle, u"mnuPopUpTabelle_alleAnzeigen"_s, u"alle Ersatzteile anzeigen"_s),

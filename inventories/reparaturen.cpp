@@ -49,13 +49,6 @@ GridColumn column(const QString &field, const QString &caption, double width, in
     return c;
 }
 
-QLabel *caption(QWidget *parent, int index, const QString &text, int left, int top)
-{
-    auto *label = place<QLabel>(parent, arrayName(u"Label"_s, index), left, top, 1500, 240);
-    label->setText(text);
-    return label;
-}
-
 QLabel *valueLabel(QWidget *parent, const QString &name, int left, int top)
 {
     auto *label = place<QLabel>(parent, name, left, top, 3735, 315);
@@ -101,22 +94,22 @@ void Reparaturen::buildControls()
     m_DBTabelle->setAlternatingRows(true);
     m_DBTabelle->setFilterBar(false);
 
-    caption(client, 0, u"Anmerkungen"_s, 120, 6840);
+    placeLabel(client, arrayName(u"Label"_s, 0), u"Anmerkungen"_s, 120, 6840, 1500, 240);
     m_txtBemerkungen = place<QPlainTextEdit>(client, u"txtBemerkungen"_s, 120, 7080, 6600, 2955);
     m_txtBemerkungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Data->bind(m_txtBemerkungen, u"Bemerkungen"_s);
     m_Data->watchWindow(this);
 
-    caption(client, 1, u"Abbildung"_s, 6960, 6840);
+    placeLabel(client, arrayName(u"Label"_s, 1), u"Abbildung"_s, 6960, 6840, 1500, 240);
     m_imgAbbildung = place<QLabel>(client, u"imgAbbildung"_s, 6960, 7080, 4080, 2955);
     m_imgAbbildung->setScaledContents(true);
     m_imgAbbildung->setFrameShape(QFrame::Box);
 
-    caption(client, 2, u"Baureihe"_s, 11280, 7080);
+    placeLabel(client, arrayName(u"Label"_s, 2), u"Baureihe"_s, 11280, 7080, 1500, 240);
     m_lblBaureihe = valueLabel(client, u"lblBaureihe"_s, 11280, 7320);
-    caption(client, 3, u"Bezeichnung"_s, 11280, 7800);
+    placeLabel(client, arrayName(u"Label"_s, 3), u"Bezeichnung"_s, 11280, 7800, 1500, 240);
     m_lblBezeichnung = valueLabel(client, u"lblBezeichnung"_s, 11280, 8040);
-    caption(client, 4, u"Loknummer"_s, 11280, 8520);
+    placeLabel(client, arrayName(u"Label"_s, 4), u"Loknummer"_s, 11280, 8520, 1500, 240);
     m_lblLoknummer = valueLabel(client, u"lblLoknummer"_s, 11280, 8760);
 
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] {
@@ -147,7 +140,7 @@ void Reparaturen::buildMenus()
     m_mnuDatei_ID = menuItem(datei, u"mnuDatei_ID"_s, u"ID anzeigen"_s);
     on(m_mnuDatei_ID, [this] { mnuDatei_ID_Click(); });
     menuSeparator(datei, u"mnuDatei_L2"_s);
-    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_beenden"_s);
 
     QMenu *searchMenu = barMenu(m_menuBar, u"mnuSuchen"_s, u"&suchen"_s);
     on(withShortcut(menuItem(searchMenu, u"mnuSuchen_inAnmerkungen"_s, u"in Anmerkungen         "_s), u"Ctrl+A"_s),
@@ -159,7 +152,7 @@ void Reparaturen::buildMenus()
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s),
        [] { HilfeAnzeigen(HilfeDatei, 0, u"Trassenhof.htm#Reparaturen"_s); });
-    connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeCommand(m_menuBar, this, u"mnuBeenden"_s);
 
     // The popup is a menu of the window that never shows in its bar.
     m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s, u"mnuPopUp"_s);

@@ -187,10 +187,10 @@ void VorbildUebersicht::buildMenus()
     on(menuItem(datei, u"mnuDatei_Loeschmarkierung"_s, u"Löschmarkierung &entfernen"_s),
        [this] { m_list->markCurrent(false); });
     menuSeparator(datei);
-    connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_schliessen"_s);
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Vorbilder.htm"_s); });
-    connect(barCommand(m_menuBar, u"mnuSchliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeCommand(m_menuBar, this, u"mnuSchliessen"_s);
 }
 
 void VorbildUebersicht::load()

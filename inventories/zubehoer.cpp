@@ -121,7 +121,7 @@ void Zubehoer::buildMenus()
     for (int index = 0; index < 2; ++index)
         on(menuItem(datei, arrayName(u"mnuPopUp_Del"_s, index), marks[index]),
            [this, index] { m_list->markCurrent(index == 0); });
-    connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_schliessen"_s);
 
     QMenu *filter = barMenu(m_menuBar, u"mnuFilter"_s, u"&Filter"_s);
     addFilterMenus(filter, accessoryFilterMenus());
@@ -138,7 +138,7 @@ void Zubehoer::buildMenus()
     on(menuItem(searchMenu, u"mnuSuchen_AlleAnzeigen"_s, u"&alle Objekte anzeigen"_s), showAll);
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Zubehoer.htm"_s); });
-    connect(barCommand(m_menuBar, u"mnuSchliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeCommand(m_menuBar, this, u"mnuSchliessen"_s);
 
     m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s, u"PopUp"_s);
     m_mnuPopUp_Copy = menuItem(m_mnuPopUp, u"mnuPopUp_Copy"_s, u"Abbildung --> \"\""_s);

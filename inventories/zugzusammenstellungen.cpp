@@ -151,10 +151,10 @@ void Zugzusammenstellungen::buildMenus()
     on(menuItem(datei, u"mnuDatei_neu"_s, u"Zug neu &anlegen"_s), [this] { mnuDatei_neu_Click(); });
     on(menuItem(datei, u"mnuDatei_drucken"_s, u"Zug &drucken"_s), [this] { mnuDatei_drucken_Click(); });
     on(menuItem(datei, u"mnuDatei_Delete"_s, u"aktuellen Zug l&öschen !        "_s), [this] { mnuDatei_Delete_Click(); });
-    connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_schliessen"_s);
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s),
        [] { HilfeAnzeigen(HilfeDatei, 0, u"Zugzusammenstellungen.htm#Details"_s); });
-    connect(barCommand(m_menuBar, u"mnuSchliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeCommand(m_menuBar, this, u"mnuSchliessen"_s);
 
     // The three popups stay out of the menu bar.
     m_mnuLoks = windowPopupMenu(this, u"mnuLoks"_s, u"PopUpLoks"_s);

@@ -65,18 +65,18 @@ QAction *withShortcut(QAction *action, const QString &shortcut)
     return action;
 }
 
-QAction *closeItem(QMenu *datei, QWidget *window, const QString &name)
+QAction *closeItem(QMenu *datei, QWidget *window, const QString &name, const QString &caption)
 {
-    QAction *action = menuItem(datei, name, u"s&chließen"_s);
+    QAction *action = menuItem(datei, name, caption);
     QObject::connect(action, &QAction::triggered, window, &QWidget::close);
     return action;
 }
 
 QAction *helpCommand(QMenuBar *bar) { return barCommand(bar, u"mnuHilfe"_s, u"&?"_s); }
 
-QAction *closeCommand(QMenuBar *bar, QWidget *window, const QString &name)
+QAction *closeCommand(QMenuBar *bar, QWidget *window, const QString &name, const QString &caption)
 {
-    QAction *action = barCommand(bar, name, u"s&chließen"_s);
+    QAction *action = barCommand(bar, name, caption);
     QObject::connect(action, &QAction::triggered, window, &QWidget::close);
     return action;
 }

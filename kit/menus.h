@@ -19,13 +19,16 @@ QAction *menuItem(QMenu *menu, const QString &name, const QString &caption);
 QAction *menuSeparator(QMenu *menu, const QString &name = {});
 // A command that sits in the menu bar itself ("&?", "s&chließen").
 QAction *barCommand(QMenuBar *bar, const QString &name, const QString &caption);
-// The item "s&chließen" (mnuDatei_schliessen unless the form names it otherwise) at the end of a
-// window's Datei menu; it closes the window.
-QAction *closeItem(QMenu *datei, QWidget *window, const QString &name = QStringLiteral("mnuDatei_schliessen"));
+// The item "s&chließen" (mnuDatei_schliessen and that caption unless the form names it otherwise) at the
+// end of a window's Datei menu; it closes the window.
+QAction *closeItem(QMenu *datei, QWidget *window, const QString &name = QStringLiteral("mnuDatei_schliessen"),
+                   const QString &caption = QStringLiteral("s&chließen"));
 // "&?" (mnuHilfe) in the bar, for a window whose help is more than one topic.
 QAction *helpCommand(QMenuBar *bar);
-// "s&chließen" in the bar (mnuSchliessen unless the form names it otherwise); it closes the window.
-QAction *closeCommand(QMenuBar *bar, QWidget *window, const QString &name = QStringLiteral("mnuSchliessen"));
+// "s&chließen" in the bar (mnuSchliessen and that caption unless the form names it otherwise); it closes
+// the window.
+QAction *closeCommand(QMenuBar *bar, QWidget *window, const QString &name = QStringLiteral("mnuSchliessen"),
+                      const QString &caption = QStringLiteral("s&chließen"));
 // The commands at the end of a tool window's menu bar: "&?" (mnuHilfe) shows `helpTopic` of the help
 // file, "s&chließen" (`closeName`) closes the window.
 void helpAndCloseCommands(QMenuBar *bar, QWidget *window, const QString &helpTopic,

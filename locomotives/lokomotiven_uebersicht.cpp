@@ -81,7 +81,7 @@ void LokomotivenUebersicht::buildMenus()
         on(menuItem(datei, arrayName(u"mnuDatei_SelektierteLöschen"_s, index), selected[index]),
            [this, index] { m_list->markSelected(index == 0); });
     menuSeparator(datei, u"mnuDatei_L3"_s);
-    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_beenden"_s);
 
     QMenu *extras = barMenu(m_menuBar, u"mnuExtras"_s, u"E&xtras"_s);
     on(menuItem(extras, u"mnuExtras_Reparaturen"_s, u"&Reparaturen"_s), repairs);
@@ -100,7 +100,7 @@ void LokomotivenUebersicht::buildMenus()
     on(menuItem(m_mnuFilter, u"mnuExtras_alle"_s, u"Filter aufheben"_s), [this] { m_list->showAll(); });
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Lokomotiven.htm#Uebersicht"_s); });
-    connect(barCommand(m_menuBar, u"mnuBeenden"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeCommand(m_menuBar, this, u"mnuBeenden"_s);
 
     on(menuItem(m_mnuPopUp, u"mnuPopUp_Reparaturen"_s, u"Reparaturen"_s), repairs);
     on(menuItem(m_mnuPopUp, u"mnuPopUp_Details"_s, u"Details"_s), details);

@@ -61,10 +61,7 @@ YearlyWagons::YearlyWagons(const YearlyList &list, QWidget *parent) : QDialog(pa
     initForm(*this, list.name, list.caption,
              twipsRect((screenTwips - list.width) / 2, list.top, list.width, list.height),
              {.windowColour = false, .mainIcon = false});
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, listBackground());
-    setPalette(palette);
+    fillBackground(this, listBackground());
 
     const MenuFrame frame = addMenuFrame(*this);
     buildMenus(frame.menuBar);
@@ -101,8 +98,8 @@ YearlyWagons::YearlyWagons(const YearlyList &list, QWidget *parent) : QDialog(pa
 void YearlyWagons::buildMenus(QMenuBar *bar)
 {
     QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
-    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
-    connect(barCommand(bar, u"mnuBeenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_beenden"_s, u"b&eenden"_s);
+    closeCommand(bar, this, u"mnuBeenden"_s, u"b&eenden"_s);
 }
 
 void YearlyWagons::activate()

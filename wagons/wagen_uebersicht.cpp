@@ -69,7 +69,7 @@ void WagenUebersicht::buildMenus()
     on(menuItem(datei, arrayName(u"mnuDatei_SelektierteLoeschen"_s, 1), u"ausgewählte Löschmarkierungen entfernen"_s),
        [this] { m_list->markSelected(false); });
     menuSeparator(datei);
-    connect(menuItem(datei, u"mnuDatei_schliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_schliessen"_s);
 
     QMenu *extras = barMenu(m_menuBar, u"mnuExtras"_s, u"E&xtras"_s);
     on(menuItem(extras, u"mnuExtras_Details"_s, u"Details"_s), details);
@@ -84,7 +84,7 @@ void WagenUebersicht::buildMenus()
     on(menuItem(filter, u"mnuExtras_Filter"_s, u"Filter aufheben"_s), [this] { m_list->showAll(); });
 
     on(barCommand(m_menuBar, u"mnuHilfe"_s, u"&?"_s), [] { HilfeAnzeigen(HilfeDatei, 0, u"Lokomotiven.htm#Uebersicht"_s); });
-    connect(barCommand(m_menuBar, u"mnuSchliessen"_s, u"s&chließen"_s), &QAction::triggered, this, &QWidget::close);
+    closeCommand(m_menuBar, this, u"mnuSchliessen"_s);
 
     on(menuItem(m_mnuPopUp, u"mnuPopUp_Details"_s, u"Details"_s), details);
     on(menuItem(m_mnuPopUp, u"mnuPopUp_XL"_s, u"XL-Ansicht"_s), large);

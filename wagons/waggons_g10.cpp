@@ -172,8 +172,8 @@ void WaggonsG10::buildMenus(QMenuBar *bar)
     on(menuItem(datei, u"mnuDatei_ohneBild"_s, u"Waggons ohne Bild "_s), [this] { showView(kWithoutPicture); });
     on(menuItem(datei, u"mnuDatei_alle"_s, u"alle Waggons "_s), [this] { showView(kAll); });
     menuSeparator(datei, u"mnuDatei_L1"_s);
-    connect(menuItem(datei, u"mnuDatei_beenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
-    connect(barCommand(bar, u"mnuBeenden"_s, u"b&eenden"_s), &QAction::triggered, this, &QWidget::close);
+    closeItem(datei, this, u"mnuDatei_beenden"_s, u"b&eenden"_s);
+    closeCommand(bar, this, u"mnuBeenden"_s, u"b&eenden"_s);
 }
 
 void WaggonsG10::activate()
