@@ -35,13 +35,6 @@ QString yesNo(bool on)
     return on ? u"ja"_s : u"nein"_s;
 }
 
-QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width, int height)
-{
-    auto *label = place<QLabel>(parent, QString(), left, top, width, height);
-    label->setText(text);
-    return label;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &tip, int left,
                     int top, int width, int height)
 {
@@ -81,10 +74,7 @@ std::optional<qint64> chosenColour()
 
 void paintBackground(QWidget *widget, const QString &colourText)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colourFromText(colourText));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    fillBackground(widget, colourFromText(colourText));
 }
 
 AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> windowColourChanged)
@@ -105,17 +95,14 @@ AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> wind
     m_pnlColorPanels = place<QFrame>(m_picColorScreen, u"pnlColorPanels"_s, 240, 840, 5040, 4200);
     m_pnlColorPanels->setToolTip(u" Arbeitsfläche "_s);
     QWidget *panel = m_pnlColorPanels;
-    auto *locomotiveCaption = caption(panel, u"Lokomotive"_s, 240, 240, 2400, 255);
+    auto *locomotiveCaption = placeLabel(panel, QString(), u"Lokomotive"_s, 240, 240, 2400, 255);
     QFont bold = locomotiveCaption->font();
     bold.setBold(true);
     locomotiveCaption->setFont(bold);
-    caption(panel, u"Baureihe | Antrieb"_s, 240, 600, 2000, 255);
-    auto *number = caption(panel, u" 003"_s, 2400, 600, 840, 255);
+    placeLabel(panel, QString(), u"Baureihe | Antrieb"_s, 240, 600, 2000, 255);
+    auto *number = placeLabel(panel, QString(), u" 003"_s, 2400, 600, 840, 255);
     number->setFrameShape(QFrame::Box);
-    number->setAutoFillBackground(true);
-    QPalette white = number->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    number->setPalette(white);
+    fillBackground(number, Qt::white);
     m_btnWorkspace[0] = button(panel, arrayName(u"btnWorkspace"_s, 0), u"Farbe / Color"_s,
                                u" Auswahl der Hintergrundfarbe der Arbeitsfläche "_s, 240, 1200, 1680, 375);
     for (int i = 1; i <= 3; ++i)
@@ -138,7 +125,7 @@ AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> wind
         m_optWorkspaceBevelTyp[size_t(b.index)] = option;
         top += 330;
     }
-    caption(panel, u"Randstärke"_s, 2640, 1860, 1500, 255);
+    placeLabel(panel, QString(), u"Randstärke"_s, 2640, 1860, 1500, 255);
     m_scrWorkspaceBevelBreite = place<QScrollBar>(panel, u"scrWorkspaceBevelBreite"_s, 2640, 2160, 1800, 255);
     m_scrWorkspaceBevelBreite->setOrientation(Qt::Horizontal);
     m_scrWorkspaceBevelBreite->setRange(1, 5);
@@ -167,7 +154,7 @@ AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> wind
     // " Lokomotiven Details ": how head-light codes are assigned.
     auto *details = place<QGroupBox>(page, u"frmLokomotivenDetails"_s, 10680, 4260, 4320, 1380);
     details->setTitle(u" Lokomotiven Details "_s);
-    caption(details, u"Spitzenlicht zuweisen"_s, 120, 300, 3000, 255);
+    placeLabel(details, QString(), u"Spitzenlicht zuweisen"_s, 120, 300, 3000, 255);
     m_optLicht[0] = place<QRadioButton>(details, arrayName(u"optLicht"_s, 0), 240, 600, 3000, 285);
     m_optLicht[0]->setText(u"mit Doppelklick"_s);
     m_optLicht[1] = place<QRadioButton>(details, arrayName(u"optLicht"_s, 1), 240, 930, 3000, 285);
@@ -176,9 +163,9 @@ AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> wind
     // " Vorgaben ": defaults for new vehicles.
     auto *defaults = place<QGroupBox>(page, u"frmVorgaben"_s, 120, 6600, 14880, 1440);
     defaults->setTitle(u" Vorgaben "_s);
-    caption(defaults, u"Spurweite"_s, 240, 300, 1500, 255);
-    caption(defaults, u"Hersteller"_s, 1920, 300, 3000, 255);
-    caption(defaults, u"Epoche"_s, 5100, 300, 1000, 255);
+    placeLabel(defaults, QString(), u"Spurweite"_s, 240, 300, 1500, 255);
+    placeLabel(defaults, QString(), u"Hersteller"_s, 1920, 300, 3000, 255);
+    placeLabel(defaults, QString(), u"Epoche"_s, 5100, 300, 1000, 255);
     m_txtVorgabe_Spurweite = place<QLineEdit>(defaults, u"txtVorgabe_Spurweite"_s, 240, 570, 1500, 360);
     m_txtVorgabe_Spurweite->setMaxLength(10);
     m_txtVorgabe_Spurweite->setAlignment(Qt::AlignCenter);

@@ -26,13 +26,6 @@ constexpr int kFolderPath = Qt::UserRole;
 constexpr int kNodeKey = Qt::UserRole + 1;
 const QColor kHover = QColor(0xFF, 0x00, 0x00);
 
-QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width)
-{
-    auto *label = place<QLabel>(parent, QString(), left, top, width, 255);
-    label->setText(text);
-    return label;
-}
-
 QLabel *help(QWidget *parent, const QString &name, const QStringList &lines, int left, int top, int width, int height)
 {
     auto *label = place<QLabel>(parent, name, left, top, width, height);
@@ -86,7 +79,7 @@ FolderTab::FolderTab(QWidget *page, std::function<bool(const QString &)> assignD
     m_arrVerzeichnisse->columnNames = {u"Bereich"_s, u"Verzeichnis"_s};
     m_grdVerzeichnisse->setArray(m_arrVerzeichnisse);
 
-    caption(page, u"Bildbearbeitungsprogramm"_s, 9480, 120, 3600);
+    placeLabel(page, QString(), u"Bildbearbeitungsprogramm"_s, 9480, 120, 3600, 255);
     m_cmbBildbearbeitungsprogramm = place<QComboBox>(page, u"cmbBildbearbeitungsprogramm"_s, 9480, 375, 3600, 315);
     m_cmbBildbearbeitungsprogramm->setEditable(true);
     m_cmbBildbearbeitungsprogramm->setToolTip(u" Name des Bilsbearbeitungsprogramms "_s);
@@ -100,12 +93,12 @@ FolderTab::FolderTab(QWidget *page, std::function<bool(const QString &)> assignD
     m_btnVerzeichnisse->setIcon(page->style()->standardIcon(QStyle::SP_DialogApplyButton));
     m_btnVerzeichnisse->setToolTip(u" Verzeichnis zuweisen "_s);
 
-    caption(page, u"Laufwerk wählen"_s, 3960, 4440, 2400);
+    placeLabel(page, QString(), u"Laufwerk wählen"_s, 3960, 4440, 2400, 255);
     m_drvDrive = place<QComboBox>(page, arrayName(u"drvDrive"_s, 0), 3960, 4695, 2400, 315);
-    caption(page, u"Verzeichnis wählen"_s, 3960, 5130, 2400);
+    placeLabel(page, QString(), u"Verzeichnis wählen"_s, 3960, 5130, 2400, 255);
     m_dirPath = place<QListWidget>(page, u"dirPath"_s, 3960, 5385, 2400, 4200);
 
-    caption(page, u"Verzeichnisse erzeugen"_s, 6600, 4440, 3600);
+    placeLabel(page, QString(), u"Verzeichnisse erzeugen"_s, 6600, 4440, 3600, 255);
     m_Treeview = place<QTreeWidget>(page, u"Treeview"_s, 6600, 4695, 3600, 4890);
     m_Treeview->setHeaderHidden(true);
     m_lblStruktur = help(page, u"lblStruktur"_s,

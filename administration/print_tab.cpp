@@ -23,16 +23,9 @@ QGroupBox *frame(QWidget *page, const QString &name, const QString &title, int l
     return box;
 }
 
-QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width)
-{
-    auto *label = place<QLabel>(parent, QString(), left, top, width, 255);
-    label->setText(text);
-    return label;
-}
-
 QLineEdit *title(QWidget *parent, const QString &name, int width)
 {
-    caption(parent, u"Überschrift / Titel"_s, 240, 300, width);
+    placeLabel(parent, QString(), u"Überschrift / Titel"_s, 240, 300, width, 255);
     auto *edit = place<QLineEdit>(parent, name, 240, 570, width, 315);
     edit->setMaxLength(kTitleLength);
     return edit;
@@ -77,7 +70,7 @@ PrintTab::PrintTab(QWidget *page) : QObject(page)
         ampersand->setText(u"&"_s);
         ampersand->setTextFormat(Qt::PlainText);
         ampersand->setAlignment(Qt::AlignCenter);
-        caption(box, u"Datenfeld"_s, 4440, 300, 2520);
+        placeLabel(box, QString(), u"Datenfeld"_s, 4440, 300, 2520, 255);
         field = place<QComboBox>(box, fieldName, 4440, 570, 2520, 315);
         grid = gridLines(box, gridName, 240, 1020);
     };

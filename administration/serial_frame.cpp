@@ -22,8 +22,7 @@ namespace {
 
 QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width, int height)
 {
-    auto *label = place<QLabel>(parent, QString(), left, top, width, height);
-    label->setText(text);
+    QLabel *label = placeLabel(parent, QString(), text, left, top, width, height);
     label->setWordWrap(true);
     return label;
 }

@@ -83,9 +83,7 @@ Hauptmenu::Hauptmenu(ShellEnvironment &environment, QWidget *parent)
     g_instance = this;
     setObjectName(u"frmHauptmenu"_s);
     setWindowTitle(u" Trassenhof Verwaltung"_s);
-    QFont font(u"Arial"_s);
-    font.setPointSizeF(9.75);
-    setFont(font);
+    setFont(formFont(FormFace::Arial));
     // The designed icon, until a TrassenhofIcon.ico in the program folder replaces it.
     setWindowIcon(QIcon(pictogramPicture(7, QSize(32, 32))));
     buildMenus();

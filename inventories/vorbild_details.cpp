@@ -63,9 +63,7 @@ VorbildDetails::~VorbildDetails() = default;
 
 QLabel *VorbildDetails::caption(QWidget *parent, const QString &text, int left, int top, int width)
 {
-    auto *c = place<QLabel>(parent, arrayName(u"Label"_s, m_label++), left, top, width, 255);
-    c->setText(text);
-    return c;
+    return placeLabel(parent, arrayName(u"Label"_s, m_label++), text, left, top, width, 255);
 }
 
 QLineEdit *VorbildDetails::box(QWidget *parent, const QString &field, int maxLength, int left, int top,

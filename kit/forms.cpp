@@ -88,13 +88,7 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
     window.setObjectName(name);
     window.setWindowTitle(caption);
     showEntriesWhole();
-    if (options.face == FormFace::Arial) {
-        QFont face(u"Arial"_s);
-        face.setPointSizeF(9.75);
-        window.setFont(face);
-    } else {
-        window.setFont(QFont(u"MS Sans Serif"_s, 8));
-    }
+    window.setFont(formFont(options.face));
     if (window.isWindow()) {
         Qt::WindowFlags flags = window.windowFlags() | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
         flags.setFlag(Qt::WindowSystemMenuHint, options.controlBox);
@@ -104,12 +98,8 @@ void initForm(QWidget &window, const QString &name, const QString &caption, cons
         window.setWindowFlags(options.windowFlags ? options.windowFlags : flags);
         WindowKeys::of(window);
     }
-    if (options.windowColour && shellSeam().windowColour) {
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, shellSeam().windowColour());
-        window.setPalette(palette);
-    }
+    if (options.windowColour && shellSeam().windowColour)
+        fillBackground(&window, shellSeam().windowColour());
     if (options.mainIcon)
         window.setWindowIcon(shellSeam().mainIcon ? shellSeam().mainIcon() : QApplication::windowIcon());
     const QRect outer = twipRect(twips.left(), twips.top(), twips.width(), twips.height());
@@ -146,6 +136,31 @@ MenuFrame initMenuForm(QWidget &window, const QString &name, const QString &capt
 void setCancelButton(QWidget &window, QAbstractButton *button) { WindowKeys::of(window).cancelButton = button; }
 
 QString arrayName(const QString &name, int index) { return name + u'_' + QString::number(index); }
+
+QFont formFont(FormFace face)
+{
+    if (face == FormFace::Arial) {
+        QFont arial(u"Arial"_s);
+        arial.setPointSizeF(9.75);
+        return arial;
+    }
+    return QFont(u"MS Sans Serif"_s, 8);
+}
+
+QLabel *placeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width, int height)
+{
+    auto *label = place<QLabel>(parent, name, left, top, width, height);
+    label->setText(text);
+    return label;
+}
+
+void fillBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
 
 QLabel *placeFutureUseNote(QWidget *parent, const QString &name, int left, int top, int width, int height)
 {

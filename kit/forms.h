@@ -15,6 +15,10 @@ enum class FormFace
     Arial,    // 9.75-point Arial, the face of the list, detail and decoder windows
 };
 
+// The font of that face, for a window or control drawn in it outside initForm.
+class QFont;
+QFont formFont(FormFace face);
+
 // How a window differs from the usual one.
 struct FormOptions
 {
@@ -53,9 +57,16 @@ T *place(QWidget *parent, const QString &name, int left, int top, int width, int
     return w;
 }
 
+class QLabel;
+// A label with its caption, placed as place<QLabel> places it.
+QLabel *placeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width, int height);
+
+class QColor;
+// Fills the widget's background with `colour`.
+void fillBackground(QWidget *widget, const QColor &colour);
+
 // The note on a space a window keeps free for later: "for future used" centred and wrapped in large
 // bold pale-blue letters.
-class QLabel;
 QLabel *placeFutureUseNote(QWidget *parent, const QString &name, int left, int top, int width, int height);
 
 class QMenuBar;

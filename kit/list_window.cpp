@@ -1,6 +1,7 @@
 #include "kit/list_window.h"
 
 #include "kit/filter_menus.h"
+#include "kit/forms.h"
 #include "kit/hourglass.h"
 #include "kit/list_commands.h"
 #include "kit/menu_bar.h"
@@ -149,10 +150,7 @@ QLabel *valueBox(QWidget *parent, const QString &name, int left, int top)
     label->setText(u"0"_s);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    label->setPalette(palette);
+    fillBackground(label, Qt::white);
     return label;
 }
 

@@ -39,8 +39,7 @@ QVector<GridColumn> wishColumns()
 QLabel *legendLabel(QWidget *parent, int index, const QString &caption, int top, int width = 1650, int height = 300,
                     int left = 5820)
 {
-    auto *label = place<QLabel>(parent, arrayName(u"Label"_s, index), left, top, width, height);
-    label->setText(caption);
+    QLabel *label = placeLabel(parent, arrayName(u"Label"_s, index), caption, left, top, width, height);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -102,9 +101,7 @@ WaggonsWuensche::WaggonsWuensche(QWidget *parent) : QDialog(parent)
         const WishClassLook look = wishClassLook(priceClass);
         QLabel *label = legendLabel(rahmen, look.label, look.caption, look.top);
         label->setFrameShape(QFrame::Box);
-        QFont face(u"Arial"_s);
-        face.setPointSizeF(9.75);
-        label->setFont(face);
+        label->setFont(formFont(FormFace::Arial));
         colour(label, look.background.isValid() ? look.background : QColor(Qt::white),
                look.blackText ? QColor(Qt::black) : colourFromNumber(0x00FF0000));
     }
