@@ -55,14 +55,6 @@ QIcon generatorIcon()
     return QIcon(pixmap);
 }
 
-void setBackground(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 const QStringList &DaBaGen::helpTextLines()
@@ -86,17 +78,26 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
     options.mainIcon = false;
     initForm(*this, kDaBaGen, u" Datenbankgenerator (Trassenhof)"_s, twipsRect(0, 0, 15360, 9750), options);
     setWindowIcon(generatorIcon());
-
-    closeItem(barMenu(menuBar(), u"mnuDatei"_s, u"Datei"_s), this);
-    helpAndCloseCommands(menuBar(), this, u"Datenbankgenerator.htm"_s);
-    MenueRechtsbuendig(this, 2);
-
+    buildMenus(menuBar());
     auto *client = new QWidget(this);
     setCentralWidget(client);
+    buildControls(client);
+    load();
+}
+
+void DaBaGen::buildMenus(QMenuBar *bar)
+{
+    closeItem(barMenu(bar, u"mnuDatei"_s, u"Datei"_s), this);
+    helpAndCloseCommands(bar, this, u"Datenbankgenerator.htm"_s);
+    MenueRechtsbuendig(this, 2);
+}
+
+void DaBaGen::buildControls(QWidget *client)
+{
     m_pnlDBG = place<QFrame>(client, u"pnlDBG"_s, 180, 180, 7725, 8685);
     m_pnlDBG->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_pnlDBG->setLineWidth(2);
-    setBackground(m_pnlDBG, colourFromText(currentConfiguration().FarbeArbeitsflaeche));
+    fillBackground(m_pnlDBG, colourFromText(currentConfiguration().FarbeArbeitsflaeche));
     // The panel's controls keep their places on the window, as they were designed.
     const auto onPanel = [this](QWidget *w) {
         w->setParent(m_pnlDBG);
@@ -126,7 +127,7 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
     for (QLabel *path : {m_lblDBneu, m_lblDBorg}) {
         path->setFrameStyle(QFrame::Box | QFrame::Plain);
         path->setLineWidth(1);
-        setBackground(path, Qt::white);
+        fillBackground(path, Qt::white);
     }
     m_lblHilfe = place<QLabel>(client, u"lblHilfe"_s, 8280, 240, 6705, 2235);
     m_lblHilfe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -137,10 +138,13 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
         m_lblUpdate[i]->setText(kSteps[i]);
     }
 
-    connect(m_btnDBneu, &QPushButton::clicked, this, [this] { runGuarded([this] { btnDBneu_Click(); }); });
-    connect(m_btnDBorg, &QPushButton::clicked, this, [this] { runGuarded([this] { btnDBorg_Click(); }); });
-    connect(m_btnStart, &QPushButton::clicked, this, [this] { runGuarded([this] { btnStart_Click(); }); });
+    connect(m_btnDBneu, &QPushButton::clicked, this, guarded([this] { btnDBneu_Click(); }));
+    connect(m_btnDBorg, &QPushButton::clicked, this, guarded([this] { btnDBorg_Click(); }));
+    connect(m_btnStart, &QPushButton::clicked, this, guarded([this] { btnStart_Click(); }));
+}
 
+void DaBaGen::load()
+{
     Hilfetext();
     showStep(0, Step::Current);
 }

@@ -6,6 +6,7 @@
 class QFrame;
 class QLabel;
 class QListWidget;
+class QMenuBar;
 class QPushButton;
 
 inline const QString kDaBaGen = QStringLiteral("frmDaBaGen");
@@ -23,6 +24,9 @@ public:
     static const QStringList &helpTextLines();
 
 private:
+    void buildControls(QWidget *client);
+    void buildMenus(QMenuBar *bar);
+    void load();
     void Hilfetext();
     void btnDBneu_Click();
     void btnDBorg_Click();

@@ -64,22 +64,31 @@ bool Statistik::canOpen()
 Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
 {
     initForm(*this, kStatistik, u" Trassenhof Statistik"_s, twipsRect(0, 0, 15360, 11100), {.fixedSize = true});
+    buildMenus(menuBar());
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+    buildControls(client);
+    load();
+}
 
-    QMenu *datei = barMenu(menuBar(), u"mnuDatei"_s, u"&Datei"_s);
+void Statistik::buildMenus(QMenuBar *bar)
+{
+    QMenu *datei = barMenu(bar, u"mnuDatei"_s, u"&Datei"_s);
     menuSeparator(datei);
     closeItem(datei, this);
-    m_mnuExtras = barMenu(menuBar(), u"mnuExtras"_s, u"E&xtras"_s);
+    m_mnuExtras = barMenu(bar, u"mnuExtras"_s, u"E&xtras"_s);
     QAction *stueck = menuItem(m_mnuExtras, u"mnuExtras_Stueck"_s, u"Anzeige in &Stück"_s);
     QAction *percent = menuItem(m_mnuExtras, u"mnExtras_Prozent"_s, u"Anzeige in &Prozent"_s);
     QAction *both = menuItem(m_mnuExtras, u"mnuExtras_StPr"_s, u"Anzeige Stück und Prozent"_s);
-    helpAndCloseCommands(menuBar(), this, u"Statistik.htm"_s);
+    helpAndCloseCommands(bar, this, u"Statistik.htm"_s);
     connect(stueck, &QAction::triggered, this, guarded([this] { showFigures(ShowMode::Stueck); }));
     connect(percent, &QAction::triggered, this, guarded([this] { showFigures(ShowMode::Percent); }));
     connect(both, &QAction::triggered, this, guarded([this] { showFigures(ShowMode::PiecesAndPercent); }));
     MenueRechtsbuendig(this, 3);
+}
 
-    auto *client = new QWidget(this);
-    setCentralWidget(client);
+void Statistik::buildControls(QWidget *client)
+{
     m_grdStatistik = place<Grid>(client, u"grdStatistik"_s, 60, 90, 15060, 10060);
     m_grdStatistik->setColumns(statisticsColumns());
     m_grdStatistik->setColumnFooters(true);
@@ -90,7 +99,10 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
         if (row.value(0).toString().isEmpty())
             style.background = grid->palette().color(QPalette::Midlight);
     });
+}
 
+void Statistik::load()
+{
     m_xaStatistik = std::make_shared<GridArray>();
     m_xaStatistik->rows.append(QVector<QVariant>(StatisticsTable::kColumns));
     m_grdStatistik->setArray(m_xaStatistik);

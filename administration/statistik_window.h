@@ -5,6 +5,7 @@
 
 class Grid;
 class QMenu;
+class QMenuBar;
 struct GridArray;
 
 inline const QString kStatistik = QStringLiteral("frmStatistik");
@@ -25,6 +26,9 @@ public:
     ShowMode mode() const { return m_mode; }
 
 private:
+    void buildControls(QWidget *client);
+    void buildMenus(QMenuBar *bar);
+    void load();
     void grdStatistik_MouseDown(const QPoint &globalPos);
 
     Grid *m_grdStatistik = nullptr;

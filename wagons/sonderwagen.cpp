@@ -31,11 +31,13 @@ Sonderwagen::Sonderwagen(QWidget *parent) : QDialog(parent)
 {
     initForm(*this, kSonderwagen, u" Sonderwagen"_s, twipsRect(2460, 1425, 9360, 7380),
              {.windowColour = false, .mainIcon = false});
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colourFromNumber(0x00FF8080));
-    setPalette(palette);
+    fillBackground(this, colourFromNumber(0x00FF8080));
+    buildControls();
+    load();
+}
 
+void Sonderwagen::buildControls()
+{
     m_DBTabelle = place<Grid>(this, u"DBTabelle"_s, 150, 120, 9015, 2265);
     m_DBTabelle->setColumns(specialColumns());
     m_DBTabelle->setAllowUpdate(true);
@@ -57,7 +59,10 @@ Sonderwagen::Sonderwagen(QWidget *parent) : QDialog(parent)
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] { DBTabelle_RowColChange(); });
     connect(m_DBTabelle, &Grid::deleteRowsRequested, this,
             [this](const QList<int> &rows) { runGuarded([&] { deleteChosenRows(*m_DBTabelle, *m_Data, rows); }); });
+}
 
+void Sonderwagen::load()
+{
     // The rows come in the table's own order.
     m_Data->setRecordSource(u"SELECT * FROM Sonderwagen"_s);
     m_Data->refresh();

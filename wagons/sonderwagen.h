@@ -16,6 +16,9 @@ public:
     explicit Sonderwagen(QWidget *parent = nullptr);
 
 private:
+    // The window has no menu bar: its controls stand on it directly.
+    void buildControls();
+    void load();
     void DBTabelle_RowColChange();
 
     DataBinding *m_Data = nullptr;
