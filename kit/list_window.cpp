@@ -135,8 +135,7 @@ const QColor kLabelColour(0, 0, 192); // &H00C00000&
 
 QLabel *caption(QWidget *parent, int index, const QString &text, QPoint at)
 {
-    auto *label = place<QLabel>(parent, arrayName(u"Label"_s, index), at.x(), at.y(), 1200, 240);
-    label->setText(text);
+    QLabel *label = placeLabel(parent, arrayName(u"Label"_s, index), text, at.x(), at.y(), 1200, 240);
     label->adjustSize();
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kLabelColour);

@@ -123,8 +123,7 @@ void WaggonsG10::buildControls(QWidget *client)
     m_Panel = place<Panel>(client, u"Panel"_s, 10050, 8040, 5055, 2295);
     const QColor blue = colourFromNumber(0x00FF0000);
     const auto caption = [&](int index, const QString &text, int left, int top, int width) {
-        auto *label = place<QLabel>(m_Panel, arrayName(u"Label"_s, index), left, top, width, 255);
-        label->setText(text);
+        QLabel *label = placeLabel(m_Panel, arrayName(u"Label"_s, index), text, left, top, width, 255);
         label->setFont(QFont(u"Arial"_s, 9));
         setColours(label, {}, blue);
     };
