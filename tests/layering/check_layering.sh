@@ -30,20 +30,26 @@ includes() {
         | sed -E 's@^'"$root"'/@@; s@^([^:]+:[0-9]+):.*#[[:space:]]*include[[:space:]]*"([A-Za-z_]+/[^"]*)".*@\1: \2@'
 }
 
-# Prints the libraries a folder's library links as "file:line: library", one a line.
+# Prints the libraries a folder's library links as "file:line: library", one a line; a call may run over
+# several lines up to its closing parenthesis.
 links() {
     local file="$root/$1/CMakeLists.txt"
     [ -f "$file" ] || return 0
-    grep -nE "^[[:space:]]*(trassenhof_library|target_link_libraries)[[:space:]]*\([[:space:]]*$1([[:space:]]|\))" "$file" \
-        | while IFS= read -r line; do
-            number=${line%%:*}
-            call=${line#*:}
-            arguments=${call#*(}
-            arguments=${arguments%%)*}
-            for library in $arguments; do
-                echo "$1/CMakeLists.txt:$number: $library"
-            done
-        done
+    awk -v lib="$1" -v file="$1/CMakeLists.txt" '
+        !open && $0 ~ "^[[:space:]]*(trassenhof_library|target_link_libraries)[[:space:]]*\\([[:space:]]*" lib "([[:space:]]|\\)|$)" {
+            open = 1; start = NR; call = ""
+        }
+        open {
+            call = call " " $0
+            if (index($0, ")")) {
+                sub(/^[^(]*\(/, "", call); sub(/\).*$/, "", call)
+                n = split(call, words, /[[:space:]]+/)
+                for (i = 1; i <= n; ++i)
+                    if (words[i] != "")
+                        print file ":" start ": " words[i]
+                open = 0
+            }
+        }' "$file"
 }
 
 # True when a folder on floor `own` may use one on floor `theirs`.

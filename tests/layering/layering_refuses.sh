@@ -48,6 +48,9 @@ expect_refused "a subsystem includes another" wagons/sonderwagen.cpp '#include "
 expect_refused "kit links the shell" kit/CMakeLists.txt 'target_link_libraries(kit PUBLIC app)' "kit/CMakeLists.txt"
 expect_refused "stations link the shell" stations/CMakeLists.txt 'trassenhof_library(stations app platform)' \
     "stations/CMakeLists.txt"
+expect_refused "a link over several lines" kit/CMakeLists.txt 'target_link_libraries(kit
+    PRIVATE platform
+    PUBLIC app)' "kit/CMakeLists.txt"
 expect_refused "a subsystem links another" wagons/CMakeLists.txt 'target_link_libraries(wagons PRIVATE locomotives)' \
     "wagons/CMakeLists.txt"
 
