@@ -4,7 +4,7 @@
 #include "app/errors.h"
 #include "kit/forms.h"
 #include "kit/menus.h"
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "stations/station_commands.h"
@@ -14,7 +14,6 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/numeric.h"
-#include "platform/serial_port.h"
 
 #include <QAction>
 #include <QButtonGroup>

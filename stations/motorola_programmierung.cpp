@@ -29,7 +29,9 @@ bool answerRead(const StationLine &line, Reply reply, qint64 sentAtMs, const boo
     if (reply == Reply::None)
         return true;
     if (reply == Reply::IfAny) {
-        const QByteArray early = line.read();
+        // A station that restarted says so with a NUL once it is up: that is no answer.
+        QByteArray early = line.read();
+        early.replace('\0', QByteArray());
         if (early.isEmpty())
             return true;
         if (early.contains(kPrompt)) {

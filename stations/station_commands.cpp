@@ -64,20 +64,22 @@ SonderoptionValue parseSonderoption(const QByteArray &reply)
 
 namespace {
 
-StationReply ask(const QByteArray &command, const ReplyComplete &complete, const bool *abortFlag)
+StationReply ask(const QByteArray &command, const ReplyComplete &complete, const bool *abortFlag,
+                 const QByteArray &endText = {})
 {
     // What an earlier command left behind, or still sends, is no part of this reply.
     const StationLine line;
     if (!line.ask(command, abortFlag))
         return {{}, ReplyEnd::Aborted};
-    return line.readToEnd(complete, abortFlag);
+    return line.readToEnd(complete, abortFlag, endText);
 }
 
 } // namespace
 
 StationReply askText(const QByteArray &command, const bool *abortFlag)
 {
-    return ask(command, [](const QByteArray &reply) { return reply.contains(kTextPrompt); }, abortFlag);
+    return ask(command, [](const QByteArray &reply) { return reply.contains(kTextPrompt); }, abortFlag,
+               QByteArray(1, kTextPrompt));
 }
 
 StationReply askSpecialOption(int option, const bool *abortFlag)

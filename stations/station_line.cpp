@@ -2,6 +2,45 @@
 
 #include "platform/clock.h"
 #include "platform/serial_port.h"
+#include "platform/shared_port.h"
+
+void StationLine::open(const ComParameter &parameter) const
+{
+    openV24(parameter);
+}
+
+void StationLine::openForMasterControl(const ComParameter &parameter) const
+{
+    openV24MasterControl(parameter);
+}
+
+void StationLine::close() const
+{
+    if (V24().portOpen())
+        V24().input();
+    closeV24();
+}
+
+bool StationLine::isOpen() const
+{
+    return V24().portOpen();
+}
+
+void StationLine::write(const QByteArray &bytes) const
+{
+    V24().output(bytes);
+}
+
+void StationLine::drive(const QString &commandText, const QString &addressText) const
+{
+    subSendeFahrbefehl(commandText, addressText);
+}
+
+void StationLine::tell(const QByteArray &bytes, const QByteArray &endText) const
+{
+    V24().output(bytes);
+    owe(endText);
+}
 
 bool StationLine::send(const QByteArray &bytes, const bool *abortFlag) const
 {
@@ -24,6 +63,16 @@ QByteArray StationLine::read() const
     return V24().input();
 }
 
+void StationLine::discardInput() const
+{
+    V24().input();
+}
+
+void StationLine::drain() const
+{
+    V24().drain();
+}
+
 void StationLine::owe(const QByteArray &endText) const
 {
     V24().setOwedReply(SerialPort::OwedReply{endText, appClock().monotonicMs()});
@@ -40,12 +89,13 @@ bool StationLine::waitForCts(qint64 timeoutMs, const bool *abortFlag) const
 }
 
 StationReply StationLine::waitFor(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
-                             std::optional<qint64> limitMs) const
+                                  std::optional<qint64> limitMs) const
 {
     return warteAufAntwort(endText, abortFlag, silenceMs, limitMs);
 }
 
-StationReply StationLine::readToEnd(const ReplyComplete &complete, const bool *abortFlag) const
+StationReply StationLine::readToEnd(const ReplyComplete &complete, const bool *abortFlag,
+                                    const QByteArray &endText) const
 {
-    return readReplyToEnd(complete, abortFlag);
+    return readReplyToEnd(complete, abortFlag, endText);
 }
