@@ -4,6 +4,7 @@
 // virtual time, so slow and silent stations cost no real time.
 #include "zentrale_window_helpers.h"
 
+#include "command_stations/mastercontrol.h"
 #include "command_stations/status_ib.h"
 #include "locomotives/lokomotiven_details.h"
 #include "locomotives/mc_uebertragung.h"
@@ -51,6 +52,61 @@ QStringList statusRows(StatusIB &window)
     return out;
 }
 
+// One station window with the command that waits for the station, and what shows that the command got
+// its own answer.
+struct WindowRun
+{
+    QPointer<QDialog> window;
+    QAbstractButton *start = nullptr;
+    std::function<QString()> result;
+};
+
+WindowRun openWindow(const QString &kind, CommandStationModel &model)
+{
+    WindowRun run;
+    if (kind == u"IB read"_s || kind == u"IB list"_s) {
+        auto *ib = new ZentraleIB;
+        run.window = ib;
+        model.cvs[3] = 47;
+        if (kind == u"IB read"_s) {
+            ctl<QLineEdit>(ib, u"txtEinzelnCV"_s)->setText(u"3"_s);
+            run.start = ctl<QPushButton>(ib, u"btnEinzelnLesen"_s);
+            run.result = [ib] { return ctl<QLabel>(ib, u"lblEinzelnWert"_s)->text(); };
+        } else {
+            auto *grid = ctl<Grid>(ib, u"grdCVs"_s);
+            setCell(grid, 0, 0, u"3"_s);
+            grid->setCurrentRow(0);
+            run.start = ctl<QPushButton>(ib, u"btnMehrereLesen"_s);
+            run.result = [grid] { return cell(grid, 0, 1); };
+        }
+    } else if (kind == u"status"_s) {
+        auto *status = new StatusIB;
+        run.window = status;
+        run.start = ctl<QPushButton>(status, u"btnStart"_s);
+        run.result = [status] { return statusRows(*status).mid(2, 2).join(u';'); };
+    } else if (kind == u"register sequence"_s) {
+        auto *mm = new ZentraleMM;
+        run.window = mm;
+        ctl<QToolButton>(mm, u"btnUnit_2"_s)->click();
+        ctl<QListWidget>(mm, u"lstRegister"_s)->setCurrentRow(0);
+        ctl<QLineEdit>(mm, u"txtWert"_s)->setText(u"24"_s);
+        run.start = ctl<QPushButton>(mm, u"btnSchreiben"_s);
+        run.result = [mm, &model] {
+            return ctl<QLabel>(mm, u"lblStatus"_s)->text() + u';'
+                   + QString::number(model.motorolaDecoder.registers.value(1, -1));
+        };
+    } else {
+        auto *mc = new MasterControl;
+        run.window = mc;
+        model.locomotiveList = {"3, 28, DCC, A", "4, 28, DCC, B"};
+        run.start = ctl<QPushButton>(mc, u"btnMCAuslesen"_s);
+        run.result = [mc] { return QString::number(ctl<Grid>(mc, u"grdMC"_s)->rowCount()); };
+    }
+    run.window->setAttribute(Qt::WA_DeleteOnClose);
+    run.window->show();
+    return run;
+}
+
 } // namespace
 
 class TestStationRoads : public QObject
@@ -64,6 +120,8 @@ private Q_SLOTS:
     void statusQueryClosedAndRunAgain();
     void refusalBehindTheResetsNul();
     void panelCommandBeforeARead();
+    void windowClosedInAWait_data();
+    void windowClosedInAWait();
 };
 
 void TestStationRoads::mcTransferClosedDuringItsWait_data()
@@ -225,6 +283,66 @@ void TestStationRoads::panelCommandBeforeARead()
     QCOMPARE(commands.at(1).name, u"XPTRD"_s);
     QVERIFY(commands.at(1).atMs >= commands.at(0).atMs + 1200);
     QCOMPARE(commands.at(2).name, u"XPT0"_s);
+}
+
+void TestStationRoads::windowClosedInAWait_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("closeAtMs"); // in the wait for the station's answer
+    QTest::addColumn<QString>("result");   // of the same command run again in a new window
+    const QList<std::tuple<QString, qint64, QString>> windows{
+        {u"IB read"_s, 700, u"47"_s},
+        {u"IB list"_s, 700, u"47"_s},
+        {u"status"_s, 700, u" akt. Status|Pwr Off; Baudrate|19200"_s},
+        // "XPT1" goes out at 3 s and its answer is read from 4 s on.
+        {u"register sequence"_s, 4200, u" Programmierung beendet !;24"_s},
+        {u"MasterControl list"_s, 700, u"2"_s},
+    };
+    for (const auto &[kind, closeAtMs, result] : windows) {
+        for (const QString &station : {u"silent"_s, u"slow"_s})
+            QTest::newRow(qPrintable(kind + u", "_s + station)) << kind << closeAtMs << result;
+    }
+}
+
+// Every station window closed while it waits for a silent or a slow station goes at once, runs nothing
+// afterwards (no message, the window deleted), leaves the port closed, and the same command in a window
+// opened anew gets its own answer, also while the slow station still sends the old one.
+void TestStationRoads::windowClosedInAWait()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, closeAtMs);
+    QFETCH(QString, result);
+    const bool silent = QByteArray(QTest::currentDataTag()).endsWith("silent");
+    const auto fixture = locomotiveFixture();
+    StationFixture station(kind.startsWith(u"Master"_s) ? Type::MasterControl : Type::IntelliBox);
+    CommandStationModel &model = station.station.model();
+    model.switches.silent = silent;
+    model.switches.replyDelayMs = silent ? 0 : 1500;
+    model.switches.repliesOutliveClose = true;
+
+    WindowRun first = openWindow(kind, model);
+    bool aliveAfterClose = false;
+    station.clock.scheduleAt(closeAtMs, [&] {
+        first.window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveAfterClose = !first.window.isNull();
+    });
+    first.start->click();
+    QVERIFY(aliveAfterClose);
+    QCOMPARE(station.clock.monotonicMs(), closeAtMs);
+    QVERIFY(fixture->dialogs().messages().isEmpty());
+    QVERIFY(!station.station.portOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.window.isNull());
+
+    model.switches.silent = false;
+    const WindowRun next = openWindow(kind, model);
+    next.start->click();
+    QCOMPARE(fixture->dialogs().messages().size(), 0);
+    QCOMPARE(next.result(), result);
+    next.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!station.station.portOpen());
 }
 
 QTEST_MAIN(TestStationRoads)
