@@ -227,6 +227,8 @@ void ZentraleMM::programRegister(bool intelliBox)
     m_btnSchreiben->setEnabled(false);
     // A drive byte between the two halves of a split command would become its address.
     m_pnlFahrpult->setEnabled(false);
+    // The sequence runs for half a minute, its waits for the station's answers up to ten seconds each.
+    const BusyPointer busy(this);
     stationCommand([this, intelliBox] {
         const QString text = m_txtWert->text();
         const int v = checkValueText(text, kMaxValue);

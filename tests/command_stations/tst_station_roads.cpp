@@ -306,7 +306,8 @@ void TestStationRoads::windowClosedInAWait_data()
 
 // Every station window closed while it waits for a silent or a slow station goes at once, runs nothing
 // afterwards (no message, the window deleted), leaves the port closed, and the same command in a window
-// opened anew gets its own answer, also while the slow station still sends the old one.
+// opened anew gets its own answer, also while the slow station still sends the old one, with the busy
+// pointer while it waits.
 void TestStationRoads::windowClosedInAWait()
 {
     QFETCH(QString, kind);
@@ -337,9 +338,13 @@ void TestStationRoads::windowClosedInAWait()
 
     model.switches.silent = false;
     const WindowRun next = openWindow(kind, model);
+    const CursorShapes shapes(next.window);
     next.start->click();
     QCOMPARE(fixture->dialogs().messages().size(), 0);
     QCOMPARE(next.result(), result);
+    // Waits of seconds show that the window works.
+    QVERIFY(shapes.shapes().contains(Qt::BusyCursor));
+    QCOMPARE(next.window->cursor().shape(), Qt::ArrowCursor);
     next.window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!station.station.portOpen());
