@@ -169,6 +169,15 @@ bool discardOwedReply(const bool *abortFlag)
             return false;
         clock.waitForEvents(endBy + 1);
     }
+    // A reply with no end to look for that has not begun: its first byte, left in the input for the
+    // quiet wait below to read.
+    while (owed.endText.isEmpty() && port.owedReply()->notBegun && port.inBufferCount() == 0) {
+        if (clock.monotonicMs() > endBy)
+            break;
+        if (abortFlag && *abortFlag)
+            return false;
+        clock.waitForEvents(endBy + 1);
+    }
     // Then whatever else comes, until the line is quiet.
     qint64 lastData = clock.monotonicMs();
     const qint64 drainBy = lastData + kUnabortableWaitMs;
@@ -270,7 +279,7 @@ StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag
     }
     // The rest may still come. A text reply is owed up to its end; a byte reply has none to look for,
     // so the line is waited quiet before the next command.
-    port.setOwedReply(SerialPort::OwedReply{endText, clock.monotonicMs()});
+    port.setOwedReply(SerialPort::OwedReply{endText, clock.monotonicMs(), endText.isEmpty() && reply.text.isEmpty()});
     return reply;
 }
 

@@ -78,8 +78,9 @@ StationReply warteAufAntwort(const QByteArray &endText, const bool *abortFlag, s
 inline constexpr qint64 kQuietLineMs = 100;
 
 // Consumes and discards what the station still sends for a command whose wait was given up: its end
-// is awaited until kUnabortableWaitMs after the wait gave up, then the input is read away until the line
-// has been quiet for kQuietLineMs (at most kUnabortableWaitMs more). True when nothing is owed any more;
+// (for a reply without an end text that had not begun, its first byte) is awaited until
+// kUnabortableWaitMs after the wait gave up, then the input is read away until the line has been quiet
+// for kQuietLineMs (at most kUnabortableWaitMs more). True when nothing is owed any more;
 // false when the abort flag ended it first (the reply stays owed). With the port closed nothing happens.
 bool discardOwedReply(const bool *abortFlag = nullptr);
 

@@ -79,11 +79,15 @@ WindowRun openWindow(const QString &kind, CommandStationModel &model)
             run.start = ctl<QPushButton>(ib, u"btnMehrereLesen"_s);
             run.result = [grid] { return cell(grid, 0, 1); };
         }
-    } else if (kind == u"status"_s) {
+    } else if (kind.startsWith(u"status"_s)) {
         auto *status = new StatusIB;
         run.window = status;
         run.start = ctl<QPushButton>(status, u"btnStart"_s);
-        run.result = [status] { return statusRows(*status).mid(2, 2).join(u';'); };
+        model.specialOptions[10] = 4;
+        run.result = [status] {
+            const QStringList rows = statusRows(*status);
+            return (rows.mid(0, 4) << rows.value(6)).join(u';');
+        };
     } else if (kind == u"register sequence"_s) {
         auto *mm = new ZentraleMM;
         run.window = mm;
@@ -290,10 +294,14 @@ void TestStationRoads::windowClosedInAWait_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<qint64>("closeAtMs"); // in the wait for the station's answer
     QTest::addColumn<QString>("result");   // of the same command run again in a new window
+    const QString kStatusRows = u" Version|IntelliBox 1.5 SN 12345; Seriennummer|SN 12345; akt. Status|Pwr Off;"
+                                " Baudrate|19200; Standardlokformat|4 (DCC 28)"_s;
     const QList<std::tuple<QString, qint64, QString>> windows{
         {u"IB read"_s, 700, u"47"_s},
         {u"IB list"_s, 700, u"47"_s},
-        {u"status"_s, 700, u" akt. Status|Pwr Off; Baudrate|19200"_s},
+        {u"status"_s, 700, kStatusRows},
+        // The slow station's options are asked from 5.5 s on.
+        {u"status in an option wait"_s, 6000, kStatusRows},
         // "XPT1" goes out at 3 s and its answer is read from 4 s on.
         {u"register sequence"_s, 4200, u" Programmierung beendet !;24"_s},
         {u"MasterControl list"_s, 700, u"2"_s},

@@ -176,8 +176,9 @@ void TestStationCommands::readToTheEndGivesUpOrAborts()
     start = f.clock.monotonicMs();
     received = askText(StationCommand::kVersion, &abort);
     QCOMPARE(received.end, ReplyEnd::NoReply);
-    // The reply given up before is owed: the line is waited quiet first.
-    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
+    // The option's reply given up before it began is owed: its first byte is awaited (it never comes),
+    // the line waited quiet, then the version's own wait.
+    QCOMPARE(f.clock.monotonicMs() - start, 2 * (kUnabortableWaitMs + 1) + kQuietLineMs + 1);
 
     // The abort ends the wait at once.
     model.switches.wrongReply.reset();
