@@ -9,7 +9,8 @@
 #             currentDatabase().
 #   port:     the serial port (V24(), QSerialPort) only in the platform, which wraps the device, and in
 #             stations/, whose station line is the one way to a command station: a byte written beside
-#             it leaves a reply that no rule awaits, owes or discards.
+#             it leaves a reply that no rule awaits, owes or discards. The serial link's own functions,
+#             the station line's inside, are not called from outside stations/ either.
 # Usage: check_window_code.sh <source folder>
 set -u
 root=${1:?source folder}
@@ -86,7 +87,7 @@ done < <(code kit stations $subsystems | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9
 
 while IFS=: read -r file line _; do
     refuse port "$file" "$line" "the serial port outside stations/ and platform/ (the station line instead)"
-done < <(code app kit $subsystems *.cpp *.h | grep -E '^[^:]+:[0-9]+:.*((^|[^A-Za-z0-9_])V24[[:space:]]*\(|QSerialPort)')
+done < <(code app kit $subsystems *.cpp *.h | grep -E '^[^:]+:[0-9]+:.*((^|[^A-Za-z0-9_])V24[[:space:]]*\(|QSerialPort|(^|[^A-Za-z0-9_.>:])(openV24|openV24MasterControl|closeV24|subSendeFahrbefehl|subPause|warteAufAntwort|discardOwedReply|sendCommand|readReplyToEnd|awaitCts)[[:space:]]*\()')
 
 [ $status -eq 0 ] && echo "window code: menus through the kit, no empty catch, no global connection outside app/, the port only through the station line"
 exit $status

@@ -18,6 +18,9 @@ SRC
 cat >"$tree/main.cpp" <<'SRC'
 int main() { V24 ().input(); }
 SRC
+cat >"$tree/decoders/reply.cpp" <<'SRC'
+void f() { const StationReply r = warteAufAntwort("]", &abort, 100); }
+SRC
 cat >"$tree/locomotives/menu.cpp" <<'SRC'
 void build(QMenuBar *bar) { bar->addMenu(title); }
 SRC
@@ -36,10 +39,13 @@ cat >"$tree/platform/serial_port.cpp" <<'SRC'
 #include <QSerialPort>
 QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>()) {}
 SRC
+cat >"$tree/stations/station_line.cpp" <<'SRC'
+void StationLine::open(const ComParameter &parameter) const { openV24(parameter); }
+SRC
 cat >"$tree/command_stations/words.cpp" <<'SRC'
-// V24() and QSerialPort are the station line's business.
-const char *text = "V24() QSerialPort";
-void open() { openV24(parameter); closeV24(); }
+// V24() and QSerialPort are the station line's business, as is openV24().
+const char *text = "V24() QSerialPort closeV24()";
+void open() { StationLine().open(parameter); m_link.sendCommand(bytes); }
 SRC
 
 output=$(bash "$check" "$tree")
@@ -49,6 +55,7 @@ window code: decoders/silent.cpp:1: an empty catch (runIgnoringErrors names why 
 window code: wagons/global.cpp:1: the global connection Datenbank outside app/ (currentDatabase() instead)
 window code: app/port_probe.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: command_stations/panel.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
+window code: decoders/reply.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: main.cpp:1: the serial port outside stations/ and platform/ (the station line instead)"
 if [ $status -eq 0 ] || [ "$output" != "$expected" ]; then
     echo "the check (exit $status) said:"
