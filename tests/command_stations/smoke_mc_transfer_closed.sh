@@ -13,24 +13,12 @@ details_caption='^ Lokomotiven Details$'
 message_caption='^ Parameter an MC übertragen\.\.\.$'
 
 inside() {
-  local shot=${1:-} details attempt i sent=false
+  local shot=${1:-} details i
   smoke_start
   smoke_opened details "Ctrl+L did not open the locomotive detail window" \
     smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l
-  for attempt in 1 2 3 4 5; do
-    smoke_focus "$details"
-    sleep 0.5
-    # A free spot of the input panel; "Parameter zur MC übertragen" is the second item from the bottom.
-    xdotool mousemove --window "$details" 300 640 click 3
-    sleep 0.5
-    xdotool key Up Up Return
-    for i in $(seq 1 8); do
-      grep -q 'XLOCADD' "$folder/station.log" && { sent=true; break 2; }
-      sleep 0.25
-    done
-    xdotool key Escape Escape
-  done
-  $sent || smoke_fail "Parameter zur MC übertragen put no line out"
+  smoke_mc_transfer "$details" smoke_wait_for 2 grep -q 'XLOCADD' "$folder/station.log" \
+    || smoke_fail "Parameter zur MC übertragen put no line out"
   sleep 1
   # The transfer waits for the station's answer; the close ends that wait instead of waiting for it.
   smoke_key "$details" alt+d
@@ -50,16 +38,8 @@ inside() {
 
 outside() {
   smoke_require "$bin/../tests/pty_station_server"
-  command -v python3 >/dev/null || { echo "missing python3"; exit 1; }
   smoke_prepare_folder --writable
-  python3 - "$folder/Trassenhof.mdb" <<'PY'
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.create_collation('JETTEXT', lambda a, b: (a.lower() > b.lower()) - (a.lower() < b.lower()))
-db.execute("INSERT INTO Protokolle (ID, Name, DelMark) VALUES (5, 'DCC 28', 0)")
-db.execute("INSERT INTO Lokomotiven (lfdNr, Bezeichnung, digAdr, Decoder, Protokoll) VALUES (1, 'V 200', '3', '5', 'DCC 28')")
-db.commit()
-PY
+  smoke_add_mc_locomotive
   smoke_start_station "$bin/../tests/pty_station_server" MasterControl silent
   smoke_in_xvfb "${3:-}"
   [ "$(cat "$folder/station.log")" = "XLOCADD 3, 28, DCC, 'V 200'\\r" ] || { echo "the station did not get exactly the one XLOCADD line"; cat "$folder/station.log"; exit 1; }
