@@ -118,7 +118,7 @@ Result queryStatus(const std::function<void(int, const QString &)> &row, const b
         if (command == kVersion)
             row(nr++, oneLine(serialNumber(text)));
     }
-    if (!StationLine().pause(1000, &abort))
+    if (!StationLine(&abort).pause(1000))
         return Result::Aborted;
     for (; nr <= kRows; ++nr) {
         const StationReply reply = askSpecialOption(sonderoption(nr), &abort);

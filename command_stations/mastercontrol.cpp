@@ -189,14 +189,14 @@ void MasterControl::readOut()
 {
     BusyPointer busy(this);
     const Configuration &k = currentConfiguration();
-    const StationLine line;
+    const StationLine line(&m_blnAbbruch);
     line.open({k.ComPort, k.ComSettings, k.ComHandshake});
     line.discardInput();
-    if (!line.send(MasterControlReply::kCommand, &m_blnAbbruch)) {
+    if (!line.send(MasterControlReply::kCommand)) {
         line.close();
         return;
     }
-    const StationReply reply = line.waitFor(MasterControlReply::kEnd, &m_blnAbbruch, 3000);
+    const StationReply reply = line.waitFor(MasterControlReply::kEnd, 3000);
     line.close();
     if (reply.end == ReplyEnd::Aborted)
         return;

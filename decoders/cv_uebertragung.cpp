@@ -211,9 +211,9 @@ void CvTransfer::writeAllCvs()
             showRefusal(refusal);
             break;
         }
-        const StationLine line;
+        const StationLine line(&m_abort);
         line.discardInput();
-        if (!line.pause(1000, &m_abort)) {
+        if (!line.pause(1000)) {
             reportAbort(kWriteCaption);
             return;
         }

@@ -105,11 +105,11 @@ Result run(QWidget &window, const Inputs &e, const ComParameter &com)
     WindowExchange exchange(window, abort);
     exchange.run([&] {
         const BusyPointer busy(&window);
-        const StationLine line;
+        const StationLine line(&abort);
         try {
             line.openForMasterControl(com);
             line.discardInput();
-            if (!line.send(row, &abort)) {
+            if (!line.send(row)) {
                 line.close();
                 return;
             }
@@ -117,7 +117,7 @@ Result run(QWidget &window, const Inputs &e, const ComParameter &com)
             line.drain();
             // The station answers the line; a refusal ("ERROR: ...") means it stored nothing.
             const qint64 left = std::max<qint64>(0, sentAt + kUnabortableWaitMs - appClock().monotonicMs());
-            reply = line.waitFor(kLineEnd, &abort, std::nullopt, left);
+            reply = line.waitFor(kLineEnd, std::nullopt, left);
             line.close();
         } catch (...) {
             runIgnoringErrors("the failure that ended the exchange is the one reported", [&line] { line.close(); });

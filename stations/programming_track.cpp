@@ -33,12 +33,12 @@ Programmiergleis::TrackReply Programmiergleis::wait(const QByteArray &command)
     // An abort given before this command belongs to the one before it.
     m_abort = false;
     TrackReply result;
-    const StationLine line;
-    if (!line.ask(command, &m_abort)) {
+    const StationLine line(&m_abort);
+    if (!line.ask(command)) {
         result.aborted = true;
         return result;
     }
-    const StationReply reply = line.waitFor(kPrompt, &m_abort, std::nullopt);
+    const StationReply reply = line.waitFor(kPrompt, std::nullopt);
     // Only a flood of bytes without the prompt ends an abortable wait this way: no reply at all.
     if (reply.end == ReplyEnd::NoReply)
         throw DeviceRefusal(Refusal::kReply);

@@ -277,7 +277,7 @@ void TestStationRoads::panelCommandBeforeARead()
     ZentraleIB ib;
     ctl<QLineEdit>(&ib, u"txtEinzelnCV"_s)->setText(u"3"_s);
     ctl<QPushButton>(&ib, arrayName(u"btnFahrtrichtung"_s, 1))->click();
-    QVERIFY(StationLine().pause(500, nullptr));
+    QVERIFY(StationLine().pause(500));
     ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->click();
     QVERIFY(bench.dialogs.messages().isEmpty());
     QCOMPARE(ctl<QLabel>(&ib, u"lblEinzelnWert"_s)->text(), u"47"_s);

@@ -39,13 +39,13 @@ void TestStationLine::owedEndCutIntoReads()
     model.locomotiveList = {"3, 28, DCC, A"};
     model.switches.pieces = pieces;
     model.switches.pieceIntervalMs = 950 / (pieces - 1);
-    const StationLine line;
-    line.open(kDefault);
     bool abort = false;
+    const StationLine line(&abort);
+    line.open(kDefault);
     f.clock.scheduleAt(100, [&] { abort = true; });
-    QVERIFY(line.send("XLOCDUMP\r", &abort));
-    QCOMPARE(line.waitFor("*END*", &abort, 3000).end, ReplyEnd::Aborted);
-    QVERIFY(line.send("XLOCDUMP\r", nullptr));
+    QVERIFY(line.send("XLOCDUMP\r"));
+    QCOMPARE(line.waitFor("*END*", 3000).end, ReplyEnd::Aborted);
+    QVERIFY(StationLine().send("XLOCDUMP\r"));
     const qint64 lastPieceAt = model.replies().constLast().atMs;
     QVERIFY(lastPieceAt <= 950);
     QCOMPARE(f.station.writes().constLast().atMs, lastPieceAt + kQuietLineMs + 1);
@@ -75,8 +75,8 @@ void TestStationLine::restartNulAheadOfAReply()
     if (asked) {
         received = askText(StationCommand::kBaudrate);
     } else {
-        QVERIFY(line.send(StationCommand::kProgrammingModeOn, nullptr));
-        received = line.waitFor("]", nullptr, std::nullopt);
+        QVERIFY(line.send(StationCommand::kProgrammingModeOn));
+        received = line.waitFor("]", std::nullopt);
     }
     QCOMPARE(received.end, ReplyEnd::Complete);
     QCOMPARE(received.text, reply);
