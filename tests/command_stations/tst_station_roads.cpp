@@ -64,11 +64,16 @@ struct WindowRun
 WindowRun openWindow(const QString &kind, CommandStationModel &model)
 {
     WindowRun run;
-    if (kind == u"IB read"_s || kind == u"IB list"_s) {
+    if (kind.startsWith(u"IB"_s)) {
         auto *ib = new ZentraleIB;
         run.window = ib;
         model.cvs[3] = 47;
-        if (kind == u"IB read"_s) {
+        if (kind == u"IB write"_s) {
+            ctl<QLineEdit>(ib, u"txtEinzelnCV"_s)->setText(u"3"_s);
+            ctl<QLineEdit>(ib, u"txtEinzelnSchreiben"_s)->setText(u"12"_s);
+            run.start = ctl<QPushButton>(ib, u"btnEinzelnSchreiben"_s);
+            run.result = [&model] { return QString::number(model.cvs.value(3)); };
+        } else if (kind.startsWith(u"IB read"_s)) {
             ctl<QLineEdit>(ib, u"txtEinzelnCV"_s)->setText(u"3"_s);
             run.start = ctl<QPushButton>(ib, u"btnEinzelnLesen"_s);
             run.result = [ib] { return ctl<QLabel>(ib, u"lblEinzelnWert"_s)->text(); };
@@ -296,18 +301,22 @@ void TestStationRoads::windowClosedInAWait_data()
     QTest::addColumn<QString>("result");   // of the same command run again in a new window
     const QString kStatusRows = u" Version|IntelliBox 1.5 SN 12345; Seriennummer|SN 12345; akt. Status|Pwr Off;"
                                 " Baudrate|19200; Standardlokformat|4 (DCC 28)"_s;
-    const QList<std::tuple<QString, qint64, QString>> windows{
-        {u"IB read"_s, 700, u"47"_s},
-        {u"IB list"_s, 700, u"47"_s},
-        {u"status"_s, 700, kStatusRows},
+    const QStringList both{u"silent"_s, u"slow"_s};
+    const QList<std::tuple<QString, qint64, QString, QStringList>> windows{
+        {u"IB read"_s, 700, u"47"_s, both},
+        // The slow station answers the read at 1.5 s; "XPT0" goes out then.
+        {u"IB read, in the wait for XPT0's answer"_s, 2000, u"47"_s, {u"slow"_s}},
+        {u"IB write"_s, 700, u"12"_s, both},
+        {u"IB list"_s, 700, u"47"_s, both},
+        {u"status"_s, 700, kStatusRows, both},
         // The slow station's options are asked from 5.5 s on.
-        {u"status in an option wait"_s, 6000, kStatusRows},
+        {u"status in an option wait"_s, 6000, kStatusRows, {u"slow"_s}},
         // "XPT1" goes out at 3 s and its answer is read from 4 s on.
-        {u"register sequence"_s, 4200, u" Programmierung beendet !;24"_s},
-        {u"MasterControl list"_s, 700, u"2"_s},
+        {u"register sequence"_s, 4200, u" Programmierung beendet !;24"_s, both},
+        {u"MasterControl list"_s, 700, u"2"_s, both},
     };
-    for (const auto &[kind, closeAtMs, result] : windows) {
-        for (const QString &station : {u"silent"_s, u"slow"_s})
+    for (const auto &[kind, closeAtMs, result, stations] : windows) {
+        for (const QString &station : stations)
             QTest::newRow(qPrintable(kind + u", "_s + station)) << kind << closeAtMs << result;
     }
 }
