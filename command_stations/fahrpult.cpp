@@ -3,12 +3,11 @@
 #include "kit/forms.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
 #include "stations/station_commands.h"
 #include "command_stations/zentrale_common.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
-#include "platform/serial_port.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -135,7 +134,7 @@ void DrivingPanel::sendDriveCommand(int driveByte)
 {
     // The address byte holds 0..255: a larger address would drive another locomotive.
     checkAddress(m_txtAdresse->text());
-    subSendeFahrbefehl(QString::number(driveByte), m_txtAdresse->text());
+    StationLine().drive(QString::number(driveByte), m_txtAdresse->text());
 }
 
 void DrivingPanel::showSpeedStep()
@@ -195,7 +194,8 @@ void DrivingPanel::chkFunktion_Click()
 
 void DrivingPanel::btnFahrtrichtung_Click(int index)
 {
-    V24().output(StationCommand::absoluteDirection(checkAddressText(m_txtAdresse->text()), index == 1));
+    StationLine().tell(StationCommand::absoluteDirection(checkAddressText(m_txtAdresse->text()), index == 1),
+                       QByteArray(1, kTextPrompt));
     // The command stops the locomotive and switches its functions off: the panel shows that state without
     // sending it once more through the slider's and the boxes' own handlers.
     {
@@ -217,5 +217,5 @@ void DrivingPanel::chkFunctions_Click()
     std::array<bool, 8> an{};
     for (int i = 1; i <= 8; ++i)
         an[size_t(i - 1)] = m_chkFunctions.at(i)->isChecked();
-    V24().output(StationCommand::funktionen(checkAddressText(m_txtAdresse->text()), an));
+    StationLine().tell(StationCommand::funktionen(checkAddressText(m_txtAdresse->text()), an), QByteArray(1, kTextPrompt));
 }

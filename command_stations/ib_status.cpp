@@ -1,9 +1,8 @@
 #include "command_stations/ib_status.h"
 
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
 #include "stations/station_commands.h"
 #include "platform/cp1252.h"
-#include "platform/serial_port.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -119,7 +118,7 @@ Result queryStatus(const std::function<void(int, const QString &)> &row, const b
         if (command == kVersion)
             row(nr++, oneLine(serialNumber(text)));
     }
-    if (!subPause(1000, &abort))
+    if (!StationLine(&abort).pause(1000))
         return Result::Aborted;
     for (; nr <= kRows; ++nr) {
         const StationReply reply = askSpecialOption(sonderoption(nr), &abort);

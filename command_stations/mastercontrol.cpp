@@ -4,7 +4,8 @@
 #include "app/errors.h"
 #include "kit/forms.h"
 #include "kit/menus.h"
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
+#include "stations/station_commands.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "command_stations/zentrale_common.h"
@@ -16,7 +17,6 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/grid_model.h"
-#include "platform/serial_port.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -189,24 +189,28 @@ void MasterControl::readOut()
 {
     BusyPointer busy(this);
     const Configuration &k = currentConfiguration();
-    openV24({k.ComPort, k.ComSettings, k.ComHandshake});
-    V24().input();
-    if (!sendCommand(MasterControlReply::kCommand, &m_blnAbbruch)) {
-        closeV24();
+    const StationLine line(&m_blnAbbruch);
+    line.open({k.ComPort, k.ComSettings, k.ComHandshake});
+    line.discardInput();
+    if (!line.send(MasterControlReply::kCommand)) {
+        line.close();
         return;
     }
-    const StationReply reply = warteAufAntwort(MasterControlReply::kEnd, &m_blnAbbruch, 3000);
-    if (reply.end == ReplyEnd::Aborted) {
-        closeV24();
+    const StationReply reply = line.waitFor(MasterControlReply::kEnd, 3000);
+    line.close();
+    if (reply.end == ReplyEnd::Aborted)
         return;
-    }
     if (reply.end == ReplyEnd::NoReply) {
         unsetCursor();
-        messageBox(kNoReply, Mb::Exclamation, kReadCaption);
-        closeV24();
+        // A station that answered a word instead of its list ("Fehler") has not gone silent: its own
+        // words say what it did. A list cut short holds its entries' commas.
+        const QString said = stationText(reply.text);
+        if (said.isEmpty() || said.contains(u','))
+            messageBox(kNoReply, Mb::Exclamation, kReadCaption);
+        else
+            messageBox(said, Mb::Critical, kReadCaption);
         return;
     }
-    closeV24();
 
     const QString text = MasterControlReply::cutAfterEnd(cp1252::decode(reply.text));
     QList<MasterControlEntry> entries;

@@ -4,7 +4,8 @@
 #include "app/errors.h"
 #include "kit/forms.h"
 #include "kit/menus.h"
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
+#include "kit/hourglass.h"
 #include "app/services.h"
 #include "stations/station_commands.h"
 #include "command_stations/ib_status.h"
@@ -12,7 +13,6 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/numeric.h"
-#include "platform/serial_port.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -79,6 +79,7 @@ void StatusIB::btnStart_Click()
     m_gate.run([this] {
         m_abort = false;
         m_btnStart->setEnabled(false);
+        const BusyPointer busy(this);
         stationCommand([this] {
             const IbStatus::Result result = IbStatus::queryStatus(
                 [this](int row, const QString &value) {
@@ -96,10 +97,10 @@ void StatusIB::btnStart_Click()
 
 void StatusIB::btnPower_Click(int index)
 {
-    V24().output(QByteArray(1, index == 0 ? StationCommand::kPowerOn : StationCommand::kPowerOff));
+    StationLine().write(QByteArray(1, index == 0 ? StationCommand::kPowerOn : StationCommand::kPowerOff));
 }
 
 void StatusIB::btnReset_Click()
 {
-    V24().output(StationCommand::kReset);
+    StationLine().write(StationCommand::kReset);
 }

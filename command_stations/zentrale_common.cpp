@@ -3,10 +3,9 @@
 #include "app/errors.h"
 #include "kit/forms.h"
 #include "app/config.h"
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
 #include "stations/station_commands.h"
 #include "kit/transfer_gate.h"
-#include "platform/serial_port.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -81,17 +80,13 @@ QPixmap stationPicture(int station, const QSize &size)
 void openConfiguredV24()
 {
     const Configuration &k = currentConfiguration();
-    runGuarded([&k] { openV24({k.ComPort, k.ComSettings, k.ComHandshake}); });
+    runGuarded([&k] { StationLine().open({k.ComPort, k.ComSettings, k.ComHandshake}); });
 }
 
 bool stationWindowCloses(QCloseEvent *event, TransferGate &gate)
 {
     if (!gate.mayClose(event))
         return false;
-    runGuarded([] {
-        if (V24().portOpen())
-            V24().input();
-        closeV24();
-    });
+    runGuarded([] { StationLine().close(); });
     return true;
 }

@@ -4,7 +4,7 @@
 #include "app/errors.h"
 #include "kit/forms.h"
 #include "kit/menus.h"
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "stations/station_commands.h"
@@ -15,7 +15,6 @@
 #include "platform/error_sink.h"
 #include "platform/grid.h"
 #include "platform/numeric.h"
-#include "platform/serial_port.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -168,7 +167,7 @@ ZentraleIB::ZentraleIB(QWidget *parent) : QDialog(parent)
     MenueRechtsbuendig(this, 2);
     m_pnlFahrpult->prepare();
     try {
-        openV24({k.ComPort, k.ComSettings, k.ComHandshake});
+        StationLine().open({k.ComPort, k.ComSettings, k.ComHandshake});
     } catch (const AppError &error) {
         // Without the port neither side can do anything; they are switched off before the message.
         if (error.number() == ErrorNumber::PortInUse || error.number() == ErrorNumber::PortDoesNotExist) {
@@ -234,7 +233,7 @@ QString ZentraleIB::cvCell(int row) const
 void ZentraleIB::btnEinzelnLesen_Click()
 {
     const QString cvText = m_txtEinzelnCV->text();
-    const Programmiergleis::StationReply reply = m_track.read(qint64(leadingWholeNumber(cvText)));
+    const Programmiergleis::TrackReply reply = m_track.read(qint64(leadingWholeNumber(cvText)));
     if (reply.aborted || !m_track.finish())
         return;
     // A reply that is no value is refused before anything shows it.
@@ -254,7 +253,7 @@ void ZentraleIB::btnEinzelnSchreiben_Click()
         m_txtEinzelnSchreiben->setFocus();
         return;
     }
-    const Programmiergleis::StationReply reply = m_track.write(qint64(leadingWholeNumber(cvText)), value);
+    const Programmiergleis::TrackReply reply = m_track.write(qint64(leadingWholeNumber(cvText)), value);
     if (reply.aborted || !m_track.finish())
         return;
     m_lblEmpfangstext->setText(reply.text);
@@ -270,7 +269,7 @@ void ZentraleIB::btnMehrereLesen_Click()
     m_grdCVs->setCurrentRow(0);
     int row = 0;
     while (row < kListRows && leadingWholeNumber(cvCell(row)) > 0) {
-        const Programmiergleis::StationReply reply = m_track.read(qint64(leadingWholeNumber(cvCell(row))), true);
+        const Programmiergleis::TrackReply reply = m_track.read(qint64(leadingWholeNumber(cvCell(row))), true);
         if (reply.aborted)
             return;
         // A reply without a blank, or one that is no value, ends the list on this row.
@@ -304,7 +303,7 @@ void ZentraleIB::btnMehrereSchreiben_Click()
         const QString value = m_xaCVs->value(row, 1).toString();
         if (valueTooLarge(value))
             return;
-        const Programmiergleis::StationReply reply = m_track.write(qint64(leadingWholeNumber(cvCell(row))), value);
+        const Programmiergleis::TrackReply reply = m_track.write(qint64(leadingWholeNumber(cvCell(row))), value);
         if (reply.aborted)
             return;
         m_xaCVs->setValue(row, 2, reply.text);

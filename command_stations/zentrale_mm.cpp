@@ -4,7 +4,7 @@
 #include "app/errors.h"
 #include "kit/forms.h"
 #include "kit/menus.h"
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
 #include "app/services.h"
 #include "app/state.h"
 #include "stations/station_commands.h"
@@ -14,7 +14,6 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/numeric.h"
-#include "platform/serial_port.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -228,6 +227,8 @@ void ZentraleMM::programRegister(bool intelliBox)
     m_btnSchreiben->setEnabled(false);
     // A drive byte between the two halves of a split command would become its address.
     m_pnlFahrpult->setEnabled(false);
+    // The sequence runs for half a minute, its waits for the station's answers up to ten seconds each.
+    const BusyPointer busy(this);
     stationCommand([this, intelliBox] {
         const QString text = m_txtWert->text();
         const int v = checkValueText(text, kMaxValue);

@@ -3,7 +3,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "kit/hourglass.h"
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
 #include "stations/station_commands.h"
 #include "platform/binding.h"
 #include "platform/database.h"
@@ -11,7 +11,6 @@
 #include "platform/error.h"
 #include "platform/grid.h"
 #include "platform/numeric.h"
-#include "platform/serial_port.h"
 
 #include <QCoreApplication>
 
@@ -40,16 +39,13 @@ public:
     explicit PortSession(Grid *grid) : m_grid(grid)
     {
         const Configuration &k = currentConfiguration();
-        openV24({k.ComPort, k.ComSettings, k.ComHandshake});
+        StationLine().open({k.ComPort, k.ComSettings, k.ComHandshake});
     }
     ~PortSession()
     {
         m_grid->setMarqueeStyle(GridMarqueeStyle::HighlightRowRaiseCell);
-        runIgnoringErrors("the transfer has ended already; a port that will not close is closed by the next open", [] {
-            if (V24().portOpen())
-                V24().input();
-            closeV24();
-        });
+        runIgnoringErrors("the transfer has ended already; a port that will not close is closed by the next open",
+                          [] { StationLine().close(); });
     }
     PortSession(const PortSession &) = delete;
     PortSession &operator=(const PortSession &) = delete;
@@ -112,7 +108,7 @@ void CvTransfer::reportAbort(const QString &titel)
     messageBox(kAborted, Mb::Exclamation, titel);
 }
 
-void CvTransfer::checkWriteReply(const Programmiergleis::StationReply &received)
+void CvTransfer::checkWriteReply(const Programmiergleis::TrackReply &received)
 {
     const QByteArray reply = received.text.toLatin1();
     if (!isErrorAnswer(reply))
@@ -131,7 +127,7 @@ void CvTransfer::readCurrentCv()
     const int row = m_grid->currentRow();
     if (row < 0)
         return;
-    const Programmiergleis::StationReply received = m_track.read(cvNumber(row));
+    const Programmiergleis::TrackReply received = m_track.read(cvNumber(row));
     if (received.aborted) {
         reportAbort(kReadCaption);
         return;
@@ -157,7 +153,7 @@ void CvTransfer::writeCurrentCv()
     if (tooLarge(value))
         return;
     m_grid->setMarqueeStyle(GridMarqueeStyle::DottedRowBorder);
-    const Programmiergleis::StationReply received = m_track.write(cv, value);
+    const Programmiergleis::TrackReply received = m_track.write(cv, value);
     if (received.aborted) {
         reportAbort(kWriteCaption);
         return;
@@ -175,7 +171,7 @@ void CvTransfer::readAllCvs()
     const int rows = m_grid->rowCount();
     for (int row = 0; row < rows; ++row) {
         m_grid->setCurrentRow(row);
-        const Programmiergleis::StationReply received = m_track.read(cvNumber(row));
+        const Programmiergleis::TrackReply received = m_track.read(cvNumber(row));
         if (received.aborted) {
             reportAbort(kReadCaption);
             return;
@@ -215,12 +211,13 @@ void CvTransfer::writeAllCvs()
             showRefusal(refusal);
             break;
         }
-        V24().input();
-        if (!subPause(1000, &m_abort)) {
+        const StationLine line(&m_abort);
+        line.discardInput();
+        if (!line.pause(1000)) {
             reportAbort(kWriteCaption);
             return;
         }
-        const Programmiergleis::StationReply received = m_track.write(cv, value);
+        const Programmiergleis::TrackReply received = m_track.write(cv, value);
         if (received.aborted) {
             reportAbort(kWriteCaption);
             return;

@@ -44,7 +44,7 @@ private:
     void reportAbort(const QString &titel);
     // A write the station answers with an error wrote nothing: ends the programming mode and throws the
     // station's text as a refusal, so the walk stops there instead of going on as if the value were set.
-    void checkWriteReply(const Programmiergleis::StationReply &received);
+    void checkWriteReply(const Programmiergleis::TrackReply &received);
 
     QWidget *m_window;
     Grid *m_grid;

@@ -1,14 +1,16 @@
 #include "locomotives/mc_uebertragung.h"
 
 #include "app/errors.h"
+#include "kit/hourglass.h"
 #include "stations/station_commands.h"
+#include "stations/station_line.h"
+#include "stations/window_exchange.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/numeric.h"
-#include "platform/serial_port.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +47,7 @@ QByteArray commandLine(qint64 address, int speedSteps, const QString &protokoll,
     return cp1252::encode(row) + '\r';
 }
 
-Result run(const Inputs &e, const ComParameter &com)
+Result run(QWidget &window, const Inputs &e, const ComParameter &com)
 {
     // Address: what goes out is the number that passed, not the text around it.
     const double address = numericValue(e.address);
@@ -98,24 +100,40 @@ Result run(const Inputs &e, const ComParameter &com)
 
     const QByteArray row = commandLine(qint64(address), int(steps), sentWord, name);
     // The port is closed on every path; closing waits until the line has left.
-    QByteArray reply;
-    try {
-        openV24MasterControl(com);
-        V24().input();
-        sendCommand(row);
-        const qint64 sentAt = appClock().monotonicMs();
-        V24().drain();
-        // The station answers the line; a refusal ("ERROR: ...") means it stored nothing.
-        const qint64 left = std::max<qint64>(0, sentAt + kUnabortableWaitMs - appClock().monotonicMs());
-        reply = warteAufAntwort(kLineEnd, nullptr, std::nullopt, left).text;
-        closeV24();
-    } catch (...) {
-        runIgnoringErrors("the failure that ended the exchange is the one reported", [] { closeV24(); });
-        throw;
-    }
-    if (isErrorAnswer(reply)) {
-        refuseInput(stationText(reply));
+    bool abort = false;
+    StationReply reply{{}, ReplyEnd::Aborted};
+    WindowExchange exchange(window, abort);
+    exchange.run([&] {
+        const BusyPointer busy(&window);
+        const StationLine line(&abort);
+        try {
+            line.openForMasterControl(com);
+            line.discardInput();
+            if (!line.send(row)) {
+                line.close();
+                return;
+            }
+            const qint64 sentAt = appClock().monotonicMs();
+            line.drain();
+            // The station answers the line; a refusal ("ERROR: ...") means it stored nothing.
+            const qint64 left = std::max<qint64>(0, sentAt + kUnabortableWaitMs - appClock().monotonicMs());
+            reply = line.waitFor(kLineEnd, std::nullopt, left);
+            line.close();
+        } catch (...) {
+            runIgnoringErrors("the failure that ended the exchange is the one reported", [&line] { line.close(); });
+            throw;
+        }
+    });
+    if (reply.end == ReplyEnd::Aborted)
+        return Result::Aborted;
+    if (isErrorAnswer(reply.text)) {
+        refuseInput(stationText(reply.text));
         return Result::Refused;
+    }
+    // Only a line the station confirmed counts as sent.
+    if (reply.end != ReplyEnd::Complete) {
+        messageBox(kNoReply, Mb::Exclamation, kTitel);
+        return Result::NoReply;
     }
     messageBox(u"Die folgenden Daten wurden an die MC übertragen:          \r\r"_s
                    + cp1252::decode(row.mid(8, row.size() - 9)),

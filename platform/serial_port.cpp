@@ -137,6 +137,8 @@ QByteArray SerialPort::input()
     // Whoever reads the end of an owed reply away, what may still follow it only needs the line quiet.
     if (m_owedReply && !m_owedReply->endText.isEmpty() && bytes.contains(m_owedReply->endText))
         m_owedReply->endText.clear();
+    if (m_owedReply && !bytes.isEmpty())
+        m_owedReply->notBegun = false;
     return bytes;
 }
 

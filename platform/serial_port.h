@@ -103,6 +103,9 @@ public:
     {
         QByteArray endText;
         qint64 sinceMs = 0;
+        // A reply without an end text of which nothing has come yet: its first byte is awaited before
+        // the line is waited quiet.
+        bool notBegun = false;
     };
     void setOwedReply(std::optional<OwedReply> owed) { m_owedReply = std::move(owed); }
     const std::optional<OwedReply> &owedReply() const { return m_owedReply; }

@@ -29,7 +29,9 @@ bool answerRead(const StationLine &line, Reply reply, qint64 sentAtMs, const boo
     if (reply == Reply::None)
         return true;
     if (reply == Reply::IfAny) {
-        const QByteArray early = line.read();
+        // A station that restarted says so with a NUL once it is up: that is no answer.
+        QByteArray early = line.read();
+        early.replace('\0', QByteArray());
         if (early.isEmpty())
             return true;
         if (early.contains(kPrompt)) {
@@ -38,7 +40,7 @@ bool answerRead(const StationLine &line, Reply reply, qint64 sentAtMs, const boo
         }
         // An answer still under way: its rest decides, up to the prompt.
         const qint64 left = std::max<qint64>(0, sentAtMs + kUnabortableWaitMs - appClock().monotonicMs());
-        const StationReply rest = line.waitFor(kPrompt, &abort, std::nullopt, left);
+        const StationReply rest = line.waitFor(kPrompt, std::nullopt, left);
         if (rest.end == ReplyEnd::Aborted)
             return false;
         checkAnswer(early + rest.text);
@@ -105,7 +107,7 @@ MotorolaProgramming::Result MotorolaProgramming::run(Station station, int r, int
                                                                     const Feedback &feedback,
                                                                     const bool &abort)
 {
-    const StationLine line;
+    const StationLine line(&abort);
     for (const Step &step : steps(station, r, v)) {
         if (abort)
             return Result::Aborted;
@@ -113,13 +115,13 @@ MotorolaProgramming::Result MotorolaProgramming::run(Station station, int r, int
             feedback.status(step.status);
         if (step.protokoll && feedback.protokoll)
             feedback.protokoll();
-        if (step.waitsForCts && !line.waitForCts(kUnabortableWaitMs, &abort))
+        if (step.waitsForCts && !line.waitForCts(kUnabortableWaitMs))
             return abort ? Result::Aborted : Result::NoCts;
         for (const Write &write : step.write) {
-            if (!line.send(write.bytes, &abort))
+            if (!line.send(write.bytes))
                 return Result::Aborted;
             const qint64 sentAt = appClock().monotonicMs();
-            if (!line.pause(write.pauseMs, &abort)) {
+            if (!line.pause(write.pauseMs)) {
                 // A restarting station says nothing: then only the line's quiet is awaited.
                 if (write.reply != Reply::None)
                     line.owe(write.reply == Reply::Prompt ? kPrompt : QByteArray());
@@ -128,7 +130,7 @@ MotorolaProgramming::Result MotorolaProgramming::run(Station station, int r, int
             if (!answerRead(line, write.reply, sentAt, abort))
                 return Result::Aborted;
         }
-        if (step.pauseMs > 0 && !line.pause(step.pauseMs, &abort))
+        if (step.pauseMs > 0 && !line.pause(step.pauseMs))
             return Result::Aborted;
     }
     return Result::Finished;

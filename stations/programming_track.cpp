@@ -11,12 +11,12 @@ namespace {
 const QByteArray kPrompt = QByteArrayLiteral("]");
 }
 
-Programmiergleis::StationReply Programmiergleis::read(qint64 cv, bool listForm)
+Programmiergleis::TrackReply Programmiergleis::read(qint64 cv, bool listForm)
 {
     return wait(StationCommand::programmingTrackRead(checkCvNumber(cv), listForm));
 }
 
-Programmiergleis::StationReply Programmiergleis::write(qint64 cv, const QString &value)
+Programmiergleis::TrackReply Programmiergleis::write(qint64 cv, const QString &value)
 {
     const int number = checkCvNumber(cv);
     checkValueText(value);
@@ -28,17 +28,17 @@ bool Programmiergleis::finish()
     return sendAndCheck(StationCommand::kProgrammingModeOff, kPrompt, &m_abort);
 }
 
-Programmiergleis::StationReply Programmiergleis::wait(const QByteArray &command)
+Programmiergleis::TrackReply Programmiergleis::wait(const QByteArray &command)
 {
     // An abort given before this command belongs to the one before it.
     m_abort = false;
-    StationReply result;
-    const StationLine line;
-    if (!line.ask(command, &m_abort)) {
+    TrackReply result;
+    const StationLine line(&m_abort);
+    if (!line.ask(command)) {
         result.aborted = true;
         return result;
     }
-    const ::StationReply reply = line.waitFor(kPrompt, &m_abort, std::nullopt);
+    const StationReply reply = line.waitFor(kPrompt, std::nullopt);
     // Only a flood of bytes without the prompt ends an abortable wait this way: no reply at all.
     if (reply.end == ReplyEnd::NoReply)
         throw DeviceRefusal(Refusal::kReply);
@@ -51,7 +51,7 @@ QString Programmiergleis::valueText(const QString &reply)
 {
     const qsizetype blank = reply.indexOf(u' ');
     if (blank < 0)
-        throw AppError(5, u"Ungültiger Prozeduraufruf oder ungültiges Argument"_s);
+        throw DeviceRefusal(Refusal::kReply);
     return reply.left(blank);
 }
 

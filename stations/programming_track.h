@@ -12,7 +12,8 @@
 class Programmiergleis final
 {
 public:
-    struct StationReply
+    // A reply as the track's callers take it: the prompt gone, and whether an abort ended the wait.
+    struct TrackReply
     {
         bool aborted = false;
         QString text; // the reply with every "]" taken out
@@ -22,23 +23,23 @@ public:
 
     // Sends "XPTRD<cv>" ("XPTRD <cv>" for the list form) and waits. A CV outside 1..1024 is refused
     // (DeviceRefusal) before anything is sent.
-    StationReply read(qint64 cv, bool listForm = false);
+    TrackReply read(qint64 cv, bool listForm = false);
     // Sends "XPTWD<cv>, <value>" and waits; the value must be a whole number 0..255 (DeviceRefusal),
     // and it goes out as given, blanks around it dropped.
-    StationReply write(qint64 cv, const QString &value);
+    TrackReply write(qint64 cv, const QString &value);
     // "XPT0": ends the programming mode after a completed transfer, and reads its answer up to the
     // prompt within kUnabortableWaitMs. A refusal throws DeviceRefusal with the station's text; false
     // when the abort flag ended the wait (the transfer then counts as aborted).
     bool finish();
 
-    // The text before the reply's first blank. A reply without a blank is an error (5), as a reply of
-    // the station that is no value at all is refused (DeviceRefusal).
+    // The text before the reply's first blank. A reply without a blank is no value at all and is
+    // refused (DeviceRefusal) with the text for a reply that is no value.
     static QString valueText(const QString &reply);
     // valueText checked as a CV value 0..255; a reply that is no value is refused (DeviceRefusal).
     static int value(const QString &reply);
 
 private:
-    StationReply wait(const QByteArray &command);
+    TrackReply wait(const QByteArray &command);
 
     bool &m_abort;
 };

@@ -34,6 +34,19 @@ private:
 StationReply waitToEnd(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                      std::optional<qint64> limitMs);
 
+// Adds what arrived to a text reply. An IntelliBox that has restarted sends a NUL (a break) once it is
+// up again; ahead of the first character of a reply it is no part of it, and left there it would hide
+// what the reply says ("Syntax Error" would no longer begin the text).
+void appendText(QByteArray &reply, const QByteArray &arrived)
+{
+    qsizetype from = 0;
+    if (reply.isEmpty()) {
+        while (from < arrived.size() && arrived.at(from) == '\0')
+            ++from;
+    }
+    reply += arrived.mid(from);
+}
+
 [[noreturn]] void invalidArgument()
 {
     throw AppError(5, u"Ungültiger Prozeduraufruf oder ungültiges Argument"_s);
@@ -129,7 +142,7 @@ StationReply warteAufAntwort(const QByteArray &endText, const bool *abortFlag, s
     StationReply reply = waitToEnd(endText, abortFlag, silenceMs, limitMs);
     // An abort in the pass that brought the end: the reply is complete all the same.
     if (reply.end == ReplyEnd::Aborted && !reply.text.contains(endText))
-        reply.text += V24().input();
+        appendText(reply.text, V24().input());
     if (!reply.text.contains(endText)) {
         // The station may still be sending this reply; it must not become the next command's.
         V24().setOwedReply(SerialPort::OwedReply{endText, appClock().monotonicMs()});
@@ -152,6 +165,15 @@ bool discardOwedReply(const bool *abortFlag)
         if (tail.contains(owed.endText) || clock.monotonicMs() > endBy)
             break;
         tail = tail.right(owed.endText.size() - 1);
+        if (abortFlag && *abortFlag)
+            return false;
+        clock.waitForEvents(endBy + 1);
+    }
+    // A reply with no end to look for that has not begun: its first byte, left in the input for the
+    // quiet wait below to read.
+    while (owed.endText.isEmpty() && port.owedReply()->notBegun && port.inBufferCount() == 0) {
+        if (clock.monotonicMs() > endBy)
+            break;
         if (abortFlag && *abortFlag)
             return false;
         clock.waitForEvents(endBy + 1);
@@ -199,7 +221,7 @@ StationReply waitToEnd(const QByteArray &endText, const bool *abortFlag, std::op
         const QByteArray arrived = port.input();
         if (!arrived.isEmpty()) {
             lastData = clock.monotonicMs();
-            reply.text += arrived;
+            appendText(reply.text, arrived);
         }
         if (reply.text.contains(endText))
             break;
@@ -228,7 +250,7 @@ StationReply waitToEnd(const QByteArray &endText, const bool *abortFlag, std::op
 
 } // namespace
 
-StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag)
+StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag, const QByteArray &endText)
 {
     Clock &clock = appClock();
     SerialPort &port = V24();
@@ -236,7 +258,11 @@ StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag
     const RunningReply running(reply.text);
     const qint64 deadline = clock.monotonicMs() + kUnabortableWaitMs;
     for (;;) {
-        reply.text += port.input();
+        // A byte reply may begin with a NUL (a status 0): only a text reply skips it.
+        if (endText.isEmpty())
+            reply.text += port.input();
+        else
+            appendText(reply.text, port.input());
         if (complete(reply.text)) {
             reply.end = ReplyEnd::Complete;
             return reply;
@@ -251,9 +277,9 @@ StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag
         }
         clock.waitForEvents(deadline + 1);
     }
-    // The rest may still come; no end text is known here, so the line is waited quiet before the next
-    // command.
-    port.setOwedReply(SerialPort::OwedReply{{}, clock.monotonicMs()});
+    // The rest may still come. A text reply is owed up to its end; a byte reply has none to look for,
+    // so the line is waited quiet before the next command.
+    port.setOwedReply(SerialPort::OwedReply{endText, clock.monotonicMs(), endText.isEmpty() && reply.text.isEmpty()});
     return reply;
 }
 

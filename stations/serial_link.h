@@ -68,7 +68,8 @@ struct StationReply
 // abort flag (when given) is set, or no character came for more than `silenceMs` (when given). A wait
 // without an abort flag also ends kUnabortableWaitMs after its start, one with `limitMs` that long after
 // its start, and any wait ends once the buffer holds more than kReplyLimit bytes without the end text;
-// these count as no answer. A wait that ends without the end text notes the reply as owed on the port,
+// these count as no answer. A NUL ahead of the reply's first character (what a restarted IntelliBox sends)
+// is skipped. A wait that ends without the end text notes the reply as owed on the port,
 // so that what the station still sends for it never reaches the next command.
 StationReply warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                         std::optional<qint64> limitMs = std::nullopt);
@@ -77,8 +78,9 @@ StationReply warteAufAntwort(const QByteArray &endText, const bool *abortFlag, s
 inline constexpr qint64 kQuietLineMs = 100;
 
 // Consumes and discards what the station still sends for a command whose wait was given up: its end
-// is awaited until kUnabortableWaitMs after the wait gave up, then the input is read away until the line
-// has been quiet for kQuietLineMs (at most kUnabortableWaitMs more). True when nothing is owed any more;
+// (for a reply without an end text that had not begun, its first byte) is awaited until
+// kUnabortableWaitMs after the wait gave up, then the input is read away until the line has been quiet
+// for kQuietLineMs (at most kUnabortableWaitMs more). True when nothing is owed any more;
 // false when the abort flag ended it first (the reply stays owed). With the port closed nothing happens.
 bool discardOwedReply(const bool *abortFlag = nullptr);
 
@@ -92,8 +94,10 @@ using ReplyComplete = std::function<bool(const QByteArray &reply)>;
 // until `complete` holds it whole, the abort flag (when given) is set, or kUnabortableWaitMs have passed
 // since the start; the last counts as no answer, with or without an abort flag, so a station that never
 // ends its reply holds nobody longer than that. A drive command sent meanwhile hands what it drains to
-// this reply.
-StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag = nullptr);
+// this reply. `endText` names a text reply's end (empty for a byte reply): a text reply skips the NUL a
+// restarted station sends, and one given up is owed up to that end.
+StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag = nullptr,
+                            const QByteArray &endText = {});
 
 // Waits until the port reports CTS on; false when it did not come within the time-out or the abort flag
 // (when given) was set. The line raises no event, so it is looked at every 10 ms.

@@ -64,20 +64,22 @@ SonderoptionValue parseSonderoption(const QByteArray &reply)
 
 namespace {
 
-StationReply ask(const QByteArray &command, const ReplyComplete &complete, const bool *abortFlag)
+StationReply ask(const QByteArray &command, const ReplyComplete &complete, const bool *abortFlag,
+                 const QByteArray &endText = {})
 {
     // What an earlier command left behind, or still sends, is no part of this reply.
-    const StationLine line;
-    if (!line.ask(command, abortFlag))
+    const StationLine line(abortFlag);
+    if (!line.ask(command))
         return {{}, ReplyEnd::Aborted};
-    return line.readToEnd(complete, abortFlag);
+    return line.readToEnd(complete, endText);
 }
 
 } // namespace
 
 StationReply askText(const QByteArray &command, const bool *abortFlag)
 {
-    return ask(command, [](const QByteArray &reply) { return reply.contains(kTextPrompt); }, abortFlag);
+    return ask(command, [](const QByteArray &reply) { return reply.contains(kTextPrompt); }, abortFlag,
+               QByteArray(1, kTextPrompt));
 }
 
 StationReply askSpecialOption(int option, const bool *abortFlag)
@@ -112,7 +114,7 @@ void checkAnswer(const QByteArray &reply)
 bool readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag)
 {
     const qint64 left = std::max<qint64>(0, sentAtMs + kUnabortableWaitMs - appClock().monotonicMs());
-    const StationReply reply = StationLine().waitFor(endText, abortFlag, std::nullopt, left);
+    const StationReply reply = StationLine(abortFlag).waitFor(endText, std::nullopt, left);
     if (reply.end == ReplyEnd::Aborted)
         return false;
     // A refusal shows even when its end is still missing: the text so far is the station's.
@@ -122,7 +124,7 @@ bool readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFla
 
 bool sendAndCheck(const QByteArray &command, const QByteArray &endText, const bool *abortFlag)
 {
-    if (!StationLine().send(command, abortFlag))
+    if (!StationLine(abortFlag).send(command))
         return false;
     return readAnswer(endText, appClock().monotonicMs(), abortFlag);
 }

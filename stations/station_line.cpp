@@ -2,50 +2,95 @@
 
 #include "platform/clock.h"
 #include "platform/serial_port.h"
+#include "platform/shared_port.h"
 
-bool StationLine::send(const QByteArray &bytes, const bool *abortFlag) const
+StationLine::StationLine(const bool *abortFlag) : m_port(V24()), m_abort(abortFlag) {}
+
+void StationLine::open(const ComParameter &parameter) const
 {
-    return sendCommand(bytes, abortFlag);
+    openV24(parameter);
 }
 
-bool StationLine::ask(const QByteArray &bytes, const bool *abortFlag) const
+void StationLine::openForMasterControl(const ComParameter &parameter) const
+{
+    openV24MasterControl(parameter);
+}
+
+void StationLine::close() const
+{
+    if (m_port.portOpen())
+        m_port.input();
+    closeV24();
+}
+
+void StationLine::write(const QByteArray &bytes) const
+{
+    m_port.output(bytes);
+}
+
+void StationLine::drive(const QString &commandText, const QString &addressText) const
+{
+    subSendeFahrbefehl(commandText, addressText);
+}
+
+void StationLine::tell(const QByteArray &bytes, const QByteArray &endText) const
+{
+    m_port.output(bytes);
+    owe(endText);
+}
+
+bool StationLine::send(const QByteArray &bytes) const
+{
+    return sendCommand(bytes, m_abort);
+}
+
+bool StationLine::ask(const QByteArray &bytes) const
 {
     // What the station still sends for an abandoned command is no reply to this one.
-    if (!discardOwedReply(abortFlag))
+    if (!discardOwedReply(m_abort))
         return false;
-    SerialPort &port = V24();
-    port.input();
-    port.output(bytes);
+    m_port.input();
+    m_port.output(bytes);
     return true;
 }
 
 QByteArray StationLine::read() const
 {
-    return V24().input();
+    return m_port.input();
+}
+
+void StationLine::discardInput() const
+{
+    m_port.input();
+}
+
+void StationLine::drain() const
+{
+    m_port.drain();
 }
 
 void StationLine::owe(const QByteArray &endText) const
 {
-    V24().setOwedReply(SerialPort::OwedReply{endText, appClock().monotonicMs()});
+    m_port.setOwedReply(SerialPort::OwedReply{endText, appClock().monotonicMs()});
 }
 
-bool StationLine::pause(qint64 ms, const bool *abortFlag) const
+bool StationLine::pause(qint64 ms) const
 {
-    return subPause(ms, abortFlag);
+    return subPause(ms, m_abort);
 }
 
-bool StationLine::waitForCts(qint64 timeoutMs, const bool *abortFlag) const
+bool StationLine::waitForCts(qint64 timeoutMs) const
 {
-    return awaitCts(timeoutMs, abortFlag);
+    return awaitCts(timeoutMs, m_abort);
 }
 
-StationReply StationLine::waitFor(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
-                             std::optional<qint64> limitMs) const
+StationReply StationLine::waitFor(const QByteArray &endText, std::optional<qint64> silenceMs,
+                                  std::optional<qint64> limitMs) const
 {
-    return warteAufAntwort(endText, abortFlag, silenceMs, limitMs);
+    return warteAufAntwort(endText, m_abort, silenceMs, limitMs);
 }
 
-StationReply StationLine::readToEnd(const ReplyComplete &complete, const bool *abortFlag) const
+StationReply StationLine::readToEnd(const ReplyComplete &complete, const QByteArray &endText) const
 {
-    return readReplyToEnd(complete, abortFlag);
+    return readReplyToEnd(complete, m_abort, endText);
 }

@@ -6,32 +6,62 @@
 
 #include <optional>
 
-// The one way the station exchanges (the station commands, the programming track, the Motorola
-// sequence) reach a command station: they write, wait and read through this and nothing else, so the
-// bytes on the line and the time between them are decided in one place. It works on the application's
-// port (V24) with the serial link's waits.
+class SerialPort;
+
+// The one way to a command station: every window command (drive bytes, functions, power, the status
+// queries, the programming track, the MasterControl's list and transfer, the Motorola sequence) writes,
+// waits and reads through this and nothing else, so that each reply is awaited, owed or discarded by one
+// rule and the bytes on the line and the time between them are decided in one place. It holds the
+// application's port (V24) and the abort flag its waits look at; the serial link's waits are its inside,
+// and nothing above the platform reaches the port another way.
 class StationLine final
 {
 public:
+    // `abortFlag` is the window's (its abort command and its closing set it) and ends every wait of this
+    // line; without one a wait ends after kUnabortableWaitMs at the latest.
+    explicit StationLine(const bool *abortFlag = nullptr);
+
+    // Opens the configured port for a dialogue (openV24) or for the MasterControl transfer
+    // (openV24MasterControl); failures go to the caller.
+    void open(const ComParameter &parameter) const;
+    void openForMasterControl(const ComParameter &parameter) const;
+    // Reads away what the station still sent and closes the port; a closed port stays closed.
+    void close() const;
+
+    // Writes bytes the station does not answer (power, the reset) as they are, at once.
+    void write(const QByteArray &bytes) const;
+    // The two-byte drive command as typed (subSendeFahrbefehl).
+    void drive(const QString &commandText, const QString &addressText) const;
+    // Writes a command whose answer nobody waits for (the driving panel's "XL" and "XF"): its answer,
+    // up to `endText`, is owed, so that it never becomes the reply of the command after it.
+    void tell(const QByteArray &bytes, const QByteArray &endText) const;
     // Writes a command once a reply still owed is out of the way; false (nothing written) when the abort
     // flag was set meanwhile.
-    bool send(const QByteArray &bytes, const bool *abortFlag) const;
+    bool send(const QByteArray &bytes) const;
     // The same for a command whose reply is read next: what arrived before it is taken out of the input
     // first, so it is no part of the reply.
-    bool ask(const QByteArray &bytes, const bool *abortFlag) const;
+    bool ask(const QByteArray &bytes) const;
     // What has arrived, taken out of the input.
     QByteArray read() const;
+    // Drops what has arrived.
+    void discardInput() const;
+    // Returns once everything written has left the port (error 57 when it did not within 10 s).
+    void drain() const;
     // The station is still to send the rest of a reply ending in `endText` (empty: its end is unknown,
     // the line is waited quiet); the next command waits it out first.
     void owe(const QByteArray &endText) const;
 
     // Waits `ms` milliseconds (subPause).
-    bool pause(qint64 ms, const bool *abortFlag) const;
+    bool pause(qint64 ms) const;
     // Waits for CTS (awaitCts).
-    bool waitForCts(qint64 timeoutMs, const bool *abortFlag) const;
+    bool waitForCts(qint64 timeoutMs) const;
     // The reply wait right after a command, up to an end text (warteAufAntwort).
-    StationReply waitFor(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
-                    std::optional<qint64> limitMs = std::nullopt) const;
-    // One reply read to its end however late it comes (readReplyToEnd).
-    StationReply readToEnd(const ReplyComplete &complete, const bool *abortFlag) const;
+    StationReply waitFor(const QByteArray &endText, std::optional<qint64> silenceMs,
+                         std::optional<qint64> limitMs = std::nullopt) const;
+    // One reply read to its end however late it comes (readReplyToEnd); `endText` for a text reply.
+    StationReply readToEnd(const ReplyComplete &complete, const QByteArray &endText = {}) const;
+
+private:
+    SerialPort &m_port;
+    const bool *m_abort;
 };

@@ -356,6 +356,15 @@ void TestMasterControlWindows::slowPiecesAndSilence()
     QCOMPARE(rows(grid, 1), (QStringList{u"3"_s, u"4"_s}));
     QVERIFY(::control<QPushButton>(&mc, u"btnUebertragen"_s)->isEnabled());
     QCOMPARE(mc.cursor().shape(), Qt::ArrowCursor);
+
+    // A word instead of the list is the station's answer, not its silence; the list stays.
+    bench.dialogs.clear();
+    model.switches.pieces = 1;
+    model.switches.wrongReply = "Fehler\r";
+    ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
+    QCOMPARE(messageTexts(bench.dialogs), QStringList{u"Fehler"_s});
+    QCOMPARE(bench.dialogs.messages().at(0).flags, int(Mb::Critical));
+    QCOMPARE(rows(grid, 1), (QStringList{u"3"_s, u"4"_s}));
 }
 
 void TestMasterControlWindows::locomotiveWithoutName()

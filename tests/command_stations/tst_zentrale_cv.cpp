@@ -199,12 +199,9 @@ void TestZentraleCv::refusedCvAndReplyStoreNothing_data()
                                          << u"Error: no ACK"_s << 2;
     QTest::newRow("list, error reply") << u"list"_s << u"1"_s << QByteArray("Error: no ACK\r]")
                                        << Refusal::kReply << 1;
-    QTest::newRow("list, no blank") << u"list"_s << u"1"_s << QByteArray("Ok\r]")
-                                    << u"Fehler 5:  <Ungültiger Prozeduraufruf oder ungültiges Argument> aufgetreten      "_s
-                                    << 1;
-    QTest::newRow("single, no blank") << u"single"_s << u"1"_s << QByteArray("Ok\r]")
-                                      << u"Fehler 5:  <Ungültiger Prozeduraufruf oder ungültiges Argument> aufgetreten      "_s
-                                      << 2;
+    // A one-word answer is no value either, and says so in the same words.
+    QTest::newRow("list, one word") << u"list"_s << u"1"_s << QByteArray("Ok\r]") << Refusal::kReply << 1;
+    QTest::newRow("single, one word") << u"single"_s << u"1"_s << QByteArray("Fehler]") << Refusal::kReply << 2;
 }
 
 void TestZentraleCv::refusedCvAndReplyStoreNothing()

@@ -208,8 +208,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
         QTest::newRow("in pieces") << QList<QByteArray>{"4", "7 O", "k\r]"} << u"47"_s << QString();
-        QTest::newRow("no blank") << QList<QByteArray>{"47]"} << u"old"_s
-                                  << u"Fehler 5:  <Ungültiger Prozeduraufruf oder ungültiges Argument> aufgetreten      "_s;
+        QTest::newRow("no blank") << QList<QByteArray>{"47]"} << u"old"_s << Refusal::kReply;
         QTest::newRow("leading blank") << QList<QByteArray>{" 47 Ok\r]"} << u"old"_s << Refusal::kReply;
         QTest::newRow("device error") << QList<QByteArray>{"Error: kein Decoder]"} << u"old"_s << Refusal::kReply;
         QTest::newRow("above 255") << QList<QByteArray>{"300 Ok\r]"} << u"old"_s << Refusal::kReply;

@@ -7,6 +7,10 @@
 #             that runs a step with its errors ignored (runIgnoringErrors) is where failures are dropped.
 #   database: the global connection `Datenbank` only in the shell (app/); everything else asks
 #             currentDatabase().
+#   port:     the serial port (V24(), QSerialPort) only in the platform, which wraps the device, and in
+#             stations/, whose station line is the one way to a command station: a byte written beside
+#             it leaves a reply that no rule awaits, owes or discards. The serial link's own functions,
+#             the station line's inside, are not called from outside stations/ either.
 # Usage: check_window_code.sh <source folder>
 set -u
 root=${1:?source folder}
@@ -22,7 +26,7 @@ known=(
 # blanked (line numbers kept), as "file:line:text".
 code() {
     local dirs=() d
-    for d in "$@"; do [ -d "$d" ] && dirs+=("$d"); done
+    for d in "$@"; do [ -e "$d" ] && dirs+=("$d"); done
     [ ${#dirs[@]} -gt 0 ] || return 0
     # One perl for all files: it reads each file whole, $ARGV naming it.
     find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -type f -print0 | sort -z | xargs -0 perl -0777 -ne '
@@ -81,5 +85,9 @@ while IFS=: read -r file line _; do
     refuse database "$file" "$line" "the global connection Datenbank outside app/ (currentDatabase() instead)"
 done < <(code kit stations $subsystems | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9_])Datenbank([^A-Za-z0-9_]|$)')
 
-[ $status -eq 0 ] && echo "window code: menus through the kit, no empty catch, no global connection outside app/"
+while IFS=: read -r file line _; do
+    refuse port "$file" "$line" "the serial port outside stations/ and platform/ (the station line instead)"
+done < <(code app kit $subsystems *.cpp *.h | grep -E '^[^:]+:[0-9]+:.*((^|[^A-Za-z0-9_])V24[[:space:]]*\(|QSerialPort|(^|[^A-Za-z0-9_.>:])(openV24|openV24MasterControl|closeV24|subSendeFahrbefehl|subPause|warteAufAntwort|discardOwedReply|sendCommand|readReplyToEnd|awaitCts)[[:space:]]*\()')
+
+[ $status -eq 0 ] && echo "window code: menus through the kit, no empty catch, no global connection outside app/, the port only through the station line"
 exit $status

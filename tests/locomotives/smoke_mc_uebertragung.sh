@@ -14,24 +14,14 @@ details_caption='^ Lokomotiven Details$'
 message_caption='^ Parameter an MC übertragen\.\.\.$'
 
 inside() {
-  local shot=${1:-} details message attempt i
+  local shot=${1:-} details message i
   smoke_start
   smoke_opened details "Ctrl+L did not open the locomotive detail window" \
     smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l
   echo "details $details $(smoke_geometry "$details")"
-  for attempt in 1 2 3 4 5; do
-    smoke_focus "$details"
-    sleep 0.5
-    # A free spot of the input panel, left of the function list and below the last row of boxes.
-    xdotool mousemove --window "$details" 300 640 click 3
-    sleep 0.5
-    # "Parameter zur MC übertragen" is the second item from the bottom of the popup.
-    xdotool key Up Up Return
-    message=$(smoke_wait_window "$message_caption" 3)
-    [ -n "$message" ] && break
-    xdotool key Escape Escape
-  done
-  [ -n "$message" ] || smoke_fail "Parameter zur MC übertragen did not report a transfer"
+  smoke_mc_transfer "$details" smoke_wait_for 3 smoke_window_open "$message_caption" \
+    || smoke_fail "Parameter zur MC übertragen did not report a transfer"
+  message=$(smoke_wait_window "$message_caption" 3)
   sleep 0.5
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   for i in $(seq 1 20); do
@@ -46,16 +36,8 @@ inside() {
 outside() {
   local server="$bin/../tests/pty_station_server"
   smoke_require "$server"
-  command -v python3 >/dev/null || { echo "missing python3"; exit 1; }
   smoke_prepare_folder --writable
-  python3 - "$folder/Trassenhof.mdb" <<'EOF'
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.create_collation('JETTEXT', lambda a, b: (a.lower() > b.lower()) - (a.lower() < b.lower()))
-db.execute("INSERT INTO Protokolle (ID, Name, DelMark) VALUES (5, 'DCC 28', 0)")
-db.execute("INSERT INTO Lokomotiven (lfdNr, Bezeichnung, digAdr, Decoder, Protokoll) VALUES (1, 'V 200', '3', '5', 'DCC 28')")
-db.commit()
-EOF
+  smoke_add_mc_locomotive
   smoke_start_station "$server" MasterControl
   smoke_in_xvfb "${3:-}"
   echo "station log:"

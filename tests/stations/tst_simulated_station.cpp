@@ -116,13 +116,13 @@ void TestSimulatedStation::commands_data()
                                           << QByteArray("Pwr On\r]");
     QTest::newRow("IB baud rate") << ib << QByteArray("XB\r") << QStringList{u"XB"_s} << QByteArray("19200\r]");
     QTest::newRow("IB absolute direction forwards")
-        << ib << QByteArray("XL 3, 0, 1, 1, 0, 0, 0, 0\r") << QStringList{u"XL"_s} << QByteArray();
+        << ib << QByteArray("XL 3, 0, 1, 1, 0, 0, 0, 0\r") << QStringList{u"XL"_s} << QByteArray("Ok\r]");
     QTest::newRow("IB absolute direction backwards")
-        << ib << QByteArray("XL 3, 0, 1, 0, 0, 0, 0, 0\r") << QStringList{u"XL"_s} << QByteArray();
+        << ib << QByteArray("XL 3, 0, 1, 0, 0, 0, 0, 0\r") << QStringList{u"XL"_s} << QByteArray("Ok\r]");
     QTest::newRow("IB functions F1 and F4")
-        << ib << QByteArray("XF 3, 1,0,0,1,0,0,0,0,\r") << QStringList{u"XF"_s} << QByteArray();
+        << ib << QByteArray("XF 3, 1,0,0,1,0,0,0,0,\r") << QStringList{u"XF"_s} << QByteArray("Ok\r]");
     QTest::newRow("IB functions all off")
-        << ib << QByteArray("XF 3, 0,0,0,0,0,0,0,0,\r") << QStringList{u"XF"_s} << QByteArray();
+        << ib << QByteArray("XF 3, 0,0,0,0,0,0,0,0,\r") << QStringList{u"XF"_s} << QByteArray("Ok\r]");
     QTest::newRow("IB power on") << ib << b({0x60}) << QStringList{u"PowerOn"_s} << QByteArray();
     QTest::newRow("IB power off") << ib << b({0x61}) << QStringList{u"PowerOff"_s} << QByteArray();
     QTest::newRow("IB special option 2") << ib << b({0x58, 0xA4, 2, 0}) << QStringList{u"Sonderoption"_s}

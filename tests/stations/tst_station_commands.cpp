@@ -168,15 +168,17 @@ void TestStationCommands::readToTheEndGivesUpOrAborts()
     QCOMPARE(f.clock.monotonicMs(), kUnabortableWaitMs + 1);
     qint64 start = f.clock.monotonicMs();
     QCOMPARE(askSpecialOption(663).end, ReplyEnd::NoReply);
-    // The reply given up before is owed: the line is waited quiet first.
-    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
+    // The text reply given up before is owed up to its prompt: its ten seconds, the quiet line, then the
+    // option's own wait.
+    QCOMPARE(f.clock.monotonicMs() - start, 2 * (kUnabortableWaitMs + 1) + kQuietLineMs + 1);
     model.switches.silent = false;
     model.switches.wrongReply = "IntelliBox";
     start = f.clock.monotonicMs();
     received = askText(StationCommand::kVersion, &abort);
     QCOMPARE(received.end, ReplyEnd::NoReply);
-    // The reply given up before is owed: the line is waited quiet first.
-    QCOMPARE(f.clock.monotonicMs() - start, kUnabortableWaitMs + 1 + kQuietLineMs + 1);
+    // The option's reply given up before it began is owed: its first byte is awaited (it never comes),
+    // the line waited quiet, then the version's own wait.
+    QCOMPARE(f.clock.monotonicMs() - start, 2 * (kUnabortableWaitMs + 1) + kQuietLineMs + 1);
 
     // The abort ends the wait at once.
     model.switches.wrongReply.reset();
@@ -218,7 +220,7 @@ void TestStationCommands::programmingTrackExchange()
     Programmiergleis track(abort);
 
     f.station.inject("stale]");
-    Programmiergleis::StationReply received = track.read(29);
+    Programmiergleis::TrackReply received = track.read(29);
     QVERIFY(!received.aborted);
     QCOMPARE(received.text, u"6 Ok\r"_s);
     QCOMPARE(Programmiergleis::value(received.text), 6);
@@ -303,23 +305,18 @@ void TestStationCommands::replyValue_data()
 {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<int>("value");      // -1: refused as no value
-    QTest::addColumn<int>("error");      // error number when there is no blank
-    QTest::newRow("value and text") << u"47 Ok\r"_s << 47 << 0;
-    QTest::newRow("an error reply") << u"Error: no ACK\r"_s << -1 << 0;
-    QTest::newRow("blank first") << u" 5"_s << -1 << 0;
-    QTest::newRow("above 255") << u"300 Ok"_s << -1 << 0;
-    QTest::newRow("no blank") << u"Ok\r"_s << -1 << 5;
+    QTest::newRow("value and text") << u"47 Ok\r"_s << 47;
+    QTest::newRow("an error reply") << u"Error: no ACK\r"_s << -1;
+    QTest::newRow("blank first") << u" 5"_s << -1;
+    QTest::newRow("above 255") << u"300 Ok"_s << -1;
+    QTest::newRow("one word") << u"Ok\r"_s << -1;
+    QTest::newRow("one word, no line end") << u"Fehler"_s << -1;
 }
 
 void TestStationCommands::replyValue()
 {
     QFETCH(QString, reply);
     QFETCH(int, value);
-    QFETCH(int, error);
-    if (error) {
-        QCOMPARE(errorNumberOf([&] { Programmiergleis::value(reply); }), error);
-        return;
-    }
     if (value < 0)
         QCOMPARE(refusalOf([&] { Programmiergleis::value(reply); }), Refusal::kReply);
     else
@@ -343,7 +340,7 @@ void TestStationCommands::driveCommandDuringWaitLosesNoReply()
             sent = f.station.inBufferCount() == 0;
         });
     });
-    const Programmiergleis::StationReply received = track.read(29);
+    const Programmiergleis::TrackReply received = track.read(29);
     QVERIFY(sent);
     QVERIFY(!received.aborted);
     QCOMPARE(received.text, u"6 Ok\r"_s);

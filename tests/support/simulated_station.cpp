@@ -164,6 +164,8 @@ void CommandStationModel::handleIntelliBoxText(const QByteArray &line, const QBy
             *id = appClock().scheduleAt(appClock().monotonicMs() + ctsLowAfterResetMs, [this, id] {
                 m_timers.remove(*id);
                 cts = true;
+                if (!switches.afterReset.isEmpty())
+                    deliver(switches.afterReset);
             });
             m_timers.insert(*id, &appClock());
         }
@@ -202,6 +204,8 @@ void CommandStationModel::handleIntelliBoxText(const QByteArray &line, const QBy
             loco.absoluteForward = *value[3] == 1;
             for (size_t f = 0; f < 4; ++f)
                 loco.functions[f] = *value[4 + f] == 1;
+            // Like every text command, answered up to the prompt.
+            reply("Ok" + kTextEnd);
             return;
         }
     }
@@ -220,6 +224,7 @@ void CommandStationModel::handleIntelliBoxText(const QByteArray &line, const QBy
             if (ok) {
                 log(u"XF"_s, raw);
                 locomotives[*address].functions = on;
+                reply("Ok" + kTextEnd);
                 return;
             }
         }

@@ -40,6 +40,9 @@ public:
         // A real line: a reply under way goes on after the program closed its port, and what arrives once
         // the port is open again is received (off: closing drops every reply not yet delivered).
         bool repliesOutliveClose = false;
+        // What the IntelliBox sends unasked once it is up again after a reset (a real one: a NUL), as CTS
+        // rises.
+        QByteArray afterReset{};
     };
 
     struct Locomotive

@@ -75,6 +75,20 @@ smoke_prepare_station() {
   smoke_start_station "$server" "$@"
 }
 
+# One locomotive for the MasterControl transfer in the program folder's database (writable): address 3,
+# name "V 200", its decoder's protocol "DCC 28". Call after smoke_prepare_folder.
+smoke_add_mc_locomotive() {
+  command -v python3 >/dev/null || { echo "missing python3"; exit 1; }
+  python3 - "$folder/Trassenhof.mdb" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.create_collation('JETTEXT', lambda a, b: (a.lower() > b.lower()) - (a.lower() < b.lower()))
+db.execute("INSERT INTO Protokolle (ID, Name, DelMark) VALUES (5, 'DCC 28', 0)")
+db.execute("INSERT INTO Lokomotiven (lfdNr, Bezeichnung, digAdr, Decoder, Protokoll) VALUES (1, 'V 200', '3', '5', 'DCC 28')")
+db.commit()
+PY
+}
+
 # Without an installed printer the print dialog offers the PDF printer alone; no viewer is started for
 # the PDF. Call before smoke_in_xvfb.
 smoke_pdf_printer_only() {
@@ -269,6 +283,26 @@ smoke_open_by_keys() {
     [ "$escapes" -gt 0 ] && xdotool key $(printf 'Escape %.0s' $(seq 1 "$escapes"))
   done
   echo "$found"
+}
+
+# Starts "Parameter zur MC übertragen" from the locomotive detail window's popup until the check (a
+# command that waits a little on its own) says it started; five attempts, Escape between them.
+# Usage: smoke_mc_transfer <detail window> <check...>
+smoke_mc_transfer() {
+  local details=$1 attempt
+  shift
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$details"
+    sleep 0.5
+    # A free spot of the input panel, left of the function list and below the last row of boxes.
+    xdotool mousemove --window "$details" 300 640 click 3
+    sleep 0.5
+    # "Parameter zur MC übertragen" is the second item from the bottom of the popup.
+    xdotool key Up Up Return
+    "$@" && return 0
+    xdotool key Escape Escape
+  done
+  return 1
 }
 
 # Closes a window through its menu: the first key goes to the window, the rest to the open menu; retried

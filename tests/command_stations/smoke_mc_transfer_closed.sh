@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The locomotive detail window closed while "Parameter zur MC übertragen" waits for a MasterControl that
+# never answers, in the real program under a virtual X server: COM1 in a fresh program folder is a link to
+# a pseudo-terminal that a silent simulated MasterControl serves. Ctrl+L opens " Lokomotiven Details", its
+# popup's "Parameter zur MC übertragen" puts the line out, and Alt+D, C closes the window a second later.
+# The window goes at once, no message about the transfer shows, the program keeps running and ends
+# normally through "b&eenden".
+# Usage: smoke_mc_transfer_closed.sh <bin dir> <source dir> [screenshot.png]
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+details_caption='^ Lokomotiven Details$'
+message_caption='^ Parameter an MC übertragen\.\.\.$'
+
+inside() {
+  local shot=${1:-} details i
+  smoke_start
+  smoke_opened details "Ctrl+L did not open the locomotive detail window" \
+    smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l
+  smoke_mc_transfer "$details" smoke_wait_for 2 grep -q 'XLOCADD' "$folder/station.log" \
+    || smoke_fail "Parameter zur MC übertragen put no line out"
+  sleep 1
+  # The transfer waits for the station's answer; the close ends that wait instead of waiting for it.
+  smoke_key "$details" alt+d
+  sleep 0.3
+  xdotool key c
+  for i in $(seq 1 8); do
+    smoke_window_open "$details_caption" || break
+    sleep 0.25
+  done
+  smoke_window_open "$details_caption" && smoke_fail "Alt+D, C did not close the window during the transfer"
+  [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
+  sleep 1
+  smoke_window_open "$message_caption" && smoke_fail "a message about the transfer showed after the window closed"
+  kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended after the window closed"
+  smoke_quit || smoke_fail "the program did not end normally"
+}
+
+outside() {
+  smoke_require "$bin/../tests/pty_station_server"
+  smoke_prepare_folder --writable
+  smoke_add_mc_locomotive
+  smoke_start_station "$bin/../tests/pty_station_server" MasterControl silent
+  smoke_in_xvfb "${3:-}"
+  [ "$(cat "$folder/station.log")" = "XLOCADD 3, 28, DCC, 'V 200'\\r" ] || { echo "the station did not get exactly the one XLOCADD line"; cat "$folder/station.log"; exit 1; }
+  echo "ok"
+}
+
+smoke_main "$@"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The window-code check refuses what it is there to refuse: a small source tree with one planted offence
+# per rule, beside the same words where they are allowed or are no code (a comment, a string). Fails when
+# the check passes the tree, misses a planted line or refuses an allowed one.
+# Usage: check_window_code_refuses.sh <check script>
+set -u
+check=${1:?check script}
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree"/{app,kit,platform,stations,command_stations,decoders,locomotives,wagons}
+
+cat >"$tree/command_stations/panel.cpp" <<'SRC'
+void Panel::power() { V24().output(QByteArray(1, char(96))); }
+SRC
+cat >"$tree/app/port_probe.cpp" <<'SRC'
+#include <QSerialPort>
+SRC
+cat >"$tree/main.cpp" <<'SRC'
+int main() { V24 ().input(); }
+SRC
+cat >"$tree/decoders/reply.cpp" <<'SRC'
+void f() { const StationReply r = warteAufAntwort("]", &abort, 100); }
+SRC
+cat >"$tree/locomotives/menu.cpp" <<'SRC'
+void build(QMenuBar *bar) { bar->addMenu(title); }
+SRC
+cat >"$tree/decoders/silent.cpp" <<'SRC'
+void f() { try { g(); } catch (...) { } }
+SRC
+cat >"$tree/wagons/global.cpp" <<'SRC'
+void f() { Datenbank.execute(sql); }
+SRC
+# Allowed: the port in stations/ and platform/, the words in comments and strings, names that only end
+# in V24.
+cat >"$tree/stations/line.cpp" <<'SRC'
+QByteArray StationLine::read() const { return V24().input(); }
+SRC
+cat >"$tree/platform/serial_port.cpp" <<'SRC'
+#include <QSerialPort>
+QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>()) {}
+SRC
+cat >"$tree/stations/station_line.cpp" <<'SRC'
+void StationLine::open(const ComParameter &parameter) const { openV24(parameter); }
+SRC
+cat >"$tree/command_stations/words.cpp" <<'SRC'
+// V24() and QSerialPort are the station line's business, as is openV24().
+const char *text = "V24() QSerialPort closeV24()";
+void open() { StationLine().open(parameter); m_link.sendCommand(bytes); }
+SRC
+
+output=$(bash "$check" "$tree")
+status=$?
+expected="window code: locomotives/menu.cpp:1: a menu built by hand with addMenu/addAction (the kit builds menus)
+window code: decoders/silent.cpp:1: an empty catch (runIgnoringErrors names why a failure may be dropped)
+window code: wagons/global.cpp:1: the global connection Datenbank outside app/ (currentDatabase() instead)
+window code: app/port_probe.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
+window code: command_stations/panel.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
+window code: decoders/reply.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
+window code: main.cpp:1: the serial port outside stations/ and platform/ (the station line instead)"
+if [ $status -eq 0 ] || [ "$output" != "$expected" ]; then
+    echo "the check (exit $status) said:"
+    echo "$output"
+    echo "expected a failure saying:"
+    echo "$expected"
+    exit 1
+fi
+echo "the check refuses every planted offence and nothing else"
