@@ -60,6 +60,7 @@ private slots:
     void transferFailures();
     void transferAnswer_data();
     void transferAnswer();
+    void transferAfterAPick();
     void userRoad();
 
 private:
@@ -356,6 +357,21 @@ void TestLokDecoder::transferAnswer()
     QCOMPARE(m_fixture->dialogs().messages()[0].title, kTitel);
     QCOMPARE(model.locomotiveList.size(), listed + (refusal.isEmpty() ? 1 : 0));
     QVERIFY(!station.station.portOpen());
+}
+
+// The decoder just picked decides the speed steps and the format sent, not the one linked before.
+void TestLokDecoder::transferAfterAPick()
+{
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Protokoll = 'DCC 28';"
+                            "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (9, 'MM2 14', 0)"_s);
+    StandInWindows standIns;
+    standIns.add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"9"_s; });
+    StationFixture station(CommandStationModel::Type::MasterControl);
+    open();
+    control<QAction>(m_window.get(), u"mnuDecoder_Del"_s)->trigger();
+    control<QAction>(m_window.get(), u"mnuDecoder_Frei"_s)->trigger();
+    control<QAction>(m_window.get(), u"mnuMC"_s)->trigger();
+    QCOMPARE(station.takeWrites(), QList<QByteArray>{QByteArray("XLOCADD 3, 14, MM2, 'V 200'\r")});
 }
 
 // ---- the user's road ---------------------------------------------------------------------------------------
