@@ -396,9 +396,10 @@ void LokomotivenDetails::subReadFunctions()
         return;
     }
     m_pnlFunktionen->setVisible(false);
-    // From 16 rows on the grid scrolls, and its scroll bar takes from the description column.
+    // The heading and up to 15 rows are shown whole (the heading counts as a row of the list); from 16
+    // rows on the grid scrolls, and its scroll bar takes from the description column.
     const bool scrolls = rows >= 16;
-    m_grdFunktionen->resize(m_grdFunktionen->width(), twipsToPixels(scrolls ? 4395 : rows * 270 + 75));
+    m_grdFunktionen->resize(m_grdFunktionen->width(), m_grdFunktionen->heightForRows(std::min(rows, 15)));
     m_grdFunktionen->setColumnWidthTwips(2, scrolls ? 3810 : 4050);
     m_Data2->setRecordset(rs->clone());
     m_grdFunktionen->setVisible(true);

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -49,10 +50,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             widenPopup(watched);
-        else if (event->type() == QEvent::Polish)
+        } else if (event->type() == QEvent::Polish) {
             fitTree(watched);
+            showFromStart(watched);
+        }
         return false;
     }
 
@@ -86,6 +89,25 @@ private:
         }
         popup->setGeometry(geometry);
     }
+
+    // Setting a line edit's text puts the cursor behind it, and the box keeps the cursor in view. Whatever
+    // puts a text into the box (the binding, a refilled list, a command), it is shown from its start
+    // unless the user is typing there.
+    static void showFromStart(QObject *watched)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        auto *combo = edit ? qobject_cast<QComboBox *>(edit->parentWidget()) : nullptr;
+        if (!combo || combo->lineEdit() != edit || edit->property(kFromStart).toBool())
+            return;
+        edit->setProperty(kFromStart, true);
+        const auto toStart = [edit] {
+            if (!edit->hasFocus())
+                edit->setCursorPosition(0);
+        };
+        QObject::connect(edit, &QLineEdit::textChanged, edit, toStart);
+        toStart();
+    }
+    static constexpr const char *kFromStart = "trassenhofFromStart";
 
     static void fitTree(QObject *watched)
     {
