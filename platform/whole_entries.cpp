@@ -50,12 +50,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            widenPopup(watched);
-        } else if (event->type() == QEvent::Polish) {
-            fitTree(watched);
+        if (event->type() == QEvent::Paint)
             showFromStart(watched);
-        }
+        else if (event->type() == QEvent::Show)
+            widenPopup(watched);
+        else if (event->type() == QEvent::Polish)
+            fitTree(watched);
         return false;
     }
 
@@ -90,24 +90,16 @@ private:
         popup->setGeometry(geometry);
     }
 
-    // Setting a line edit's text puts the cursor behind it, and the box keeps the cursor in view. Whatever
-    // puts a text into the box (the binding, a refilled list, a command), it is shown from its start
-    // unless the user is typing there.
+    // Setting a line edit's text puts the cursor behind it, and the line edit keeps the cursor in view;
+    // the combo box moves it there also without telling (a text put in again). Whatever put the text
+    // into the box, it is painted from its start unless the user is there.
     static void showFromStart(QObject *watched)
     {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         auto *combo = edit ? qobject_cast<QComboBox *>(edit->parentWidget()) : nullptr;
-        if (!combo || combo->lineEdit() != edit || edit->property(kFromStart).toBool())
-            return;
-        edit->setProperty(kFromStart, true);
-        const auto toStart = [edit] {
-            if (!edit->hasFocus())
-                edit->setCursorPosition(0);
-        };
-        QObject::connect(edit, &QLineEdit::textChanged, edit, toStart);
-        toStart();
+        if (combo && combo->lineEdit() == edit && !edit->hasFocus() && edit->cursorPosition() != 0)
+            edit->setCursorPosition(0);
     }
-    static constexpr const char *kFromStart = "trassenhofFromStart";
 
     static void fitTree(QObject *watched)
     {

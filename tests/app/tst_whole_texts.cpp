@@ -30,6 +30,8 @@ QStringList boxesShowingTheirEnd(QWidget *window)
     for (QComboBox *box : window->findChildren<QComboBox *>()) {
         if (!box->isEditable() || !box->isVisible() || box->hasFocus() || box->currentText().isEmpty())
             continue;
+        // As the box paints itself: the part of its text in view follows the cursor.
+        box->lineEdit()->grab();
         if (box->lineEdit()->cursorPosition() != 0)
             found << box->objectName() + u": "_s + QString::number(box->lineEdit()->cursorPosition()) + u" of "_s
                          + box->currentText();
