@@ -26,12 +26,14 @@ public:
     QList<bool> openWhenActivated;
 };
 
-// An opener that shows one locomotive's name through a binding, as a detail window shows its record.
+// An opener that shows the one locomotive of the fixture's database, named "V 200", through a binding,
+// as a detail window shows its record.
 class RecordOpener final : public QWidget
 {
 public:
-    RecordOpener()
+    explicit RecordOpener(WindowFixture &fixture)
     {
+        fixture.db().execute(u"DELETE FROM Lokomotiven; INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung) VALUES (1, 1, 'V 200')"_s);
         name = new QLineEdit(this);
         binding.setRecordSource(u"SELECT * FROM Lokomotiven WHERE ID = 1"_s);
         binding.bind(name, u"Bezeichnung"_s);
@@ -173,9 +175,8 @@ void TestRegistry::observerIntercepts()
 void TestRegistry::editIsStoredBeforeAnOpenWindowIsRaised()
 {
     WindowFixture fixture;
-    fixture.db().execute(u"DELETE FROM Lokomotiven; INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung) VALUES (1, 1, 'V 200')"_s);
     registerChild(false);
-    RecordOpener opener;
+    RecordOpener opener(fixture);
     QVERIFY(WindowRegistry::instance().open(u"frmKind"_s, false, &opener));
     opener.name->setFocus();
     opener.name->selectAll();
@@ -192,9 +193,8 @@ void TestRegistry::editIsStoredBeforeAnOpenWindowIsRaised()
 void TestRegistry::closedModelessWindowLeavesTheRecordAsStored()
 {
     WindowFixture fixture;
-    fixture.db().execute(u"DELETE FROM Lokomotiven; INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung) VALUES (1, 1, 'V 200')"_s);
     registerChild(false);
-    RecordOpener opener;
+    RecordOpener opener(fixture);
     QVERIFY(WindowRegistry::instance().open(u"frmKind"_s, false, &opener));
     fixture.db().execute(u"UPDATE Lokomotiven SET Bezeichnung = 'V 100' WHERE ID = 1"_s);
     QCOMPARE(opener.name->text(), u"V 200"_s);

@@ -4,12 +4,7 @@
 
 #include "window_roads.h"
 
-#include "all_windows.h"
-#include "app/registry.h"
 #include "platform/database.h"
-#include "support/recording_printers.h"
-#include "support/scripted_dialogs.h"
-#include "support/window_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -51,54 +46,31 @@ private Q_SLOTS:
 
 void TestWholeTexts::editableBoxesShowTheStart_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<int>("road"); // index into roads(), -1 for the plain opening
-    WindowRegistry::instance().clear();
-    registerAllWindows(WindowRegistry::instance());
-    const QStringList names = WindowRegistry::instance().names();
-    WindowRegistry::instance().clear();
-    for (const QString &name : names) {
-        bool own = false;
-        for (int i = 0; i < roads().size(); ++i) {
-            if (roads()[i].window != name)
-                continue;
-            own = true;
-            QTest::newRow(qPrintable(name + u" from "_s + roads()[i].name)) << name << i;
-        }
-        if (!own)
-            QTest::newRow(qPrintable(name)) << name << -1;
-    }
+    const QStringList names = registeredWindowNames();
+    addRoadRows(names);
 }
 
 void TestWholeTexts::editableBoxesShowTheStart()
 {
     QFETCH(QString, window);
     QFETCH(int, road);
-    WindowFixture fixture;
-    ScriptedDialogs boxes;
-    RecordingPrinterSystem printers;
-    generateCollection(fixture.db(), collection());
-    fixture.db().execute(u"UPDATE Lokomotiven SET Hersteller_Decoder = 'Decoderhersteller 01', Typ_Decoder = 'Typ 1';"
-                         "UPDATE Wagen SET Hersteller_Decoder = 'Decoderhersteller 01', Typ_Decoder = 'Typ 1'"_s);
-    const Firsts firsts = firstsOf(fixture.db());
-    registerAllWindows(WindowRegistry::instance());
-
+    Sweep sweep;
+    sweep.fixture.db().execute(u"UPDATE Lokomotiven SET Hersteller_Decoder = 'Decoderhersteller 01', Typ_Decoder = 'Typ 1';"
+                               "UPDATE Wagen SET Hersteller_Decoder = 'Decoderhersteller 01', Typ_Decoder = 'Typ 1'"_s);
     QStringList asShown;
     QStringList afterwards;
-    Closer closer(window, [&](QWidget *shown) {
+    const Closer closer(window, [&](QWidget *shown) {
         asShown = boxesShowingTheirEnd(shown);
         for (QComboBox *box : shown->findChildren<QComboBox *>())
             if (box->isEditable() && box->isVisible() && !box->hasFocus())
                 box->setEditText(kLongName);
         afterwards = boxesShowingTheirEnd(shown);
     });
-    openByRoad(window, road, firsts);
-    QTRY_VERIFY_WITH_TIMEOUT(closer.done(), 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(closer.shown(), qPrintable(u"did not open: "_s + fixture.errors().join(u'\n')));
+    sweep.openAndClose(window, road, closer);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(asShown.isEmpty(), qPrintable(u"as the window showed them:\n"_s + asShown.join(u'\n')));
     QVERIFY2(afterwards.isEmpty(), qPrintable(u"after a long name was put in:\n"_s + afterwards.join(u'\n')));
-    WindowRegistry::instance().clear();
 }
 
 QTEST_MAIN(TestWholeTexts)

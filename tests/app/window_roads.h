@@ -3,15 +3,20 @@
 // What the sweeps over every window share: the roads by which a user reaches each window with its
 // hand-over, a small filled collection, and a watcher that looks at a window once it shows and closes
 // it as a user would.
+#include "all_windows.h"
 #include "app/openers.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "app/config.h"
 #include "platform/database.h"
 #include "support/collection_generator.h"
+#include "support/recording_printers.h"
+#include "support/scripted_dialogs.h"
+#include "support/window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -152,6 +157,35 @@ private:
 };
 
 
+// The name of every window of the application (the registry is left empty).
+inline QStringList registeredWindowNames()
+{
+    WindowRegistry::instance().clear();
+    registerAllWindows(WindowRegistry::instance());
+    const QStringList names = WindowRegistry::instance().names();
+    WindowRegistry::instance().clear();
+    return names;
+}
+
+// The data rows of a sweep: "window" and "road" (an index into roads(), -1 for the plain opening), one
+// row for each road a window has, one for each other registered window.
+inline void addRoadRows(const QStringList &registered)
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("road");
+    for (const QString &name : registered) {
+        bool own = false;
+        for (int i = 0; i < roads().size(); ++i) {
+            if (roads()[i].window != name)
+                continue;
+            own = true;
+            QTest::newRow(qPrintable(name + u" from "_s + roads()[i].name)) << name << i;
+        }
+        if (!own)
+            QTest::newRow(qPrintable(name)) << name << -1;
+    }
+}
+
 // The first records the roads need, from the collection in `db`.
 inline Firsts firstsOf(Database &db)
 {
@@ -172,5 +206,33 @@ inline void openByRoad(const QString &window, int road, const Firsts &firsts)
     else
         fromMainMenu(window)(firsts);
 }
+
+// One case of a sweep: a filled collection, every window registered, message boxes and printers
+// recorded; then the window opened by its road, looked at by the closer and closed.
+class Sweep final
+{
+public:
+    Sweep()
+    {
+        generateCollection(fixture.db(), collection());
+        registerAllWindows(WindowRegistry::instance());
+    }
+    ~Sweep() { WindowRegistry::instance().clear(); }
+
+    // Opens `window` by its road and waits until `closer` has closed it; fails the test when it did not
+    // open or would not close.
+    void openAndClose(const QString &window, int road, const Closer &closer)
+    {
+        openByRoad(window, road, firstsOf(fixture.db()));
+        QTRY_VERIFY_WITH_TIMEOUT(closer.done(), 15000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(closer.shown(), qPrintable(u"did not open: "_s + fixture.errors().join(u'\n')));
+        QVERIFY2(!closer.refused(), "did not close");
+    }
+
+    WindowFixture fixture;
+    ScriptedDialogs boxes;
+    RecordingPrinterSystem printers;
+};
 
 } // namespace windowRoads
