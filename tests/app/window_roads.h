@@ -156,7 +156,6 @@ private:
     bool m_done = false;
 };
 
-
 // The name of every window of the application (the registry is left empty).
 inline QStringList registeredWindowNames()
 {
@@ -190,11 +189,11 @@ inline void addRoadRows(const QStringList &registered)
 inline Firsts firstsOf(Database &db)
 {
     Firsts firsts;
-    auto first = db.openRecordset(QStringLiteral("SELECT ID, Baureihe, Antrieb FROM Lokomotiven ORDER BY ID"));
+    auto first = db.openRecordset(u"SELECT ID, Baureihe, Antrieb FROM Lokomotiven ORDER BY ID"_s);
     firsts.lokId = first->value(0).toInt();
     firsts.baureihe = first->value(1).toString();
     firsts.antrieb = first->value(2).toString();
-    firsts.wagenId = db.scalar(QStringLiteral("SELECT MIN(ID) FROM Wagen")).toInt();
+    firsts.wagenId = db.scalar(u"SELECT MIN(ID) FROM Wagen"_s).toInt();
     return firsts;
 }
 
