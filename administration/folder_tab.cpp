@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QTreeWidget>
@@ -25,6 +26,22 @@ namespace {
 constexpr int kFolderPath = Qt::UserRole;
 constexpr int kNodeKey = Qt::UserRole + 1;
 const QColor kHover = QColor(0xFF, 0x00, 0x00);
+
+// A deep current folder puts the eleven folders of the preview far to the right: the tree's steps narrow,
+// down to half the usual one, until its widest node shows whole; only a deeper folder still needs the
+// sideways scroll.
+void fitSteps(QTreeWidget *tree, int nodes)
+{
+    QAbstractItemView *view = tree;
+    tree->resetIndentation();
+    const int usual = tree->indentation();
+    const QSize room = tree->maximumViewportSize();
+    int width = room.width();
+    if (nodes * view->sizeHintForRow(0) > room.height())
+        width -= tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree->verticalScrollBar());
+    for (int step = usual; step > usual / 2 && view->sizeHintForColumn(0) > width; --step)
+        tree->setIndentation(step - 1);
+}
 
 QLabel *help(QWidget *parent, const QString &name, const QStringList &lines, int left, int top, int width, int height)
 {
@@ -205,6 +222,7 @@ void FolderTab::drawTree()
         items.append(item);
     }
     m_Treeview->expandAll();
+    fitSteps(m_Treeview, int(items.size()));
     m_Treeview->scrollToItem(items.last());
 }
 

@@ -74,6 +74,14 @@ qint64 DecoderCatalogue::typeKeyOf(Database &db, const QString &hersteller, cons
     return key.isNull() ? 0 : key.toLongLong();
 }
 
+std::optional<QString> DecoderCatalogue::protocolOf(Database &db, double number)
+{
+    const auto rs = db.openRecordset(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {number});
+    if (rs->eof())
+        return std::nullopt;
+    return textOf(rs->value(0));
+}
+
 // ---- the link ------------------------------------------------------------------------------------------
 
 DecoderLink::DecoderLink(const DecoderLinkControls &controls, QWidget &window) : m_c(controls), m_window(window) {}
@@ -194,11 +202,15 @@ void DecoderLink::setUpByHand()
         return;
     }
     const QString before = m_c.txtDecoder->text();
+    const QString protocolBefore = m_c.txtProtokoll ? m_c.txtProtokoll->text() : QString();
     try {
         writeLink(textOf(Uebergabe[1]));
     } catch (...) {
-        // The decoder's rows go with the rollback, so the box must not keep its number for a later save.
+        // The decoder's rows go with the rollback, so the boxes must not keep its number and protocol
+        // for a later save.
         m_c.data->storeText(m_c.txtDecoder, before);
+        if (m_c.txtProtokoll)
+            m_c.data->storeText(m_c.txtProtokoll, protocolBefore);
         throw;
     }
     transaction.commit();
@@ -217,5 +229,12 @@ void DecoderLink::clearLink()
 void DecoderLink::writeLink(const QString &number)
 {
     m_c.data->storeText(m_c.txtDecoder, number);
+    // Read after the decoder windows have closed: a protocol chosen or created there is the one linked.
+    if (m_c.txtProtokoll) {
+        const double decoder = numericValue(number);
+        m_c.data->storeText(m_c.txtProtokoll,
+                            decoder == 0 ? QString()
+                                         : DecoderCatalogue::protocolOf(currentDatabase(), decoder).value_or(QString()));
+    }
     m_c.data->updateRecord();
 }

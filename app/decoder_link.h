@@ -26,6 +26,8 @@ std::optional<QStringList> typesOfMaker(Database &db, const QString &hersteller,
                                                const std::function<void()> &afterRow = {});
 // The type key (`Typ_Decoder.DecID`) of type `typ` of maker `hersteller`; 0 when either is unknown.
 qint64 typeKeyOf(Database &db, const QString &hersteller, const QString &typ);
+// The protocol text of decoder `number` (its `Protokolle` row); nothing when it has no row.
+std::optional<QString> protocolOf(Database &db, double number);
 
 } // namespace DecoderCatalogue
 
@@ -39,7 +41,8 @@ struct DecoderMenu
 };
 
 // The controls of a detail window's decoder block: the bound number, maker and type, the CV-table
-// button and the decoder menu.
+// button and the decoder menu, and the bound copy of the decoder's protocol where the record keeps one
+// (a locomotive does, a wagon does not).
 struct DecoderLinkControls
 {
     DataBinding *data = nullptr;
@@ -49,12 +52,14 @@ struct DecoderLinkControls
     QAbstractButton *btnShowDecoder = nullptr;
     QAbstractButton *btnDecoder = nullptr;
     DecoderMenu menu;
+    QLineEdit *txtProtokoll = nullptr;
 };
 
 // The link between a vehicle record and one individual decoder, shared by the locomotive and the wagon
 // detail window: the link state of the commands, the maker's type list, the decoder windows opened with
 // their hand-over, and the commands that make and break the link. Every command that changes the link
-// writes the record at once. A decoder window that is not there (or fails to load) changes nothing.
+// writes the record at once, the decoder number and the protocol of the decoder it names together (none
+// when the link is gone). A decoder window that is not there (or fails to load) changes nothing.
 class DecoderLink final
 {
 public:

@@ -195,7 +195,7 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     // The decoder link; a decoder linked here brings its function list.
     m_link = std::make_unique<DecoderLink>(
         DecoderLinkControls{m_Data, m_txtDecoder, m_cmbHersteller_Decoder, m_cmbTyp_Decoder, m_btnShowDecoder,
-                            m_btnDecoder, m_decoderMenu},
+                            m_btnDecoder, m_decoderMenu, m_txtProtokoll},
         *this);
     m_link->connectCommands();
     m_link->setAfterLink([this] { subReadFunctions(); });
@@ -372,10 +372,9 @@ void LokomotivenDetails::showDecoderState()
 // that another window changed meanwhile (`store`: on returning from it) is the record's from now on.
 void LokomotivenDetails::showProtocol(double decoder, bool emptyWhenMissing, bool store)
 {
-    auto rs = currentDatabase().openRecordset(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {decoder});
     QString text = m_txtProtokoll->text();
-    if (!rs->eof())
-        text = rs->value(0).toString();
+    if (const std::optional<QString> protocol = DecoderCatalogue::protocolOf(currentDatabase(), decoder))
+        text = *protocol;
     else if (emptyWhenMissing)
         text.clear();
     if (store && text != m_txtProtokoll->text())
@@ -397,9 +396,10 @@ void LokomotivenDetails::subReadFunctions()
         return;
     }
     m_pnlFunktionen->setVisible(false);
-    // From 16 rows on the grid scrolls, and its scroll bar takes from the description column.
+    // The heading and up to 15 rows are shown whole (the heading counts as a row of the list); from 16
+    // rows on the grid scrolls, and its scroll bar takes from the description column.
     const bool scrolls = rows >= 16;
-    m_grdFunktionen->resize(m_grdFunktionen->width(), twipsToPixels(scrolls ? 4395 : rows * 270 + 75));
+    m_grdFunktionen->resize(m_grdFunktionen->width(), m_grdFunktionen->heightForRows(std::min(rows, 15)));
     m_grdFunktionen->setColumnWidthTwips(2, scrolls ? 3810 : 4050);
     m_Data2->setRecordset(rs->clone());
     m_grdFunktionen->setVisible(true);

@@ -608,6 +608,20 @@ void Grid::focusFilter(int column)
 
 // --- Appearance
 
+int Grid::heightForRows(int rows) const
+{
+    const GridView *v = view(0);
+    const QHeaderView *headings = v->horizontalHeader();
+    int height = 2 * v->frameWidth() + rows * v->verticalHeader()->defaultSectionSize();
+    if (!headings->isHidden())
+        height += headings->sizeHint().height();
+    if (!m_captionBar->isHidden())
+        height += m_captionBar->sizeHint().height();
+    if (m_footers)
+        height += pane(0).footer->sizeHint().height();
+    return height;
+}
+
 void Grid::setRecordSelectors(bool on)
 {
     view(0)->verticalHeader()->setVisible(on);

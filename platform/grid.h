@@ -243,6 +243,10 @@ public:
 
     // --- Current row and selection
     int rowCount() const; // rows of the source, without the add-new line
+    // The height in pixels that shows the caption bar, the headings and the footers as they are set now
+    // and `rows` rows of the grid's row height, with no room left for a scroll bar: a window that fits a
+    // short list to its rows sizes the grid with it.
+    int heightForRows(int rows) const;
     int currentRow() const;
     int currentColumn() const;
     // Makes a row current; a selection of several rows is kept (the window may walk it row by row).

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -49,7 +50,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Paint)
+            showFromStart(watched);
+        else if (event->type() == QEvent::Show)
             widenPopup(watched);
         else if (event->type() == QEvent::Polish)
             fitTree(watched);
@@ -85,6 +88,17 @@ private:
                 geometry.moveLeft(available.left());
         }
         popup->setGeometry(geometry);
+    }
+
+    // Setting a line edit's text puts the cursor behind it, and the line edit keeps the cursor in view;
+    // the combo box moves it there also without telling (a text put in again). Whatever put the text
+    // into the box, it is painted from its start unless the user is there.
+    static void showFromStart(QObject *watched)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        auto *combo = edit ? qobject_cast<QComboBox *>(edit->parentWidget()) : nullptr;
+        if (combo && combo->lineEdit() == edit && !edit->hasFocus() && edit->cursorPosition() != 0)
+            edit->setCursorPosition(0);
     }
 
     static void fitTree(QObject *watched)

@@ -2,6 +2,9 @@
 // tree it creates, and the lists' hover highlights.
 #include "configuration_window_helpers.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 using namespace Qt::StringLiterals;
 using namespace configuration_window_test;
 
@@ -16,6 +19,8 @@ private Q_SLOTS:
     void databaseFolderWithoutDatabase();
     void databaseFileUnreadable();
     void folderTree();
+    void folderTreeShowsItsNamesWhole_data();
+    void folderTreeShowsItsNamesWhole();
     void hoverHighlights();
 };
 
@@ -226,6 +231,30 @@ void TestConfigurationFolders::folderTree()
     drives->setCurrentIndex(0);
     emit drives->activated(0);
     QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), u"Trassenhof"_s);
+}
+
+void TestConfigurationFolders::folderTreeShowsItsNamesWhole_data()
+{
+    QTest::addColumn<QString>("below"); // the folder list's folder below a temporary folder
+    QTest::newRow("the temporary folder") << QString();
+    QTest::newRow("three folders deeper") << u"Sammlung/Modellbahn/Programme"_s;
+}
+
+// The preview shows every folder name whole, its eleven folders included, without a sideways scroll.
+void TestConfigurationFolders::folderTreeShowsItsNamesWhole()
+{
+    QFETCH(QString, below);
+    WindowFixture fixture;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(below.isEmpty() ? u"."_s : below));
+    WorkingFolder working(dir.filePath(below));
+    auto window = openWindow();
+    auto *tree = control<QTreeWidget>(window.get(), u"Treeview"_s);
+    QTRY_VERIFY(tree->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY2(tree->header()->sectionSize(0) <= tree->viewport()->width(),
+             qPrintable(u"%1 of %2 pixels"_s.arg(tree->header()->sectionSize(0)).arg(tree->viewport()->width())));
+    QVERIFY(!tree->horizontalScrollBar()->isVisible());
 }
 
 void TestConfigurationFolders::hoverHighlights()

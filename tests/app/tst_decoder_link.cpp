@@ -5,6 +5,7 @@
 
 #include "app/decoder_link.h"
 #include "app/main_window.h"
+#include "app/openers.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "locomotives/lokomotiven_details.h"
@@ -87,6 +88,8 @@ private slots:
     void setUpByHandWhenTheCvTableDoesNotOpen();
     void clearLink_data();
     void clearLink();
+    void protocolFollowsTheLink_data();
+    void protocolFollowsTheLink();
     void cvTable_data();
     void cvTable();
     void makerChoice_data();
@@ -378,10 +381,65 @@ void TestDecoderLink::clearLink()
     QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Funktionen WHERE DecID = 17"_s), rowsBefore);
     QCOMPARE(m_fixture->db().scalar(u"SELECT Name FROM Protokolle WHERE ID = 17"_s).toString(), u"MM2 14"_s);
     if (table == kLok.table) {
-        // Protocol and function list stay until another record is shown.
-        QCOMPARE(control<QLineEdit>(m_window.get(), u"txtProtokoll"_s)->text(), u"MM2 14"_s);
+        // The protocol goes with the link; the function list stays until another record is shown.
+        QCOMPARE(control<QLineEdit>(m_window.get(), u"txtProtokoll"_s)->text(), QString());
         QVERIFY(control<QWidget>(m_window.get(), u"grdFunktionen"_s)->isVisible());
     }
+}
+
+void TestDecoderLink::protocolFollowsTheLink_data()
+{
+    QTest::addColumn<QString>("decoder");     // the locomotive's link when the window opens
+    QTest::addColumn<QStringList>("commands"); // run in turn
+    QTest::addColumn<QString>("stored");      // Decoder right after the last command
+    QTest::addColumn<QString>("protocol");    // Protokoll then, and the box
+
+    // Linked to 41 ("DCC 28"), the link cleared and free decoder 17 ("MM2 14") picked.
+    QTest::newRow("free decoder after clearing") << u"41"_s << QStringList{u"mnuDecoder_Del"_s, u"mnuDecoder_Frei"_s}
+                                                 << u"17"_s << u"MM2 14"_s;
+    // The picker creates decoder 42 from a type whose protocol is "DCC".
+    QTest::newRow("created from a type") << QString() << QStringList{u"mnuDecoder_Stammdaten"_s} << u"42"_s << u"DCC"_s;
+    // The CV table of the new decoder 42 stores the protocol chosen there when it closes.
+    QTest::newRow("set up by hand") << QString() << QStringList{u"mnuDecoder_manuell"_s} << u"42"_s << u"DCC 128"_s;
+    QTest::newRow("link cleared") << u"17"_s << QStringList{u"mnuDecoder_Del"_s} << QString() << QString();
+}
+
+// A link command stores the decoder and its protocol in the locomotive's record at once and shows the
+// protocol; closing the window changes neither.
+void TestDecoderLink::protocolFollowsTheLink()
+{
+    QFETCH(QString, decoder);
+    QFETCH(QStringList, commands);
+    QFETCH(QString, stored);
+    QFETCH(QString, protocol);
+
+    m_fixture->standIns().add(kDecoderUebersicht, [this](QWidget *) {
+        if (Uebergabe[2].toString() == kDecoderModeFree) {
+            Uebergabe[1] = u"17"_s;
+            return;
+        }
+        m_fixture->db().execute(u"INSERT INTO Decoder (ID, CV, DecID) VALUES (42, 1, 11)"_s);
+        m_fixture->db().execute(u"INSERT INTO Protokolle (ID, Name, DelMark) VALUES (42, 'DCC', 0)"_s);
+        Uebergabe[1] = u"42"_s;
+    });
+    m_fixture->standIns().add(kCvTableWindow, [this](QWidget *) {
+        m_fixture->db().execute(u"UPDATE Protokolle SET Name = 'DCC 128' WHERE ID = ?"_s, {Uebergabe[1]});
+    });
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Protokoll = (SELECT Name FROM Protokolle WHERE ID = ?)"_s,
+                            {decoder.toInt()});
+    open(kLok, decoder);
+    for (const QString &command : commands)
+        trigger(command);
+
+    const auto record = [this] {
+        auto rs = m_fixture->db().openRecordset(u"SELECT Decoder, Protokoll FROM Lokomotiven WHERE ID = ?"_s, {kLok.id});
+        return QStringList{rs->value(0).toString(), rs->value(1).toString()};
+    };
+    QCOMPARE(record(), (QStringList{stored, protocol}));
+    QCOMPARE(control<QLineEdit>(m_window.get(), u"txtProtokoll"_s)->text(), protocol);
+    m_window->close();
+    QCOMPARE(record(), (QStringList{stored, protocol}));
+    QVERIFY(m_fixture->errors().isEmpty());
 }
 
 void TestDecoderLink::cvTable_data()

@@ -1,5 +1,10 @@
 #include "app/registry.h"
+#include "platform/binding.h"
+#include "platform/database.h"
 
+#include "support/window_fixture.h"
+
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +26,29 @@ public:
     QList<bool> openWhenActivated;
 };
 
+// An opener that shows the one locomotive of the fixture's database, named "V 200", through a binding,
+// as a detail window shows its record.
+class RecordOpener final : public QWidget
+{
+public:
+    explicit RecordOpener(WindowFixture &fixture)
+    {
+        fixture.db().execute(u"DELETE FROM Lokomotiven; INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung) VALUES (1, 1, 'V 200')"_s);
+        name = new QLineEdit(this);
+        binding.setRecordSource(u"SELECT * FROM Lokomotiven WHERE ID = 1"_s);
+        binding.bind(name, u"Bezeichnung"_s);
+        binding.refresh();
+        show();
+    }
+    QLineEdit *name;
+    DataBinding binding;
+};
+
+QString storedName(WindowFixture &fixture)
+{
+    return fixture.db().scalar(u"SELECT Bezeichnung FROM Lokomotiven WHERE ID = 1"_s).toString();
+}
+
 } // namespace
 
 class TestRegistry : public QObject
@@ -33,6 +61,8 @@ private Q_SLOTS:
     void modelessReturnsAtOnceAndIsRaisedAgain();
     void unknownNameDoesNothing();
     void observerIntercepts();
+    void editIsStoredBeforeAnOpenWindowIsRaised();
+    void closedModelessWindowLeavesTheRecordAsStored();
 
 private:
     int m_made = 0;
@@ -138,6 +168,44 @@ void TestRegistry::observerIntercepts()
     WindowRegistry::instance().setObserver({});
     QVERIFY(WindowRegistry::instance().open(u"frmKind"_s, true, &opener));
     QCOMPARE(m_made, 1);
+}
+
+// The window asked for again may show the record the opener holds an edit of: the edit is stored
+// first, also when the window is only raised.
+void TestRegistry::editIsStoredBeforeAnOpenWindowIsRaised()
+{
+    WindowFixture fixture;
+    registerChild(false);
+    RecordOpener opener(fixture);
+    QVERIFY(WindowRegistry::instance().open(u"frmKind"_s, false, &opener));
+    opener.name->setFocus();
+    opener.name->selectAll();
+    typeText(opener.name, u"V 100"_s);
+    QCOMPARE(storedName(fixture), u"V 200"_s);
+
+    QVERIFY(WindowRegistry::instance().open(u"frmKind"_s, false, &opener));
+    QCOMPARE(m_made, 1);
+    QCOMPARE(storedName(fixture), u"V 100"_s);
+    QVERIFY(fixture.errors().isEmpty());
+}
+
+// What a window opened without waiting stored is what the window below shows once it has closed.
+void TestRegistry::closedModelessWindowLeavesTheRecordAsStored()
+{
+    WindowFixture fixture;
+    registerChild(false);
+    RecordOpener opener(fixture);
+    QVERIFY(WindowRegistry::instance().open(u"frmKind"_s, false, &opener));
+    fixture.db().execute(u"UPDATE Lokomotiven SET Bezeichnung = 'V 100' WHERE ID = 1"_s);
+    QCOMPARE(opener.name->text(), u"V 200"_s);
+
+    m_last->close();
+    QTRY_VERIFY(!m_last);
+    QTRY_COMPARE(opener.name->text(), u"V 100"_s);
+    // Shown, not typed: closing the opener writes nothing back.
+    opener.close();
+    QCOMPARE(storedName(fixture), u"V 100"_s);
+    QVERIFY(fixture.errors().isEmpty());
 }
 
 QTEST_MAIN(TestRegistry)

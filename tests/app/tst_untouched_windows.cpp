@@ -2,157 +2,15 @@
 // again without a key typed, leaves the database as it found it, row for row: showing a record, filling
 // lists and combo boxes and closing write nothing the user did not type.
 
-#include "all_windows.h"
-#include "app/config.h"
-#include "app/openers.h"
-#include "app/registry.h"
-#include "app/state.h"
-#include "platform/database.h"
-#include "support/collection_generator.h"
+#include "window_roads.h"
+
 #include "support/database_rows.h"
-#include "support/recording_printers.h"
-#include "support/scripted_dialogs.h"
-#include "support/window_fixture.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Records the roads need: the first of each kind the collection holds.
-struct Firsts
-{
-    qint32 lokId = 0;
-    qint32 wagenId = 0;
-    QString baureihe;
-    QString antrieb;
-};
-
-// One way a user reaches a window: the hand-over its opener writes, and the opening itself.
-struct Road
-{
-    QString window;
-    QString name;
-    std::function<void(const Firsts &)> open;
-};
-
-// The windows the main window opens without waiting for them; it waits for every other one.
-const QStringList kModeless{u"Waggons_mMagazin"_s, u"Waggons_Insider"_s, u"Sonderwagen"_s, u"frmBestellungen"_s,
-                            u"Waggons_Wünsche"_s, u"frmNotizen"_s};
-
-// The main menu opens its windows through the registry after writing their hand-over slots.
-std::function<void(const Firsts &)> fromMainMenu(const QString &window, std::function<void()> handOver = {})
-{
-    return [window, handOver](const Firsts &) {
-        if (handOver)
-            handOver();
-        WindowRegistry::instance().open(window, !kModeless.contains(window), nullptr);
-    };
-}
-
-QString prototypeFolder() { return currentConfiguration().PfadVorbildzeichnung + u"\\"_s; }
-
-// Windows reached by a road with a hand-over of its own; every other window is opened as the main menu
-// or its caller opens it, with nothing handed over.
-const QVector<Road> &roads()
-{
-    static const QVector<Road> list{
-        {u"frmLokomotiven_Details"_s, u"main menu"_s, fromMainMenu(u"frmLokomotiven_Details"_s, [] { LokID = 0; })},
-        {u"frmLokomotiven_Details"_s, u"overview row"_s, [](const Firsts &f) { openLokomotivenDetails(f.lokId, nullptr); }},
-        {u"frmWagen_Details"_s, u"main menu"_s, fromMainMenu(u"frmWagen_Details"_s, [] { WagenID = 0; })},
-        {u"frmWagen_Details"_s, u"overview row"_s, [](const Firsts &f) { openWagenDetails(f.wagenId, nullptr); }},
-        {u"frmReparaturen"_s, u"main menu"_s, fromMainMenu(u"frmReparaturen"_s, [] { LokID = 0; })},
-        {u"frmReparaturen"_s, u"one locomotive"_s, [](const Firsts &f) { openReparaturen(f.lokId, nullptr); }},
-        {u"frmErsatzteile"_s, u"main menu"_s, fromMainMenu(u"frmErsatzteile"_s, [] { Uebergabe[1] = QString(); })},
-        {u"frmErsatzteile"_s, u"order number"_s, [](const Firsts &) { openErsatzteile(u"E00001"_s, nullptr); }},
-        {u"frmVorbild_Details"_s, u"main menu"_s, fromMainMenu(u"frmVorbild_Details"_s, [] {
-             Uebergabe[1] = u"Hauptmenu"_s;
-             Uebergabe[2] = prototypeFolder();
-         })},
-        {u"frmVorbild_Details"_s, u"locomotive"_s,
-         [](const Firsts &f) { openVorbildDetails(f.baureihe, f.antrieb, nullptr); }},
-        {u"frmVorbild_Details"_s, u"prototype list"_s,
-         [](const Firsts &) { openVorbildDetails(u"BR 3"_s, prototypeFolder(), QString(), QString(), nullptr); }},
-        {u"frmVorbild_Details"_s, u"wagon without card"_s,
-         [](const Firsts &) { openVorbildDetails(u"Gr"_s, prototypeFolder(), u"Gattung"_s, u"Güterwagen"_s, nullptr); }},
-        {u"frmDecoder_Uebersicht"_s, u"main menu"_s, fromMainMenu(u"frmDecoder_Uebersicht"_s, [] {
-             Uebergabe[1] = QString();
-             Uebergabe[2] = QString();
-         })},
-        {u"frmDecoder_Uebersicht"_s, u"free decoder picker"_s,
-         [](const Firsts &) { pickDecoder(QString(), kDecoderModeFree, nullptr); }},
-        {u"frmDecoder_Uebersicht"_s, u"new decoder picker"_s,
-         [](const Firsts &) { pickDecoder(QString(), kDecoderModeNew, nullptr); }},
-        {u"frmLokomotiven_Decoder"_s, u"CV table of the first decoder"_s,
-         [](const Firsts &) { openLokomotivenDecoder(1, std::nullopt, u"Decoderhersteller 01"_s, u"Typ 1"_s, nullptr); }},
-        {u"frmText"_s, u"description"_s, [](const Firsts &f) { openTextEditor(f.baureihe, u"<p>Beschreibung</p>"_s, nullptr); }},
-        {u"frmText"_s, u"information documents"_s, [](const Firsts &) { openInformationen(nullptr); }},
-        {u"frmAbbildung"_s, u"picture"_s, [](const Firsts &) { openAbbildung(u"/nonexistent/bild.jpg"_s, QString(), nullptr); }},
-    };
-    return list;
-}
-
-// A collection small enough to open every window quickly, with records in every table a window shows.
-CollectionSize collection()
-{
-    return {.locomotives = 40, .wagons = 40, .cvRows = 250, .housekeeping = true, .decoderMakers = 3, .decoderTypes = 6,
-            .masterRowsPerType = 5, .wagonDecoders = 5, .prototypes = 14, .listRows = 6};
-}
-
-// Closes the window `name` as a user would, through its close box, as soon as it shows, also when it
-// was opened modally (its opener returns only then). A window that refuses to close is taken down after
-// a bound, so the sweep never waits without end.
-class Closer final : public QObject
-{
-public:
-    explicit Closer(QString name) : m_name(std::move(name))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &Closer::tick);
-        m_timer.start(10);
-        m_clock.start();
-    }
-
-    bool shown() const { return m_shown; }
-    bool refused() const { return m_refused; }
-    bool done() const { return m_done; }
-
-private:
-    void tick()
-    {
-        QWidget *window = WindowRegistry::instance().openWindow(m_name);
-        if (!window || !window->isVisible()) {
-            m_done = m_shown || m_clock.elapsed() > kBound;
-            if (m_done)
-                m_timer.stop();
-            return;
-        }
-        if (!m_shown) {
-            m_shown = true;
-            m_clock.restart();
-            window->close();
-        } else if (m_clock.elapsed() > kBound) {
-            m_refused = true;
-            delete window;
-        }
-    }
-
-    static constexpr int kBound = 10000;
-    QString m_name;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    bool m_shown = false;
-    bool m_refused = false;
-    bool m_done = false;
-};
-
-} // namespace
+using namespace windowRoads;
 
 class TestUntouchedWindows : public QObject
 {
@@ -164,57 +22,25 @@ private Q_SLOTS:
 
 void TestUntouchedWindows::openAndCloseLeavesDatabase_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<int>("road"); // index into roads(), -1 for the plain opening
-    WindowRegistry::instance().clear();
-    registerAllWindows(WindowRegistry::instance());
-    const QStringList names = WindowRegistry::instance().names();
-    WindowRegistry::instance().clear();
+    const QStringList names = registeredWindowNames();
     for (const Road &road : roads())
         QVERIFY2(names.contains(road.window), qPrintable(road.window + u" is not registered"_s));
-    for (const QString &name : names) {
-        bool own = false;
-        for (int i = 0; i < roads().size(); ++i) {
-            if (roads()[i].window != name)
-                continue;
-            own = true;
-            QTest::newRow(qPrintable(name + u" from "_s + roads()[i].name)) << name << i;
-        }
-        if (!own)
-            QTest::newRow(qPrintable(name)) << name << -1;
-    }
+    addRoadRows(names);
 }
 
 void TestUntouchedWindows::openAndCloseLeavesDatabase()
 {
     QFETCH(QString, window);
     QFETCH(int, road);
-    WindowFixture fixture;
-    ScriptedDialogs boxes;
-    RecordingPrinterSystem printers;
-    generateCollection(fixture.db(), collection());
-    Firsts firsts;
-    auto first = fixture.db().openRecordset(u"SELECT ID, Baureihe, Antrieb FROM Lokomotiven ORDER BY ID"_s);
-    firsts.lokId = first->value(0).toInt();
-    firsts.baureihe = first->value(1).toString();
-    firsts.antrieb = first->value(2).toString();
-    firsts.wagenId = fixture.db().scalar(u"SELECT MIN(ID) FROM Wagen"_s).toInt();
-    registerAllWindows(WindowRegistry::instance());
-    const DatabaseRows before = databaseRows(fixture.db());
-
+    Sweep sweep;
+    const DatabaseRows before = databaseRows(sweep.fixture.db());
     Closer closer(window);
-    if (road >= 0)
-        roads()[road].open(firsts);
-    else
-        fromMainMenu(window)(firsts);
-    QTRY_VERIFY_WITH_TIMEOUT(closer.done(), 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(closer.shown(), qPrintable(u"did not open: "_s + fixture.errors().join(u'\n')));
-    QVERIFY2(!closer.refused(), "did not close");
+    sweep.openAndClose(window, road, closer);
+    if (QTest::currentTestFailed())
+        return;
 
-    const QStringList changed = rowDifferences(before, databaseRows(fixture.db()));
+    const QStringList changed = rowDifferences(before, databaseRows(sweep.fixture.db()));
     QVERIFY2(changed.isEmpty(), qPrintable(u"written without a key typed:\n"_s + changed.join(u'\n')));
-    WindowRegistry::instance().clear();
 }
 
 QTEST_MAIN(TestUntouchedWindows)

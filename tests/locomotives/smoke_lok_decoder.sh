@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The locomotive's decoder road in the real program under a virtual X server, on a generated collection
 # (30 locomotives using decoders 1 to 30, decoders 31 to 80 free, 4 decoder makers with 12 types of 20 CV
-# master rows each). Ctrl+L opens " Lokomotiven Details" on locomotive 1; the menu "De&coder" (reached
-# from "&Datei" with the Right key) then runs, in turn: "Verbindung zum Decoder &löschen" (the record holds
-# no decoder), "&freien Decoder wählen" (a click on decoder 31 in " freien Decoder wählen", closed with
-# s&chließen, links 31), the button "CV" (" CV-Tabelle" of decoder 31), the link cleared again and
+# master rows each; locomotive 1 keeps decoder 1's protocol "DCC 28", decoder 31 has "MM2 14"). Ctrl+L opens
+# " Lokomotiven Details" on locomotive 1; the menu "De&coder" (reached from "&Datei" with the Right key)
+# then runs, in turn: "Verbindung zum Decoder &löschen" (the record holds no decoder and no protocol),
+# "&freien Decoder wählen" (a click on decoder 31 in " freien Decoder wählen", closed with s&chließen,
+# links 31 and stores "MM2 14"), the button "CV" (" CV-Tabelle" of decoder 31), the link cleared again and
 # "Decoder mit &Stammdaten einrichten" (the popup of the first type in " neuen Decoder einrichten" creates
-# decoder 81, which the record takes), and the button "D" (" Decoder", the master data). "s&chließen" of
-# the menu "&Datei" closes the window and "b&eenden" (Alt+E) ends the program.
+# decoder 81, which the record takes with the protocol its type gave it), and the button "D" (" Decoder",
+# the master data). "s&chließen" of the menu "&Datei" closes the window and "b&eenden" (Alt+E) ends the
+# program.
 # Usage: smoke_lok_decoder.sh <bin dir> <source dir> [screenshot.png]
 set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
@@ -21,6 +23,11 @@ master_caption='^ Decoder$'
 # The decoder field of locomotive 1 as the database holds it.
 linked() {
   python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT Decoder FROM Lokomotiven WHERE lfdNr = 1").fetchone()[0] or "")' "$folder/Trassenhof.mdb"
+}
+
+# The protocol field of locomotive 1 as the database holds it.
+protocol() {
+  python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT Protokoll FROM Lokomotiven WHERE lfdNr = 1").fetchone()[0] or "")' "$folder/Trassenhof.mdb"
 }
 
 # Opens the window an item of the menu "De&coder" leads to, by the item's access key.
@@ -67,6 +74,7 @@ inside() {
   [ "$(linked)" = 1 ] || smoke_fail "locomotive 1 does not start with decoder 1 but '$(linked)'"
 
   clear_link
+  [ -z "$(protocol)" ] || smoke_fail "clearing the link left the protocol '$(protocol)'"
 
   # A picker closed before the click reached its list hands the empty text back: the record stays
   # without decoder and the item may be chosen again.
@@ -82,6 +90,7 @@ inside() {
     [ -n "$(linked)" ] && break
   done
   [ "$(linked)" = 31 ] || smoke_fail "the picked decoder is '$(linked)', not 31"
+  [ "$(protocol)" = "MM2 14" ] || smoke_fail "the protocol after the pick is '$(protocol)', not MM2 14"
 
   # The button "CV" beside the decoder number.
   window=$(click_for 464 512 "$cv_caption") || smoke_fail "the button CV did not open the CV table"
@@ -124,6 +133,15 @@ outside() {
   command -v python3 >/dev/null || { echo "missing python3"; exit 1; }
   smoke_prepare_folder --writable
   "$fill" "$folder/Trassenhof.mdb" 30 0 2000 4 12 20
+  # Locomotive 1 starts with decoder 1's protocol; free decoder 31 has one of its own.
+  python3 - "$folder/Trassenhof.mdb" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("DELETE FROM Protokolle WHERE ID IN (1, 31)")
+db.execute("INSERT INTO Protokolle (ID, Name, DelMark) VALUES (1, 'DCC 28', 0), (31, 'MM2 14', 0)")
+db.execute("UPDATE Lokomotiven SET Protokoll = 'DCC 28' WHERE lfdNr = 1")
+db.commit()
+EOF
   smoke_in_xvfb "${3:-}"
   # The created decoder carries its type's 20 CV master rows and F0 to F12 (the first type, "Typ 4").
   python3 - "$folder/Trassenhof.mdb" <<'EOF'
@@ -131,8 +149,10 @@ import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 cvs = db.execute("SELECT COUNT(*) FROM Decoder WHERE ID = 81").fetchone()[0]
 functions = db.execute("SELECT COUNT(*) FROM Funktionen WHERE DecID = 81").fetchone()[0]
-print("decoder 81:", cvs, "CV rows,", functions, "functions")
-sys.exit(0 if (cvs, functions) == (20, 13) else 1)
+created = db.execute("SELECT Name FROM Protokolle WHERE ID = 81").fetchone()
+kept = db.execute("SELECT Protokoll FROM Lokomotiven WHERE lfdNr = 1").fetchone()[0]
+print("decoder 81:", cvs, "CV rows,", functions, "functions, protocol", created, "- locomotive 1:", kept)
+sys.exit(0 if (cvs, functions) == (20, 13) and created and kept == created[0] else 1)
 EOF
 }
 

@@ -29,6 +29,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -60,6 +61,7 @@ private slots:
     void transferFailures();
     void transferAnswer_data();
     void transferAnswer();
+    void transferAfterAPick();
     void userRoad();
 
 private:
@@ -103,14 +105,15 @@ void TestLokDecoder::functionList_data()
 {
     QTest::addColumn<QVariant>("decoder");
     QTest::addColumn<int>("rows"); // function rows of decoder 7
-    QTest::addColumn<int>("height"); // 0: the seventeen boxes
+    QTest::addColumn<int>("shown"); // rows shown whole; 0: the seventeen boxes
     QTest::addColumn<int>("width");
 
     QTest::newRow("no rows") << QVariant(u"7"_s) << 0 << 0 << 0;
-    QTest::newRow("3 rows") << QVariant(u"7"_s) << 3 << 885 << 4050;
-    QTest::newRow("15 rows") << QVariant(u"7"_s) << 15 << 4125 << 4050;
-    QTest::newRow("16 rows") << QVariant(u"7"_s) << 16 << 4395 << 3810;
-    QTest::newRow("40 rows") << QVariant(u"7"_s) << 40 << 4395 << 3810;
+    QTest::newRow("1 row") << QVariant(u"7"_s) << 1 << 1 << 4050;
+    QTest::newRow("3 rows") << QVariant(u"7"_s) << 3 << 3 << 4050;
+    QTest::newRow("15 rows") << QVariant(u"7"_s) << 15 << 15 << 4050;
+    QTest::newRow("16 rows") << QVariant(u"7"_s) << 16 << 15 << 3810;
+    QTest::newRow("40 rows") << QVariant(u"7"_s) << 40 << 15 << 3810;
     QTest::newRow("Null decoder") << QVariant() << 3 << 0 << 0;
     QTest::newRow("empty decoder") << QVariant(u""_s) << 3 << 0 << 0;
     QTest::newRow("decoder set up by hand") << QVariant(u"8"_s) << 3 << 0 << 0;
@@ -120,7 +123,7 @@ void TestLokDecoder::functionList()
 {
     QFETCH(QVariant, decoder);
     QFETCH(int, rows);
-    QFETCH(int, height);
+    QFETCH(int, shown);
     QFETCH(int, width);
     m_fixture->db().execute(u"UPDATE Lokomotiven SET Decoder = ?"_s, {decoder});
     // Decoder 8 was set up by hand: a protocol row and CV rows, no functions.
@@ -131,11 +134,19 @@ void TestLokDecoder::functionList()
     open();
     auto *grid = control<Grid>(m_window.get(), u"grdFunktionen"_s);
     auto *panel = control<QWidget>(m_window.get(), u"pnlFunktionen"_s);
-    QCOMPARE(grid->isVisible(), height != 0);
-    QCOMPARE(panel->isVisible(), height == 0);
-    if (height == 0)
+    QCOMPARE(grid->isVisible(), shown != 0);
+    QCOMPARE(panel->isVisible(), shown == 0);
+    if (shown == 0)
         return;
-    QCOMPARE(twipsOf(grid->height()), height);
+    // The heading and the rows that fit, whole; a scroll bar only for rows that do not, and none sideways.
+    QCoreApplication::processEvents();
+    GridView *view = grid->view(0);
+    const auto bottomOf = [view](int row) { return view->visualRect(view->model()->index(row, 1)).bottom(); };
+    QVERIFY(bottomOf(shown - 1) < view->viewport()->height());
+    if (shown < rows)
+        QVERIFY(bottomOf(shown) >= view->viewport()->height());
+    QCOMPARE(view->verticalScrollBar()->isVisible(), shown < rows);
+    QVERIFY(!view->horizontalScrollBar()->isVisible());
     QCOMPARE(qRound(grid->columnWidthTwips(2)), width);
     QCOMPARE(twipsOf(grid->width()), 4725);
     QCOMPARE(grid->rowCount(), rows);
@@ -356,6 +367,21 @@ void TestLokDecoder::transferAnswer()
     QCOMPARE(m_fixture->dialogs().messages()[0].title, kTitel);
     QCOMPARE(model.locomotiveList.size(), listed + (refusal.isEmpty() ? 1 : 0));
     QVERIFY(!station.station.portOpen());
+}
+
+// The decoder just picked decides the speed steps and the format sent, not the one linked before.
+void TestLokDecoder::transferAfterAPick()
+{
+    m_fixture->db().execute(u"UPDATE Lokomotiven SET Protokoll = 'DCC 28';"
+                            "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (9, 'MM2 14', 0)"_s);
+    StandInWindows standIns;
+    standIns.add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"9"_s; });
+    StationFixture station(CommandStationModel::Type::MasterControl);
+    open();
+    control<QAction>(m_window.get(), u"mnuDecoder_Del"_s)->trigger();
+    control<QAction>(m_window.get(), u"mnuDecoder_Frei"_s)->trigger();
+    control<QAction>(m_window.get(), u"mnuMC"_s)->trigger();
+    QCOMPARE(station.takeWrites(), QList<QByteArray>{QByteArray("XLOCADD 3, 14, MM2, 'V 200'\r")});
 }
 
 // ---- the user's road ---------------------------------------------------------------------------------------

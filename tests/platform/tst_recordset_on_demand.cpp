@@ -265,8 +265,9 @@ void TestRecordsetOnDemand::sameAsReadAtOpening()
     QVERIFY(rowDifferences(databaseRows(*sides[0].db), databaseRows(*sides[1].db)).isEmpty());
 }
 
-// A row that another connection deleted before the set used it has nothing left to read: it keeps its
-// place and its counter, its other fields are empty, and an edit of it writes nothing.
+// A row that another connection deleted before the set used it (another window deleting a record a
+// detail window holds) has nothing left to read: it keeps its place and its counter, also once its
+// other fields were read, its other fields are empty, and an edit of it writes nothing.
 void TestRecordsetOnDemand::rowDeletedElsewhereBeforeItsUse()
 {
     QTemporaryDir dir;
@@ -282,6 +283,11 @@ void TestRecordsetOnDemand::rowDeletedElsewhereBeforeItsUse()
     rs->setAbsolutePosition(100);
     QCOMPARE(rs->value(u"ID"_s), key);
     QVERIFY(rs->value(u"Bezeichnung"_s).isNull());
+    // Its key outlasts the reading of its other fields, in this set and in a clone over the same rows,
+    // so that a window holding the set still finds the record by its key.
+    QCOMPARE(rs->value(u"ID"_s), key);
+    QCOMPARE(rs->valueAt(100, id), key);
+    QCOMPARE(rs->clone()->valueAt(100, id), key);
     QCOMPARE(rs->recordCount(), count);
     const DatabaseRows before = databaseRows(*db);
     rs->edit();
