@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void failingDeleteLeavesEveryTable();
     void failingCopyDeletesNothing();
     void failingCompactionKeepsDatabaseOpen();
+    void fullDiskIsSaidSo_data();
     void fullDiskIsSaidSo();
     void failureLateInTheRunLeavesTheDatabase_data();
     void failureLateInTheRunLeavesTheDatabase();
@@ -329,10 +331,24 @@ void TestReorganisation::failingCompactionKeepsDatabaseOpen()
     QCOMPARE(marked(*Datenbank), 25);
 }
 
-// A disk that fills up under the reorganisation: it says so, as the backup does, with the file it was
-// writing; nothing is deleted and the database is open again.
+// A disk that fills up under the reorganisation, a full quota, or a file that may not grow any further:
+// it says so, as the backup does, with the file it was writing; nothing is deleted and the database is
+// open again.
+void TestReorganisation::fullDiskIsSaidSo_data()
+{
+    QTest::addColumn<int>("refuseWrites");
+    QTest::addColumn<bool>("sizeLimit");
+    QTest::newRow("file size limit") << 0 << true;
+    QTest::newRow("full quota") << int(EDQUOT) << false;
+    QTest::newRow("full disk") << int(ENOSPC) << false;
+}
+
 void TestReorganisation::fullDiskIsSaidSo()
 {
+    QFETCH(int, refuseWrites);
+    QFETCH(bool, sizeLimit);
+    // The reopening after the failure then has nothing to write on the full disk.
+    Datenbank->clearYesNoNulls();
     const QMap<QString, int> before = rowCounts(*Datenbank);
     const qint64 size = QFileInfo(file(u"Trassenhof.mdb"_s)).size();
     const int child = runInChild(
@@ -347,7 +363,7 @@ void TestReorganisation::fullDiskIsSaidSo()
             QVERIFY(Datenbank && Datenbank->isOpen());
             QCOMPARE(rowCounts(*Datenbank), before);
         },
-        {.fileSizeLimit = size / 2});
+        {.fileSizeLimit = sizeLimit ? size / 2 : -1, .refuseWrites = refuseWrites});
     QCOMPARE(child, 0);
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.mdb"_s});
 }
