@@ -240,6 +240,9 @@ void keepOriginal(const QString &databasePath, const HeldOriginal &original, con
         QFile::remove(temporary);
         throw permissionDenied();
     }
+    // A kept original that already is a name of the database (a run killed before it replaced the
+    // database left it) is not replaced by rename(), which leaves both names; the spare one goes.
+    QFile::remove(temporary);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void failureLateInTheRunLeavesTheDatabase_data();
     void failureLateInTheRunLeavesTheDatabase();
     void linkedDatabaseStaysALink();
+    void safetyCopyThatIsTheDatabaseIsRenewed();
     void leftoverOfAKilledRunGoes_data();
     void leftoverOfAKilledRunGoes();
 
@@ -421,6 +423,22 @@ void TestReorganisation::linkedDatabaseStaysALink()
     Database org(file(kSicherheitskopie));
     QCOMPARE(marked(org), 25);
     QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{u"sammlung.mdb"_s});
+}
+
+// A run killed just before it replaced the database left the safety copy as a second name of the
+// database; the next run keeps the database under that name again and leaves nothing hidden.
+void TestReorganisation::safetyCopyThatIsTheDatabaseIsRenewed()
+{
+    QVERIFY(::link(QFile::encodeName(file(u"Trassenhof.mdb"_s)).constData(),
+                   QFile::encodeName(file(kSicherheitskopie)).constData())
+            == 0);
+    applicationEnvironment().closeDatabase();
+    Database::compact(file(u"Trassenhof.mdb"_s), file(kCompactCopy),
+                      {.change = deleteMarked, .keepOriginalAs = file(kSicherheitskopie), .reached = {}});
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{u"Trassenhof.mdb"_s, kSicherheitskopie, kCompactCopy}));
+    Database org(file(kSicherheitskopie));
+    QCOMPARE(marked(org), 25);
 }
 
 // A run killed before its end leaves one of its files hidden beside the database; the next opening of
