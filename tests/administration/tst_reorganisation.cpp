@@ -2,6 +2,7 @@
 // and the run over the files of the database folder, on a copy of the reference database.
 
 #include "administration/reorganisation.h"
+#include "administration/reorganisation_folder.h"
 #include "app/config.h"
 #include "app/shell_environment.h"
 #include "app/state.h"
@@ -125,12 +126,7 @@ private:
 void TestReorganisation::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_folder = m_dir->filePath(u"daten"_s);
-    QDir().mkpath(m_folder);
-    const QString source = QDir(qEnvironmentVariable("TRASSENHOF_BIN_DIR")).filePath(u"RefDB.mdb"_s);
-    QVERIFY(QFile::copy(source, file(u"Trassenhof.mdb"_s)));
-    QFile(file(u"Trassenhof.mdb"_s)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    currentConfiguration().DatenbankPfad = m_folder;
+    m_folder = reorganisation_folder::prepare(*m_dir);
     applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));
     Datenbank->execute(QString::fromUtf8(kFixture));
 }

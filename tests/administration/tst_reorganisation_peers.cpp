@@ -4,6 +4,7 @@
 // run ends with the database reorganised and read back whole.
 
 #include "administration/reorganisation.h"
+#include "administration/reorganisation_folder.h"
 #include "app/config.h"
 #include "app/shell_environment.h"
 #include "app/state.h"
@@ -105,14 +106,9 @@ void TestReorganisationPeers::points()
 void TestReorganisationPeers::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_folder = m_dir->filePath(u"daten"_s);
-    QDir().mkpath(m_folder);
-    const QString source = QDir(qEnvironmentVariable("TRASSENHOF_BIN_DIR")).filePath(u"RefDB.mdb"_s);
-    QVERIFY(QFile::copy(source, file(u"Trassenhof.mdb"_s)));
-    QFile(file(u"Trassenhof.mdb"_s)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    m_folder = reorganisation_folder::prepare(*m_dir);
     Database(file(u"Trassenhof.mdb"_s))
         .execute(u"INSERT INTO Antrieb (Name, DelMark) VALUES ('Dampf alt', True), ('Elektro neu', False)"_s);
-    currentConfiguration().DatenbankPfad = m_folder;
 }
 
 void TestReorganisationPeers::cleanup()
