@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -257,7 +258,16 @@ void Database::removeCompactionLeftovers(const QString &databasePath)
     if (present.isEmpty() && !QFileInfo::exists(lockName(realFile(databasePath))))
         return;
     // Under the lock only: while a compaction runs, these are its files.
-    const ReplacementLock lock(databasePath);
+    if (ReplacementLock::heldElsewhere(databasePath))
+        throw permissionDenied();
+    std::optional<ReplacementLock> lock;
+    try {
+        lock.emplace(databasePath);
+    } catch (const AppError &) {
+        // A folder that cannot be written keeps what it holds, as before; a compaction that took the
+        // lock meanwhile is met again when the database opens.
+        return;
+    }
     for (const QString &leftover : std::as_const(present))
         QFile::remove(leftover);
 }
