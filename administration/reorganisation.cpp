@@ -174,6 +174,9 @@ void reorganiseDatabase(ShellEnvironment &environment)
 {
     const QString folder = environment.configuration().DatenbankPfad;
     const QString datei = datenbankDatei(folder);
+    // Taken before the connection is given up: a run that another instance is making leaves this one
+    // with its connection and error 70.
+    const ReplacementLock lock(datei);
     environment.closeDatabase();
     try {
         if (!QFileInfo(datei).isFile())
@@ -183,7 +186,7 @@ void reorganiseDatabase(ShellEnvironment &environment)
         // either as it was or reorganised. The safety copy holds the database as it was, marked records
         // included, and is on the disk before the database is replaced.
         Database::compact(datei, joinPath(folder, kCompactCopy),
-                          {.change = deleteMarked, .keepOriginalAs = joinPath(folder, kSicherheitskopie)});
+                          {.change = deleteMarked, .keepOriginalAs = joinPath(folder, kSicherheitskopie), .reached = {}});
     } catch (...) {
         // Whatever failed, the application keeps its database.
         runIgnoringErrors("a file that cannot be opened any more is reported by the failure that caused it", [&] {

@@ -43,5 +43,6 @@ inline const QString kCompactCopy = QStringLiteral("TrassenhofTemp.mdb");
 // before anything changes (so the marked records can still be restored from it), the purge, then the
 // checked compaction into TrassenhofTemp.mdb, which is kept and put in place of Trassenhof.mdb.
 // Throws AppError on the first failing step; the steps after it do not run. The shared connection is
-// open again afterwards whatever the outcome, as long as the database file can be opened at all.
+// open again afterwards whatever the outcome, as long as the database file can be opened at all. While
+// another instance reorganises the same database, error 70 and nothing is done.
 void reorganiseDatabase(ShellEnvironment &environment);

@@ -38,6 +38,7 @@ public:
     void openDatabase(const QString &file) override
     {
         // A reorganisation killed before its end may have left a full copy of the database beside it.
+        // While another instance reorganises the database these are its files: error 70, nothing opened.
         Database::removeCompactionLeftovers(file);
         std::shared_ptr<Database> opened = Database::open(file);
         // Any SQLite file opens; one without the collection's tables is no collection, and every window

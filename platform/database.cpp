@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -194,9 +196,18 @@ void throwSqlite(sqlite3 *db, int rc, const QString &context)
     static const QRegularExpression noColumn(QStringLiteral("^no such column: (.*)$"));
     switch (primary) {
     case SQLITE_BUSY:
+        // Another instance replaces the file: the write is refused as for a file in use.
+        if (const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+            file && *file && ReplacementLock::heldElsewhere(QFile::decodeName(file)))
+            throw permissionDenied();
+        [[fallthrough]];
     case SQLITE_LOCKED:
         fail(DbErrorNumber::Locked, QStringLiteral("Aktualisieren nicht möglich; zurzeit gesperrt."));
     case SQLITE_READONLY:
+        // The file was replaced since this connection opened it (another instance reorganised the
+        // database): what it wrote would be lost with the old file, so it is refused as for a file in use.
+        if (rc == SQLITE_READONLY_DBMOVED)
+            throw permissionDenied();
         failReadOnly();
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -296,9 +307,30 @@ QString quoteIdentifier(const QString &name)
 
 namespace {
 
-void applyConnectionSettings(sqlite3 *db)
+// Waits while another connection writes, as the engine's own timeout does (short naps growing to
+// 100 ms, 5 seconds in all), except for a file that another process is replacing: that one is given up
+// at once, since its writes would be lost with it.
+int waitWhileBusy(void *connection, int count)
 {
-    sqlite3_busy_timeout(db, 5000);
+    static constexpr int naps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int napCount = int(std::size(naps));
+    if (ReplacementLock::heldElsewhere(static_cast<DbConnection *>(connection)->path))
+        return 0;
+    int waited = 0;
+    for (int i = 0; i < std::min(count, napCount); ++i)
+        waited += naps[i];
+    if (count >= napCount)
+        waited += (count - napCount) * naps[napCount - 1];
+    if (waited >= 5000)
+        return 0;
+    sqlite3_sleep(count < napCount ? naps[count] : naps[napCount - 1]);
+    return 1;
+}
+
+void applyConnectionSettings(DbConnection &connection)
+{
+    sqlite3 *db = connection.db;
+    sqlite3_busy_handler(db, waitWhileBusy, &connection);
     sqlite3_extended_result_codes(db, 1);
     dbimpl::installDialect(db);
 }
@@ -436,29 +468,45 @@ Database::Database(const QString &path, bool create)
                          QStringLiteral("Unbekanntes Datenbankformat '%1'.").arg(path));
     }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        if ((rc & 0xFF) == SQLITE_CANTOPEN)
-            dbimpl::fail(DbErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' kann nicht geöffnet werden.").arg(path));
-        dbimpl::throwSqlite(nullptr, rc);
-    }
-    m_conn->db = db;
-    m_conn->registerOpenFile();
-    applyConnectionSettings(db);
-    // Probe: a file that is not a database fails here, not at its first query.
-    try {
-        Statement probe(*m_conn, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        probe.step();
-    } catch (const AppError &e) {
+    // A file that another instance replaced while it was being opened is opened again under its name.
+    for (int attempt = 0;; ++attempt) {
+        sqlite3 *db = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            if ((rc & 0xFF) == SQLITE_CANTOPEN)
+                dbimpl::fail(DbErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' kann nicht geöffnet werden.").arg(path));
+            dbimpl::throwSqlite(nullptr, rc);
+        }
+        m_conn->db = db;
+        m_conn->registerOpenFile();
+        applyConnectionSettings(*m_conn);
+        // Probe: a file that is not a database fails here, not at its first query.
+        try {
+            Statement probe(*m_conn, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            probe.step();
+        } catch (const AppError &e) {
+            m_conn->closeHandle();
+            if (e.number() == DbErrorNumber::UnknownFormat || e.number() == DbErrorNumber::Generic)
+                dbimpl::fail(DbErrorNumber::UnknownFormat, QStringLiteral("Unbekanntes Datenbankformat '%1'.").arg(path));
+            throw;
+        }
+        // Asked after the file is open: a replacement that began before holds the lock until its last
+        // rename, and one that ended before shows as a moved file.
+        if (ReplacementLock::heldElsewhere(path)) {
+            m_conn->closeHandle();
+            throw permissionDenied();
+        }
+        int moved = 0;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+        if (!moved)
+            break;
         m_conn->closeHandle();
-        if (e.number() == DbErrorNumber::UnknownFormat || e.number() == DbErrorNumber::Generic)
-            dbimpl::fail(DbErrorNumber::UnknownFormat, QStringLiteral("Unbekanntes Datenbankformat '%1'.").arg(path));
-        throw;
+        if (attempt == 2)
+            throw permissionDenied();
     }
     // One self-contained file when closed: the rollback journal, never a write-ahead log.
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_conn->db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
 }
 
 Database::~Database() { close(); }
@@ -694,146 +742,6 @@ int Database::clearYesNoNulls()
     }
     tx.commit();
     return changed;
-}
-
-namespace {
-
-// The hidden names beside the database under which a compaction works: the working copy it changes,
-// the rewritten file that is to replace the database, and the link or copy of the original on its way
-// to the name it is kept under.
-QString hiddenBeside(const QString &databasePath, const QString &suffix)
-{
-    const QFileInfo source(databasePath);
-    return QDir(source.absolutePath()).filePath(u'.' + source.fileName() + suffix);
-}
-QString workingName(const QString &databasePath) { return hiddenBeside(databasePath, QStringLiteral(".arbeit")); }
-QString replacementName(const QString &databasePath) { return hiddenBeside(databasePath, QStringLiteral(".neu")); }
-QString originalName(const QString &databasePath) { return hiddenBeside(databasePath, QStringLiteral(".alt")); }
-
-void renameOrFail(const QString &from, const QString &to, const QString &failure)
-{
-    // rename() replaces the target in one step, so a failure leaves either the old or the new file.
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(from);
-        dbimpl::fail(DbErrorNumber::CompactFailed, failure);
-    }
-}
-
-// Waits until a file's bytes are on the disk.
-void syncFile(const QString &path, const QString &shownAs)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        dbimpl::fail(DbErrorNumber::CompactFailed, QStringLiteral("Die Datei '%1' kann nicht geöffnet werden.").arg(path));
-    if (::fsync(file.handle()) != 0) {
-        const int why = errno;
-        if (isDiskFull(why))
-            throw diskFullError(shownAs);
-        dbimpl::fail(DbErrorNumber::CompactFailed, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(path));
-    }
-}
-
-// Keeps the original under `target` before it is replaced: a second name for the same file where the
-// file system allows (the original is never changed in place, only replaced), else a copy; either is on
-// the disk afterwards.
-void keepOriginal(const QString &databasePath, const QString &target)
-{
-    const QString temporary = originalName(databasePath);
-    QFile::remove(temporary);
-    if (::linkat(AT_FDCWD, QFile::encodeName(databasePath).constData(), AT_FDCWD,
-                 QFile::encodeName(temporary).constData(), AT_SYMLINK_FOLLOW) != 0)
-        copyNewFile(databasePath, temporary, target, Sync::Yes);
-    if (QFileInfo(target).isDir() || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temporary);
-        throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("Zugriff verweigert"));
-    }
-}
-
-} // namespace
-
-void Database::removeCompactionLeftovers(const QString &databasePath)
-{
-    for (const QString &leftover : {workingName(databasePath), replacementName(databasePath), originalName(databasePath)})
-        QFile::remove(leftover);
-}
-
-void Database::compact(const QString &databasePath, const QString &tempPath, const CompactOptions &options)
-{
-    const QFileInfo source(databasePath);
-    if (!source.isFile())
-        dbimpl::fail(DbErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(databasePath));
-    for (const QString &file : {databasePath, tempPath})
-        if (DbConnection::isFileOpen(file))
-            dbimpl::fail(DbErrorNumber::FileInUse,
-                         QStringLiteral("Die Datei '%1' konnte nicht verwendet werden; sie wird bereits verwendet.").arg(file));
-    if (QFileInfo::exists(tempPath) && !QFile::remove(tempPath))
-        dbimpl::fail(DbErrorNumber::CompactFailed,
-                     QStringLiteral("Die Datei '%1' kann nicht entfernt werden.").arg(tempPath));
-    removeCompactionLeftovers(databasePath);
-    const QString working = workingName(databasePath);
-    const QString hidden = replacementName(databasePath);
-    try {
-        QString rewritten = databasePath;
-        if (options.change) {
-            // The working copy is no stand-in for the database: whatever happens to it, the database is
-            // as it was, so it needs none of the waits for the disk that guard the database itself.
-            copyNewFile(databasePath, working, tempPath, Sync::No);
-            Database db(working);
-            db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-            db.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-            Transaction tx(db);
-            options.change(db);
-            tx.commit();
-            rewritten = working;
-        }
-        {
-            Database db(rewritten);
-            // VACUUM INTO runs outside any transaction and with no statement pending; this connection has none.
-            Statement st(*db.m_conn, QStringLiteral("VACUUM INTO ?"));
-            st.bind({hidden});
-            st.step();
-        }
-        QFile::remove(working);
-        {
-            Database check(hidden);
-            const QVariant result = check.scalar(QStringLiteral("PRAGMA integrity_check"));
-            if (result.toString() != u"ok")
-                dbimpl::fail(DbErrorNumber::CompactFailed,
-                             QStringLiteral("Die komprimierte Datenbank ist fehlerhaft (%1).").arg(result.toString()));
-        }
-        syncFile(hidden, tempPath);
-        copyNewFile(hidden, tempPath, tempPath, Sync::No);
-    } catch (...) {
-        QFile::remove(working);
-        QFile::remove(hidden);
-        QFile::remove(tempPath);
-        try {
-            throw;
-        } catch (const AppError &error) {
-            if (error.number() == ErrorNumber::DiskFull)
-                throw diskFullError(tempPath);
-            throw;
-        }
-    }
-    try {
-        if (!options.keepOriginalAs.isEmpty()) {
-            keepOriginal(databasePath, options.keepOriginalAs);
-            syncFolder(source.absolutePath());
-        }
-    } catch (...) {
-        QFile::remove(hidden);
-        throw;
-    }
-    try {
-        renameOrFail(hidden, source.absoluteFilePath(),
-                     QStringLiteral("Die Datenbank '%1' kann nicht ersetzt werden.").arg(databasePath));
-    } catch (...) {
-        // A kept original that is only a second name of the database would change with it from now on.
-        if (!options.keepOriginalAs.isEmpty())
-            QFile::remove(options.keepOriginalAs);
-        throw;
-    }
-    syncFolder(source.absolutePath());
 }
 
 // ---- Transaction ----------------------------------------------------------------------------------

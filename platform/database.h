@@ -112,7 +112,10 @@ class Database final
 {
 public:
     // Opens an existing database file; a missing file, a folder or a file that is not a database fails
-    // here with a numbered error, and no file is ever created.
+    // here with a numbered error, and no file is ever created. While another process replaces the
+    // file (ReplacementLock) the opening fails with error 70, and so does every write of a connection
+    // opened before: writes wait for nobody's compaction, and a connection whose file was replaced
+    // under it writes nowhere (its file is no longer the database).
     explicit Database(const QString &path);
     ~Database();
     Database(const Database &) = delete;
@@ -165,6 +168,9 @@ public:
     // Files written before Yes/No fields had a default hold Nulls that "DelMark = False" would miss.
     int clearYesNoNulls();
 
+    // The points a compaction passes, in this order (Changed only with a change, OriginalKept only with
+    // a kept original).
+    enum class CompactionStep { Locked, Changed, Compacted, CopyMade, OriginalKept, Replaced };
     // What a compaction does besides rewriting the file.
     struct CompactOptions
     {
@@ -173,16 +179,24 @@ public:
         std::function<void(Database &)> change;
         // Where the file as it was is kept (replaced when there), on the disk before the file is replaced.
         QString keepOriginalAs;
+        // Told each point the run has reached, with the lock still held (a test stops a run there).
+        std::function<void(CompactionStep)> reached;
     };
     // Reorganises the closed file `databasePath`: rewrites it (changed first, see CompactOptions), checks
     // the rewritten file and puts it in place of the original through a hidden temporary name, after
-    // it is on the disk; `tempPath` (removed first when stale) stays as a copy of it. Throws a numbered
-    // error and leaves the original untouched on any failure (a full disk is error 61 naming `tempPath`,
-    // or `keepOriginalAs` when the copy of the original found no room); a file that a connection of this
-    // process still holds open is refused (error 3045).
+    // it is on the disk; `tempPath` (removed first when stale) stays as a copy of it. A database reached
+    // through a symbolic link is replaced where the link points; the link stays. The whole run holds the
+    // ReplacementLock of the file (error 70 when another process holds it) and the engine's write
+    // reservation on the original, so no other process writes to it until it is replaced. Throws a
+    // numbered error and leaves the original untouched, and neither hidden files nor `tempPath` behind,
+    // on any failure (a full disk is error 61 naming `tempPath`, or `keepOriginalAs` when the copy of
+    // the original found no room); a file that a connection of this process still holds open is
+    // refused (error 3045).
     static void compact(const QString &databasePath, const QString &tempPath, const CompactOptions &options = {});
     // Removes what a compaction of `databasePath` that was killed before its end left beside the file
-    // (the hidden full copies it works on). Nothing else is touched; failures are ignored.
+    // (the hidden full copies it works on and the journal of one of them), under the ReplacementLock:
+    // error 70 when another process holds it, since the files are then that process's run. Nothing
+    // else is touched; a file that cannot be removed stays.
     static void removeCompactionLeftovers(const QString &databasePath);
 
     // The connection shared with record sets (internal).
@@ -191,6 +205,27 @@ public:
 private:
     Database(const QString &path, bool create);
     std::shared_ptr<DbConnection> m_conn;
+};
+
+// The lock under which one process at a time replaces a database file and works on the files beside it
+// (a compaction and its leftovers). It is a lock on a hidden file beside the database, which the
+// kernel drops when the holder ends however it ends, so a killed run never blocks the next; the holder
+// removes the file when it lets go. Taken again in the process that holds it, it is the same lock.
+// Another process that meets it gets error 70 "Zugriff verweigert" as for a file in use: at the lock,
+// when it opens the database, and when it writes to it (see Database).
+class ReplacementLock final
+{
+public:
+    // Error 70 when another process holds it (or the lock file cannot be made).
+    explicit ReplacementLock(const QString &databasePath);
+    ~ReplacementLock();
+    ReplacementLock(const ReplacementLock &) = delete;
+    ReplacementLock &operator=(const ReplacementLock &) = delete;
+    // Whether another process holds the lock of the database file at this moment.
+    static bool heldElsewhere(const QString &databasePath);
+
+private:
+    QString m_file;
 };
 
 // A transaction on a connection: rolled back when it goes out of scope without commit(). Transactions

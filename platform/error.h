@@ -49,6 +49,12 @@ inline AppError asAppError(const std::exception &error)
     return AppError(440, QString::fromLocal8Bit(error.what()));
 }
 
+// A file or folder that may not be written, or that another program is changing at the moment.
+inline AppError permissionDenied()
+{
+    return AppError(ErrorNumber::PermissionDenied, QStringLiteral("Zugriff verweigert"));
+}
+
 // One text for every "value of the wrong kind", wherever it is found.
 inline AppError typeMismatchError()
 {

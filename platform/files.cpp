@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -103,18 +104,19 @@ AppError diskFullError(const QString &path)
 
 namespace {
 
-// Copies what is left of `in` into `out` through a buffer; 0 or the error number of the failed write.
-int copyThroughBuffer(int in, int out)
+// Copies `in` from `offset` on into `out` through a buffer; 0 or the error number of the failed write.
+int copyThroughBuffer(int in, off_t offset, int out)
 {
     std::array<char, 256 * 1024> buffer;
     for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        const ssize_t got = ::pread(in, buffer.data(), buffer.size(), offset);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return EIO;
         if (got == 0)
             return 0;
+        offset += got;
         for (ssize_t done = 0; done < got;) {
             const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
             if (put < 0 && errno == EINTR)
@@ -127,22 +129,20 @@ int copyThroughBuffer(int in, int out)
 }
 
 // Copies `in` into `out` in the kernel, without the bytes passing through this process; falls back to
-// the buffer where the file systems cannot.
+// the buffer where the file systems cannot. Reads at its own offsets, so `in` may be copied again.
 int copyContent(int in, int out)
 {
-    bool copied = false;
+    loff_t offset = 0;
     for (;;) {
-        const ssize_t put = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
-        if (put > 0) {
-            copied = true;
+        const ssize_t put = ::copy_file_range(in, &offset, out, nullptr, size_t(1) << 30, 0);
+        if (put > 0)
             continue;
-        }
         if (put == 0)
             return 0;
         if (errno == EINTR)
             continue;
-        if (!copied && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
-            return copyThroughBuffer(in, out);
+        if (offset == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
+            return copyThroughBuffer(in, 0, out);
         return errno;
     }
 }
@@ -151,25 +151,33 @@ int copyContent(int in, int out)
 
 void copyNewFile(const QString &source, const QString &target, const QString &shownAs, Sync sync)
 {
-    const auto refused = [] { return AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s); };
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
+    try {
+        copyNewFile(in, target, shownAs, sync);
+    } catch (...) {
+        ::close(in);
+        throw;
+    }
+    ::close(in);
+}
+
+void copyNewFile(int source, const QString &target, const QString &shownAs, Sync sync)
+{
     const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0) {
         const int why = errno;
-        ::close(in);
-        throw isDiskFull(why) ? diskFullError(shownAs) : refused();
+        throw isDiskFull(why) ? diskFullError(shownAs) : permissionDenied();
     }
-    int failure = copyContent(in, out);
+    int failure = copyContent(source, out);
     if (!failure && sync == Sync::Yes && ::fsync(out) != 0)
         failure = errno;
-    ::close(in);
     if (::close(out) != 0 && !failure)
         failure = errno;
     if (failure) {
         ::unlink(QFile::encodeName(target).constData());
-        throw isDiskFull(failure) ? diskFullError(shownAs) : refused();
+        throw isDiskFull(failure) ? diskFullError(shownAs) : permissionDenied();
     }
 }
 
@@ -189,9 +197,10 @@ void replaceWithCopy(const QString &source, const QString &target)
     const QString temporary = target + u".tmp"_s;
     QFile::remove(temporary);
     copyNewFile(source, temporary, target, Sync::Yes);
-    QFile::remove(target);
-    if (!QFile::rename(temporary, target)) {
+    // rename() replaces the old file in one step: a failure or a crash leaves the old file or the new.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);
-        throw AppError(ErrorNumber::PermissionDenied, u"Zugriff verweigert"_s);
+        throw permissionDenied();
     }
+    syncFolder(QFileInfo(target).absolutePath());
 }

@@ -39,11 +39,15 @@ AppError diskFullError(const QString &path);
 // copy leaves no `target` behind.
 enum class Sync { No, Yes };
 void copyNewFile(const QString &source, const QString &target, const QString &shownAs, Sync sync);
+// The same from a file open for reading, which stays open: a file whose locks its owner must keep is
+// copied without being opened and closed again (a close would give up every lock the process holds on it).
+void copyNewFile(int source, const QString &target, const QString &shownAs, Sync sync);
 
 // Waits until a folder's entries (a file created, renamed or removed in it) are on the disk.
 void syncFolder(const QString &folder);
 
 // Puts a copy of `source` in place of `target` through the temporary name `target` + ".tmp" (a stale one
 // removed first), so that a failed copy never leaves a half-written file under the final name, and waits
-// until it is on the disk. Failures as copyNewFile's, error 70 when the old file cannot be replaced.
+// until it is on the disk under its name (the folder synced too). Failures as copyNewFile's, error 70
+// when the old file cannot be replaced.
 void replaceWithCopy(const QString &source, const QString &target);

@@ -2,6 +2,7 @@
 // and the run over the files of the database folder, on a copy of the reference database.
 
 #include "administration/reorganisation.h"
+#include "administration/reorganisation_folder.h"
 #include "app/config.h"
 #include "app/shell_environment.h"
 #include "app/state.h"
@@ -9,12 +10,15 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "support/child_process.h"
+#include "support/error_number.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -104,7 +108,13 @@ private Q_SLOTS:
     void failingDeleteLeavesEveryTable();
     void failingCopyDeletesNothing();
     void failingCompactionKeepsDatabaseOpen();
+    void fullDiskIsSaidSo_data();
     void fullDiskIsSaidSo();
+    void failureLateInTheRunLeavesTheDatabase_data();
+    void failureLateInTheRunLeavesTheDatabase();
+    void linkedDatabaseStaysALink();
+    void safetyCopyThatIsTheDatabaseIsRenewed();
+    void leftoverOfAKilledRunGoes_data();
     void leftoverOfAKilledRunGoes();
 
 private:
@@ -116,12 +126,7 @@ private:
 void TestReorganisation::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_folder = m_dir->filePath(u"daten"_s);
-    QDir().mkpath(m_folder);
-    const QString source = QDir(qEnvironmentVariable("TRASSENHOF_BIN_DIR")).filePath(u"RefDB.mdb"_s);
-    QVERIFY(QFile::copy(source, file(u"Trassenhof.mdb"_s)));
-    QFile(file(u"Trassenhof.mdb"_s)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    currentConfiguration().DatenbankPfad = m_folder;
+    m_folder = reorganisation_folder::prepare(*m_dir);
     applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));
     Datenbank->execute(QString::fromUtf8(kFixture));
 }
@@ -302,6 +307,8 @@ void TestReorganisation::failingCopyDeletesNothing()
     }
     QVERIFY(Datenbank && Datenbank->isOpen());
     QCOMPARE(rowCounts(*Datenbank), before);
+    // No compacted copy holds a purge that the database did not get.
+    QVERIFY(!QFile::exists(file(kCompactCopy)));
 }
 
 // The run stands or falls as a whole: when the compaction cannot be made, the database is open again
@@ -322,10 +329,24 @@ void TestReorganisation::failingCompactionKeepsDatabaseOpen()
     QCOMPARE(marked(*Datenbank), 25);
 }
 
-// A disk that fills up under the reorganisation: it says so, as the backup does, with the file it was
-// writing; nothing is deleted and the database is open again.
+// A disk that fills up under the reorganisation, a full quota, or a file that may not grow any further:
+// it says so, as the backup does, with the file it was writing; nothing is deleted and the database is
+// open again.
+void TestReorganisation::fullDiskIsSaidSo_data()
+{
+    QTest::addColumn<int>("refuseWrites");
+    QTest::addColumn<bool>("sizeLimit");
+    QTest::newRow("file size limit") << 0 << true;
+    QTest::newRow("full quota") << int(EDQUOT) << false;
+    QTest::newRow("full disk") << int(ENOSPC) << false;
+}
+
 void TestReorganisation::fullDiskIsSaidSo()
 {
+    QFETCH(int, refuseWrites);
+    QFETCH(bool, sizeLimit);
+    // The reopening after the failure then has nothing to write on the full disk.
+    Datenbank->clearYesNoNulls();
     const QMap<QString, int> before = rowCounts(*Datenbank);
     const qint64 size = QFileInfo(file(u"Trassenhof.mdb"_s)).size();
     const int child = runInChild(
@@ -340,17 +361,97 @@ void TestReorganisation::fullDiskIsSaidSo()
             QVERIFY(Datenbank && Datenbank->isOpen());
             QCOMPARE(rowCounts(*Datenbank), before);
         },
-        {.fileSizeLimit = size / 2});
+        {.fileSizeLimit = sizeLimit ? size / 2 : -1, .refuseWrites = refuseWrites});
     QCOMPARE(child, 0);
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.mdb"_s});
 }
 
-// A run killed just before it put the compacted file in place leaves that full copy hidden beside the
-// database; the next opening of the folder removes it, and nothing else.
-void TestReorganisation::leftoverOfAKilledRunGoes()
+// The rewritten file vanishes at a late point of the run, so that the run fails there: the database
+// stays as it was and nothing of the run is left that could be taken for it or change with it (a
+// safety copy that is a second name of the database, a compacted copy holding the purge).
+void TestReorganisation::failureLateInTheRunLeavesTheDatabase_data()
+{
+    QTest::addColumn<int>("point");
+    QTest::newRow("compacted") << int(Database::CompactionStep::Compacted);
+    QTest::newRow("copy made") << int(Database::CompactionStep::CopyMade);
+    QTest::newRow("original kept") << int(Database::CompactionStep::OriginalKept);
+}
+
+void TestReorganisation::failureLateInTheRunLeavesTheDatabase()
+{
+    QFETCH(int, point);
+    const QMap<QString, int> before = rowCounts(*Datenbank);
+    applicationEnvironment().closeDatabase();
+    const QString datei = file(u"Trassenhof.mdb"_s);
+    const auto sabotage = [&](Database::CompactionStep step) {
+        if (int(step) == point)
+            QVERIFY(QFile::remove(file(u".Trassenhof.mdb.neu"_s)));
+    };
+    QVERIFY(errorNumberOf([&] {
+                Database::compact(datei, file(kCompactCopy),
+                                  {.change = deleteMarked, .keepOriginalAs = file(kSicherheitskopie), .reached = sabotage});
+            })
+            != 0);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.mdb"_s});
+    Database db(datei);
+    QCOMPARE(db.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    QCOMPARE(rowCounts(db), before);
+    QCOMPARE(marked(db), 25);
+}
+
+// A database that is a symbolic link to a file elsewhere is reorganised where the file lies: the link
+// stays a link, and the file it points to holds the reorganised database.
+void TestReorganisation::linkedDatabaseStaysALink()
 {
     applicationEnvironment().closeDatabase();
-    const QString leftover = file(u".Trassenhof.mdb.neu"_s);
+    const QString elsewhere = m_dir->filePath(u"woanders"_s);
+    QDir().mkpath(elsewhere);
+    const QString target = joinPath(elsewhere, u"sammlung.mdb"_s);
+    QVERIFY(QFile::rename(file(u"Trassenhof.mdb"_s), target));
+    QVERIFY(QFile::link(target, file(u"Trassenhof.mdb"_s)));
+    applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));
+    reorganiseDatabase(applicationEnvironment());
+    QCOMPARE(QFileInfo(file(u"Trassenhof.mdb"_s)).symLinkTarget(), target);
+    QCOMPARE(marked(*Datenbank), 0);
+    applicationEnvironment().closeDatabase();
+    Database reorganised(target);
+    QCOMPARE(marked(reorganised), 0);
+    Database org(file(kSicherheitskopie));
+    QCOMPARE(marked(org), 25);
+    QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{u"sammlung.mdb"_s});
+}
+
+// A run killed just before it replaced the database left the safety copy as a second name of the
+// database; the next run keeps the database under that name again and leaves nothing hidden.
+void TestReorganisation::safetyCopyThatIsTheDatabaseIsRenewed()
+{
+    QVERIFY(::link(QFile::encodeName(file(u"Trassenhof.mdb"_s)).constData(),
+                   QFile::encodeName(file(kSicherheitskopie)).constData())
+            == 0);
+    applicationEnvironment().closeDatabase();
+    Database::compact(file(u"Trassenhof.mdb"_s), file(kCompactCopy),
+                      {.change = deleteMarked, .keepOriginalAs = file(kSicherheitskopie), .reached = {}});
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{u"Trassenhof.mdb"_s, kSicherheitskopie, kCompactCopy}));
+    Database org(file(kSicherheitskopie));
+    QCOMPARE(marked(org), 25);
+}
+
+// A run killed before its end leaves one of its files hidden beside the database; the next opening of
+// the folder removes it, and nothing else.
+void TestReorganisation::leftoverOfAKilledRunGoes_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {".Trassenhof.mdb.arbeit", ".Trassenhof.mdb.neu", ".Trassenhof.mdb.neu-journal",
+                             ".Trassenhof.mdb.alt", ".Trassenhof.mdb.sperre"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestReorganisation::leftoverOfAKilledRunGoes()
+{
+    QFETCH(QString, name);
+    applicationEnvironment().closeDatabase();
+    const QString leftover = file(name);
     QVERIFY(QFile::copy(file(u"Trassenhof.mdb"_s), leftover));
     QVERIFY(QFile::copy(file(u"Trassenhof.mdb"_s), file(u".Trassenhof.mdb.andere"_s)));
     applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));

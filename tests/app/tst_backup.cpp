@@ -4,13 +4,16 @@
 #include "app/registry.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +32,8 @@ private Q_SLOTS:
     void failingCopyKeepsDateAndConnection();
     void missingConfigurationStillSavesTheDatabase();
     void failingReopenIsReportedOnce();
+    void copiesAreOnTheDiskWhenReported();
+    void noRoomForTheCopyNamesIt();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -173,6 +178,40 @@ void TestBackup::failingReopenIsReportedOnce()
     QCOMPARE(m_dialogs->messages()[1].title, kCentralErrorCaption);
     QCOMPARE(m_env->log.count(u"openDatabase "_s + joinPath(m_dbFolder, u"Trassenhof.mdb"_s)), 1);
     QCOMPARE(m_env->config.LetzteDatensicherung, u"nicht bekannt"_s);
+}
+
+// The backup reports success only once both copies and their names in the backup folder are on the
+// disk: each copy waited for before it gets its name, the folder waited for after the last name.
+void TestBackup::copiesAreOnTheDiskWhenReported()
+{
+    const QString folder = QFileInfo(m_backupFolder).canonicalFilePath();
+    const int child = runInChild(
+        [&] {
+            QVERIFY(subDatensicherung(*m_env));
+            const QStringList synced = syncedInChild();
+            QVERIFY2(!synced.isEmpty() && synced.last() == folder, qPrintable(synced.join(u", "_s)));
+            for (const QString &copy : {u"TrHo01012005090503.mdb.tmp"_s, u"TrHo01012005090503.cfg.tmp"_s})
+                QVERIFY2(synced.contains(joinPath(folder, copy)), qPrintable(copy + u" not waited for"_s));
+        },
+        {.recordSyncs = true});
+    QCOMPARE(child, 0);
+}
+
+// A disk without room for one more file: the message names the backup the user looks for, not the
+// temporary name it is written under.
+void TestBackup::noRoomForTheCopyNamesIt()
+{
+    const int child = runInChild(
+        [&] {
+            QVERIFY(!subDatensicherung(*m_env));
+            QCOMPARE(m_dialogs->messages().size(), 1);
+            QCOMPARE(m_dialogs->messages()[0].text,
+                     u"Fehler 61:  <Datenträger voll: "_s + joinPath(m_backupFolder, u"TrHo01012005090503.mdb"_s)
+                         + u"> aufgetreten      "_s);
+        },
+        {.refuseCreation = ENOSPC});
+    QCOMPARE(child, 0);
+    QCOMPARE(QDir(m_backupFolder).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestBackup)

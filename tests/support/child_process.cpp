@@ -5,16 +5,103 @@
 #include <QTest>
 #include <cstdio>
 #include <exception>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <ucontext.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
+
+// The waits for the disk noted in a child, filled by the signal handler (no allocation there).
+constexpr int kMaxSyncs = 64;
+char g_synced[kMaxSyncs][512];
+int g_syncCount = 0;
+
+// The kernel hands a noted wait to this handler instead of making it; the wait then returns 0.
+void noteSync(int, siginfo_t *info, void *context)
+{
+    auto *registers = static_cast<ucontext_t *>(context)->uc_mcontext.gregs;
+    if (g_syncCount < kMaxSyncs) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", int(registers[REG_RDI]));
+        const ssize_t length = ::readlink(link, g_synced[g_syncCount], sizeof g_synced[0] - 1);
+        g_synced[g_syncCount][length > 0 ? length : 0] = '\0';
+        ++g_syncCount;
+    }
+    registers[REG_RAX] = 0;
+    (void)info;
+}
+
+// A filter of the system calls the child makes: the refused ones fail with their error number, the
+// noted ones go to noteSync, everything else runs.
+bool installFilter(const ChildLimits &limits)
+{
+    if (!limits.refuseWrites && !limits.refuseCreation && !limits.recordSyncs)
+        return true;
+    std::vector<sock_filter> program{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    // One call: when its number matches and `argument` (if any) passes `test`, `action`.
+    const auto rule = [&](int call, int argument, sock_filter test, __u32 action) {
+        std::vector<sock_filter> body;
+        if (argument >= 0) {
+            body.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + argument * 8));
+            test.jt = 0;
+            test.jf = 1;
+            body.push_back(test);
+        }
+        body.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+        body.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        if (argument < 0)
+            body.pop_back();
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, __u8(body.size())));
+        program.insert(program.end(), body.begin(), body.end());
+    };
+    const sock_filter any{};
+    if (limits.refuseWrites) {
+        const __u32 refuse = SECCOMP_RET_ERRNO | (__u32(limits.refuseWrites) & SECCOMP_RET_DATA);
+        const sock_filter aFile = BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 2, 0, 0);
+        for (const int call : {SYS_write, SYS_pwrite64, SYS_writev, SYS_pwritev, SYS_pwritev2})
+            rule(call, 0, aFile, refuse);
+        for (const int call : {SYS_copy_file_range, SYS_fallocate, SYS_sendfile})
+            rule(call, -1, any, refuse);
+    }
+    if (limits.refuseCreation) {
+        const __u32 refuse = SECCOMP_RET_ERRNO | (__u32(limits.refuseCreation) & SECCOMP_RET_DATA);
+        rule(SYS_openat, 2, BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 0), refuse);
+        rule(SYS_open, 1, BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 0), refuse);
+        rule(SYS_creat, -1, any, refuse);
+    }
+    if (limits.recordSyncs) {
+        struct sigaction action{};
+        action.sa_sigaction = noteSync;
+        action.sa_flags = SA_SIGINFO;
+        if (sigaction(SIGSYS, &action, nullptr) != 0)
+            return false;
+        for (const int call : {SYS_fsync, SYS_fdatasync})
+            rule(call, -1, any, SECCOMP_RET_TRAP);
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
 
 bool applyLimits(const ChildLimits &limits)
 {
@@ -28,10 +115,18 @@ bool applyLimits(const ChildLimits &limits)
         if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
             return false;
     }
-    return true;
+    return installFilter(limits);
 }
 
 } // namespace
+
+QStringList syncedInChild()
+{
+    QStringList synced;
+    for (int i = 0; i < g_syncCount; ++i)
+        synced << QFile::decodeName(g_synced[i]);
+    return synced;
+}
 
 int runInChild(const std::function<void()> &body, ChildLimits limits)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What the kernel refuses a child process, so a test meets the failure where the real one happens (a
@@ -9,7 +10,17 @@ struct ChildLimits
 {
     qint64 fileSizeLimit = -1;   // RLIMIT_FSIZE in bytes (SIGXFSZ ignored, so writes fail with EFBIG)
     bool unprivileged = false;   // the superuser drops to the user "nobody" before `body` runs
+    // The error number with which every write to a file (any descriptor above 2) fails, as on a full
+    // quota (EDQUOT) or a full disk (ENOSPC); 0 for none.
+    int refuseWrites = 0;
+    // The error number with which the creation of a file fails, as on a disk without room for one more.
+    int refuseCreation = 0;
+    // Waits for the disk (fsync, fdatasync) are noted instead of made: syncedInChild() lists them.
+    bool recordSyncs = false;
 };
+
+// In a child run with `recordSyncs`: the files and folders waited for, in the order of the waits.
+QStringList syncedInChild();
 
 // Runs `body` in a forked child and returns its exit code: 0 when it ran through with no failed check,
 // 1 when a QTest check failed in it, 2 when it threw, 3 when the limits could not be applied, 128 + n

@@ -1,0 +1,200 @@
+// Two program instances on one database folder: one reorganises the database (the database_peer
+// helper, a process of its own, stopped at each point of its run), the other starts, writes or
+// reorganises meanwhile. The one that meets the run is refused with error 70 and changes nothing; the
+// run ends with the database reorganised and read back whole.
+
+#include "administration/reorganisation.h"
+#include "administration/reorganisation_folder.h"
+#include "app/config.h"
+#include "app/shell_environment.h"
+#include "app/state.h"
+#include "platform/database.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "support/error_number.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Step = Database::CompactionStep;
+
+// The reorganising instance, stopped at one point of its run until it is told to go on.
+class Peer
+{
+public:
+    Peer(const QString &folder, Step point)
+    {
+        m_process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(u"database_peer"_s));
+        m_process.setArguments({folder, QString::number(int(point))});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+    }
+    ~Peer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    // The line the peer printed next ("stopped", "done", "error <number> <text>").
+    QString nextLine()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process.canReadLine() && timer.elapsed() < 10000)
+            m_process.waitForReadyRead(int(10000 - timer.elapsed()));
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    // Lets the stopped run go on and returns how it ended.
+    QString goOn()
+    {
+        m_process.write("\n");
+        m_process.waitForBytesWritten(5000);
+        return nextLine();
+    }
+
+private:
+    QProcess m_process;
+};
+
+const QStringList kPoints{u"Locked"_s, u"Changed"_s, u"Compacted"_s, u"CopyMade"_s, u"OriginalKept"_s, u"Replaced"_s};
+
+int count(Database &db, const QString &sql) { return db.scalar(sql).toInt(); }
+
+} // namespace
+
+class TestReorganisationPeers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void startDuringTheRun_data() { points(); }
+    void startDuringTheRun();
+    void writeDuringTheRun_data() { points(); }
+    void writeDuringTheRun();
+    void secondRunIsRefused();
+
+private:
+    void points();
+    QString file(const QString &name) const { return joinPath(m_folder, name); }
+    QStringList entries() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // The database after the run: the marked drive kind purged, the other kept, the file whole, the
+    // compacted copy the database itself and the safety copy the database from before the run.
+    void verifyReorganised(const QStringList &kept);
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+};
+
+void TestReorganisationPeers::points()
+{
+    QTest::addColumn<int>("point");
+    for (int i = 0; i < kPoints.size(); ++i)
+        QTest::newRow(kPoints[i].toUtf8().constData()) << i;
+}
+
+void TestReorganisationPeers::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folder = reorganisation_folder::prepare(*m_dir);
+    Database(file(u"Trassenhof.mdb"_s))
+        .execute(u"INSERT INTO Antrieb (Name, DelMark) VALUES ('Dampf alt', True), ('Elektro neu', False)"_s);
+}
+
+void TestReorganisationPeers::cleanup()
+{
+    applicationEnvironment().closeDatabase();
+    currentConfiguration() = {};
+    m_dir.reset();
+}
+
+void TestReorganisationPeers::verifyReorganised(const QStringList &kept)
+{
+    Database db(file(u"Trassenhof.mdb"_s));
+    QCOMPARE(db.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    QStringList names;
+    for (auto rs = db.openRecordset(u"SELECT Name FROM Antrieb WHERE Name IN ('Dampf alt', 'Elektro neu', 'vorher', 'B-Zug') ORDER BY Name"_s);
+         !rs->eof(); rs->moveNext())
+        names << rs->value(0).toString();
+    QCOMPARE(names, kept);
+    Database org(file(kSicherheitskopie));
+    QCOMPARE(count(org, u"SELECT COUNT(*) FROM Antrieb WHERE Name = 'Dampf alt'"_s), 1);
+    QCOMPARE(count(org, u"SELECT COUNT(*) FROM Antrieb WHERE Name = 'B-Zug'"_s), 0);
+    QFile temp(file(kCompactCopy)), live(file(u"Trassenhof.mdb"_s));
+    QVERIFY(temp.open(QIODevice::ReadOnly) && live.open(QIODevice::ReadOnly));
+    QCOMPARE(temp.readAll() == live.readAll(), true);
+    QCOMPARE(entries(), (QStringList{u"Trassenhof.mdb"_s, kSicherheitskopie, kCompactCopy}));
+}
+
+// A second instance that starts while the first reorganises is told that the file is in use and
+// removes nothing of the run; the run ends with the database reorganised.
+void TestReorganisationPeers::startDuringTheRun()
+{
+    QFETCH(int, point);
+    Peer peer(m_folder, Step(point));
+    QCOMPARE(peer.nextLine(), u"stopped"_s);
+    const QStringList during = entries();
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(errorNumberOf([&] { applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s)); }),
+             int(ErrorNumber::PermissionDenied));
+    QVERIFY2(timer.elapsed() < 2000, "the start waited for the run");
+    QVERIFY(!databaseIsOpen());
+    QCOMPARE(entries(), during);
+    QCOMPARE(peer.goOn(), u"done"_s);
+    verifyReorganised({u"Elektro neu"_s});
+    applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));
+    QVERIFY(databaseIsOpen());
+}
+
+// An instance that has the database open while another reorganises it: its write is refused with
+// error 70 and lands nowhere, during the run and after it (its file is then no longer the database);
+// what it wrote before the run is in the reorganised database.
+void TestReorganisationPeers::writeDuringTheRun()
+{
+    QFETCH(int, point);
+    const QString insert = u"INSERT INTO Antrieb (Name, DelMark) VALUES (?, False)"_s;
+    Database b(file(u"Trassenhof.mdb"_s));
+    b.execute(insert, {u"vorher"_s});
+    {
+        Peer peer(m_folder, Step(point));
+        QCOMPARE(peer.nextLine(), u"stopped"_s);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(errorNumberOf([&] { b.execute(insert, {u"B-Zug"_s}); }), int(ErrorNumber::PermissionDenied));
+        QVERIFY2(timer.elapsed() < 2000, "the write waited for the run");
+        // What is there is still read.
+        QCOMPARE(count(b, u"SELECT COUNT(*) FROM Antrieb WHERE Name = 'vorher'"_s), 1);
+        QCOMPARE(peer.goOn(), u"done"_s);
+    }
+    QCOMPARE(errorNumberOf([&] { b.execute(insert, {u"B-Zug"_s}); }), int(ErrorNumber::PermissionDenied));
+    verifyReorganised({u"Elektro neu"_s, u"vorher"_s});
+}
+
+// A second reorganisation while one runs is refused before it gives up its connection.
+void TestReorganisationPeers::secondRunIsRefused()
+{
+    applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));
+    Peer peer(m_folder, Step::Compacted);
+    QCOMPARE(peer.nextLine(), u"stopped"_s);
+    const QStringList during = entries();
+    QCOMPARE(errorNumberOf([&] { reorganiseDatabase(applicationEnvironment()); }), int(ErrorNumber::PermissionDenied));
+    QVERIFY(databaseIsOpen());
+    QCOMPARE(entries(), during);
+    applicationEnvironment().closeDatabase();
+    QCOMPARE(peer.goOn(), u"done"_s);
+    verifyReorganised({u"Elektro neu"_s});
+}
+
+QTEST_MAIN(TestReorganisationPeers)
+#include "tst_reorganisation_peers.moc"
