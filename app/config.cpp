@@ -309,7 +309,7 @@ Configuration parseConfiguration(const QByteArray &bytes, const QString &program
 Configuration readConfigurationFile(const QString &path, const QString &programFolder)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return fromLines({}, false, programFolder);
     // Read in blocks and stop at line 119, so a huge or damaged file costs no more than its start.
     QByteArray block(65536, Qt::Uninitialized);
