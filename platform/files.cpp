@@ -141,6 +141,32 @@ AppError diskFullError(const QString &path)
     return AppError(ErrorNumber::DiskFull, u"Datenträger voll: "_s + QDir::toNativeSeparators(path));
 }
 
+bool fileCannotGrow(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // More than the last block's slack can hold, so a full disk refuses it.
+    static const std::array<char, 64 * 1024> block{};
+    ssize_t put = 0;
+    do
+        put = ::pwrite(fd, block.data(), block.size(), status.st_size);
+    while (put < 0 && errno == EINTR);
+    const int why = put < 0 ? errno : 0;
+    const bool full = put < 0 ? isDiskFull(why) : put < ssize_t(block.size());
+    if (::ftruncate(fd, status.st_size) != 0 && !full) {
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return full;
+}
+
 namespace {
 
 // Copies what is left of `in` into `out` through a buffer; 0 or the error number of the failed write.

@@ -48,6 +48,11 @@ bool isDiskFull(int osError);
 // and the file it was writing.
 AppError diskFullError(const QString &path);
 
+// Whether the file at `path` can grow no further because there is no room (isDiskFull): asked where a
+// writer that keeps its reasons to itself (Qt's PDF output) left a file short. Tries to append a block
+// and cuts the file back to its size.
+bool fileCannotGrow(const QString &path);
+
 // Copies `source` into the new file `target` (which must not exist yet), in the kernel where the file
 // system can, and with `sync` waits until the copy is on the disk. A full disk is diskFullError naming
 // `shownAs`; any other failure error 70 "Zugriff verweigert" (53 when `source` cannot be opened). A failed
