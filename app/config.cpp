@@ -120,7 +120,7 @@ constexpr int kFirstReserveLine = 114;
 constexpr int kReserveLines = 6;
 const QString kReserve = u"frei / Reserve   "_s;
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+using cp1252::kUtf8Bom;
 
 // A value line longer than this is cut: nobody types such a value, and a damaged file must not
 // make the reader hold megabytes per line.
