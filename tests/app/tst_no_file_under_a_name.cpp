@@ -12,6 +12,7 @@
 #include "support/collection_generator.h"
 #include "support/fifo_sentinel.h"
 #include "support/recording_printers.h"
+#include "support/registered_windows.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 
@@ -28,15 +29,6 @@ namespace {
 const QStringList kNameFields{u"Abbildung"_s, u"Explosionszeichnung"_s, u"Bild"_s, u"Datei"_s, u"Datei_1"_s,
                               u"Datei_2"_s};
 
-QStringList registeredNames()
-{
-    WindowRegistry::instance().clear();
-    registerAllWindows(WindowRegistry::instance());
-    const QStringList names = WindowRegistry::instance().names();
-    WindowRegistry::instance().clear();
-    return names;
-}
-
 } // namespace
 
 class TestNoFileUnderAName : public QObject
@@ -51,7 +43,7 @@ private Q_SLOTS:
 void TestNoFileUnderAName::everyWindowLeavesAFifoUnopened_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : registeredNames())
+    for (const QString &name : registeredWindowNames())
         QTest::newRow(qPrintable(name)) << name;
 }
 

@@ -39,6 +39,9 @@ private Q_SLOTS:
     void fileThatIsNoDatabase();
 
 private:
+    // Runs statements on the database file before the program starts on it.
+    void changeDatabase(const QStringList &statements);
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QStringList m_opened;
@@ -63,6 +66,14 @@ void TestShellIntegration::init()
         return true;
     });
     setAppClock(&m_clock);
+}
+
+void TestShellIntegration::changeDatabase(const QStringList &statements)
+{
+    auto db = Database::open(m_dir->filePath(u"Trassenhof.mdb"_s));
+    for (const QString &statement : statements)
+        db->execute(statement);
+    db->close();
 }
 
 void TestShellIntegration::cleanup()
@@ -114,11 +125,7 @@ void TestShellIntegration::startsOnTheReferenceDatabaseAndWritesConfiguration()
 
 void TestShellIntegration::olderDatabaseAsksForTheGenerator()
 {
-    {
-        auto db = Database::open(m_dir->filePath(u"Trassenhof.mdb"_s));
-        db->execute(u"ALTER TABLE Wagen DROP COLUMN F0"_s);
-        db->close();
-    }
+    changeDatabase({u"ALTER TABLE Wagen DROP COLUMN F0"_s});
     ShellEnvironment &env = applicationEnvironment();
     Hauptmenu window(env);
     Startup startup(window, env);
@@ -135,12 +142,8 @@ void TestShellIntegration::olderDatabaseAsksForTheGenerator()
 void TestShellIntegration::yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened()
 {
     for (const QString &round : {u"older file"_s, u"written after a start"_s}) {
-        {
-            auto db = Database::open(m_dir->filePath(u"Trassenhof.mdb"_s));
-            db->execute(u"UPDATE Hersteller_Lok SET DelMark = NULL"_s);
-            db->execute(u"UPDATE Hersteller_Lok SET DelMark = True WHERE Name = 'Märklin'"_s);
-            db->close();
-        }
+        changeDatabase({u"UPDATE Hersteller_Lok SET DelMark = NULL"_s,
+                        u"UPDATE Hersteller_Lok SET DelMark = True WHERE Name = 'Märklin'"_s});
         ShellEnvironment &env = applicationEnvironment();
         Hauptmenu window(env);
         Startup startup(window, env);
