@@ -340,20 +340,21 @@ void TestPrinter::virtualPdfPrinterFilesAndOpensThePrintout()
 
 void TestPrinter::printoutThatFindsNoRoomIsRemovedAndSaidSo_data()
 {
+    // The room there is: the whole file divided by `divisor`, less `shortBy` bytes.
+    QTest::addColumn<int>("divisor");
     QTest::addColumn<qint64>("shortBy");
-    QTest::addColumn<bool>("fraction");
     // Qt's PDF writer keeps the last part (the fonts, the cross-reference table, the trailer) until the
     // document ends, and reports no write that fails there.
-    QTest::newRow("disk fills during the last part") << qint64(12 * 1024) << false;
-    QTest::newRow("disk fills in the middle") << qint64(2) << true;
+    QTest::newRow("disk fills during the last part") << 1 << qint64(12 * 1024);
+    QTest::newRow("disk fills in the middle") << 2 << qint64(0);
 }
 
 // A printout that finds no room is removed, never handed to the viewer, and said as every write of the
 // program says a full disk.
 void TestPrinter::printoutThatFindsNoRoomIsRemovedAndSaidSo()
 {
+    QFETCH(int, divisor);
     QFETCH(qint64, shortBy);
-    QFETCH(bool, fraction);
     QTemporaryDir folder;
     setProgramFolder(folder.path());
     ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(13, 45, 7)));
@@ -377,7 +378,7 @@ void TestPrinter::printoutThatFindsNoRoomIsRemovedAndSaidSo()
         QVERIFY(QFile::remove(pdf));
     }
     QVERIFY(whole > 3 * shortBy);
-    const qint64 limit = fraction ? whole / shortBy : whole - shortBy;
+    const qint64 limit = whole / divisor - shortBy;
     const int child = runInChild(
         [&] {
             ShellRecorder shell;
