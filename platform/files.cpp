@@ -157,12 +157,9 @@ bool fileCannotGrow(const QString &path)
     do
         put = ::pwrite(fd, block.data(), block.size(), status.st_size);
     while (put < 0 && errno == EINTR);
-    const int why = put < 0 ? errno : 0;
-    const bool full = put < 0 ? isDiskFull(why) : put < ssize_t(block.size());
-    if (::ftruncate(fd, status.st_size) != 0 && !full) {
-        ::close(fd);
-        return false;
-    }
+    const bool full = put < 0 ? isDiskFull(errno) : put < ssize_t(block.size());
+    // Cut back even where the block was refused: a part of it may have gone in.
+    [[maybe_unused]] const int cut = ::ftruncate(fd, status.st_size);
     ::close(fd);
     return full;
 }

@@ -30,9 +30,9 @@ QImage readPictureFile(const QString &path);
 // collection's files were named on a case-blind file system). The folder itself is used as given.
 std::optional<QString> findFileNoCase(const QString &folder, const QString &name);
 
-// Finds a regular file below `folder` by its path parts (sub-folders, then the file name), each part matched
-// without regard to case. The folder itself is used as given; a part that is empty, "." or "..", or
-// holds a separator, finds nothing, so a name from the data never leads out of the folder.
+// Finds a regular file below `folder` by its path parts (sub-folders, then the file name), each part
+// matched without regard to case. The folder itself is used as given; a part that is empty, "." or "..",
+// or holds a separator, finds nothing, so a name from the data never leads out of the folder.
 std::optional<QString> findPathNoCase(const QString &folder, const QStringList &parts);
 
 // The program folder: the executable's folder unless a test set another.
