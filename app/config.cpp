@@ -120,7 +120,7 @@ constexpr int kFirstReserveLine = 114;
 constexpr int kReserveLines = 6;
 const QString kReserve = u"frei / Reserve   "_s;
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+using cp1252::kUtf8Bom;
 
 // A value line longer than this is cut: nobody types such a value, and a damaged file must not
 // make the reader hold megabytes per line.
@@ -309,7 +309,7 @@ Configuration parseConfiguration(const QByteArray &bytes, const QString &program
 Configuration readConfigurationFile(const QString &path, const QString &programFolder)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return fromLines({}, false, programFolder);
     // Read in blocks and stop at line 119, so a huge or damaged file costs no more than its start.
     QByteArray block(65536, Qt::Uninitialized);

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -100,10 +99,9 @@ void Abbildung::load()
     m_path = Uebergabe[1].toString();
     const QString caption = std::exchange(g_nextCaption, QString());
     const bool loaded = runGuarded([this] {
-        QImageReader reader(m_path);
-        const QImage image = reader.read();
+        const QImage image = readPictureFile(m_path);
         if (image.isNull()) {
-            if (!QFileInfo::exists(m_path))
+            if (!isRegularFile(m_path))
                 throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden: "_s + m_path);
             throw AppError(ErrorNumber::InvalidPicture, u"Ungültiges Bild: "_s + m_path);
         }

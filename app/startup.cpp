@@ -19,7 +19,6 @@
 #include <QSysInfo>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QLockFile>
 #include <QMenuBar>
 #include <QPixmap>
@@ -39,9 +38,7 @@ namespace {
 // A picture file that exists but cannot be read is reported with the classic "invalid picture".
 QImage readPicture(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
+    QImage image = readPictureFile(path);
     if (image.isNull())
         throw AppError(ErrorNumber::InvalidPicture, u"Ungültiges Bild"_s);
     return image;
@@ -210,7 +207,7 @@ bool Startup::run()
 void Startup::loadIcon()
 {
     const QString path = joinPath(programFolder(), u"TrassenhofIcon.ico"_s);
-    if (!QFileInfo::exists(path))
+    if (!isRegularFile(path))
         return;
     const QIcon icon(QPixmap::fromImage(readPicture(path)));
     m_window.setWindowIcon(icon);
@@ -222,7 +219,7 @@ void Startup::loadPictures()
 {
     for (int n = 0; n < kPictogramCount; ++n) {
         const QString path = joinPath(programFolder(), u"TrassenhofPiktogramm_"_s + QString::number(n) + u".jpg"_s);
-        if (!QFileInfo::exists(path))
+        if (!isRegularFile(path))
             continue;
         runGuarded([&] { m_window.setPictogramPicture(n, QPixmap::fromImage(readPicture(path))); });
     }

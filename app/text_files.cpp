@@ -189,7 +189,7 @@ std::optional<QVector<QStringList>> subTextdateiEinlesen(QWidget *window)
         std::optional<BusyPointer> busy;
         if (window)
             busy.emplace(window);
-        ImportDaten = importTable(cp1252::decode(importDataBytes(path)));
+        ImportDaten = importTable(cp1252::decodeFile(importDataBytes(path)));
         QCoreApplication::processEvents();
         return ImportDaten;
     } catch (const std::exception &error) {

@@ -1,7 +1,10 @@
 // Time from process start to the main window shown, against a minimal Qt Widgets program that shows
 // one window. Both run as child processes of this benchmark (the same executable in two roles), each in
 // a fresh program folder holding a copy of the reference database; the parent measures from starting
-// the process to the child's report that its window is exposed.
+// the process to the child's report that its window is exposed. The program is also started on a
+// filled collection (the collection generator's: 20,000 locomotives, 20,000 wagons, 500,000 CV rows),
+// a copy of one that a start has opened before, and once on the freshly generated file, as the first
+// start after an older build meets it.
 //
 // Run from the build folder: bench/bench_startup [runs]. Uses $DISPLAY when set, the offscreen
 // platform otherwise.
@@ -14,6 +17,7 @@
 #include "app/shell_windows.h"
 
 #include "bench_setup.h"
+#include "support/collection_generator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -107,25 +111,49 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "RefDB.mdb not found beside the program (%s)\n", qPrintable(refdb));
         return 1;
     }
-    std::vector<double> app, minimal, minimalText;
-    for (int i = 0; i < runs; ++i) {
+    // The filled collection, generated once into a copy of the reference database.
+    QTemporaryDir collectionFolder;
+    const QString generated = collectionFolder.filePath(u"generiert.mdb"_s);
+    const QString opened = collectionFolder.filePath(u"geoeffnet.mdb"_s);
+    QFile::copy(refdb, generated);
+    QFile::setPermissions(generated, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        const auto db = Database::open(generated);
+        generateCollection(*db);
+        db->close();
+    }
+    // Each start runs in a fresh folder on a fresh copy of `database`; the copy it opened is kept as `keep`.
+    const auto startIn = [&](const QString &role, const QString &database, const QString &keep = QString()) {
         QTemporaryDir folder;
         QFile::copy(self, folder.filePath(u"bench_startup"_s));
-        QFile::copy(refdb, folder.filePath(u"Trassenhof.mdb"_s));
+        QFile::copy(database, folder.filePath(u"Trassenhof.mdb"_s));
         QFile::setPermissions(folder.filePath(u"Trassenhof.mdb"_s), QFile::ReadOwner | QFile::WriteOwner);
-        const double a = measure(u"application"_s, folder.path());
-        const double m = measure(u"minimal"_s, folder.path());
-        const double mt = measure(u"minimal-text"_s, folder.path());
-        if (a < 0 || m < 0 || mt < 0) {
+        const double elapsed = measure(role, folder.path());
+        if (!keep.isEmpty())
+            QFile::copy(folder.filePath(u"Trassenhof.mdb"_s), keep);
+        return elapsed;
+    };
+    const double firstOnCollection = startIn(u"application"_s, generated, opened);
+
+    std::vector<double> app, onCollection, minimal, minimalText;
+    for (int i = 0; i < runs; ++i) {
+        const double a = startIn(u"application"_s, refdb);
+        const double c = startIn(u"application"_s, opened);
+        const double m = startIn(u"minimal"_s, refdb);
+        const double mt = startIn(u"minimal-text"_s, refdb);
+        if (firstOnCollection < 0 || a < 0 || c < 0 || m < 0 || mt < 0) {
             std::fprintf(stderr, "a child did not show its window\n");
             return 1;
         }
         app.push_back(a);
+        onCollection.push_back(c);
         minimal.push_back(m);
         minimalText.push_back(mt);
     }
     const double a = median(app), m = median(minimal), mt = median(minimalText);
     std::printf("process start to main window shown (median of %d): %.1f ms\n", runs, a);
+    std::printf("the same on the filled collection (median of %d):  %.1f ms\n", runs, median(onCollection));
+    std::printf("the first start on the freshly generated file:      %.1f ms\n", firstOnCollection);
     std::printf("minimal Qt Widgets window (median of %d):           %.1f ms\n", runs, m);
     std::printf("minimal window with one line of text:               %.1f ms\n", mt);
     std::printf("ratio: %.2f (target <= 1.5); against the window with text: %.2f\n", a / m, a / mt);

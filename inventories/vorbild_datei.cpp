@@ -7,6 +7,7 @@
 #include "platform/value_text.h"
 
 #include <QDate>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -107,8 +108,10 @@ std::optional<QVariant> importValue(const FieldDef &def, const QString &value)
 
 bool importCard(Database &db, const QByteArray &bytes)
 {
-    const QStringList fileLines = lines(cp1252::decode(bytes));
-    if (fileLines.isEmpty())
+    const QStringList fileLines = lines(cp1252::decodeFile(bytes));
+    // Lines too short to name a field and hold its value, and nothing else, are no card: said as for an
+    // empty file rather than as a damaged line.
+    if (std::all_of(fileLines.cbegin(), fileLines.cend(), [](const QString &text) { return text.size() < kNameWidth + 1; }))
         return false;
     Transaction transaction(db);
     const auto card = db.openRecordset(u"Vorbilder"_s);

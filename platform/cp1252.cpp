@@ -37,6 +37,13 @@ QString decode(const QByteArray &bytes)
     return out;
 }
 
+QString decodeFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kUtf8Bom))
+        return QString::fromUtf8(bytes.constData() + kUtf8Bom.size(), bytes.size() - kUtf8Bom.size());
+    return decode(bytes);
+}
+
 QByteArray encode(const QString &text, bool *lossless)
 {
     QByteArray out;

@@ -13,4 +13,9 @@ QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text, bool *lossless = nullptr);
 bool canEncode(const QString &text);
 
+// The mark other editors put before a file saved as UTF-8.
+inline const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+// A text file read in: UTF-8 after that mark, which is not part of the text; Windows-1252 otherwise.
+QString decodeFile(const QByteArray &bytes);
+
 } // namespace cp1252

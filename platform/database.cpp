@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <algorithm>
@@ -307,6 +308,18 @@ QString quoteIdentifier(const QString &name)
 
 namespace {
 
+Database::StatementObserver g_statementObserver;
+
+int reportStatement(unsigned kind, void *, void *statement, void *)
+{
+    if (kind == SQLITE_TRACE_PROFILE && g_statementObserver) {
+        auto *stmt = static_cast<sqlite3_stmt *>(statement);
+        g_statementObserver(QString::fromUtf8(sqlite3_sql(stmt)),
+                            sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0));
+    }
+    return 0;
+}
+
 // Waits while another connection writes, as the engine's own timeout does (short naps growing to
 // 100 ms, 5 seconds in all), except for a file that another process is replacing: that one is given up
 // at once, since its writes would be lost with it.
@@ -333,6 +346,8 @@ void applyConnectionSettings(DbConnection &connection)
     sqlite3_busy_handler(db, waitWhileBusy, &connection);
     sqlite3_extended_result_codes(db, 1);
     dbimpl::installDialect(db);
+    if (g_statementObserver)
+        sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, reportStatement, nullptr);
 }
 
 QString stripBrackets(const QString &name)
@@ -717,28 +732,58 @@ std::shared_ptr<Recordset> Database::openTable(const QString &table, const QStri
     return openRecordset(sql);
 }
 
+void Database::setStatementObserver(StatementObserver observer) { g_statementObserver = std::move(observer); }
+
 int Database::clearYesNoNulls()
 {
     int changed = 0;
     Transaction tx(*this);
+    QHash<QString, QString> indexes; // name in lower case -> its statement
+    {
+        Statement st(*m_conn, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+        while (st.step())
+            indexes.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0))).toLower(),
+                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1))));
+    }
     for (const TableDef &def : tableDefs()) {
+        QStringList columns;
         QStringList sets;
         QStringList nulls;
         for (const FieldDef &f : def.fields) {
             if (f.type != JetType::Boolean)
                 continue;
             const QString column = dbimpl::quoteIdentifier(f.name);
+            columns << column;
             sets << QStringLiteral("%1 = coalesce(%1, 0)").arg(column);
             nulls << column + QStringLiteral(" IS NULL");
         }
         if (sets.isEmpty())
             continue;
-        // Only a table that holds a Null is written to, so a file without any opens without a write.
         const QString table = dbimpl::quoteIdentifier(def.name);
-        if (!scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, nulls.join(u" OR "))).isValid())
+        const QString anyNull = nulls.join(u" OR ");
+        // The index holds only the rows with a Null, so it costs nothing beside a table without any; the
+        // engine keeps it up to date, so it also finds what was written after it was made.
+        const QString indexName = def.name + QStringLiteral("_yes_no_nulls");
+        const QString index = dbimpl::quoteIdentifier(indexName);
+        const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %4")
+                                   .arg(index, table, columns.first(), anyNull);
+        bool indexed = true;
+        if (indexes.value(indexName.toLower()) != create) {
+            try {
+                if (indexes.contains(indexName.toLower()))
+                    execute(QStringLiteral("DROP INDEX %1").arg(index));
+                execute(create);
+            } catch (const AppError &) {
+                // A file that cannot be written is looked through row by row, as before the index.
+                indexed = false;
+            }
+        }
+        // Only a table that holds a Null is written to, so a file without any opens without a write.
+        const QString look = indexed ? QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 WHERE %3 LIMIT 1").arg(table, index, anyNull)
+                                     : QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, anyNull);
+        if (!scalar(look).isValid())
             continue;
-        changed += execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                               .arg(table, sets.join(u", "), nulls.join(u" OR ")));
+        changed += execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u", "), anyNull));
     }
     tx.commit();
     return changed;

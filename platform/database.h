@@ -166,7 +166,16 @@ public:
 
     // Sets every Null in a Yes/No field to 0 (False), in one change; returns the number of rows changed.
     // Files written before Yes/No fields had a default hold Nulls that "DelMark = False" would miss.
+    // Each table with Yes/No fields gets an index of the rows holding a Null there ("<table>_yes_no_nulls",
+    // made once per file and set of fields), which stays empty once they are cleared: the look for
+    // Nulls then reads no table, and a Null written later, by whatever program, is found at the next call.
     int clearYesNoNulls();
+
+    // Each statement the engine finished, with the steps it took through whole tables (the engine's
+    // full-scan counter): tests show with it which work reads every row. For connections opened after
+    // it is set; an empty function ends it.
+    using StatementObserver = std::function<void(const QString &sql, int fullScanSteps)>;
+    static void setStatementObserver(StatementObserver observer);
 
     // The points a compaction passes, in this order (Changed only with a change, OriginalKept only with
     // a kept original).

@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <array>
 #include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -33,37 +36,74 @@ bool folderExists(const QString &folder)
     return QFileInfo(folder).isDir();
 }
 
-std::optional<QString> findFileNoCase(const QString &folder, const QString &name)
+bool isRegularFile(const QString &path)
 {
-    if (name.isEmpty() || !folderExists(folder))
-        return std::nullopt;
-    const QString exact = joinPath(folder, name);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return joinPath(folder, entry);
-    return std::nullopt;
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool openRegularFile(QFile &file)
+{
+    file.close();
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer; the kind is judged on what was
+    // opened, so a name swapped for a FIFO after a look-up is caught as well.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QImage readPictureFile(const QString &path)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return {};
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
 }
 
 namespace {
 
-// An entry of `folder` named `name` without regard to case, of the kind asked for.
+// An entry of `folder` named `name` without regard to case: a folder or a regular file as asked. A
+// listing of every entry, since a name may differ from the data in case alone; of the entries whose
+// name matches, only one of the right kind counts.
 std::optional<QString> entryNoCase(const QString &folder, const QString &name, QDir::Filters kind)
 {
+    const auto fits = [kind](const QString &path) { return kind == QDir::Dirs ? QFileInfo(path).isDir() : isRegularFile(path); };
     const QString exact = joinPath(folder, name);
-    const QFileInfo info(exact);
-    if (kind == QDir::Dirs ? info.isDir() : info.isFile())
+    if (fits(exact))
         return exact;
     const QDir dir(folder);
-    for (const QString &entry : dir.entryList(kind | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return joinPath(folder, entry);
+    for (const QString &entry : dir.entryList(kind | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString path = joinPath(folder, entry);
+        if (fits(path))
+            return path;
+    }
     return std::nullopt;
 }
 
 } // namespace
+
+std::optional<QString> findFileNoCase(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || !folderExists(folder))
+        return std::nullopt;
+    return entryNoCase(folder, name, QDir::Files);
+}
 
 std::optional<QString> findPathNoCase(const QString &folder, const QStringList &parts)
 {
@@ -100,6 +140,29 @@ bool isDiskFull(int osError)
 AppError diskFullError(const QString &path)
 {
     return AppError(ErrorNumber::DiskFull, u"Datenträger voll: "_s + QDir::toNativeSeparators(path));
+}
+
+bool fileCannotGrow(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // More than the last block's slack can hold, so a full disk refuses it.
+    static const std::array<char, 64 * 1024> block{};
+    ssize_t put = 0;
+    do
+        put = ::pwrite(fd, block.data(), block.size(), status.st_size);
+    while (put < 0 && errno == EINTR);
+    const bool full = put < 0 ? isDiskFull(errno) : put < ssize_t(block.size());
+    // Cut back even where the block was refused: a part of it may have gone in.
+    [[maybe_unused]] const int cut = ::ftruncate(fd, status.st_size);
+    ::close(fd);
+    return full;
 }
 
 namespace {

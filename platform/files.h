@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <optional>
 
+class QFile;
+class QImage;
+
 // Folders come from the configuration with either separator and sometimes a trailing one; names are
 // joined with "/" after one trailing "/" or "\" is stripped from the folder.
 QString joinPath(const QString &folder, const QString &name);
@@ -11,13 +14,25 @@ QString joinPath(const QString &folder, const QString &name);
 // A folder that is not an absolute path counts as missing.
 bool folderExists(const QString &folder);
 
-// Finds `name` in `folder`, matching the file name without regard to case (the collection's files were
-// named on a case-blind file system). The folder itself is used as given.
+// Whether `path` names a regular file, a link followed. A FIFO, a socket, a device or a folder under a
+// file's name is no file to read: opening a FIFO waits for a writer that never comes.
+bool isRegularFile(const QString &path);
+
+// Opens `file` (its name set) for reading when it is a regular file, without ever waiting on a FIFO or
+// a device; false, and `file` closed, when it is none or cannot be opened.
+bool openRegularFile(QFile &file);
+
+// The picture in `path`, read only when it is a regular file; a null image when it is none or holds
+// no picture the formats know.
+QImage readPictureFile(const QString &path);
+
+// Finds the regular file `name` in `folder`, matching the file name without regard to case (the
+// collection's files were named on a case-blind file system). The folder itself is used as given.
 std::optional<QString> findFileNoCase(const QString &folder, const QString &name);
 
-// Finds a file below `folder` by its path parts (sub-folders, then the file name), each part matched
-// without regard to case. The folder itself is used as given; a part that is empty, "." or "..", or
-// holds a separator, finds nothing, so a name from the data never leads out of the folder.
+// Finds a regular file below `folder` by its path parts (sub-folders, then the file name), each part
+// matched without regard to case. The folder itself is used as given; a part that is empty, "." or "..",
+// or holds a separator, finds nothing, so a name from the data never leads out of the folder.
 std::optional<QString> findPathNoCase(const QString &folder, const QStringList &parts);
 
 // The program folder: the executable's folder unless a test set another.
@@ -32,6 +47,11 @@ bool isDiskFull(int osError);
 // What a write that found no room reports, wherever a file is written: error 61, "Datenträger voll"
 // and the file it was writing.
 AppError diskFullError(const QString &path);
+
+// Whether the file at `path` can grow no further because there is no room (isDiskFull): asked where a
+// writer that keeps its reasons to itself (Qt's PDF output) left a file short. Tries to append a block
+// and cuts the file back to its size.
+bool fileCannotGrow(const QString &path);
 
 // Copies `source` into the new file `target` (which must not exist yet), in the kernel where the file
 // system can, and with `sync` waits until the copy is on the disk. A full disk is diskFullError naming

@@ -438,15 +438,40 @@ void QtPrinterDevice::beginDocument(const PrintJobSettings &settings)
 void QtPrinterDevice::newPage()
 {
     requirePainter();
-    if (!m_printer->newPage())
+    if (!m_printer->newPage()) {
+        if (m_output != Output::Printer && fileCannotGrow(m_currentFile))
+            throw diskFullError(m_currentFile);
         throw AppError(kPrinterErrorNumber, u"Druckerfehler: Neue Seite nicht möglich."_s);
+    }
 }
+
+namespace {
+
+// Whether a PDF file was written to its end: Qt's writer closes every document with the end-of-file
+// mark, and reports no write that failed before it.
+bool pdfComplete(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5 || !file.seek(std::max<qint64>(0, file.size() - 64)))
+        return false;
+    return file.readAll().trimmed().endsWith("%%EOF");
+}
+
+} // namespace
 
 void QtPrinterDevice::endDocument()
 {
     requirePainter();
     const bool ok = m_painter->end();
     m_painter.reset();
+    // A file that was not written whole is no printout: it is removed rather than handed to the viewer.
+    if (m_output != Output::Printer && !(ok && pdfComplete(m_currentFile))) {
+        const bool full = fileCannotGrow(m_currentFile);
+        QFile::remove(m_currentFile);
+        if (full)
+            throw diskFullError(m_currentFile);
+        throw AppError(kPrinterErrorNumber, u"Druckerfehler: Das Dokument wurde nicht gedruckt."_s);
+    }
     if (!ok)
         throw AppError(kPrinterErrorNumber, u"Druckerfehler: Das Dokument wurde nicht gedruckt."_s);
     if (m_output != Output::Printer)

@@ -3,6 +3,7 @@
 #include "platform/save_file.h"
 
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/zip_archive.h"
 
 #include <QDateTime>
@@ -556,8 +557,12 @@ void SpreadsheetWorkbook::save()
             throw failed(original.errorString());
         if (!temp.open())
             throw failed(temp.errorString());
-        if (temp.write(original.readAll()) < 0 || !temp.flush())
+        errno = 0;
+        if (temp.write(original.readAll()) < 0 || !temp.flush()) {
+            if (isDiskFull(errno) || temp.error() == QFileDevice::ResourceError)
+                throw diskFullError(path);
             throw failed(temp.errorString());
+        }
         temp.close();
     }
     try {
@@ -606,6 +611,8 @@ void SpreadsheetWorkbook::save()
         }
         zip.commit();
     } catch (const AppError &error) {
+        if (error.number() == ErrorNumber::DiskFull)
+            throw diskFullError(path);
         throw failed(error.description());
     }
     QFile::setPermissions(temp.fileName(), QFile::permissions(target));

@@ -1,6 +1,7 @@
 #include "platform/zip_archive.h"
 
 #include "platform/error.h"
+#include "platform/files.h"
 
 #include <QFile>
 #include <zip.h>
@@ -133,8 +134,11 @@ void ZipArchive::remove(const QString &name)
 
 void ZipArchive::commit()
 {
-    if (zip_close(m_zip) != 0)
+    if (zip_close(m_zip) != 0) {
+        if (isDiskFull(zip_error_code_system(zip_get_error(m_zip))))
+            throw diskFullError(m_path);
         fail(QStringLiteral("Das Archiv kann nicht geschrieben werden"));
+    }
     m_zip = nullptr;
     m_pending.clear();
 }

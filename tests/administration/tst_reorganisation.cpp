@@ -184,6 +184,9 @@ void TestReorganisation::listsMarkedRecordsInOrder()
 void TestReorganisation::olderDatabaseIsPurgedAsListed()
 {
     Datenbank->execute(u"DROP TABLE Vorbilder"_s);
+    // The file was opened as this release opens it, which indexed the mark's Nulls; an older file never
+    // had that index over the mark it lacks.
+    Datenbank->execute(u"DROP INDEX Lokstatus_yes_no_nulls"_s);
     Datenbank->execute(u"ALTER TABLE Lokstatus DROP COLUMN DelMark"_s);
     Datenbank->execute(u"ALTER TABLE Wagen DROP COLUMN Unterkategorie"_s);
     const QVector<ReoEntry> list = markedRecords(*Datenbank);
@@ -345,8 +348,10 @@ void TestReorganisation::fullDiskIsSaidSo()
 {
     QFETCH(int, refuseWrites);
     QFETCH(bool, sizeLimit);
-    // The reopening after the failure then has nothing to write on the full disk.
-    Datenbank->clearYesNoNulls();
+    // The fixture wrote a Null into a Yes/No field after the open; opened again, as the reopen after the
+    // failure opens it, the file holds none, so that reopen has nothing to write under a limit that
+    // refuses every write past half the file.
+    applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));
     const QMap<QString, int> before = rowCounts(*Datenbank);
     const qint64 size = QFileInfo(file(u"Trassenhof.mdb"_s)).size();
     const int child = runInChild(

@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/spreadsheet.h"
 
+#include "support/fifo_sentinel.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/workbook_fixture.h"
@@ -195,10 +196,24 @@ private slots:
         QCOMPARE(m_progress.value(m_progress.size() - 2), 33001);
     }
 
+    // A FIFO or a folder under the template's name is a missing template; the FIFO is never opened.
+    void missingTemplate_data()
+    {
+        QTest::addColumn<QString>("instead");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("fifo") << u"fifo"_s;
+        QTest::newRow("folder") << u"folder"_s;
+    }
     void missingTemplate()
     {
+        QFETCH(QString, instead);
         ScriptedDialogs boxes;
         QFile::remove(templatePath());
+        std::optional<FifoSentinel> fifo;
+        if (instead == u"fifo")
+            fifo.emplace(templatePath());
+        else if (instead == u"folder")
+            QVERIFY(QDir().mkpath(templatePath()));
         exportQuery(u"SELECT * FROM Lokomotiven"_s);
         QCOMPARE(boxes.messages().size(), 1);
         QCOMPARE(boxes.messages().at(0).text, kMissingTemplate);
@@ -206,6 +221,8 @@ private slots:
         QCOMPARE(boxes.messages().at(0).title, kTitle);
         QVERIFY(ExportRecordset->isOpen());
         QVERIFY(m_progress.isEmpty());
+        if (fifo)
+            QVERIFY(!fifo->opened());
     }
 
     // The template's name is matched without regard to case.

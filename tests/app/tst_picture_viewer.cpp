@@ -7,6 +7,7 @@
 #include "kit/forms.h"
 #include "platform/files.h"
 
+#include "support/fifo_sentinel.h"
 #include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
@@ -347,26 +348,34 @@ private slots:
         QVERIFY(boxes.messages().isEmpty());
     }
 
-    // A picture that cannot be loaded is reported centrally; the window opens empty and its commands do nothing.
+    // A picture that cannot be loaded is reported centrally; the window opens empty and its commands do
+    // nothing. A FIFO or a folder under the name is a missing file, and the FIFO is never opened.
     void loadFailureShowsCentralError_data()
     {
-        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("number");
-        QTest::newRow("missing file") << QByteArray() << "53";
-        QTest::newRow("not a picture") << QByteArray("kein Bild") << "481";
+        QTest::newRow("missing file") << u"missing"_s << "53";
+        QTest::newRow("not a picture") << u"text"_s << "481";
+        QTest::newRow("fifo") << u"fifo"_s << "53";
+        QTest::newRow("folder") << u"folder"_s << "53";
     }
     void loadFailureShowsCentralError()
     {
-        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
         QFETCH(QString, number);
         ScriptedDialogs boxes;
         ShellRecorder shell;
-        const QString path = m_dir.filePath(u"kaputt.jpg"_s);
-        QFile::remove(path);
-        if (!content.isEmpty()) {
+        const QString path = m_dir.filePath(u"kaputt_"_s + kind + u".jpg"_s);
+        std::optional<FifoSentinel> fifo;
+        if (kind == u"text") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content);
+            f.write("kein Bild");
+        } else if (kind == u"fifo") {
+            fifo.emplace(path);
+            QVERIFY(fifo->made());
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkpath(path));
         }
         Uebergabe[1] = path;
         Abbildung viewer;
@@ -376,6 +385,8 @@ private slots:
         QVERIFY(!viewer.layoutModel());
         action(viewer.popupMenu(), u"Bild horizontal trimmen"_s)->trigger();
         QVERIFY(shell.requests().isEmpty());
+        if (fifo)
+            QVERIFY(!fifo->opened());
     }
 };
 

@@ -10,12 +10,14 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/files.h"
+#include "support/collection_generator.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,12 +32,16 @@ private Q_SLOTS:
     void startsOnTheReferenceDatabaseAndWritesConfiguration();
     void olderDatabaseAsksForTheGenerator();
     void yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened();
+    void startOnAFilledCollectionReadsNoWholeTable();
     void backupCopiesTheRealFilesAndKeepsTheConnection();
     void databaseFileFoundWithoutRegardToCase();
     void fileThatIsNoDatabase_data();
     void fileThatIsNoDatabase();
 
 private:
+    // Runs statements on the database file before the program starts on it.
+    void changeDatabase(const QStringList &statements);
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QStringList m_opened;
@@ -60,6 +66,14 @@ void TestShellIntegration::init()
         return true;
     });
     setAppClock(&m_clock);
+}
+
+void TestShellIntegration::changeDatabase(const QStringList &statements)
+{
+    auto db = Database::open(m_dir->filePath(u"Trassenhof.mdb"_s));
+    for (const QString &statement : statements)
+        db->execute(statement);
+    db->close();
 }
 
 void TestShellIntegration::cleanup()
@@ -111,11 +125,7 @@ void TestShellIntegration::startsOnTheReferenceDatabaseAndWritesConfiguration()
 
 void TestShellIntegration::olderDatabaseAsksForTheGenerator()
 {
-    {
-        auto db = Database::open(m_dir->filePath(u"Trassenhof.mdb"_s));
-        db->execute(u"ALTER TABLE Wagen DROP COLUMN F0"_s);
-        db->close();
-    }
+    changeDatabase({u"ALTER TABLE Wagen DROP COLUMN F0"_s});
     ShellEnvironment &env = applicationEnvironment();
     Hauptmenu window(env);
     Startup startup(window, env);
@@ -127,23 +137,60 @@ void TestShellIntegration::olderDatabaseAsksForTheGenerator()
     QCOMPARE(m_opened, QStringList{u"frmDaBaGen"_s});
 }
 
+// Nulls in Yes/No fields read False once the database is opened: those of a file from an older release,
+// and those something wrote after an earlier start had cleared the file.
 void TestShellIntegration::yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened()
 {
+    for (const QString &round : {u"older file"_s, u"written after a start"_s}) {
+        changeDatabase({u"UPDATE Hersteller_Lok SET DelMark = NULL"_s,
+                        u"UPDATE Hersteller_Lok SET DelMark = True WHERE Name = 'Märklin'"_s});
+        ShellEnvironment &env = applicationEnvironment();
+        Hauptmenu window(env);
+        Startup startup(window, env);
+        QVERIFY(startup.run());
+        QVERIFY2(Datenbank && Datenbank->isOpen(), qPrintable(round));
+        QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark IS NULL"_s).toInt(), 0);
+        QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark = True"_s).toInt(), 1);
+        QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark = False"_s).toInt(),
+                 Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok"_s).toInt() - 1);
+        window.menuAction(u"mnuDatenbank_beenden"_s)->trigger();
+        QVERIFY(!Datenbank);
+    }
+}
+
+// The start on a collection of 20,000 locomotives, wagons and CV rows reads no table whole (the engine's
+// own count of the steps through whole tables), once the first start after an older build has looked
+// for Nulls; nor does it change the file's schema again.
+void TestShellIntegration::startOnAFilledCollectionReadsNoWholeTable()
+{
+    const QString path = m_dir->filePath(u"Trassenhof.mdb"_s);
     {
-        auto db = Database::open(m_dir->filePath(u"Trassenhof.mdb"_s));
-        db->execute(u"UPDATE Hersteller_Lok SET DelMark = NULL"_s);
-        db->execute(u"UPDATE Hersteller_Lok SET DelMark = True WHERE Name = 'Märklin'"_s);
+        auto db = Database::open(path);
+        generateCollection(*db, {.locomotives = 20000, .wagons = 20000, .cvRows = 20000});
         db->close();
     }
-    ShellEnvironment &env = applicationEnvironment();
-    Hauptmenu window(env);
-    Startup startup(window, env);
-    QVERIFY(startup.run());
-    QVERIFY(Datenbank && Datenbank->isOpen());
-    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark IS NULL"_s).toInt(), 0);
-    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark = True"_s).toInt(), 1);
-    QCOMPARE(Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok WHERE DelMark = False"_s).toInt(),
-             Datenbank->scalar(u"SELECT COUNT(*) FROM Hersteller_Lok"_s).toInt() - 1);
+    const auto start = [] {
+        ShellEnvironment &env = applicationEnvironment();
+        Hauptmenu window(env);
+        Startup startup(window, env);
+        QVERIFY(startup.run());
+        QVERIFY(Datenbank && Datenbank->isOpen());
+        window.menuAction(u"mnuDatenbank_beenden"_s)->trigger();
+    };
+    start();
+    const auto schemaVersion = [&] { return Database(path).scalar(u"PRAGMA schema_version"_s).toInt(); };
+    const int schema = schemaVersion();
+
+    QStringList wholeTables;
+    Database::setStatementObserver([&](const QString &sql, int fullScanSteps) {
+        // The schema's own table lists the tables and indexes: a few dozen rows, whatever the collection.
+        if (fullScanSteps > 0 && !sql.contains(u"sqlite_master"_s))
+            wholeTables << u"%1 (%2 rows)"_s.arg(sql).arg(fullScanSteps);
+    });
+    const auto stopObserving = qScopeGuard([] { Database::setStatementObserver({}); });
+    start();
+    QVERIFY2(wholeTables.isEmpty(), qPrintable(wholeTables.join(u'\n')));
+    QCOMPARE(schemaVersion(), schema);
 }
 
 void TestShellIntegration::backupCopiesTheRealFilesAndKeepsTheConnection()

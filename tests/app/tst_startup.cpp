@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "platform/files.h"
+#include "support/fifo_sentinel.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void releaseCheckCancelLeavesNoLockFile();
     void pictureFileReplacesOnlyItsPictogram();
     void unreadablePictureIsReportedOnce();
+    void fifoUnderAPictureNameIsNoPicture();
     void placementFromLine81_data();
     void placementFromLine81();
     void shownWindowKeepsItsStoredPlacement();
@@ -366,6 +368,22 @@ void TestStartup::unreadablePictureIsReportedOnce()
     QVERIFY(texts[1].startsWith(u"Fehler 481:"_s));
     // Start-up went on to the end.
     QCOMPARE(m_window->findChild<QLabel *>(u"lblRelease"_s)->text(), u"Rel. 1.6.33"_s);
+}
+
+// A FIFO under a picture's name is no picture: start-up neither waits on it nor reports it.
+void TestStartup::fifoUnderAPictureNameIsNoPicture()
+{
+    FifoSentinel pictogram(joinPath(m_dir->path(), u"TrassenhofPiktogramm_2.jpg"_s));
+    FifoSentinel icon(joinPath(m_dir->path(), u"TrassenhofIcon.ico"_s));
+    QVERIFY(pictogram.made() && icon.made());
+    const QImage before = m_window->pictogram(2)->pixmap().toImage();
+    Startup startup(*m_window, *m_env);
+    QVERIFY(startup.run());
+    QVERIFY(!pictogram.opened());
+    QVERIFY(!icon.opened());
+    for (const MessageBoxRequest &m : m_dialogs->messages())
+        QVERIFY2(m.title != kCentralErrorCaption, qPrintable(m.text));
+    QCOMPARE(m_window->pictogram(2)->pixmap().toImage(), before);
 }
 
 void TestStartup::placementFromLine81_data()

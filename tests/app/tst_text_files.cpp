@@ -122,6 +122,30 @@ private slots:
         QVERIFY(boxes.messages().isEmpty());
     }
 
+    // A CV file saved as UTF-8 by another editor starts with the byte-order mark, which is read and is no
+    // part of the first CV; without it the file is Windows-1252.
+    void readsTheByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = u"1;Adresse äöü;1-127;3\r\n29;Konfiguration ß;0-255;6\r\n"_s;
+        QTest::newRow("Windows-1252") << cp1252::encode(text);
+        QTest::newRow("UTF-8 with its mark") << cp1252::kUtf8Bom + text.toUtf8();
+    }
+    void readsTheByteOrderMark()
+    {
+        QFETCH(QByteArray, bytes);
+        ScriptedCommonDialog fileDialog;
+        ScriptedDialogs boxes;
+        const QString path = m_dir.filePath(u"Lopi V4.txt"_s);
+        writeFile(path, bytes);
+        fileDialog.acceptFile(path);
+        QVERIFY(subTextdateiEinlesen());
+        QCOMPARE(ImportDaten[0][0], u"2"_s);
+        QCOMPARE(ImportDaten[1], (QStringList{u""_s, u"1"_s, u"Adresse äöü"_s, u"1-127"_s, u"3"_s, u""_s}));
+        QCOMPARE(ImportDaten[2][2], u"Konfiguration ß"_s);
+        QVERIFY(boxes.messages().isEmpty());
+    }
+
     // No shows the dialog again with the proposed name, Yes replaces the file, Cancel writes nothing.
     void asksBeforeOverwriting_data()
     {

@@ -11,6 +11,7 @@
 #include "platform/grid.h"
 #include "support/collection_generator.h"
 #include "support/recording_printers.h"
+#include "support/registered_windows.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 
@@ -47,15 +48,6 @@ void fillCollection(Database &db)
 {
     generateCollection(db, {.locomotives = 20, .wagons = 20, .cvRows = 50 * 25, .housekeeping = true,
                             .decoderMakers = 5, .decoderTypes = 20, .masterRowsPerType = 3, .wagonDecoders = 10});
-}
-
-QStringList registeredNames()
-{
-    WindowRegistry::instance().clear();
-    registerAllWindows(WindowRegistry::instance());
-    const QStringList names = WindowRegistry::instance().names();
-    WindowRegistry::instance().clear();
-    return names;
 }
 
 QPointer<QWidget> openRegistered(const QString &name, const WindowFixture &fixture)
@@ -291,7 +283,7 @@ private:
 void TestWindowLists::everyRegisteredWindow()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : registeredNames())
+    for (const QString &name : registeredWindowNames())
         QTest::newRow(qPrintable(name)) << name;
 }
 

@@ -27,6 +27,7 @@ private slots:
     void roundTripAndLineEnds();
     void roundTripKeepsEveryField_data();
     void roundTripKeepsEveryField();
+    void emptyFileAddsNoCard_data();
     void emptyFileAddsNoCard();
     void refusedFilesAddNoCard_data();
     void refusedFilesAddNoCard();
@@ -189,20 +190,26 @@ void TestVorbildDatei::importRules()
 void TestVorbildDatei::roundTripAndLineEnds_data()
 {
     QTest::addColumn<QString>("lineEnd");
-    QTest::newRow("CR LF") << u"\r\n"_s;
-    QTest::newRow("LF") << u"\n"_s;
-    QTest::newRow("CR") << u"\r"_s;
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("CR LF") << u"\r\n"_s << false;
+    QTest::newRow("LF") << u"\n"_s << false;
+    QTest::newRow("CR") << u"\r"_s << false;
+    // As another editor saves it: UTF-8 after a byte-order mark.
+    QTest::newRow("CR LF, UTF-8 with its mark") << u"\r\n"_s << true;
 }
 
 void TestVorbildDatei::roundTripAndLineEnds()
 {
     QFETCH(QString, lineEnd);
+    QFETCH(bool, utf8);
+    m_db->execute(u"UPDATE Vorbilder SET Hersteller = 'Maschinenfabrik Eßlingen äöü €'"_s);
     QString text = cp1252::decode(Vorbilddatei::exportBytes(*card(u"BR 01"_s)));
     text.replace(u"\r\n"_s, lineEnd);
     m_db->execute(u"UPDATE Vorbilder SET Typ = 'alt'"_s);
-    Vorbilddatei::importCard(*m_db, cp1252::encode(text));
+    Vorbilddatei::importCard(*m_db, utf8 ? cp1252::kUtf8Bom + text.toUtf8() : cp1252::encode(text));
     const auto back = card(u"BR 01"_s);
     QVERIFY(!back->eof());
+    QCOMPARE(back->value(u"Hersteller"_s).toString(), u"Maschinenfabrik Eßlingen äöü €"_s);
     // Exporting the imported card gives the same file again.
     const QString expected = cp1252::decode(Vorbilddatei::exportBytes(*card(u"alt"_s))).replace(u"alt"_s, u"BR 01"_s);
     QCOMPARE(cp1252::decode(Vorbilddatei::exportBytes(*back)).split(u"\r\n"_s), expected.split(u"\r\n"_s));
@@ -266,11 +273,24 @@ void TestVorbildDatei::roundTripKeepsEveryField()
     QCOMPARE(Vorbilddatei::exportBytes(*both), bytes);
 }
 
-// A file without any line holds no card: nothing is added.
+void TestVorbildDatei::emptyFileAddsNoCard_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("an empty line") << QByteArray("\r\n");
+    QTest::newRow("empty lines") << QByteArray("\r\n\n\r");
+    QTest::newRow("a short line") << QByteArray("Typ...... BR 01");
+    QTest::newRow("a short line and its end") << QByteArray("Anzahl....\r\n");
+    QTest::newRow("only the byte-order mark") << cp1252::kUtf8Bom;
+}
+
+// A file without a line that can hold a field holds no card: nothing is added, and the caller says the
+// file holds no prototype data, as for an empty file.
 void TestVorbildDatei::emptyFileAddsNoCard()
 {
+    QFETCH(QByteArray, bytes);
     const int before = cards();
-    QVERIFY(!Vorbilddatei::importCard(*m_db, QByteArray()));
+    QVERIFY(!Vorbilddatei::importCard(*m_db, bytes));
     QCOMPARE(cards(), before);
 }
 

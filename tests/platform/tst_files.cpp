@@ -1,8 +1,11 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 
+#include "support/fifo_sentinel.h"
+
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +20,8 @@ private Q_SLOTS:
     void findWithoutRegardToCase();
     void foldersMustBeAbsolute();
     void findPathPartsWithoutRegardToCase();
+    void onlyARegularFileIsAFile_data();
+    void onlyARegularFileIsAFile();
     void programFolderCanBeSet();
     void windows1252_data();
     void windows1252();
@@ -97,6 +102,67 @@ void TestFiles::findPathPartsWithoutRegardToCase()
     QCOMPARE(findPathNoCase(folder, {u"mMagazin\\MM1999.BMP"_s}), std::nullopt);
     QCOMPARE(findPathNoCase(folder, {QString(), u"geheim.bmp"_s}), std::nullopt);
     QCOMPARE(findPathNoCase(u"Daten"_s, {u"mmagazin"_s, u"mm1999.bmp"_s}), std::nullopt);
+}
+
+void TestFiles::onlyARegularFileIsAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("asked");
+    for (const QString &kind : {u"fifo"_s, u"folder"_s, u"link to a device"_s, u"link to a fifo"_s}) {
+        QTest::newRow(qPrintable(kind + u", same name"_s)) << kind << u"fifo.jpg"_s;
+        QTest::newRow(qPrintable(kind + u", other case"_s)) << kind << u"FIFO.JPG"_s;
+    }
+}
+
+// A picture or data file looked up by name where a FIFO, a device or a folder stands under that name is
+// missing: nothing finds it, and nothing opens it (an open of a FIFO would wait for good).
+void TestFiles::onlyARegularFileIsAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, asked);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Bilder"_s);
+    QVERIFY(QDir().mkpath(folder + u"/Sub"_s));
+    const QString path = folder + u"/fifo.jpg"_s;
+    const QString nested = folder + u"/Sub/fifo.jpg"_s;
+    std::optional<FifoSentinel> fifo, nestedFifo;
+    if (kind == u"fifo") {
+        fifo.emplace(path);
+        nestedFifo.emplace(nested);
+        QVERIFY(fifo->made() && nestedFifo->made());
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(path) && QDir().mkpath(nested));
+    } else if (kind == u"link to a device") {
+        QVERIFY(QFile::link(u"/dev/zero"_s, path) && QFile::link(u"/dev/zero"_s, nested));
+    } else {
+        fifo.emplace(dir.filePath(u"pipe"_s));
+        QVERIFY(fifo->made());
+        QVERIFY(QFile::link(dir.filePath(u"pipe"_s), path) && QFile::link(dir.filePath(u"pipe"_s), nested));
+    }
+    const QString askedPath = folder + u'/' + asked;
+
+    QCOMPARE(findFileNoCase(folder, asked), std::nullopt);
+    QCOMPARE(findPathNoCase(folder, {u"sub"_s, asked}), std::nullopt);
+    QVERIFY(!isRegularFile(askedPath));
+    QFile file(askedPath);
+    QVERIFY(!openRegularFile(file));
+    QVERIFY(!file.isOpen());
+    QVERIFY(readPictureFile(askedPath).isNull());
+    if (fifo)
+        QVERIFY(!fifo->opened());
+    if (nestedFifo)
+        QVERIFY(!nestedFifo->opened());
+
+    // A picture beside it, and a link to one, are still found and read.
+    QImage(4, 4, QImage::Format_RGB32).save(folder + u"/Echt.png"_s);
+    QVERIFY(QFile::link(folder + u"/Echt.png"_s, folder + u"/Verweis.png"_s));
+    for (const QString &name : {u"echt.png"_s, u"verweis.png"_s}) {
+        const auto found = findFileNoCase(folder, name);
+        QVERIFY(found);
+        QFile picture(*found);
+        QVERIFY(openRegularFile(picture));
+        QCOMPARE(readPictureFile(*found).size(), QSize(4, 4));
+    }
 }
 
 void TestFiles::programFolderCanBeSet()

@@ -2,6 +2,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "support/child_process.h"
 #include "support/recording_printers.h"
 #include "support/shell_recorder.h"
 
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void defaultPrinterThroughLpoptions();
     void virtualPdfPrinterFilesAndOpensThePrintout();
     void virtualPdfPrinterWhenNoPrinterIsInstalled();
+    void printoutThatFindsNoRoomIsRemovedAndSaidSo_data();
+    void printoutThatFindsNoRoomIsRemovedAndSaidSo();
     void qtPrinterPrintsWhatItCannotTakeAsIs();
     void applicationPrinterStartsOnTheDefaultPrinter();
 };
@@ -332,6 +335,68 @@ void TestPrinter::virtualPdfPrinterFilesAndOpensThePrintout()
     QCOMPARE(shell.openedFiles().size(), 2);
     QCOMPARE(QDir(folder.path() + u"/Ausdrucke"_s).entryList(QDir::Files).size(), 2);
 
+    setAppClock(nullptr);
+}
+
+void TestPrinter::printoutThatFindsNoRoomIsRemovedAndSaidSo_data()
+{
+    // The room there is: the whole file divided by `divisor`, less `shortBy` bytes.
+    QTest::addColumn<int>("divisor");
+    QTest::addColumn<qint64>("shortBy");
+    // Qt's PDF writer keeps the last part (the fonts, the cross-reference table, the trailer) until the
+    // document ends, and reports no write that fails there.
+    QTest::newRow("disk fills during the last part") << 1 << qint64(12 * 1024);
+    QTest::newRow("disk fills in the middle") << 2 << qint64(0);
+}
+
+// A printout that finds no room is removed, never handed to the viewer, and said as every write of the
+// program says a full disk.
+void TestPrinter::printoutThatFindsNoRoomIsRemovedAndSaidSo()
+{
+    QFETCH(int, divisor);
+    QFETCH(qint64, shortBy);
+    QTemporaryDir folder;
+    setProgramFolder(folder.path());
+    ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(13, 45, 7)));
+    setAppClock(&clock);
+    const auto printout = [](Printer &printer) {
+        printer.setDocumentName(u"Liste"_s);
+        for (int page = 0; page < 40; ++page) {
+            for (int line = 0; line < 60; ++line)
+                printer.print(u"Lok %1 Zeile %2 BR 01 Märklin 3048 Dampflok mit Schlepptender"_s.arg(page).arg(line));
+            printer.newPage();
+        }
+        printer.endDoc();
+    };
+    const QString pdf = folder.path() + u"/Ausdrucke/Liste_20261212_134507.pdf"_s;
+    qint64 whole = 0;
+    {
+        ShellRecorder shell;
+        Printer printer(QtPrinterDevice::virtualPdf());
+        printout(printer);
+        whole = QFileInfo(pdf).size();
+        QVERIFY(QFile::remove(pdf));
+    }
+    QVERIFY(whole > 3 * shortBy);
+    const qint64 limit = whole / divisor - shortBy;
+    const int child = runInChild(
+        [&] {
+            ShellRecorder shell;
+            Printer printer(QtPrinterDevice::virtualPdf());
+            try {
+                printout(printer);
+                QFAIL("a short printout was reported as success");
+            } catch (const AppError &error) {
+                QCOMPARE(error.number(), ErrorNumber::DiskFull);
+                QCOMPARE(error.description(), u"Datenträger voll: "_s + QDir::toNativeSeparators(pdf));
+            }
+            printer.killDoc();
+            QVERIFY(shell.openedFiles().isEmpty());
+        },
+        {.fileSizeLimit = limit});
+    QCOMPARE(child, 0);
+    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(QDir(folder.path() + u"/Ausdrucke"_s).entryList(QDir::Files), QStringList());
     setAppClock(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <map>
 
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/workbook_fixture.h"
 
@@ -356,6 +357,39 @@ private slots:
             QCOMPARE(error.number(), SpreadsheetWorkbook::NotSaved);
         }
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A disk that fills while the workbook is saved: the workbook stays as it was, nothing is left beside
+    // it, and the full disk is said as every write of the program says it.
+    void fullDiskKeepsTheWorkbook_data()
+    {
+        QTest::addColumn<bool>("beforeTheCopy");
+        QTest::newRow("no room for the copy of the workbook") << true;
+        QTest::newRow("no room for the filled sheet") << false;
+    }
+    void fullDiskKeepsTheWorkbook()
+    {
+        QFETCH(bool, beforeTheCopy);
+        const QByteArray before = fileBytes(templatePath());
+        const qint64 limit = beforeTheCopy ? before.size() / 2 : before.size() + 4096;
+        const int child = runInChild(
+            [&] {
+                SpreadsheetWorkbook book(templatePath());
+                book.beginSheet(u"Wagen"_s);
+                for (int row = 0; row < 5000; ++row)
+                    book.appendRow({u"Wagen %1 mit einer längeren Bezeichnung"_s.arg(row), row, 12.5 * row});
+                try {
+                    book.save();
+                    QFAIL("saved");
+                } catch (const AppError &error) {
+                    QCOMPARE(error.number(), int(ErrorNumber::DiskFull));
+                    QCOMPARE(error.description(), u"Datenträger voll: "_s + QDir::toNativeSeparators(templatePath()));
+                }
+            },
+            {.fileSizeLimit = limit});
+        QCOMPARE(child, 0);
+        QCOMPARE(fileBytes(templatePath()), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(templatePath()).fileName()});
     }
 
     // A write-protected workbook stays as it is, also for the superuser whose rename would go through.
