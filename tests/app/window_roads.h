@@ -11,6 +11,7 @@
 #include "platform/database.h"
 #include "support/collection_generator.h"
 #include "support/recording_printers.h"
+#include "support/registered_windows.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 
@@ -155,16 +156,6 @@ private:
     bool m_refused = false;
     bool m_done = false;
 };
-
-// The name of every window of the application (the registry is left empty).
-inline QStringList registeredWindowNames()
-{
-    WindowRegistry::instance().clear();
-    registerAllWindows(WindowRegistry::instance());
-    const QStringList names = WindowRegistry::instance().names();
-    WindowRegistry::instance().clear();
-    return names;
-}
 
 // The data rows of a sweep: "window" and "road" (an index into roads(), -1 for the plain opening), one
 // row for each road a window has, one for each other registered window.
