@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -7,8 +9,6 @@ class Grid;
 class QLabel;
 class QPushButton;
 struct GridArray;
-
-inline const QString kReorganisation = QStringLiteral("frmReorganisation");
 
 // frmReorganisation: lists the records marked for deletion and, on request, purges them and compacts
 // the database (the work itself is in reorganisation.h).

@@ -227,7 +227,7 @@ bool openPictureViewer(const QString &path, QWidget *opener, const QString &capt
 {
     Uebergabe[1] = path;
     g_nextCaption = caption;
-    const bool opened = WindowRegistry::instance().open(u"frmAbbildung"_s, true, opener);
+    const bool opened = WindowRegistry::instance().open(kAbbildung, true, opener);
     g_nextCaption.clear();
     return opened;
 }

@@ -485,10 +485,10 @@ bool printDialog(QWidget *opener, int orientation)
     printer.setOrientation(orientation);
     printer.setDocumentName(opener ? opener->objectName() : QString());
     WindowRegistry &registry = WindowRegistry::instance();
-    if (!registry.has(u"frmPrinters"_s))
+    if (!registry.has(kPrinters))
         registerPrintWindows();
     // A dialog that could not be loaded chose nothing: nothing is printed.
-    if (!registry.open(u"frmPrinters"_s, true, opener))
+    if (!registry.open(kPrinters, true, opener))
         return false;
     return !DruckAbgebrochen;
 }

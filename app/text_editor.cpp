@@ -363,7 +363,7 @@ std::optional<QString> editFormattedText(const QString &captionValue, const QStr
 {
     Uebergabe[1] = captionValue;
     Uebergabe[2] = text;
-    if (!WindowRegistry::instance().open(u"frmText"_s, true, opener))
+    if (!WindowRegistry::instance().open(kText, true, opener))
         return std::nullopt;
     // The editor hands an unchanged text back as it came.
     const QString edited = Uebergabe[2].toString();

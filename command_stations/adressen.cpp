@@ -67,7 +67,7 @@ void readGrid(Grid *grid)
 
 Adressen::Adressen(QWidget *parent) : QDialog(parent)
 {
-    const MenuFrame frame = initMenuForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760),
+    const MenuFrame frame = initMenuForm(*this, kAdressen, u" Tools"_s, twipsRect(0, 0, 6450, 8760),
                                             {.fixedSize = true});
     closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_beenden"_s);
     helpAndCloseCommands(frame.menuBar, this, u"digitaleAdressen.htm"_s, u"mnuBeenden"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "command_stations/digitale_adressen.h"
 
 #include <QDialog>
@@ -14,8 +15,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 struct GridArray;
-
-inline const QString kAdressen = QStringLiteral("frmAdressen");
 
 // frmAdressen: the digital addresses the collection's locomotives and wagons use, the check of one
 // address, and (once widened) the free addresses of a range. It only reads the database.

@@ -48,7 +48,7 @@ GridColumn column(const QString &caption, double width)
 MasterControl::MasterControl(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips, in the window colour; the window keeps its own icon.
-    const MenuFrame frame = initMenuForm(*this, u"frmMasterControl"_s, u" MasterControl auslesen"_s,
+    const MenuFrame frame = initMenuForm(*this, kMasterControl, u" MasterControl auslesen"_s,
                                          twipsRect(0, 0, 15360, 11100), {.mainIcon = false});
     closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this);
     helpAndCloseCommands(frame.menuBar, this, u"MasterControl.htm#vonMC"_s);

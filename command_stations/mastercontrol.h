@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/transfer_gate.h"
 #include "command_stations/mastercontrol_liste.h"
 
@@ -17,8 +18,6 @@ class QMenu;
 class QPushButton;
 class Recordset;
 struct GridArray;
-
-inline const QString kMasterControl = QStringLiteral("frmMasterControl");
 
 // frmMasterControl: reads the MasterControl's locomotive list, shows each entry against `Lokomotiven`
 // and applies the chosen actions; entries with several matching locomotives are decided in the panel

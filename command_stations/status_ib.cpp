@@ -24,7 +24,7 @@ StatusIB::StatusIB(QWidget *parent) : QDialog(parent)
 {
     // Top left, 9360 by 5700 twips, in the configured window colour.
     const MenuFrame frame =
-        initMenuForm(*this, u"frmStatus_IB"_s, u" IB-Status abfragen"_s, twipsRect(0, 0, 9360, 5700));
+        initMenuForm(*this, kStatusIB, u" IB-Status abfragen"_s, twipsRect(0, 0, 9360, 5700));
     closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_Schliessen"_s);
     // The window has no help topic: "&?" does nothing.
     helpCommand(frame.menuBar);

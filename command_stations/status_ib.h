@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/transfer_gate.h"
 
 #include <QDialog>
@@ -12,8 +13,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 struct GridArray;
-
-inline const QString kStatusIB = QStringLiteral("frmStatus_IB");
 
 // frmStatus_IB: asks an IntelliBox for its version, status, baud rate and seven special options and
 // shows them decoded in eleven rows; power on, power off and the cold start go out directly.

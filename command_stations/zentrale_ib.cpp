@@ -65,7 +65,7 @@ ZentraleIB::ZentraleIB(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips, in the configured window colour.
     const MenuFrame frame =
-        initMenuForm(*this, u"frmZentrale_IB"_s, u" DCC - CVs & IntelliBox"_s, twipsRect(0, 0, 15360, 11100));
+        initMenuForm(*this, kZentraleIB, u" DCC - CVs & IntelliBox"_s, twipsRect(0, 0, 15360, 11100));
     closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"Datei"_s), this, u"mnuDatei_Schliessen"_s);
     helpAndCloseCommands(frame.menuBar, this, u"Zentrale_IB.htm"_s);
     QWidget *client = frame.client;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "stations/programming_track.h"
 #include "kit/transfer_gate.h"
 
@@ -14,8 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 struct GridArray;
-
-inline const QString kZentraleIB = QStringLiteral("frmZentrale_IB");
 
 // frmZentrale_IB: reads and writes the CVs of a DCC decoder on the IntelliBox programming track, one
 // CV or a list of up to 14, and logs every completed transfer; the driving panel sits on its right.

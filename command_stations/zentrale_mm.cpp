@@ -63,7 +63,7 @@ private:
 ZentraleMM::ZentraleMM(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips; the window keeps its designed colours.
-    const MenuFrame frame = initMenuForm(*this, u"frmZentrale_MM"_s, u" fx- und mfx-Decoder programmieren"_s,
+    const MenuFrame frame = initMenuForm(*this, kZentraleMM, u" fx- und mfx-Decoder programmieren"_s,
                                          twipsRect(0, 0, 15360, 11100), {.windowColour = false});
     closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"Datei"_s), this, u"mnuDatei_Schliessen"_s);
     // The topic follows the chosen station.

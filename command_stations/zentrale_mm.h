@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/transfer_gate.h"
 
 #include <QDialog>
@@ -16,8 +17,6 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 struct GridArray;
-
-inline const QString kZentraleMM = QStringLiteral("frmZentrale_MM");
 
 // frmZentrale_MM: writes one register of an fx or mfx decoder through a ControlUnit 6021 or an
 // IntelliBox by a timed series of drive commands, with a status line for each step and a log of the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QDialog>
 
 class DataBinding;
@@ -21,8 +23,6 @@ private:
     DataBinding *m_Data = nullptr;
     Grid *m_DBTabelle = nullptr;
 };
-
-inline const QString kBestellungen = QStringLiteral("frmBestellungen");
 
 // The pale green of a delivered order.
 inline const QColor &deliveredColour()

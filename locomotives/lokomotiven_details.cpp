@@ -165,7 +165,7 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     for (int i = 1; i <= 8; ++i)
         onMenu(m_mnuDatei_LastLok[i], [this, i] { mnuDatei_LastLok_Click(i); });
     connect(m_btnDigAdr, &QToolButton::clicked, this,
-            guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
+            guarded([this] { WindowRegistry::instance().open(kAdressen, true, this); }));
 
     // Texts, pictures, drawings and the windows of the record's related data; each button and its popup
     // item run the same command.

@@ -1,6 +1,7 @@
 #include "wagons/jahres_waggons.h"
 
 #include "app/errors.h"
+#include "app/window_names.h"
 #include "kit/forms.h"
 #include "kit/hourglass.h"
 #include "kit/menus.h"
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 const YearlyList &insiderList()
 {
-    static const YearlyList list{u"Waggons_Insider"_s, u" Insider - Waggons"_s, 12060, 5355, 2430,
+    static const YearlyList list{kWaggonsInsider, u" Insider - Waggons"_s, 12060, 5355, 2430,
                                    QRect(150, 180, 1920, 4575), QRect(2610, 180, 9120, 4560),
                                    {u"Insider"_s, {}}};
     return list;
@@ -32,7 +33,7 @@ const YearlyList &insiderList()
 
 const YearlyList &magazineList()
 {
-    static const YearlyList list{u"Waggons_mMagazin"_s, u" märklin-Magazin"_s, 11835, 5055, 2205,
+    static const YearlyList list{kWaggonsMagazin, u" märklin-Magazin"_s, 11835, 5055, 2205,
                                    QRect(180, 180, 1995, 3555), QRect(2430, 180, 9120, 4515),
                                    {u"mMagazin"_s, u"mm"_s}};
     return list;

@@ -117,7 +117,7 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     onMenu(m_mnuPopUp_XL, [this] { btnXL_Click(); });
     onMenu(m_mnuPopUp_Vorbild, [this] { btnVorbild_Click(); });
     connect(m_btnDigAdr, &QToolButton::clicked, this,
-            guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
+            guarded([this] { WindowRegistry::instance().open(kAdressen, true, this); }));
 
     load();
 }

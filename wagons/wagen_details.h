@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "app/decoder_link.h"
 #include "kit/pictogram_stepper.h"
 #include "app/registry.h"
@@ -114,5 +115,3 @@ private:
     QAction *m_mnuPopUp_Vorbild = nullptr;
     QAction *m_mnuPopUp_duplizieren = nullptr;
 };
-
-inline const QString kWagenDetails = QStringLiteral("frmWagen_Details");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "app/registry.h"
 
 #include <QDialog>
@@ -41,5 +42,3 @@ private:
     // is not an activation of the window.
     bool m_lostToBox = false;
 };
-
-inline const QString kWaggonsWuensche = QStringLiteral("Waggons_Wünsche");
