@@ -33,6 +33,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus();
+    void buildControls();
+    void load();
     void subLeseTabellenEin();
     bool assignDatabaseFolder(const QString &folder);
     void SSTab_Click(int tab);

@@ -7,6 +7,7 @@
 
 class Grid;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 struct GridArray;
 
@@ -19,6 +20,9 @@ public:
     explicit Reorganisation(QWidget *parent = nullptr);
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnReo_Click();
 
     Grid *m_grdReo = nullptr;

@@ -13,6 +13,7 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 struct GridArray;
 
@@ -26,6 +27,9 @@ public:
     ~Adressen() override;
 
 private:
+    void buildControls(QWidget *client);
+    void buildMenus(QMenuBar *bar);
+    void load();
     void btnOK_Click();
     void btnPruefen_Click();
     void btnPlusMinus_Click(int index);

@@ -15,6 +15,7 @@ class QEventLoop;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class Recordset;
 struct GridArray;
@@ -36,6 +37,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnMCAuslesen_Click();
     void btnUebertragen_Click();
     void readOut();

@@ -11,6 +11,7 @@
 class Grid;
 class QFrame;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 struct GridArray;
 
@@ -29,6 +30,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnStart_Click();
     void btnPower_Click(int index);
     void btnReset_Click();

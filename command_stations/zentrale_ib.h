@@ -13,6 +13,7 @@ class Grid;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 struct GridArray;
 
@@ -31,6 +32,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnEinzelnLesen_Click();
     void btnEinzelnSchreiben_Click();
     void btnMehrereLesen_Click();

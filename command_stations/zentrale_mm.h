@@ -13,6 +13,7 @@ class Grid;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -37,6 +38,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnUnit_Click(int index);
     void optTyp_Click(int index);
     void lstRegister_Click();
