@@ -67,6 +67,8 @@ private:
     QMenu *m_mnuIB = nullptr;
     QAction *m_mnuDatei_Export = nullptr;
     QAction *m_mnuDatei_Import = nullptr;
+    // The commands that change the rows; a transfer switches them off while it runs.
+    QList<QAction *> m_rowCommands;
     Grid *m_grdCV = nullptr;
     QPlainTextEdit *m_txtBemerkung = nullptr;
     QComboBox *m_cmbProtokolle = nullptr;
