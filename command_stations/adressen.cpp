@@ -83,7 +83,7 @@ void Adressen::buildControls(QWidget *client)
     m_btnOK = place<QPushButton>(m_pnlVerwendet, u"btnOK"_s, 3840, 360, 2250, 405);
     m_btnOK->setText(u"OK"_s);
     m_btnOK->setToolTip(u" ermittelt alle verwendeten digitalen Adressen "_s);
-    connect(m_btnOK, &QPushButton::clicked, this, [this] { runGuarded([this] { btnOK_Click(); }); });
+    connect(m_btnOK, &QPushButton::clicked, this, guarded([this] { btnOK_Click(); }));
     const QStringList tables{u"Lokomotiven"_s, u"Wagen"_s};
     for (int i = 1; i <= 2; ++i) {
         auto *mark = place<QCheckBox>(m_pnlVerwendet, arrayName(u"chkMark"_s, i), 3840, 870 + (i - 1) * 315, 2250, 255);
@@ -101,20 +101,20 @@ void Adressen::buildControls(QWidget *client)
         auto *button = place<QPushButton>(m_fraEinzeln, arrayName(u"btnPlusMinus"_s, i), i == 0 ? 120 : 1530, 720, 600, 375);
         button->setText(i == 0 ? u"-"_s : u"+"_s);
         button->setToolTip(i == 0 ? u" nächstniedere Adresse prüfen "_s : u" nächsthöhere Adresse prüfen "_s);
-        connect(button, &QPushButton::clicked, this, [this, i] { runGuarded([this, i] { btnPlusMinus_Click(i); }); });
+        connect(button, &QPushButton::clicked, this, guarded([this, i] { btnPlusMinus_Click(i); }));
         m_btnPlusMinus.append(button);
     }
     m_btnPruefen = place<QPushButton>(m_fraEinzeln, u"btnPruefen"_s, 120, 1230, 2010, 405);
     m_btnPruefen->setText(u"prüfen"_s);
     m_btnPruefen->setToolTip(u" eingegebene Adresse prüfen "_s);
-    connect(m_btnPruefen, &QPushButton::clicked, this, [this] { runGuarded([this] { btnPruefen_Click(); }); });
+    connect(m_btnPruefen, &QPushButton::clicked, this, guarded([this] { btnPruefen_Click(); }));
     connect(m_txtDigAdr, &QLineEdit::textChanged, this, [this] { m_btnPruefen->setDefault(true); });
 
     m_btnErweitert = place<QPushButton>(m_pnlVerwendet, u"btnErweitert"_s, 3840, 7335, 2250, 405);
     m_btnErweitert->setText(u"erweitert ..."_s);
     m_btnErweitert->setToolTip(u" freie Adress-Range anzeigen "_s);
     m_btnErweitert->setEnabled(false);
-    connect(m_btnErweitert, &QPushButton::clicked, this, [this] { runGuarded([this] { btnErweitert_Click(); }); });
+    connect(m_btnErweitert, &QPushButton::clicked, this, guarded([this] { btnErweitert_Click(); }));
 
     m_pnlFrei = place<QFrame>(client, u"pnlFrei"_s, 6330, 60, 4110, 7860);
     fillBackground(m_pnlFrei, workArea);
@@ -133,7 +133,7 @@ void Adressen::buildControls(QWidget *client)
     m_btnFrei = place<QPushButton>(m_pnlFrei, u"btnFrei"_s, 2160, 1800, 1800, 405);
     m_btnFrei->setText(u"OK"_s);
     m_btnFrei->setToolTip(u" ermittelt alle verwendeten digitalen Adressen "_s);
-    connect(m_btnFrei, &QPushButton::clicked, this, [this] { runGuarded([this] { btnFrei_Click(); }); });
+    connect(m_btnFrei, &QPushButton::clicked, this, guarded([this] { btnFrei_Click(); }));
     connect(m_txtvon, &QLineEdit::textChanged, this, [this] { m_btnFrei->setDefault(true); });
     connect(m_txtBis, &QLineEdit::textChanged, this, [this] { m_btnFrei->setDefault(true); });
 }
