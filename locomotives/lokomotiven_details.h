@@ -61,6 +61,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void connectControls();
     void load();
     void fillLists();
 

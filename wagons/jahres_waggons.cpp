@@ -66,9 +66,16 @@ YearlyWagons::YearlyWagons(const YearlyList &list, QWidget *parent) : QDialog(pa
 
     const MenuFrame frame = addMenuFrame(*this);
     buildMenus(frame.menuBar);
+    buildControls(frame.client);
+    load();
+    // Showing the window makes it the active one.
+    activate();
+}
 
-    const QRect g = list.grid;
-    m_DBTabelle = place<Grid>(frame.client, u"DBTabelle"_s, g.x(), g.y(), g.width(), g.height());
+void YearlyWagons::buildControls(QWidget *client)
+{
+    const QRect g = m_list.grid;
+    m_DBTabelle = place<Grid>(client, u"DBTabelle"_s, g.x(), g.y(), g.width(), g.height());
     m_DBTabelle->setColumns(yearColumns());
     m_DBTabelle->setAllowUpdate(true);
     m_DBTabelle->setAllowAddNew(true);
@@ -77,8 +84,8 @@ YearlyWagons::YearlyWagons(const YearlyList &list, QWidget *parent) : QDialog(pa
     m_DBTabelle->setRowDividerColor(colourFromNumber(0x0091ED89));
     m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::HighlightRow);
 
-    const QRect p = list.picture;
-    m_Bild_Abbildung = place<QLabel>(frame.client, u"Bild_Abbildung"_s, p.x(), p.y(), p.width(), p.height());
+    const QRect p = m_list.picture;
+    m_Bild_Abbildung = place<QLabel>(client, u"Bild_Abbildung"_s, p.x(), p.y(), p.width(), p.height());
     m_Bild_Abbildung->setScaledContents(true);
     m_Bild_Abbildung->setFrameShape(QFrame::Box);
 
@@ -87,13 +94,14 @@ YearlyWagons::YearlyWagons(const YearlyList &list, QWidget *parent) : QDialog(pa
     m_DBTabelle->setBinding(m_Data);
     m_Data->watchWindow(this);
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] { DBTabelle_RowColChange(); });
+}
 
+void YearlyWagons::load()
+{
     MenueRechtsbuendig(this, 2);
-    m_Data->setRecordSource(list.name);
+    m_Data->setRecordSource(m_list.name);
     m_Data->refresh();
     resetPointer();
-    // Showing the window makes it the active one.
-    activate();
 }
 
 void YearlyWagons::buildMenus(QMenuBar *bar)

@@ -41,6 +41,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void connectControls();
     void load();
     QVariant field(const QString &name) const;
 

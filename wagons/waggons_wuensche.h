@@ -28,6 +28,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void buildControls();
     void load();
     void DBTabelle_RowColChange();
     void DBTabelle_DblClick(int row);
