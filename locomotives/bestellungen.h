@@ -17,6 +17,7 @@ public:
     explicit Bestellungen(QWidget *parent = nullptr);
 
 private:
+    void buildControls();
     void load();
 
     Panel *m_SSPanel1 = nullptr;
