@@ -65,7 +65,14 @@ ConfigurationPlacement storedPlacement()
 Konfiguration::Konfiguration(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     initForm(*this, kKonfiguration, u" Konfiguration"_s, twipsRect(0, 0, 15360, 11100));
+    // The tabs add their items to the file menu, and the tab control stands below the bar.
+    buildMenus();
+    buildControls();
+    load();
+}
 
+void Konfiguration::buildMenus()
+{
     m_menuBar = windowMenuBar(this);
     m_mnuDatei = barMenu(m_menuBar, u"mnuDatei"_s, u"Datei"_s);
     const QString marks[2] = {u"aktuellen Datensatz zum Löschen markieren"_s, u"Löschmarkierung entfernen"_s};
@@ -81,7 +88,10 @@ Konfiguration::Konfiguration(QWidget *parent) : QWidget(parent, Qt::Window)
     m_mnuBeenden = closeCommand(m_menuBar, this, u"mnuBeenden"_s);
     connect(m_mnuHilfe, &QAction::triggered, this, guarded([this] { mnuHilfe_Click(); }));
     m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+}
 
+void Konfiguration::buildControls()
+{
     const int top = pixelsToTwips(m_menuBar->height()) + 60;
     m_SSTab = place<QTabWidget>(this, u"SSTab"_s, 60, top, 15120, pixelsToTwips(height()) - top - 60);
     QVector<QWidget *> pages;
@@ -99,8 +109,11 @@ Konfiguration::Konfiguration(QWidget *parent) : QWidget(parent, Qt::Window)
     m_appearance = new AppearanceSettings(pages[5], [this] { applyWindowColour(); });
     m_serial = new SerialFrame(pages[5], 6360, 120);
     connect(m_SSTab, &QTabWidget::currentChanged, this, [this](int tab) { runGuarded([this, tab] { SSTab_Click(tab); }); });
+}
 
-    // The opening sequence; the window's place, icon and colour came with the form.
+// The opening sequence; the window's place, icon and colour came with the form.
+void Konfiguration::load()
+{
     MenueRechtsbuendig(this, 2);
     if (DatenbankFehlt) {
         m_SSTab->setTabEnabled(kListsTab, false);

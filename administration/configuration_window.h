@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -14,8 +16,6 @@ class QMenuBar;
 class QTabWidget;
 class SelectionListsTab;
 class SerialFrame;
-
-inline const QString kKonfiguration = QStringLiteral("frmKonfiguration");
 
 // frmKonfiguration: the one window for the application's settings, in six tabs. The tabs are built by
 // their own classes; the window holds the menu, the help, the opening and closing sequence, and the
@@ -33,6 +33,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus();
+    void buildControls();
+    void load();
     void subLeseTabellenEin();
     bool assignDatabaseFolder(const QString &folder);
     void SSTab_Click(int tab);

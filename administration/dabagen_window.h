@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QMainWindow>
 #include <array>
 
@@ -8,8 +10,6 @@ class QLabel;
 class QListWidget;
 class QMenuBar;
 class QPushButton;
-
-inline const QString kDaBaGen = QStringLiteral("frmDaBaGen");
 
 // frmDaBaGen: brings an older database up to the tables and fields of a release's reference database
 // (the work itself is in database_generator.h). The user walks through six steps, the current one

@@ -35,13 +35,22 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
 {
     initForm(*this, kReorganisation, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425),
              {.fixedSize = true});
-
-    closeItem(barMenu(menuBar(), u"mnuDatei"_s, u"&Datei"_s), this);
-    helpAndCloseCommands(menuBar(), this, u"Reorganisation.htm"_s);
-    MenueRechtsbuendig(this, 2);
-
+    buildMenus(menuBar());
     auto *client = new QWidget(this);
     setCentralWidget(client);
+    buildControls(client);
+    load();
+}
+
+void Reorganisation::buildMenus(QMenuBar *bar)
+{
+    closeItem(barMenu(bar, u"mnuDatei"_s, u"&Datei"_s), this);
+    helpAndCloseCommands(bar, this, u"Reorganisation.htm"_s);
+    MenueRechtsbuendig(this, 2);
+}
+
+void Reorganisation::buildControls(QWidget *client)
+{
     m_grdReo = place<Grid>(client, u"grdReo"_s, 120, 120, 8655, 9015);
     m_lblHinweis = place<QLabel>(client, u"lblHinweis"_s, 9000, 240, 4215, 2535);
     m_btnReo = place<QPushButton>(client, u"btnReo"_s, 9000, 8520, 4215, 615);
@@ -54,8 +63,11 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
     m_grdReo->setCaption(u" die folgenden Einträge stehen zum Löschen an:"_s);
     m_grdReo->setAllowUpdate(false);
     m_grdReo->setAllowAddNew(false);
+}
 
-    // Load: every marked record, listed while the window stays responsive.
+// Every marked record, listed while the window stays responsive.
+void Reorganisation::load()
+{
     m_arrReo = std::make_shared<GridArray>();
     if (!databaseIsOpen())
         throw AppError(91, u"Objektvariable oder With-Blockvariable nicht festgelegt"_s);

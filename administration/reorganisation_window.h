@@ -1,14 +1,15 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QMainWindow>
 #include <memory>
 
 class Grid;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 struct GridArray;
-
-inline const QString kReorganisation = QStringLiteral("frmReorganisation");
 
 // frmReorganisation: lists the records marked for deletion and, on request, purges them and compacts
 // the database (the work itself is in reorganisation.h).
@@ -19,6 +20,9 @@ public:
     explicit Reorganisation(QWidget *parent = nullptr);
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnReo_Click();
 
     Grid *m_grdReo = nullptr;

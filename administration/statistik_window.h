@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -7,8 +9,6 @@ class Grid;
 class QMenu;
 class QMenuBar;
 struct GridArray;
-
-inline const QString kStatistik = QStringLiteral("frmStatistik");
 
 // frmStatistik: the collection summarised by section and group (the figures come from statistics.h),
 // shown in pieces, in percent, or both with the section columns kept in a left pane.

@@ -49,27 +49,22 @@ Info::Info(QWidget *parent)
     // The contents take 6600 x 5520 twips; the frame comes on top.
     initForm(*this, kInfo, u" Info zu TrassenhofVerwaltung"_s, twipsRect(0, 0, 6690, 5985),
              {.windowColour = false, .fixedSize = true});
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colourFromNumber(0x8000000A));
-    setPalette(palette);
+    fillBackground(this, colourFromNumber(0x8000000A));
+    buildControls();
+    load();
+}
 
+void Info::buildControls()
+{
     auto *bannerPanel = place<QFrame>(this, u"picBanner"_s, 120, 120, 6360, 1080);
-    bannerPanel->setAutoFillBackground(true);
-    QPalette black = bannerPanel->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    bannerPanel->setPalette(black);
+    fillBackground(bannerPanel, Qt::black);
     auto *banner = new QLabel(bannerPanel);
     banner->setObjectName(u"imgBanner"_s);
     banner->setGeometry(twipRect(120, 60, 6120, 960));
     banner->setPixmap(bannerPicture(banner->size()));
 
-    QFont bold = font();
-    bold.setBold(true);
-    auto caption = [&](const QString &name, const QString &text, int top) {
-        auto *label = place<QLabel>(this, name, 240, top, 2760, 255);
-        label->setText(text);
-        label->setFont(bold);
+    auto caption = [this](const QString &name, const QString &text, int top) {
+        placeLabel(this, name, text, 240, top, 2760, 255, LabelWeight::Bold);
     };
     caption(u"lblVersionTitel"_s, u"Version: "_s, 1380);
     caption(u"lblDbSizeTitel"_s, u"Datenbank"_s, 1740);
@@ -108,8 +103,6 @@ Info::Info(QWidget *parent)
     connect(link, &QLabel::linkActivated, this, [](const QString &url) {
         runGuarded([&url] { shell::openWebAddress(url); });
     });
-
-    load();
 }
 
 void Info::load()

@@ -30,6 +30,7 @@ public:
     explicit Info(QWidget *parent = nullptr);
 
 private:
+    void buildControls();
     void load();
 
     QLabel *m_lblVersion = nullptr;

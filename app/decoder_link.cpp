@@ -180,7 +180,7 @@ void DecoderLink::pick(const QString &modeWord)
 
 void DecoderLink::setUpByHand()
 {
-    if (!WindowRegistry::instance().has(kCvTableWindow))
+    if (!WindowRegistry::instance().has(kLokomotivenDecoder))
         return;
     Database &db = currentDatabase();
     // One above every number in use anywhere, so that rows of a purged decoder never meet a new one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -102,10 +104,6 @@ private:
     std::function<void()> m_afterLink;
 };
 
-// The names under which the decoder windows are registered.
-inline const QString kDecoderUebersicht = QStringLiteral("frmDecoder_Uebersicht");
-inline const QString kDecoderDetails = QStringLiteral("frmDecoder_Details");
-inline const QString kCvTableWindow = QStringLiteral("frmLokomotiven_Decoder");
 // Besides the decoder number (slot 1) and the type key to seed a new table (slot 2), the CV table reads
 // the decoder maker and type its opener shows (slots 3 and 4), which its export proposes as file name
 // (openLokomotivenDecoder writes them and empties them when the table has closed).

@@ -2,6 +2,7 @@
 
 
 #include "app/config.h"
+#include "app/window_names.h"
 #include "app/errors.h"
 #include "app/registry.h"
 #include "app/state.h"
@@ -25,11 +26,11 @@ const QString kTitle = u" Tabelle nach Excel exportieren..."_s;
 QString callerOf(const QString &sheetName)
 {
     if (sheetName == u"Lokomotiven")
-        return u"frmLokomotiven_Uebersicht"_s;
+        return kLokomotivenUebersicht;
     if (sheetName == u"Wagen")
-        return u"frmWagen_Uebersicht"_s;
+        return kWagenUebersicht;
     if (sheetName == u"Zubehoer")
-        return u"frmZubehoer"_s;
+        return kZubehoer;
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/backup.h"
 #include "app/config.h"
+#include "app/window_names.h"
 #include "app/errors.h"
 #include "kit/help_key.h"
 #include "kit/forms.h"
@@ -81,7 +82,7 @@ Hauptmenu::Hauptmenu(ShellEnvironment &environment, QWidget *parent)
       m_v24(std::make_unique<V24Installation>(*m_serialPort))
 {
     g_instance = this;
-    setObjectName(u"frmHauptmenu"_s);
+    setObjectName(kHauptmenu);
     setWindowTitle(u" Trassenhof Verwaltung"_s);
     setFont(formFont(FormFace::Arial));
     // The designed icon, until a TrassenhofIcon.ico in the program folder replaces it.
@@ -300,8 +301,8 @@ void Hauptmenu::openWindow(const QString &name, bool modal, bool hourglass)
         resetPointer();
 }
 
-void Hauptmenu::subWaggonsG10Zeigen() { openWindow(u"frmWaggons_G10"_s, true, false); }
-void Hauptmenu::subWaggonsInsiderZeigen() { openWindow(u"Waggons_Insider"_s, false, true); }
+void Hauptmenu::subWaggonsG10Zeigen() { openWindow(kWaggonsG10, true, false); }
+void Hauptmenu::subWaggonsInsiderZeigen() { openWindow(kWaggonsInsider, false, true); }
 
 void Hauptmenu::setDatabaseMenuEnabled(bool enabled)
 {

@@ -44,6 +44,8 @@ private:
     int m_index;
 };
 
+inline const QString kHauptmenu = QStringLiteral("frmHauptmenu");
+
 // frmHauptmenu: the window the application starts with and ends with. Every other window is opened
 // from its menus and pictograms through the window registry; its closing is the shut-down.
 class Hauptmenu final : public QMainWindow, public ActivatableWindow

@@ -20,7 +20,12 @@ QString Notizen::notesFile() { return joinPath(programFolder(), u"maerklin.mdb"_
 Notizen::Notizen(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     initForm(*this, kNotizen, u" Notizen "_s, twipsRect(60, 345, 11880, 8115), {.windowColour = false});
+    buildControls();
+    load();
+}
 
+void Notizen::buildControls()
+{
     m_Textfeld = place<QPlainTextEdit>(this, u"Textfeld"_s, 300, 330, 11265, 7395);
     m_Textfeld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette palette = m_Textfeld->palette();
@@ -30,8 +35,16 @@ Notizen::Notizen(QWidget *parent) : QWidget(parent, Qt::Window)
     QFont font(u"Arial"_s);
     font.setPointSize(9);
     m_Textfeld->setFont(font);
+}
 
-    load();
+Notizen::~Notizen() = default;
+
+void Notizen::load()
+{
+    // Near the top-left corner, as tall as the screen but for 420 twips.
+    const int screenHeight = screen() ? screen()->geometry().height() : 0;
+    setOuterGeometry(this, twipRect(6, 6, 12000, screenHeight * kTwipsPerPixel - 420));
+    resetPointer();
 
     if (!QFileInfo(notesFile()).isFile()) {
         // Without its file the window says so and stays empty.
@@ -56,14 +69,4 @@ Notizen::Notizen(QWidget *parent) : QWidget(parent, Qt::Window)
     });
     if (!opened)
         m_Textfeld->setReadOnly(true);
-}
-
-Notizen::~Notizen() = default;
-
-void Notizen::load()
-{
-    // Near the top-left corner, as tall as the screen but for 420 twips.
-    const int screenHeight = screen() ? screen()->geometry().height() : 0;
-    setOuterGeometry(this, twipRect(6, 6, 12000, screenHeight * kTwipsPerPixel - 420));
-    resetPointer();
 }

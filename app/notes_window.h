@@ -20,6 +20,7 @@ public:
     static QString notesFile();
 
 private:
+    void buildControls();
     void load();
 
     QPlainTextEdit *m_Textfeld = nullptr;

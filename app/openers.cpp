@@ -1,6 +1,7 @@
 #include "app/openers.h"
 
 #include "app/config.h"
+#include "app/window_names.h"
 #include "app/decoder_link.h"
 #include "app/picture_viewer.h"
 #include "app/registry.h"
@@ -12,19 +13,19 @@ using namespace Qt::StringLiterals;
 bool openLokomotivenDetails(qint32 lokId, QWidget *opener)
 {
     LokID = lokId;
-    return WindowRegistry::instance().open(u"frmLokomotiven_Details"_s, true, opener);
+    return WindowRegistry::instance().open(kLokomotivenDetails, true, opener);
 }
 
 bool openReparaturen(qint32 lokId, QWidget *opener)
 {
     LokID = lokId;
-    return WindowRegistry::instance().open(u"frmReparaturen"_s, true, opener);
+    return WindowRegistry::instance().open(kReparaturen, true, opener);
 }
 
 bool openErsatzteile(const QString &bestNr, QWidget *opener)
 {
     Uebergabe[1] = u"ET"_s + bestNr;
-    const bool opened = WindowRegistry::instance().open(u"frmErsatzteile"_s, true, opener);
+    const bool opened = WindowRegistry::instance().open(kErsatzteile, true, opener);
     Uebergabe[1] = QString();
     return opened;
 }
@@ -35,7 +36,7 @@ bool openVorbildDetails(const QString &baureihe, const QString &antrieb, QWidget
     Uebergabe[2] = QString(currentConfiguration().PfadVorbildzeichnung + u"\\"_s);
     Uebergabe[3] = u"Baureihe"_s;
     Uebergabe[4] = antrieb;
-    const bool opened = WindowRegistry::instance().open(u"frmVorbild_Details"_s, true, opener);
+    const bool opened = WindowRegistry::instance().open(kVorbildDetails, true, opener);
     for (int slot = 1; slot <= 4; ++slot)
         Uebergabe[slot] = QString();
     return opened;
@@ -44,7 +45,7 @@ bool openVorbildDetails(const QString &baureihe, const QString &antrieb, QWidget
 bool openWagenDetails(qint32 wagenId, QWidget *opener)
 {
     WagenID = wagenId;
-    return WindowRegistry::instance().open(u"frmWagen_Details"_s, true, opener);
+    return WindowRegistry::instance().open(kWagenDetails, true, opener);
 }
 
 bool openAbbildung(const QString &path, const QString &caption, QWidget *opener)
@@ -60,7 +61,7 @@ std::optional<QString> openTextEditor(const QString &captionValue, const QString
 bool openInformationen(QWidget *opener)
 {
     Uebergabe[2] = u"Informationen"_s;
-    return WindowRegistry::instance().open(u"frmText"_s, true, opener);
+    return WindowRegistry::instance().open(kText, true, opener);
 }
 
 bool openVorbildDetails(const QString &key, const QString &folder, const QString &keyName, const QString &kind,
@@ -70,7 +71,7 @@ bool openVorbildDetails(const QString &key, const QString &folder, const QString
     Uebergabe[2] = folder;
     Uebergabe[3] = keyName;
     Uebergabe[4] = kind;
-    const bool opened = WindowRegistry::instance().open(u"frmVorbild_Details"_s, true, opener);
+    const bool opened = WindowRegistry::instance().open(kVorbildDetails, true, opener);
     for (int slot = 1; slot <= 4; ++slot)
         Uebergabe[slot] = QString();
     return opened;
@@ -80,7 +81,7 @@ QString pickDecoder(const QString &current, const QString &mode, QWidget *opener
 {
     Uebergabe[1] = current;
     Uebergabe[2] = mode;
-    WindowRegistry::instance().open(u"frmDecoder_Uebersicht"_s, true, opener);
+    WindowRegistry::instance().open(kDecoderUebersicht, true, opener);
     const QString picked = Uebergabe[1].toString();
     Uebergabe[1] = QString();
     return picked;
@@ -94,7 +95,7 @@ bool openLokomotivenDecoder(double decoderNr, std::optional<qint64> typKey, cons
         Uebergabe[2] = *typKey;
     Uebergabe[kCvTableMakerSlot] = hersteller;
     Uebergabe[kCvTableTypeSlot] = typ;
-    const bool opened = WindowRegistry::instance().open(u"frmLokomotiven_Decoder"_s, true, opener);
+    const bool opened = WindowRegistry::instance().open(kLokomotivenDecoder, true, opener);
     Uebergabe[kCvTableMakerSlot] = QVariant();
     Uebergabe[kCvTableTypeSlot] = QVariant();
     return opened;
@@ -102,5 +103,5 @@ bool openLokomotivenDecoder(double decoderNr, std::optional<qint64> typKey, cons
 
 bool openDecoderDetails(QWidget *opener)
 {
-    return WindowRegistry::instance().open(u"frmDecoder_Details"_s, true, opener);
+    return WindowRegistry::instance().open(kDecoderDetails, true, opener);
 }

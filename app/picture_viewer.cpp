@@ -42,6 +42,13 @@ Abbildung::Abbildung(QWidget *parent) : QDialog(parent, Qt::Tool)
     initForm(*this, kAbbildung, {}, twipsRect(0, 0, 4800, 3600), {.fixedSize = true});
     setAttribute(Qt::WA_DeleteOnClose);
 
+    buildControls();
+    buildMenus();
+    load();
+}
+
+void Abbildung::buildControls()
+{
     m_picAbbildung = place<QWidget>(this, u"picAbbildung"_s, 60, 90, 4530, 3030);
     m_imgAbbildung = place<QLabel>(m_picAbbildung, u"imgAbbildung"_s, 0, 0, 0, 0);
     m_imgAbbildung->move(pixels(-30), pixels(-30));
@@ -60,6 +67,24 @@ Abbildung::Abbildung(QWidget *parent) : QDialog(parent, Qt::Tool)
     m_scrV->setRange(0, 0);
     m_scrV->hide();
 
+    m_picAbbildung->installEventFilter(this);
+    m_imgAbbildung->installEventFilter(this);
+    connect(m_scrH, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_layout) {
+            m_layout->scrollHorizontally(value);
+            apply();
+        }
+    });
+    connect(m_scrV, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_layout) {
+            m_layout->scrollVertically(value);
+            apply();
+        }
+    });
+}
+
+void Abbildung::buildMenus()
+{
     // The viewer's popup; its items carry no names of their own.
     m_mnuPopUp = windowPopupMenu(this, u"mnuPopUp"_s);
     const auto item = [this](const QString &caption, auto command) {
@@ -75,23 +100,6 @@ Abbildung::Abbildung(QWidget *parent) : QDialog(parent, Qt::Tool)
     item(u"Bild bearbeiten"_s, [this] { editPicture(); });
     menuSeparator(m_mnuPopUp);
     item(u"s&chließen"_s, [this] { close(); });
-
-    m_picAbbildung->installEventFilter(this);
-    m_imgAbbildung->installEventFilter(this);
-    connect(m_scrH, &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_layout) {
-            m_layout->scrollHorizontally(value);
-            apply();
-        }
-    });
-    connect(m_scrV, &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_layout) {
-            m_layout->scrollVertically(value);
-            apply();
-        }
-    });
-
-    load();
 }
 
 void Abbildung::load()
@@ -227,7 +235,7 @@ bool openPictureViewer(const QString &path, QWidget *opener, const QString &capt
 {
     Uebergabe[1] = path;
     g_nextCaption = caption;
-    const bool opened = WindowRegistry::instance().open(u"frmAbbildung"_s, true, opener);
+    const bool opened = WindowRegistry::instance().open(kAbbildung, true, opener);
     g_nextCaption.clear();
     return opened;
 }

@@ -123,7 +123,12 @@ Printers::Printers(Printer &printer, PrinterSystem &system, QWidget *parent)
     initForm(*this, kPrinters, u" Drucken"_s, twipsRect(0, 0, 8790, 5700),
              {.windowColour = false, .mainIcon = false, .controlBox = false, .setPosition = false, .fixedSize = true});
     setWindowIcon(QIcon(drawPicture(u"Drucker_1"_s)));
+    buildControls();
+    load();
+}
 
+void Printers::buildControls()
+{
     m_tstTab = place<QTabWidget>(this, u"tstTab"_s, 60, 60, 8670, 4860);
     const QStringList pages{u"allgemein"_s, u"Layout"_s, u"Fonts"_s, u"Schriftfarbe"_s, u"Hinweis"_s};
     for (const QString &caption : pages) {
@@ -145,8 +150,6 @@ Printers::Printers(Printer &printer, PrinterSystem &system, QWidget *parent)
     connect(m_cmdDrucken, &QPushButton::clicked, this, &Printers::cmdDrucken_Click);
     connect(m_cmdAbbrechen, &QPushButton::clicked, this, &Printers::cmdAbbrechen_Click);
     setCancelButton(*this, m_cmdAbbrechen);
-
-    load();
 }
 
 void Printers::buildGeneral(QWidget *page)
@@ -485,10 +488,10 @@ bool printDialog(QWidget *opener, int orientation)
     printer.setOrientation(orientation);
     printer.setDocumentName(opener ? opener->objectName() : QString());
     WindowRegistry &registry = WindowRegistry::instance();
-    if (!registry.has(u"frmPrinters"_s))
+    if (!registry.has(kPrinters))
         registerPrintWindows();
     // A dialog that could not be loaded chose nothing: nothing is printed.
-    if (!registry.open(u"frmPrinters"_s, true, opener))
+    if (!registry.open(kPrinters, true, opener))
         return false;
     return !DruckAbgebrochen;
 }

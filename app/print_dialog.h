@@ -44,6 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildControls();
     void buildGeneral(QWidget *page);
     void buildLayout(QWidget *page);
     void buildFonts(QWidget *page);

@@ -69,6 +69,13 @@ Text::Text(QWidget *parent) : QDialog(parent)
     m_menuBar = frame.menuBar;
     m_client = frame.client;
 
+    buildControls();
+    buildMenus();
+    load();
+}
+
+void Text::buildControls()
+{
     m_Data = std::make_unique<DataBinding>();
     m_Data->setObjectName(u"Data"_s);
     m_DBTabelle = place<Grid>(m_client, u"DBTabelle"_s, 120, 465, 5595, 9840);
@@ -79,20 +86,6 @@ Text::Text(QWidget *parent) : QDialog(parent)
     m_cmbFontsize->setEditable(true);
     m_cmbFontsize->setInsertPolicy(QComboBox::NoInsert);
     buildToolbar(m_client);
-    buildMenus();
-
-    MenueRechtsbuendig(this, 2);
-
-    if (m_catalogue)
-        loadCatalogue();
-    else
-        loadDescription();
-
-    const int left = m_catalogue ? 5850 : 90;
-    m_txtText->setGeometry(twipRect(left, kTextTop, kTextWidth, kTextHeight));
-    m_cmbFonts->move(twipsToPixels(left + 15), m_cmbFonts->y());
-    m_cmbFontsize->move(twipsToPixels(left + 15 + 2730), m_cmbFontsize->y());
-    m_pnlToolbar->move(twipsToPixels(left + 3750), m_pnlToolbar->y());
 
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
@@ -120,6 +113,22 @@ Text::Text(QWidget *parent) : QDialog(parent)
     m_txtText->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_txtText, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_mnuPopUp->popup(m_txtText->mapToGlobal(pos)); });
+}
+
+void Text::load()
+{
+    MenueRechtsbuendig(this, 2);
+
+    if (m_catalogue)
+        loadCatalogue();
+    else
+        loadDescription();
+
+    const int left = m_catalogue ? 5850 : 90;
+    m_txtText->setGeometry(twipRect(left, kTextTop, kTextWidth, kTextHeight));
+    m_cmbFonts->move(twipsToPixels(left + 15), m_cmbFonts->y());
+    m_cmbFontsize->move(twipsToPixels(left + 15 + 2730), m_cmbFontsize->y());
+    m_pnlToolbar->move(twipsToPixels(left + 3750), m_pnlToolbar->y());
 }
 
 Text::~Text() = default;
@@ -363,7 +372,7 @@ std::optional<QString> editFormattedText(const QString &captionValue, const QStr
 {
     Uebergabe[1] = captionValue;
     Uebergabe[2] = text;
-    if (!WindowRegistry::instance().open(u"frmText"_s, true, opener))
+    if (!WindowRegistry::instance().open(kText, true, opener))
         return std::nullopt;
     // The editor hands an unchanged text back as it came.
     const QString edited = Uebergabe[2].toString();

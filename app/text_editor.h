@@ -54,7 +54,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildControls();
     void buildMenus();
+    void load();
     void buildToolbar(QWidget *client);
     void loadCatalogue();
     void loadDescription();

@@ -73,7 +73,6 @@ const Overview kOverviews[] = {
 };
 
 const QString kDetailCommand = u"mnuDatenbank_Lokomotiven_Details"_s;
-const QString kDetailWindow = u"frmLokomotiven_Details"_s;
 
 // The process's resident memory and its peak since the last reset, in MiB, from /proc/self/status.
 double statusMiB(const char *key)
@@ -201,7 +200,7 @@ DetailRun runDetails(Hauptmenu &main)
     QElapsedTimer timer;
     // The window lets events through while it loads: it is measured once it is there and shown.
     std::function<void()> measured = [&] {
-        QWidget *window = WindowRegistry::instance().openWindow(kDetailWindow);
+        QWidget *window = WindowRegistry::instance().openWindow(kLokomotivenDetails);
         if (!window || !window->isVisible()) {
             QTimer::singleShot(1, measured);
             return;

@@ -28,21 +28,6 @@ namespace {
 
 const QString kFreeCaption = u" freie digitale Adressen suchen ..."_s;
 
-void setBackgroundColour(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
-QLabel *beschriftung(QWidget *parent, const QString &name, const QString &text, int l, int t, int w, int h)
-{
-    auto *label = place<QLabel>(parent, name, l, t, w, h);
-    label->setText(text);
-    return label;
-}
-
 QLineEdit *numberBox(QWidget *parent, const QString &name, int l, int t, int w, int h, int length)
 {
     auto *box = place<QLineEdit>(parent, name, l, t, w, h);
@@ -67,16 +52,20 @@ void readGrid(Grid *grid)
 
 Adressen::Adressen(QWidget *parent) : QDialog(parent)
 {
-    const MenuFrame frame = initMenuForm(*this, u"frmAdressen"_s, u" Tools"_s, twipsRect(0, 0, 6450, 8760),
-                                            {.fixedSize = true});
-    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_beenden"_s);
-    helpAndCloseCommands(frame.menuBar, this, u"digitaleAdressen.htm"_s, u"mnuBeenden"_s);
-    QWidget *client = frame.client;
+    const MenuFrame frame = initMenuForm(*this, kAdressen, u" Tools"_s, twipsRect(0, 0, 6450, 8760),
+                                         {.fixedSize = true});
+    buildControls(frame.client);
+    buildMenus(frame.menuBar);
+    load();
+}
+
+void Adressen::buildControls(QWidget *client)
+{
     const QColor workArea = workAreaColour();
 
     m_pnlVerwendet = place<QFrame>(client, u"pnlVerwendet"_s, 60, 60, 6210, 7860);
-    setBackgroundColour(m_pnlVerwendet, workArea);
-    beschriftung(m_pnlVerwendet, u"lblVerwendet"_s, u"verwendete digitale Adressen"_s, 120, 60, 3600, 255);
+    fillBackground(m_pnlVerwendet, workArea);
+    placeLabel(m_pnlVerwendet, u"lblVerwendet"_s, u"verwendete digitale Adressen"_s, 120, 60, 3600, 255);
     m_grdAdressen = place<Grid>(m_pnlVerwendet, u"grdAdressen"_s, 120, 360, 3600, 7380);
     m_arrVerwendet = std::make_shared<GridArray>();
     m_grdAdressen->setArray(m_arrVerwendet);
@@ -94,60 +83,69 @@ Adressen::Adressen(QWidget *parent) : QDialog(parent)
     m_btnOK = place<QPushButton>(m_pnlVerwendet, u"btnOK"_s, 3840, 360, 2250, 405);
     m_btnOK->setText(u"OK"_s);
     m_btnOK->setToolTip(u" ermittelt alle verwendeten digitalen Adressen "_s);
-    connect(m_btnOK, &QPushButton::clicked, this, [this] { runGuarded([this] { btnOK_Click(); }); });
+    connect(m_btnOK, &QPushButton::clicked, this, guarded([this] { btnOK_Click(); }));
     const QStringList tables{u"Lokomotiven"_s, u"Wagen"_s};
     for (int i = 1; i <= 2; ++i) {
         auto *mark = place<QCheckBox>(m_pnlVerwendet, arrayName(u"chkMark"_s, i), 3840, 870 + (i - 1) * 315, 2250, 255);
         mark->setText(tables.at(i - 1));
-        setBackgroundColour(mark, workArea);
+        fillBackground(mark, workArea);
         connect(mark, &QCheckBox::clicked, this, [this] { m_grdAdressen->refreshRowStyles(); });
         m_chkMark.append(mark);
     }
 
     m_fraEinzeln = place<QGroupBox>(m_pnlVerwendet, u"fraEinzeln"_s, 3840, 1620, 2250, 1800);
     m_fraEinzeln->setTitle(u" Adresse prüfen "_s);
-    setBackgroundColour(m_fraEinzeln, workArea);
+    fillBackground(m_fraEinzeln, workArea);
     m_txtDigAdr = numberBox(m_fraEinzeln, u"txtDigAdr"_s, 120, 300, 2010, 315, 6);
     for (int i = 0; i < 2; ++i) {
         auto *button = place<QPushButton>(m_fraEinzeln, arrayName(u"btnPlusMinus"_s, i), i == 0 ? 120 : 1530, 720, 600, 375);
         button->setText(i == 0 ? u"-"_s : u"+"_s);
         button->setToolTip(i == 0 ? u" nächstniedere Adresse prüfen "_s : u" nächsthöhere Adresse prüfen "_s);
-        connect(button, &QPushButton::clicked, this, [this, i] { runGuarded([this, i] { btnPlusMinus_Click(i); }); });
+        connect(button, &QPushButton::clicked, this, guarded([this, i] { btnPlusMinus_Click(i); }));
         m_btnPlusMinus.append(button);
     }
     m_btnPruefen = place<QPushButton>(m_fraEinzeln, u"btnPruefen"_s, 120, 1230, 2010, 405);
     m_btnPruefen->setText(u"prüfen"_s);
     m_btnPruefen->setToolTip(u" eingegebene Adresse prüfen "_s);
-    connect(m_btnPruefen, &QPushButton::clicked, this, [this] { runGuarded([this] { btnPruefen_Click(); }); });
+    connect(m_btnPruefen, &QPushButton::clicked, this, guarded([this] { btnPruefen_Click(); }));
     connect(m_txtDigAdr, &QLineEdit::textChanged, this, [this] { m_btnPruefen->setDefault(true); });
 
     m_btnErweitert = place<QPushButton>(m_pnlVerwendet, u"btnErweitert"_s, 3840, 7335, 2250, 405);
     m_btnErweitert->setText(u"erweitert ..."_s);
     m_btnErweitert->setToolTip(u" freie Adress-Range anzeigen "_s);
     m_btnErweitert->setEnabled(false);
-    connect(m_btnErweitert, &QPushButton::clicked, this, [this] { runGuarded([this] { btnErweitert_Click(); }); });
+    connect(m_btnErweitert, &QPushButton::clicked, this, guarded([this] { btnErweitert_Click(); }));
 
     m_pnlFrei = place<QFrame>(client, u"pnlFrei"_s, 6330, 60, 4110, 7860);
-    setBackgroundColour(m_pnlFrei, workArea);
-    beschriftung(m_pnlFrei, u"lblFrei"_s, u"freie digitale Adressen"_s, 120, 60, 3800, 255);
+    fillBackground(m_pnlFrei, workArea);
+    placeLabel(m_pnlFrei, u"lblFrei"_s, u"freie digitale Adressen"_s, 120, 60, 3800, 255);
     m_grdFrei = place<Grid>(m_pnlFrei, u"grdFrei"_s, 120, 360, 1920, 7380);
     m_arrFrei = std::make_shared<GridArray>();
     m_grdFrei->setArray(m_arrFrei);
     m_grdFrei->setColumns({makeGridColumn({}, u"Adresse"_s, 1300)});
     readGrid(m_grdFrei);
-    beschriftung(m_pnlFrei, u"lblVon"_s, u"von"_s, 2160, 360, 1800, 255);
+    placeLabel(m_pnlFrei, u"lblVon"_s, u"von"_s, 2160, 360, 1800, 255);
     m_txtvon = numberBox(m_pnlFrei, u"txtvon"_s, 2160, 630, 1800, 315, 5);
     m_txtvon->setText(u"1"_s);
-    beschriftung(m_pnlFrei, u"lblBis"_s, u"bis"_s, 2160, 1050, 1800, 255);
+    placeLabel(m_pnlFrei, u"lblBis"_s, u"bis"_s, 2160, 1050, 1800, 255);
     m_txtBis = numberBox(m_pnlFrei, u"txtBis"_s, 2160, 1320, 1800, 315, 5);
     m_txtBis->setText(u"1000"_s);
     m_btnFrei = place<QPushButton>(m_pnlFrei, u"btnFrei"_s, 2160, 1800, 1800, 405);
     m_btnFrei->setText(u"OK"_s);
     m_btnFrei->setToolTip(u" ermittelt alle verwendeten digitalen Adressen "_s);
-    connect(m_btnFrei, &QPushButton::clicked, this, [this] { runGuarded([this] { btnFrei_Click(); }); });
+    connect(m_btnFrei, &QPushButton::clicked, this, guarded([this] { btnFrei_Click(); }));
     connect(m_txtvon, &QLineEdit::textChanged, this, [this] { m_btnFrei->setDefault(true); });
     connect(m_txtBis, &QLineEdit::textChanged, this, [this] { m_btnFrei->setDefault(true); });
+}
 
+void Adressen::buildMenus(QMenuBar *bar)
+{
+    closeItem(barMenu(bar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_beenden"_s);
+    helpAndCloseCommands(bar, this, u"digitaleAdressen.htm"_s, u"mnuBeenden"_s);
+}
+
+void Adressen::load()
+{
     runGuarded([this] { MenueRechtsbuendig(this, 2); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "command_stations/digitale_adressen.h"
 
 #include <QDialog>
@@ -12,10 +13,9 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 struct GridArray;
-
-inline const QString kAdressen = QStringLiteral("frmAdressen");
 
 // frmAdressen: the digital addresses the collection's locomotives and wagons use, the check of one
 // address, and (once widened) the free addresses of a range. It only reads the database.
@@ -27,6 +27,9 @@ public:
     ~Adressen() override;
 
 private:
+    void buildControls(QWidget *client);
+    void buildMenus(QMenuBar *bar);
+    void load();
     void btnOK_Click();
     void btnPruefen_Click();
     void btnPlusMinus_Click(int index);

@@ -48,11 +48,17 @@ GridColumn column(const QString &caption, double width)
 MasterControl::MasterControl(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips, in the window colour; the window keeps its own icon.
-    const MenuFrame frame = initMenuForm(*this, u"frmMasterControl"_s, u" MasterControl auslesen"_s,
+    const MenuFrame frame = initMenuForm(*this, kMasterControl, u" MasterControl auslesen"_s,
                                          twipsRect(0, 0, 15360, 11100), {.mainIcon = false});
-    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this);
-    helpAndCloseCommands(frame.menuBar, this, u"MasterControl.htm#vonMC"_s);
-    QWidget *client = frame.client;
+    buildMenus(frame.menuBar);
+    buildControls(frame.client);
+    load();
+}
+
+void MasterControl::buildMenus(QMenuBar *bar)
+{
+    closeItem(barMenu(bar, u"mnuDatei"_s, u"&Datei"_s), this);
+    helpAndCloseCommands(bar, this, u"MasterControl.htm#vonMC"_s);
 
     // Menus of their own that the bar does not show.
     m_mnuPopUpMC = windowPopupMenu(this, u"mnuPopUpMC"_s, u"PopUpMC"_s);
@@ -69,7 +75,12 @@ MasterControl::MasterControl(QWidget *parent) : QDialog(parent)
     connect(popReconcile, &QAction::triggered, this, [this] { setAction(u"abgleichen"_s); });
     connect(popSkip, &QAction::triggered, this, [this] { setAction(u"ueberspringen"_s); });
     connect(popCancel, &QAction::triggered, this, [this] { setAction(u"abbrechen"_s); });
+    connect(popupRead, &QAction::triggered, this, [this] { btnMCAuslesen_Click(); });
+    connect(m_mnuPopUpMC_uebertragen, &QAction::triggered, this, [this] { btnUebertragen_Click(); });
+}
 
+void MasterControl::buildControls(QWidget *client)
+{
     m_btnMCAuslesen = place<QPushButton>(client, u"btnMCAuslesen"_s, 120, 120, 3015, 495);
     m_btnMCAuslesen->setText(u"MasterControl auslesen"_s);
     m_btnMCAuslesen->setToolTip(u" liest die Lokomotiv-Daten aus der MC-Datenbank "_s);
@@ -78,9 +89,7 @@ MasterControl::MasterControl(QWidget *parent) : QDialog(parent)
     m_btnUebertragen->setToolTip(u" überträgt die Daten in die Lokomotiv-Datenbank "_s);
     m_btnUebertragen->setEnabled(false);
     connect(m_btnMCAuslesen, &QPushButton::clicked, this, [this] { btnMCAuslesen_Click(); });
-    connect(popupRead, &QAction::triggered, this, [this] { btnMCAuslesen_Click(); });
     connect(m_btnUebertragen, &QPushButton::clicked, this, [this] { btnUebertragen_Click(); });
-    connect(m_mnuPopUpMC_uebertragen, &QAction::triggered, this, [this] { btnUebertragen_Click(); });
 
     m_grdMC = place<Grid>(client, u"grdMC"_s, 120, 735, 7335, 9600);
     // The columns fit the grid beside its vertical scroll bar: a click into "Aktion" must not scroll the
@@ -118,10 +127,7 @@ MasterControl::MasterControl(QWidget *parent) : QDialog(parent)
     connect(m_grdMC, &Grid::afterColEdit, this, [this] { m_grdMC->refreshRowStyles(); });
 
     m_pnlMehrfach = place<QFrame>(client, u"pnlMehrfach"_s, 7575, 120, 7575, 10215);
-    m_pnlMehrfach->setAutoFillBackground(true);
-    QPalette panel = m_pnlMehrfach->palette();
-    panel.setColor(QPalette::Window, windowColour());
-    m_pnlMehrfach->setPalette(panel);
+    fillBackground(m_pnlMehrfach, windowColour());
     m_btnAbgleich = place<QPushButton>(m_pnlMehrfach, u"btnAbgleich"_s, 120, 0, 3015, 495);
     m_btnAbgleich->setText(u"markierte Lokomotive abgleichen"_s);
     m_btnAbgleich->setToolTip(u" überträgt die Daten in die Lokomotiv-Datenbank "_s);
@@ -147,7 +153,10 @@ MasterControl::MasterControl(QWidget *parent) : QDialog(parent)
     m_imgAbbildung->setFrameShape(QFrame::Box);
     m_imgAbbildung->setScaledContents(true);
     m_pnlMehrfach->hide();
+}
 
+void MasterControl::load()
+{
     runGuarded([this] { MenueRechtsbuendig(this, 2); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/transfer_gate.h"
 #include "command_stations/mastercontrol_liste.h"
 
@@ -14,11 +15,10 @@ class QEventLoop;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class Recordset;
 struct GridArray;
-
-inline const QString kMasterControl = QStringLiteral("frmMasterControl");
 
 // frmMasterControl: reads the MasterControl's locomotive list, shows each entry against `Lokomotiven`
 // and applies the chosen actions; entries with several matching locomotives are decided in the panel
@@ -37,6 +37,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnMCAuslesen_Click();
     void btnUebertragen_Click();
     void readOut();

@@ -24,25 +24,32 @@ StatusIB::StatusIB(QWidget *parent) : QDialog(parent)
 {
     // Top left, 9360 by 5700 twips, in the configured window colour.
     const MenuFrame frame =
-        initMenuForm(*this, u"frmStatus_IB"_s, u" IB-Status abfragen"_s, twipsRect(0, 0, 9360, 5700));
-    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_Schliessen"_s);
-    // The window has no help topic: "&?" does nothing.
-    helpCommand(frame.menuBar);
-    closeCommand(frame.menuBar, this);
-    QWidget *client = frame.client;
+        initMenuForm(*this, kStatusIB, u" IB-Status abfragen"_s, twipsRect(0, 0, 9360, 5700));
+    buildMenus(frame.menuBar);
+    buildControls(frame.client);
+    load();
+}
 
+void StatusIB::buildMenus(QMenuBar *bar)
+{
+    closeItem(barMenu(bar, u"mnuDatei"_s, u"&Datei"_s), this, u"mnuDatei_Schliessen"_s);
+    // The window has no help topic: "&?" does nothing.
+    helpCommand(bar);
+    closeCommand(bar, this);
+}
+
+void StatusIB::buildControls(QWidget *client)
+{
     m_pnlIB = place<QFrame>(client, u"pnlIB"_s, 0, 0, 9240, 5070);
     m_imgIB = place<QLabel>(m_pnlIB, u"imgIB"_s, 120, 120, 1335, 1335);
     m_imgIB->setPixmap(stationPicture(2, m_imgIB->size()));
     m_imgIB->hide();
     m_btnStart = place<QPushButton>(m_pnlIB, u"btnStart"_s, 120, 120, 1335, 1335);
     m_btnStart->setToolTip(u" Status-Abfrage starten "_s);
-    auto *caption = place<QLabel>(m_pnlIB, u"lblIntelliBox"_s, 1575, 570, 2400, 375);
-    caption->setText(u"IntelliBox"_s);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    bold.setPointSize(12);
-    caption->setFont(bold);
+    auto *caption = placeLabel(m_pnlIB, u"lblIntelliBox"_s, u"IntelliBox"_s, 1575, 570, 2400, 375, LabelWeight::Bold);
+    QFont large = caption->font();
+    large.setPointSize(12);
+    caption->setFont(large);
     m_btnReset = place<QPushButton>(m_pnlIB, u"btnReset"_s, 6480, 120, 2640, 375);
     m_btnReset->setText(u"Reset / Kaltstart"_s);
     for (int i = 0; i < 2; ++i) {
@@ -55,8 +62,10 @@ StatusIB::StatusIB(QWidget *parent) : QDialog(parent)
     m_grdIB->setColumns({makeGridColumn({}, u"Beschreibung"_s, 2600), makeGridColumn({}, QString(), 6000)});
     connect(m_btnStart, &QPushButton::clicked, this, [this] { btnStart_Click(); });
     connect(m_btnReset, &QPushButton::clicked, this, [this] { stationCommand([this] { btnReset_Click(); }); });
+}
 
-    // Loading.
+void StatusIB::load()
+{
     MenueRechtsbuendig(this, 2);
     m_xaStatus = std::make_shared<GridArray>();
     m_xaStatus->resize(IbStatus::kRows, 2);

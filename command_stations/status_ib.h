@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/transfer_gate.h"
 
 #include <QDialog>
@@ -10,10 +11,9 @@
 class Grid;
 class QFrame;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 struct GridArray;
-
-inline const QString kStatusIB = QStringLiteral("frmStatus_IB");
 
 // frmStatus_IB: asks an IntelliBox for its version, status, baud rate and seven special options and
 // shows them decoded in eleven rows; power on, power off and the cold start go out directly.
@@ -30,6 +30,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnStart_Click();
     void btnPower_Click(int index);
     void btnReset_Click();

@@ -34,10 +34,9 @@ bool DigitFilter::eventFilter(QObject *watched, QEvent *event)
 
 void setLabelColours(QWidget *label, const QColor &text, const QColor &background)
 {
+    fillBackground(label, background);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Window, background);
-    label->setAutoFillBackground(true);
     label->setPalette(palette);
 }
 

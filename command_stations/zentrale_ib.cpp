@@ -30,33 +30,11 @@ namespace {
 
 constexpr int kListRows = 14;
 
-QLabel *caption(QWidget *parent, const QString &name, const QString &text, int l, int t, int w, int h,
-                bool bold = false)
-{
-    auto *label = place<QLabel>(parent, name, l, t, w, h);
-    label->setText(text);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, int l, int t, int w, int h)
 {
     auto *b = place<QPushButton>(parent, name, l, t, w, h);
     b->setText(text);
     return b;
-}
-
-void colourBackground(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Button, colour);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -65,17 +43,26 @@ ZentraleIB::ZentraleIB(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips, in the configured window colour.
     const MenuFrame frame =
-        initMenuForm(*this, u"frmZentrale_IB"_s, u" DCC - CVs & IntelliBox"_s, twipsRect(0, 0, 15360, 11100));
-    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"Datei"_s), this, u"mnuDatei_Schliessen"_s);
-    helpAndCloseCommands(frame.menuBar, this, u"Zentrale_IB.htm"_s);
-    QWidget *client = frame.client;
+        initMenuForm(*this, kZentraleIB, u" DCC - CVs & IntelliBox"_s, twipsRect(0, 0, 15360, 11100));
+    buildMenus(frame.menuBar);
+    buildControls(frame.client);
+    load();
+}
 
+void ZentraleIB::buildMenus(QMenuBar *bar)
+{
+    closeItem(barMenu(bar, u"mnuDatei"_s, u"Datei"_s), this, u"mnuDatei_Schliessen"_s);
+    helpAndCloseCommands(bar, this, u"Zentrale_IB.htm"_s);
+}
+
+void ZentraleIB::buildControls(QWidget *client)
+{
     m_pnlEinzeln = place<QFrame>(client, u"pnlEinzeln"_s, 120, 120, 10215, 10080);
     m_pnlEinzeln->setFrameShape(QFrame::Panel);
     m_pnlEinzeln->setFrameShadow(QFrame::Raised);
     QWidget *p = m_pnlEinzeln;
-    caption(p, u"lblEinzeln"_s, u"einzelne CV"_s, 120, 90, 2400, 285, true);
-    caption(p, u"lblCV"_s, u"CV"_s, 120, 540, 600, 255);
+    placeLabel(p, u"lblEinzeln"_s, u"einzelne CV"_s, 120, 90, 2400, 285, LabelWeight::Bold);
+    placeLabel(p, u"lblCV"_s, u"CV"_s, 120, 540, 600, 255);
     m_txtEinzelnCV = place<QLineEdit>(p, u"txtEinzelnCV"_s, 720, 510, 975, 315);
     m_txtEinzelnCV->setText(u"1"_s);
     m_txtEinzelnCV->setMaxLength(5);
@@ -87,7 +74,7 @@ ZentraleIB::ZentraleIB(QWidget *parent) : QDialog(parent)
     m_lblEinzelnWert->setAlignment(Qt::AlignCenter);
     m_lblEinzelnWert->setToolTip(u" aktueller Wert der CV "_s);
     setLabelColours(m_lblEinzelnWert, Qt::cyan, Qt::black);
-    caption(p, u"lblWert"_s, u"Wert"_s, 120, 960, 600, 255);
+    placeLabel(p, u"lblWert"_s, u"Wert"_s, 120, 960, 600, 255);
     m_txtEinzelnSchreiben = place<QLineEdit>(p, u"txtEinzelnSchreiben"_s, 720, 930, 975, 315);
     m_txtEinzelnSchreiben->setText(u"0"_s);
     m_txtEinzelnSchreiben->setMaxLength(3);
@@ -97,14 +84,14 @@ ZentraleIB::ZentraleIB(QWidget *parent) : QDialog(parent)
     m_btnEinzelnSchreiben->setToolTip(u" schreibt den Wert in die CV "_s);
     m_btnAbbrechen = button(p, u"btnAbbrechen"_s, u"&abbrechen"_s, 3120, 915, 1215, 345);
     m_btnAbbrechen->setToolTip(u" bricht die Übertragung ab "_s);
-    caption(p, u"lblAntwort"_s, u"Antwort von der IB"_s, 4560, 240, 5415, 255);
+    placeLabel(p, u"lblAntwort"_s, u"Antwort von der IB"_s, 4560, 240, 5415, 255);
     m_lblEmpfangstext = place<QLabel>(p, u"lblEmpfangstext"_s, 4560, 510, 5415, 750);
     m_lblEmpfangstext->setAlignment(Qt::AlignCenter);
     m_lblEmpfangstext->setFrameShape(QFrame::Panel);
     m_lblEmpfangstext->setFrameShadow(QFrame::Sunken);
     m_lblEmpfangstext->setToolTip(u" von der IB empfangener Text "_s);
 
-    caption(p, u"lblMehrere"_s, u"mehrere CV"_s, 120, 1560, 2400, 285, true);
+    placeLabel(p, u"lblMehrere"_s, u"mehrere CV"_s, 120, 1560, 2400, 285, LabelWeight::Bold);
     m_grdCVs = place<Grid>(p, u"grdCVs"_s, 120, 1890, 6375, 4125);
     m_xaCVs = std::make_shared<GridArray>();
     m_xaCVs->resize(kListRows, 3);
@@ -121,7 +108,7 @@ ZentraleIB::ZentraleIB(QWidget *parent) : QDialog(parent)
     m_btnMehrereLesen = button(p, u"btnMehrereLesen"_s, u"lesen"_s, 6615, 1890, 1215, 345);
     m_btnMehrereSchreiben = button(p, arrayName(u"btnMehrereSchreiben"_s, 1), u"schreiben"_s, 6615, 2310, 1215, 345);
 
-    caption(p, u"lblProtokoll"_s, u"Kommunikations-Protokoll"_s, 120, 6240, 4000, 285, true);
+    placeLabel(p, u"lblProtokoll"_s, u"Kommunikations-Protokoll"_s, 120, 6240, 4000, 285, LabelWeight::Bold);
     m_grdKP = place<Grid>(p, u"grdKP"_s, 120, 6570, 9975, 3390);
     m_xaProtokoll = std::make_shared<GridArray>();
     m_grdKP->setArray(m_xaProtokoll);
@@ -156,14 +143,16 @@ ZentraleIB::ZentraleIB(QWidget *parent) : QDialog(parent)
     connect(m_btnMehrereSchreiben, &QPushButton::clicked, this,
             [this] { runTransfer([this] { btnMehrereSchreiben_Click(); }); });
     connect(m_btnAbbrechen, &QPushButton::clicked, this, [this] { btnAbbrechen_Click(); });
+}
 
-    // Loading.
+void ZentraleIB::load()
+{
     const Configuration &k = currentConfiguration();
     const QColor workArea = workAreaColour();
-    colourBackground(m_pnlEinzeln, workArea);
-    colourBackground(m_pnlFahrpult, workArea);
+    fillBackground(m_pnlEinzeln, workArea, FillRoles::WindowAndButton);
+    fillBackground(m_pnlFahrpult, workArea, FillRoles::WindowAndButton);
     for (QWidget *box : m_pnlFahrpult->findChildren<QCheckBox *>())
-        colourBackground(box, workArea);
+        fillBackground(box, workArea, FillRoles::WindowAndButton);
     MenueRechtsbuendig(this, 2);
     m_pnlFahrpult->prepare();
     try {

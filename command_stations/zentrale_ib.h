@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "stations/programming_track.h"
 #include "kit/transfer_gate.h"
 
@@ -12,10 +13,9 @@ class Grid;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 struct GridArray;
-
-inline const QString kZentraleIB = QStringLiteral("frmZentrale_IB");
 
 // frmZentrale_IB: reads and writes the CVs of a DCC decoder on the IntelliBox programming track, one
 // CV or a list of up to 14, and logs every completed transfer; the driving panel sits on its right.
@@ -32,6 +32,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnEinzelnLesen_Click();
     void btnEinzelnSchreiben_Click();
     void btnMehrereLesen_Click();

@@ -63,15 +63,24 @@ private:
 ZentraleMM::ZentraleMM(QWidget *parent) : QDialog(parent)
 {
     // Top left, 15360 by 11100 twips; the window keeps its designed colours.
-    const MenuFrame frame = initMenuForm(*this, u"frmZentrale_MM"_s, u" fx- und mfx-Decoder programmieren"_s,
+    const MenuFrame frame = initMenuForm(*this, kZentraleMM, u" fx- und mfx-Decoder programmieren"_s,
                                          twipsRect(0, 0, 15360, 11100), {.windowColour = false});
-    closeItem(barMenu(frame.menuBar, u"mnuDatei"_s, u"Datei"_s), this, u"mnuDatei_Schliessen"_s);
-    // The topic follows the chosen station.
-    connect(helpCommand(frame.menuBar), &QAction::triggered, this,
-            [this] { stationCommand([this] { HilfeAnzeigen(HilfeDatei, 0, m_strHilfeThema); }); });
-    closeCommand(frame.menuBar, this);
-    QWidget *client = frame.client;
+    buildMenus(frame.menuBar);
+    buildControls(frame.client);
+    load();
+}
 
+void ZentraleMM::buildMenus(QMenuBar *bar)
+{
+    closeItem(barMenu(bar, u"mnuDatei"_s, u"Datei"_s), this, u"mnuDatei_Schliessen"_s);
+    // The topic follows the chosen station.
+    connect(helpCommand(bar), &QAction::triggered, this,
+            [this] { stationCommand([this] { HilfeAnzeigen(HilfeDatei, 0, m_strHilfeThema); }); });
+    closeCommand(bar, this);
+}
+
+void ZentraleMM::buildControls(QWidget *client)
+{
     static const std::array<QString, 3> tips{u" Märklin ControlUnit 6021 "_s, u" Tams MasterControl "_s,
                                              u" Uhlenbrock IntelliBox "_s};
     auto *units = new QButtonGroup(this);
@@ -103,14 +112,12 @@ ZentraleMM::ZentraleMM(QWidget *parent) : QDialog(parent)
         });
         m_optTyp.append(option);
     }
-    auto *registerCaption = place<QLabel>(client, u"lblRegister"_s, 2160, 2040, 1500, 255);
-    registerCaption->setText(u"Register"_s);
+    placeLabel(client, u"lblRegister"_s, u"Register"_s, 2160, 2040, 1500, 255);
     m_lstRegister = place<QListWidget>(client, u"lstRegister"_s, 2160, 2310, 3735, 1020);
     m_lstRegister->setEnabled(false);
     connect(m_lstRegister, &QListWidget::currentRowChanged, this,
             [this] { stationCommand([this] { lstRegister_Click(); }); });
-    auto *valueCaption = place<QLabel>(client, u"lblWert"_s, 240, 3480, 900, 255);
-    valueCaption->setText(u"Wert"_s);
+    placeLabel(client, u"lblWert"_s, u"Wert"_s, 240, 3480, 900, 255);
     m_txtWert = place<QLineEdit>(client, u"txtWert"_s, 240, 3750, 735, 315);
     m_txtWert->setText(u"1"_s);
     m_txtWert->setMaxLength(2);
@@ -125,11 +132,7 @@ ZentraleMM::ZentraleMM(QWidget *parent) : QDialog(parent)
     connect(m_btnSchreiben, &QPushButton::clicked, this, [this] { btnSchreiben_Click(); });
     m_lblStatus = place<QLabel>(client, u"lblStatus"_s, 240, 4320, 5655, 345);
     m_lblStatus->setFrameShape(QFrame::Box);
-    auto *protokoll = place<QLabel>(client, u"lblProtokoll"_s, 240, 4800, 2000, 285);
-    protokoll->setText(u"Protokoll"_s);
-    QFont bold = protokoll->font();
-    bold.setBold(true);
-    protokoll->setFont(bold);
+    placeLabel(client, u"lblProtokoll"_s, u"Protokoll"_s, 240, 4800, 2000, 285, LabelWeight::Bold);
     m_grdKP = place<Grid>(client, u"grdKP"_s, 240, 5100, 5655, 5100);
     m_xaProtokoll = std::make_shared<GridArray>();
     m_grdKP->setArray(m_xaProtokoll);
@@ -138,8 +141,10 @@ ZentraleMM::ZentraleMM(QWidget *parent) : QDialog(parent)
 
     m_pnlFahrpult = new DrivingPanel(DrivingPanel::Variant::Motorola, client);
     m_pnlFahrpult->setGeometry(twipRect(10455, 120, 4680, 10080));
+}
 
-    // Loading.
+void ZentraleMM::load()
+{
     MenueRechtsbuendig(this, 2);
     m_pnlFahrpult->prepare();
     m_strZentrale.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/transfer_gate.h"
 
 #include <QDialog>
@@ -12,12 +13,11 @@ class Grid;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
 struct GridArray;
-
-inline const QString kZentraleMM = QStringLiteral("frmZentrale_MM");
 
 // frmZentrale_MM: writes one register of an fx or mfx decoder through a ControlUnit 6021 or an
 // IntelliBox by a timed series of drive commands, with a status line for each step and a log of the
@@ -38,6 +38,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus(QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void btnUnit_Click(int index);
     void optTyp_Click(int index);
     void lstRegister_Click();

@@ -51,8 +51,7 @@ GridColumn fieldColumn(const QString &field, const QString &caption, double widt
 
 QLabel *caption(QWidget *parent, int index, const QString &text, int left, int top, int width, int height)
 {
-    auto *label = place<QLabel>(parent, arrayName(u"Label"_s, index), left, top, width, height);
-    label->setText(text);
+    QLabel *label = placeLabel(parent, arrayName(u"Label"_s, index), text, left, top, width, height);
     label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kLabelColour);

@@ -202,12 +202,7 @@ void LokomotivenDecoder::runTransfer(void (CvTransfer::*transfer)())
 void LokomotivenDecoder::enableCommands(bool enabled)
 {
     // Abort, close, help, print and export stay: they leave the rows as they are.
-    static const QStringList commands{u"mnuDatei_neu"_s,        u"mnuDatei_sortieren"_s,  u"mnuDatei_Delete_0"_s,
-                                     u"mnuDatei_Delete_1"_s,   u"mnuDatei_Import"_s,     u"mnuIB_aktCVeinlesen"_s,
-                                     u"mnuIB_aktCVschreiben"_s, u"mnuIB_alleLesen"_s,    u"mnuIB_alleSchreiben"_s};
-    for (QAction *action : findChildren<QAction *>()) {
-        if (commands.contains(action->objectName()))
-            action->setEnabled(enabled);
-    }
+    for (QAction *action : std::as_const(m_rowCommands))
+        action->setEnabled(enabled);
     m_grdCV->setAllowUpdate(enabled);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/transfer_gate.h"
 
 #include <QDialog>
@@ -16,8 +17,6 @@ class QComboBox;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-
-inline const QString kLokomotivenDecoder = QStringLiteral("frmLokomotiven_Decoder");
 
 // frmLokomotiven_Decoder: the CV table of one decoder (its rows in `Decoder`, a remark per row) and the
 // decoder's protocol text. Opened modally by the detail windows with the decoder number in hand-over
@@ -68,6 +67,8 @@ private:
     QMenu *m_mnuIB = nullptr;
     QAction *m_mnuDatei_Export = nullptr;
     QAction *m_mnuDatei_Import = nullptr;
+    // The commands that change the rows; a transfer switches them off while it runs.
+    QList<QAction *> m_rowCommands;
     Grid *m_grdCV = nullptr;
     QPlainTextEdit *m_txtBemerkung = nullptr;
     QComboBox *m_cmbProtokolle = nullptr;

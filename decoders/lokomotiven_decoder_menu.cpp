@@ -21,31 +21,35 @@ void LokomotivenDecoder::buildMenus()
     // Every command runs guarded: whatever fails is shown centrally and the window stays usable.
     const auto on = [this](QAction *action, std::function<void()> handler) {
         connect(action, &QAction::triggered, this, guarded(std::move(handler)));
+        return action;
     };
+    const auto changesRows = [this](QAction *action) { m_rowCommands.append(action); };
 
     m_mnuDatei = barMenu(m_menuBar, u"mnuDatei"_s, u"&Datei"_s);
     QMenu *datei = m_mnuDatei;
-    on(menuItem(datei, u"mnuDatei_neu"_s, u"CV hinzufügen"_s), [this] { mnuDatei_neu_Click(); });
-    on(menuItem(datei, u"mnuDatei_sortieren"_s, u"Tabelle nach CV sortieren"_s), [this] { reload(); });
+    changesRows(on(menuItem(datei, u"mnuDatei_neu"_s, u"CV hinzufügen"_s), [this] { mnuDatei_neu_Click(); }));
+    changesRows(on(menuItem(datei, u"mnuDatei_sortieren"_s, u"Tabelle nach CV sortieren"_s), [this] { reload(); }));
     menuSeparator(datei, u"mnuDatei_L1"_s);
     on(withShortcut(menuItem(datei, u"mnuDatei_drucken"_s, u"Decocder-Parameter drucken         "_s), u"Ctrl+D"_s),
        [this] { mnuDatei_drucken_Click(); });
     menuSeparator(datei, u"mnuDatei_L2"_s);
-    on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, 0), u"CV zum Löschen markieren"_s),
-       [this] { mnuDatei_Delete_Click(0); });
-    on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, 1), u"Löschmarkierung entfernen"_s),
-       [this] { mnuDatei_Delete_Click(1); });
+    changesRows(on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, 0), u"CV zum Löschen markieren"_s),
+                   [this] { mnuDatei_Delete_Click(0); }));
+    changesRows(on(menuItem(datei, arrayName(u"mnuDatei_Delete"_s, 1), u"Löschmarkierung entfernen"_s),
+                   [this] { mnuDatei_Delete_Click(1); }));
     menuSeparator(datei, u"mnuDatei_L3"_s);
     // Export and import of the table as a text file are wired in their own file.
     m_mnuDatei_Export = menuItem(datei, u"mnuDatei_Export"_s, u"CV-Tabelle e&xportieren"_s);
     m_mnuDatei_Import = menuItem(datei, u"mnuDatei_Import"_s, u"CV-Tabelle &importieren"_s);
+    changesRows(m_mnuDatei_Import);
     menuSeparator(datei, u"mnuDatei_L4"_s);
     closeItem(datei, this);
 
     m_mnuIB = barMenu(m_menuBar, u"mnuIB"_s, u"IntelliBox"_s);
     connect(m_mnuIB, &QMenu::aboutToShow, this, [this] { mnuIB_Opened(); });
-    const auto transfer = [this](QAction *action, void (CvTransfer::*command)()) {
+    const auto transfer = [this, &changesRows](QAction *action, void (CvTransfer::*command)()) {
         connect(action, &QAction::triggered, this, [this, command] { runTransfer(command); });
+        changesRows(action);
     };
     transfer(menuItem(m_mnuIB, u"mnuIB_aktCVeinlesen"_s, u"aktuelle CV einlesen"_s), &CvTransfer::readCurrentCv);
     transfer(menuItem(m_mnuIB, u"mnuIB_aktCVschreiben"_s, u"aktuelle CV schreiben"_s),

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/list_window.h"
 
 class QLineEdit;
-
-inline const QString kErsatzteile = QStringLiteral("frmErsatzteile");
 
 // The spare-parts catalogue: all parts editable, or the look-up of one order number handed over as
 // "ET<number>" in Uebergabe(1), read-only when it finds parts.

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/list_window.h"
 
 class QPlainTextEdit;
-
-inline const QString kReparaturen = QStringLiteral("frmReparaturen");
 
 // The repairs of one locomotive (LokID) or of all (LokID 0), edited in a bound grid; beside the list
 // the locomotive of the current repair. A one-locomotive window keeps its locomotive in every query.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -14,8 +16,6 @@ class QLineEdit;
 class QToolButton;
 class Recordset;
 class VorbildPicture;
-
-inline const QString kVorbildDetails = QStringLiteral("frmVorbild_Details");
 
 // The card of one real-world vehicle class (table Vorbilder): opened on the cards matching a key a
 // locomotive, a wagon or the prototype list hands over, or on all cards from the main menu.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QDialog>
 
 class DataBinding;
@@ -8,8 +10,6 @@ class ListCommands;
 class QMenuBar;
 class QPushButton;
 class VorbildPicture;
-
-inline const QString kVorbildUebersicht = QStringLiteral("frmVorbild_Uebersicht");
 
 // All prototype cards in one grid, a column per field coloured by the card panel it belongs to: opens a
 // card, sorts, marks for deletion, and exports or imports a card as a prototype data file.

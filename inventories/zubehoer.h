@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/list_window.h"
 
 class QPlainTextEdit;
 class QProgressBar;
-
-inline const QString kZubehoer = QStringLiteral("frmZubehoer");
 
 // The accessories, edited in a bound grid with whole-table sums, filters, searches, marks, the
 // picture of the current row and the spreadsheet export.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "inventories/zug_komposition.h"
 
 #include <QDialog>
@@ -14,8 +15,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-
-inline const QString kZugzusammenstellungen = QStringLiteral("frmZugzusammenstellungen");
 
 // Named trains composed of locomotives and wagons of the collection: chosen from the stored ones or
 // created, coupled from the two picker grids, measured, saved, deleted and printed.

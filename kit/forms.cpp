@@ -147,18 +147,26 @@ QFont formFont(FormFace face)
     return QFont(u"MS Sans Serif"_s, 8);
 }
 
-QLabel *placeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width, int height)
+QLabel *placeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width, int height,
+                   LabelWeight weight)
 {
     auto *label = place<QLabel>(parent, name, left, top, width, height);
     label->setText(text);
+    if (weight == LabelWeight::Bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
     return label;
 }
 
-void fillBackground(QWidget *widget, const QColor &colour)
+void fillBackground(QWidget *widget, const QColor &colour, FillRoles roles)
 {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
+    if (roles == FillRoles::WindowAndButton)
+        palette.setColor(QPalette::Button, colour);
     widget->setPalette(palette);
 }
 

@@ -58,12 +58,26 @@ T *place(QWidget *parent, const QString &name, int left, int top, int width, int
 }
 
 class QLabel;
+// The weight of a label's caption: the window's face, or its bold cut for a heading.
+enum class LabelWeight
+{
+    Normal,
+    Bold,
+};
 // A label with its caption, placed as place<QLabel> places it.
-QLabel *placeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width, int height);
+QLabel *placeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width, int height,
+                   LabelWeight weight = LabelWeight::Normal);
 
 class QColor;
+// What a background fill colours: the widget's own background, or the buttons' face as well (a panel
+// whose check boxes and buttons stand in the panel's colour).
+enum class FillRoles
+{
+    Window,
+    WindowAndButton,
+};
 // Fills the widget's background with `colour`.
-void fillBackground(QWidget *widget, const QColor &colour);
+void fillBackground(QWidget *widget, const QColor &colour, FillRoles roles = FillRoles::Window);
 
 // The note on a space a window keeps free for later: "for future used" centred and wrapped in large
 // bold pale-blue letters.

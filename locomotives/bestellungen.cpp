@@ -37,7 +37,12 @@ Bestellungen::Bestellungen(QWidget *parent) : QDialog(parent)
     // The list keeps its own icon and the system's colours: the configured window colour is not its.
     initForm(*this, kBestellungen, u" Lokomotiven (bestellt)"_s, twipsRect(75, 300, 15255, 10725),
              {.windowColour = false, .mainIcon = false});
+    buildControls();
+    load();
+}
 
+void Bestellungen::buildControls()
+{
     m_SSPanel1 = place<Panel>(this, u"SSPanel1"_s, 15, 30, 15210, 435);
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
@@ -56,7 +61,6 @@ Bestellungen::Bestellungen(QWidget *parent) : QDialog(parent)
     });
     m_DBTabelle->setBinding(m_Data);
     m_Data->watchWindow(this);
-    load();
 }
 
 void Bestellungen::load()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QDialog>
 
 class DataBinding;
@@ -15,14 +17,13 @@ public:
     explicit Bestellungen(QWidget *parent = nullptr);
 
 private:
+    void buildControls();
     void load();
 
     Panel *m_SSPanel1 = nullptr;
     DataBinding *m_Data = nullptr;
     Grid *m_DBTabelle = nullptr;
 };
-
-inline const QString kBestellungen = QStringLiteral("frmBestellungen");
 
 // The pale green of a delivered order.
 inline const QColor &deliveredColour()

@@ -93,7 +93,14 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     m_Data2 = new DataBinding(this);
     buildControls();
     buildMenus();
+    connectControls();
+    load();
+}
 
+// The controls join the record and their commands once both they and the menus stand: a button and
+// its popup item run one command.
+void LokomotivenDetails::connectControls()
+{
     m_aufbau = std::make_unique<PictogramStepper>(lokAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau, m_Data);
     m_licht = std::make_unique<PictogramStepper>(lokLichtStrip(), m_imgLicht, nullptr, m_lblLIcht, m_Data);
     m_kupplung = std::make_unique<PictogramStepper>(lokKupplungStrip(), m_imgKupplung, m_scrKupplung, m_lblKupplung, m_Data);
@@ -165,7 +172,7 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     for (int i = 1; i <= 8; ++i)
         onMenu(m_mnuDatei_LastLok[i], [this, i] { mnuDatei_LastLok_Click(i); });
     connect(m_btnDigAdr, &QToolButton::clicked, this,
-            guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
+            guarded([this] { WindowRegistry::instance().open(kAdressen, true, this); }));
 
     // Texts, pictures, drawings and the windows of the record's related data; each button and its popup
     // item run the same command.
@@ -202,8 +209,6 @@ LokomotivenDetails::LokomotivenDetails(QWidget *parent) : QMainWindow(parent)
     m_grdFunktionen->setBinding(m_Data2);
     m_grdFunktionen->setAllowUpdate(true);
     onMenu(m_mnuMC, [this] { mnuMC_Click(); });
-
-    load();
 }
 
 LokomotivenDetails::~LokomotivenDetails() = default;

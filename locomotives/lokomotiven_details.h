@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "app/decoder_link.h"
 #include "kit/pictogram_stepper.h"
 #include "app/registry.h"
@@ -38,8 +39,6 @@ using ScreenFontList = std::function<QStringList()>;
 void setScreenFontList(ScreenFontList list); // empty: the fonts the system has
 QStringList screenFonts();
 
-inline const QString kLokomotivenDetails = QStringLiteral("frmLokomotiven_Details");
-
 // frmLokomotiven_Details: one locomotive record at a time, either walking through all of them
 // (LokID 0, with the search panel and the navigator) or the one record the overview chose.
 class LokomotivenDetails final : public QMainWindow, public ActivatableWindow
@@ -62,6 +61,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void connectControls();
     void load();
     void fillLists();
 

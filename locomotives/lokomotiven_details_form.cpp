@@ -44,13 +44,6 @@ void keepDigitsOnly(QLineEdit *edit)
     });
 }
 
-QFont boldFont(const QWidget *w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    return f;
-}
-
 } // namespace
 
 void LokomotivenDetails::buildControls()
@@ -60,11 +53,8 @@ void LokomotivenDetails::buildControls()
     setCentralWidget(central);
     int label = 0;
     auto caption = [&](QWidget *parent, const QString &text, int l, int t, int w, bool bold = false) {
-        auto *c = place<QLabel>(parent, arrayName(u"Label"_s, label++), l, t, w, 255);
-        c->setText(text);
-        if (bold)
-            c->setFont(boldFont(c));
-        return c;
+        return placeLabel(parent, arrayName(u"Label"_s, label++), text, l, t, w, 255,
+                          bold ? LabelWeight::Bold : LabelWeight::Normal);
     };
     auto line = [&](QWidget *parent, QLineEdit *&member, const QString &name, int l, int t, int w, int maxLength) {
         member = place<QLineEdit>(parent, name, l, t, w, 315);

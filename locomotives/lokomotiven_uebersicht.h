@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/list_window.h"
 
 // frmLokomotiven_Uebersicht: every locomotive in a grid laid out by Feldnamen, the current row's picture
@@ -23,5 +24,3 @@ private:
     QAction *m_mnuExtras_XL = nullptr;
     QMenu *m_mnuFilter = nullptr;
 };
-
-inline const QString kLokomotivenUebersicht = QStringLiteral("frmLokomotiven_Uebersicht");

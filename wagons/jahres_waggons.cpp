@@ -1,6 +1,7 @@
 #include "wagons/jahres_waggons.h"
 
 #include "app/errors.h"
+#include "app/window_names.h"
 #include "kit/forms.h"
 #include "kit/hourglass.h"
 #include "kit/menus.h"
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 const YearlyList &insiderList()
 {
-    static const YearlyList list{u"Waggons_Insider"_s, u" Insider - Waggons"_s, 12060, 5355, 2430,
+    static const YearlyList list{kWaggonsInsider, u" Insider - Waggons"_s, 12060, 5355, 2430,
                                    QRect(150, 180, 1920, 4575), QRect(2610, 180, 9120, 4560),
                                    {u"Insider"_s, {}}};
     return list;
@@ -32,7 +33,7 @@ const YearlyList &insiderList()
 
 const YearlyList &magazineList()
 {
-    static const YearlyList list{u"Waggons_mMagazin"_s, u" märklin-Magazin"_s, 11835, 5055, 2205,
+    static const YearlyList list{kWaggonsMagazin, u" märklin-Magazin"_s, 11835, 5055, 2205,
                                    QRect(180, 180, 1995, 3555), QRect(2430, 180, 9120, 4515),
                                    {u"mMagazin"_s, u"mm"_s}};
     return list;
@@ -65,9 +66,16 @@ YearlyWagons::YearlyWagons(const YearlyList &list, QWidget *parent) : QDialog(pa
 
     const MenuFrame frame = addMenuFrame(*this);
     buildMenus(frame.menuBar);
+    buildControls(frame.client);
+    load();
+    // Showing the window makes it the active one.
+    activate();
+}
 
-    const QRect g = list.grid;
-    m_DBTabelle = place<Grid>(frame.client, u"DBTabelle"_s, g.x(), g.y(), g.width(), g.height());
+void YearlyWagons::buildControls(QWidget *client)
+{
+    const QRect g = m_list.grid;
+    m_DBTabelle = place<Grid>(client, u"DBTabelle"_s, g.x(), g.y(), g.width(), g.height());
     m_DBTabelle->setColumns(yearColumns());
     m_DBTabelle->setAllowUpdate(true);
     m_DBTabelle->setAllowAddNew(true);
@@ -76,8 +84,8 @@ YearlyWagons::YearlyWagons(const YearlyList &list, QWidget *parent) : QDialog(pa
     m_DBTabelle->setRowDividerColor(colourFromNumber(0x0091ED89));
     m_DBTabelle->setMarqueeStyle(GridMarqueeStyle::HighlightRow);
 
-    const QRect p = list.picture;
-    m_Bild_Abbildung = place<QLabel>(frame.client, u"Bild_Abbildung"_s, p.x(), p.y(), p.width(), p.height());
+    const QRect p = m_list.picture;
+    m_Bild_Abbildung = place<QLabel>(client, u"Bild_Abbildung"_s, p.x(), p.y(), p.width(), p.height());
     m_Bild_Abbildung->setScaledContents(true);
     m_Bild_Abbildung->setFrameShape(QFrame::Box);
 
@@ -86,13 +94,14 @@ YearlyWagons::YearlyWagons(const YearlyList &list, QWidget *parent) : QDialog(pa
     m_DBTabelle->setBinding(m_Data);
     m_Data->watchWindow(this);
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] { DBTabelle_RowColChange(); });
+}
 
+void YearlyWagons::load()
+{
     MenueRechtsbuendig(this, 2);
-    m_Data->setRecordSource(list.name);
+    m_Data->setRecordSource(m_list.name);
     m_Data->refresh();
     resetPointer();
-    // Showing the window makes it the active one.
-    activate();
 }
 
 void YearlyWagons::buildMenus(QMenuBar *bar)

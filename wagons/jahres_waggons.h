@@ -44,6 +44,8 @@ protected:
 
 private:
     void buildMenus(class QMenuBar *bar);
+    void buildControls(QWidget *client);
+    void load();
     void setOrder(const QString &index);
     void DBTabelle_RowColChange();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_names.h"
+
 #include <QDialog>
 
 class DataBinding;
@@ -25,5 +27,3 @@ private:
     Grid *m_DBTabelle = nullptr;
     QLabel *m_Bild_Abbildung = nullptr;
 };
-
-inline const QString kSonderwagen = QStringLiteral("Sonderwagen");

@@ -54,6 +54,14 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     m_Data->setRowValues(RowValues::OnDemand);
     buildControls();
     buildMenus();
+    connectControls();
+    load();
+}
+
+// The controls join the record and their commands once both they and the menus stand: a button and
+// its popup item run one command.
+void WagenDetails::connectControls()
+{
     m_aufbau = std::make_unique<PictogramStepper>(wagonAufbauStrip(), m_imgAufbau, m_scrAufbau, m_lblAufbau, m_Data);
     m_kupplung = std::make_unique<PictogramStepper>(wagonKupplungStrip(), m_imgKupplung, m_scrKupplung, m_lblKupplung, m_Data);
 
@@ -117,9 +125,7 @@ WagenDetails::WagenDetails(QWidget *parent) : QMainWindow(parent)
     onMenu(m_mnuPopUp_XL, [this] { btnXL_Click(); });
     onMenu(m_mnuPopUp_Vorbild, [this] { btnVorbild_Click(); });
     connect(m_btnDigAdr, &QToolButton::clicked, this,
-            guarded([this] { WindowRegistry::instance().open(u"frmAdressen"_s, true, this); }));
-
-    load();
+            guarded([this] { WindowRegistry::instance().open(kAdressen, true, this); }));
 }
 
 WagenDetails::~WagenDetails() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "app/decoder_link.h"
 #include "kit/pictogram_stepper.h"
 #include "app/registry.h"
@@ -40,6 +41,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void connectControls();
     void load();
     QVariant field(const QString &name) const;
 
@@ -114,5 +116,3 @@ private:
     QAction *m_mnuPopUp_Vorbild = nullptr;
     QAction *m_mnuPopUp_duplizieren = nullptr;
 };
-
-inline const QString kWagenDetails = QStringLiteral("frmWagen_Details");

@@ -26,14 +26,8 @@ void WagenDetails::buildControls()
     setCentralWidget(central);
     int label = 0;
     auto caption = [&](QWidget *parent, const QString &text, int l, int t, int w, bool bold = false) {
-        auto *c = place<QLabel>(parent, arrayName(u"Label"_s, label++), l, t, w, 255);
-        c->setText(text);
-        if (bold) {
-            QFont f = c->font();
-            f.setBold(true);
-            c->setFont(f);
-        }
-        return c;
+        return placeLabel(parent, arrayName(u"Label"_s, label++), text, l, t, w, 255,
+                          bold ? LabelWeight::Bold : LabelWeight::Normal);
     };
     auto line = [](QWidget *parent, QLineEdit *&member, const QString &name, int l, int t, int w, int length) {
         member = place<QLineEdit>(parent, name, l, t, w, 315);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "kit/list_window.h"
 
 // frmWagen_Uebersicht: the wagons in a grid laid out by Feldnamen_Wagen, the current row's picture and
@@ -16,5 +17,3 @@ private:
     void buildMenus();
     void openDetails() override;
 };
-
-inline const QString kWagenUebersicht = QStringLiteral("frmWagen_Uebersicht");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "app/registry.h"
 
 #include <QDialog>
@@ -52,5 +53,3 @@ private:
     QLabel *m_Anzeige_ausstehend = nullptr;
     QPushButton *m_Taste_berechnen = nullptr;
 };
-
-inline const QString kWaggonsG10 = QStringLiteral("frmWaggons_G10");

@@ -61,7 +61,15 @@ WaggonsWuensche::WaggonsWuensche(QWidget *parent) : QDialog(parent)
     initForm(*this, kWaggonsWuensche, u" Waggons (Wünsche)"_s, twipsRect(480, 1050, 13620, 9225),
              {.windowColour = false, .mainIcon = false});
     colour(this, colourFromNumber(0x00C0C0C0), palette().color(QPalette::WindowText));
+    buildControls();
+    load();
+    resetPointer();
+    // Showing the window makes it the active one.
+    activate();
+}
 
+void WaggonsWuensche::buildControls()
+{
     m_SSPanel1 = place<Panel>(this, u"SSPanel1"_s, 0, 0, 13620, 435);
     m_Data = new DataBinding(this);
     m_Data->setObjectName(u"Data"_s);
@@ -113,12 +121,7 @@ WaggonsWuensche::WaggonsWuensche(QWidget *parent) : QDialog(parent)
     connect(m_DBTabelle, &Grid::rowColChange, this, [this] { DBTabelle_RowColChange(); });
     connect(m_DBTabelle, &Grid::doubleClicked, this, [this](int row) { runGuarded([&] { DBTabelle_DblClick(row); }); });
     connect(m_Taste_sortieren, &QPushButton::clicked, this, [this] { runGuarded([this] { Taste_sortieren_Click(); }); });
-
     m_Data->setRecordSource(kTable);
-    load();
-    resetPointer();
-    // Showing the window makes it the active one.
-    activate();
 }
 
 void WaggonsWuensche::load()

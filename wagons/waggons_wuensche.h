@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_names.h"
 #include "app/registry.h"
 
 #include <QDialog>
@@ -27,6 +28,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void buildControls();
     void load();
     void DBTabelle_RowColChange();
     void DBTabelle_DblClick(int row);
@@ -41,5 +43,3 @@ private:
     // is not an activation of the window.
     bool m_lostToBox = false;
 };
-
-inline const QString kWaggonsWuensche = QStringLiteral("Waggons_Wünsche");

@@ -275,14 +275,14 @@ void TestDecoderLink::setUpByHand()
     m_fixture->db().execute(u"UPDATE "_s + v.table + u" SET Hersteller_Decoder = ?, Typ_Decoder = ?"_s, {maker, type});
     QString protocolWhileOpen;
     if (registered)
-        m_fixture->standIns().add(kCvTableWindow, [&](QWidget *) {
+        m_fixture->standIns().add(kLokomotivenDecoder, [&](QWidget *) {
             protocolWhileOpen = m_fixture->db().scalar(u"SELECT Name FROM Protokolle WHERE ID = ?"_s, {Uebergabe[1]}).toString();
         });
     open(v, QString());
     const qint64 protocolRows = m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong();
     trigger(u"mnuDecoder_manuell"_s);
 
-    const auto visits = m_fixture->standIns().visits(kCvTableWindow);
+    const auto visits = m_fixture->standIns().visits(kLokomotivenDecoder);
     if (number.isEmpty()) {
         // Nothing written, nothing opened.
         QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toLongLong(), protocolRows);
@@ -319,7 +319,7 @@ void TestDecoderLink::setUpByHand()
 // opens over it, and the set-up leaves no protocol row and no decoder rows behind.
 void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
 {
-    m_fixture->standIns().add(kCvTableWindow, [this](QWidget *) {
+    m_fixture->standIns().add(kLokomotivenDecoder, [this](QWidget *) {
         m_fixture->db().execute(u"INSERT INTO Decoder (ID, CV, DecID) VALUES (42, 1, 11), (42, 2, 11), (42, 3, 11)"_s);
     });
     open(kWagen, QString());
@@ -329,7 +329,7 @@ void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
     QTest::keyClicks(price, u"abc"_s);
     trigger(u"mnuDecoder_manuell"_s);
 
-    QCOMPARE(m_fixture->standIns().visits(kCvTableWindow).size(), 0);
+    QCOMPARE(m_fixture->standIns().visits(kLokomotivenDecoder).size(), 0);
     QCOMPARE(m_fixture->errors().size(), 1);
     QVERIFY(m_fixture->errors()[0].startsWith(u"13:"_s));
     QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
@@ -342,7 +342,7 @@ void TestDecoderLink::setUpByHandStandsOrFallsWithTheRecord()
 // back, and the record keeps no number.
 void TestDecoderLink::setUpByHandWhenTheCvTableDoesNotOpen()
 {
-    m_fixture->standIns().wrap(kCvTableWindow, [](QWidget *) -> QWidget * {
+    m_fixture->standIns().wrap(kLokomotivenDecoder, [](QWidget *) -> QWidget * {
         throw AppError(DbErrorNumber::NoCurrentRecord, u"Kein aktueller Datensatz."_s);
     });
     open(kLok, QString());
@@ -422,7 +422,7 @@ void TestDecoderLink::protocolFollowsTheLink()
         m_fixture->db().execute(u"INSERT INTO Protokolle (ID, Name, DelMark) VALUES (42, 'DCC', 0)"_s);
         Uebergabe[1] = u"42"_s;
     });
-    m_fixture->standIns().add(kCvTableWindow, [this](QWidget *) {
+    m_fixture->standIns().add(kLokomotivenDecoder, [this](QWidget *) {
         m_fixture->db().execute(u"UPDATE Protokolle SET Name = 'DCC 128' WHERE ID = ?"_s, {Uebergabe[1]});
     });
     m_fixture->db().execute(u"UPDATE Lokomotiven SET Protokoll = (SELECT Name FROM Protokolle WHERE ID = ?)"_s,
@@ -457,11 +457,11 @@ void TestDecoderLink::cvTable()
     QFETCH(QString, table);
     QFETCH(QString, decoder);
     QFETCH(QString, handed);
-    m_fixture->standIns().add(kCvTableWindow);
+    m_fixture->standIns().add(kLokomotivenDecoder);
     open(vehicle(table), decoder);
     Uebergabe[2] = u"frei"_s;
     trigger(u"btnShowDecoder"_s);
-    const auto visits = m_fixture->standIns().visits(kCvTableWindow);
+    const auto visits = m_fixture->standIns().visits(kLokomotivenDecoder);
     QCOMPARE(visits.size(), 1);
     // The number's value; slot 2 is left as it was.
     QCOMPARE(visits[0].handOver.mid(0, 2), (QStringList{handed, u"frei"_s}));

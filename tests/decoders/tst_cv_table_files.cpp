@@ -269,7 +269,7 @@ private slots:
         auto *poll = new QTimer(this);
         poll->setInterval(10);
         connect(poll, &QTimer::timeout, this, [&, poll] {
-            QWidget *cv = WindowRegistry::instance().openWindow(kCvTableWindow);
+            QWidget *cv = WindowRegistry::instance().openWindow(kLokomotivenDecoder);
             if (!cv || !cv->isVisible())
                 return;
             poll->stop();

@@ -196,7 +196,7 @@ void TestDecoderLinkWindows::setUpByHand()
     open(table);
     QString caption;
     int rows = -1;
-    whenOpen(this, kCvTableWindow, [&](QWidget *cvTable) {
+    whenOpen(this, kLokomotivenDecoder, [&](QWidget *cvTable) {
         caption = cvTable->findChild<Grid *>(u"grdCV"_s)->caption();
         rows = cvTable->findChild<Grid *>(u"grdCV"_s)->rowCount();
         cvTable->close();
@@ -222,7 +222,7 @@ void TestDecoderLinkWindows::cvTableOfTheLinkedDecoder()
     open(u"Wagen"_s);
     QString caption;
     QStringList cvs;
-    whenOpen(this, kCvTableWindow, [&](QWidget *cvTable) {
+    whenOpen(this, kLokomotivenDecoder, [&](QWidget *cvTable) {
         auto *grid = cvTable->findChild<Grid *>(u"grdCV"_s);
         caption = grid->caption();
         for (int row = 0; row < grid->rowCount(); ++row)

@@ -11,6 +11,11 @@
 #             stations/, whose station line is the one way to a command station: a byte written beside
 #             it leaves a reply that no rule awaits, owes or discards. The serial link's own functions,
 #             the station line's inside, are not called from outside stations/ either.
+#   name:     a window's designed name ("frm...") is held once, in its `k` constant, and written nowhere
+#             else as a literal: a second spelling is missed when the name changes. A frame control the
+#             design also called frm... is named where it is placed (`place<QGroupBox>(page, u"frm..."_s`).
+#   lookup:   no menu item looked up by its name (findChild<QAction>, a find by a "mnu..." name): the kit's
+#             menu functions hand back the item, which the window keeps and connects.
 # Usage: check_window_code.sh <source folder>
 set -u
 root=${1:?source folder}
@@ -32,6 +37,19 @@ code() {
     find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -type f -print0 | sort -z | xargs -0 perl -0777 -ne '
             s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\x27(?:\\.|[^\x27\\\n])*\x27}{
                 my $m = $&; $m =~ s/[^\n]/ /g; $m }gse;
+            my $n = 0;
+            for my $line (split /\n/, $_, -1) { $n++; print "$ARGV:$n:$line\n"; }
+        '
+}
+
+# The same with only the comments blanked: string literals kept, for the rules that read them.
+code_with_strings() {
+    local dirs=() d
+    for d in "$@"; do [ -e "$d" ] && dirs+=("$d"); done
+    [ ${#dirs[@]} -gt 0 ] || return 0
+    find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -type f -print0 | sort -z | xargs -0 perl -0777 -ne '
+            s{//[^\n]*|/\*.*?\*/|("(?:\\.|[^"\\\n])*"|\x27(?:\\.|[^\x27\\\n])*\x27)}{
+                my $m = $&; defined $1 ? $m : do { $m =~ s/[^\n]/ /g; $m } }gse;
             my $n = 0;
             for my $line (split /\n/, $_, -1) { $n++; print "$ARGV:$n:$line\n"; }
         '
@@ -89,5 +107,29 @@ while IFS=: read -r file line _; do
     refuse port "$file" "$line" "the serial port outside stations/ and platform/ (the station line instead)"
 done < <(code app kit $subsystems *.cpp *.h | grep -E '^[^:]+:[0-9]+:.*((^|[^A-Za-z0-9_])V24[[:space:]]*\(|QSerialPort|(^|[^A-Za-z0-9_.>:])(openV24|openV24MasterControl|closeV24|subSendeFahrbefehl|subPause|warteAufAntwort|discardOwedReply|sendCommand|readReplyToEnd|awaitCts)[[:space:]]*\()')
 
-[ $status -eq 0 ] && echo "window code: menus through the kit, no empty catch, no global connection outside app/, the port only through the station line"
+while IFS=: read -r file line kind; do
+    if [ "$kind" = twice ]; then
+        refuse name "$file" "$line" "a window name held a second time (one k constant per window)"
+    else
+        refuse name "$file" "$line" "a window name written as a literal (its k constant instead)"
+    fi
+done < <(code_with_strings app kit stations platform $subsystems *.cpp *.h | perl -ne '
+    my ($file, $n, $text) = /^([^:]+):(\d+):(.*)$/ or next;
+    if ($text =~ /^\s*inline\s+const\s+QString\s+k\w+\s*=\s*QStringLiteral\s*\(\s*"(frm\w*)"\s*\)/) {
+        print "$file:$n:twice\n" if $held{$1}++;
+        next;
+    }
+    while ($text =~ /"frm\w*"/g) {
+        my $before = substr($text, 0, $-[0]);
+        # a control named where it is placed: a call with its parent first and the name second
+        next if $before =~ /(?:^|[^\w])(\w+)\s*(?:<[^<>()]*>)?\s*\(\s*[A-Za-z_][\w.>-]*\s*,\s*(?:u|QStringLiteral\s*\(\s*)?$/
+            && $1 !~ /^(?:initForm|initMenuForm|open|openWindow|add|has)$/;
+        print "$file:$n:literal\n";
+    }')
+
+while IFS=: read -r file line _; do
+    refuse lookup "$file" "$line" "a menu item looked up by its name (keep the QAction the kit's menu function returns)"
+done < <(code_with_strings app kit stations $subsystems *.cpp *.h | grep -E '^[^:]+:[0-9]+:.*(findChild(ren)?[[:space:]]*<[[:space:]]*(const[[:space:]]+)?Q(Action|Menu)[[:space:]]*\*|findChild(ren)?[[:space:]]*<[^>]*>[[:space:]]*\([[:space:]]*(u|QStringLiteral[[:space:]]*\()?"mnu)')
+
+[ $status -eq 0 ] && echo "window code: menus through the kit and their items kept, no empty catch, no global connection outside app/, the port only through the station line, every window name held once"
 exit $status

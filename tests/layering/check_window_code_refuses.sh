@@ -30,6 +30,26 @@ SRC
 cat >"$tree/wagons/global.cpp" <<'SRC'
 void f() { Datenbank.execute(sql); }
 SRC
+cat >"$tree/command_stations/station.cpp" <<'SRC'
+Station::Station(QWidget *parent) : QDialog(parent)
+{
+    initMenuForm(*this, u"frmZentrale_XY"_s, u" Zentrale"_s, twipsRect(0, 0, 100, 100));
+}
+SRC
+cat >"$tree/app/openers.cpp" <<'SRC'
+bool openAdressen(QWidget *opener) { return WindowRegistry::instance().open(QStringLiteral("frmAdressen"), true, opener); }
+SRC
+cat >"$tree/decoders/names.h" <<'SRC'
+inline const QString kCvTabelle = QStringLiteral("frmLokomotiven_Decoder");
+inline const QString kLokomotivenDecoder = QStringLiteral("frmLokomotiven_Decoder");
+SRC
+cat >"$tree/decoders/commands.cpp" <<'SRC'
+void Table::enable(bool on) { findChild<QAction *>(u"mnuDatei_neu"_s)->setEnabled(on); }
+void Table::all(bool on) { for (QAction *a : findChildren<QAction *>()) a->setEnabled(on); }
+SRC
+cat >"$tree/wagons/lookup.cpp" <<'SRC'
+void f(QWidget *w) { w->findChild<QWidget *>(u"mnuDatei"_s)->hide(); }
+SRC
 # Allowed: the port in stations/ and platform/, the words in comments and strings, names that only end
 # in V24.
 cat >"$tree/stations/line.cpp" <<'SRC'
@@ -47,6 +67,16 @@ cat >"$tree/command_stations/words.cpp" <<'SRC'
 const char *text = "V24() QSerialPort closeV24()";
 void open() { StationLine().open(parameter); m_link.sendCommand(bytes); }
 SRC
+# Allowed: a window name in its one constant, mentioned in a comment, and frame controls the design
+# named frm... where they are placed; a menu bar found by its type.
+cat >"$tree/command_stations/adressen.h" <<'SRC'
+inline const QString kAdressen = QStringLiteral("frmAdressen");
+// frmAdressen: opened as "frmAdressen" from the menu.
+SRC
+cat >"$tree/app/settings.cpp" <<'SRC'
+void build(QWidget *page) { place<QGroupBox>(page, u"frmHauptmenu"_s, 0, 0, 10, 10); frame(page, u"frmDruckLokUe"_s, 1); }
+QMenuBar *bar(QWidget *w) { return w->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly); }
+SRC
 
 output=$(bash "$check" "$tree")
 status=$?
@@ -56,7 +86,13 @@ window code: wagons/global.cpp:1: the global connection Datenbank outside app/ (
 window code: app/port_probe.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: command_stations/panel.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: decoders/reply.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
-window code: main.cpp:1: the serial port outside stations/ and platform/ (the station line instead)"
+window code: main.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
+window code: app/openers.cpp:1: a window name written as a literal (its k constant instead)
+window code: command_stations/station.cpp:3: a window name written as a literal (its k constant instead)
+window code: decoders/names.h:2: a window name held a second time (one k constant per window)
+window code: decoders/commands.cpp:1: a menu item looked up by its name (keep the QAction the kit's menu function returns)
+window code: decoders/commands.cpp:2: a menu item looked up by its name (keep the QAction the kit's menu function returns)
+window code: wagons/lookup.cpp:1: a menu item looked up by its name (keep the QAction the kit's menu function returns)"
 if [ $status -eq 0 ] || [ "$output" != "$expected" ]; then
     echo "the check (exit $status) said:"
     echo "$output"
