@@ -136,19 +136,32 @@ int main(int argc, char *argv[])
     const double firstOnCollection = startIn(u"application"_s, generated, opened);
 
     std::vector<double> app, onCollection, minimal, minimalText;
+    // Each start's time depends on what ran just before it (the X server and the page cache still busy
+    // with the last child), so the four kinds of start take turns at each place in the order.
+    struct Kind
+    {
+        QString role;
+        QString database;
+        std::vector<double> *times;
+    };
+    const std::vector<Kind> kinds = {{u"application"_s, refdb, &app},
+                                     {u"application"_s, opened, &onCollection},
+                                     {u"minimal"_s, refdb, &minimal},
+                                     {u"minimal-text"_s, refdb, &minimalText}};
+    if (firstOnCollection < 0) {
+        std::fprintf(stderr, "a child did not show its window\n");
+        return 1;
+    }
     for (int i = 0; i < runs; ++i) {
-        const double a = startIn(u"application"_s, refdb);
-        const double c = startIn(u"application"_s, opened);
-        const double m = startIn(u"minimal"_s, refdb);
-        const double mt = startIn(u"minimal-text"_s, refdb);
-        if (firstOnCollection < 0 || a < 0 || c < 0 || m < 0 || mt < 0) {
-            std::fprintf(stderr, "a child did not show its window\n");
-            return 1;
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const Kind &kind = kinds[(k + std::size_t(i)) % kinds.size()];
+            const double elapsed = startIn(kind.role, kind.database);
+            if (elapsed < 0) {
+                std::fprintf(stderr, "a child did not show its window\n");
+                return 1;
+            }
+            kind.times->push_back(elapsed);
         }
-        app.push_back(a);
-        onCollection.push_back(c);
-        minimal.push_back(m);
-        minimalText.push_back(mt);
     }
     const double a = median(app), m = median(minimal), mt = median(minimalText);
     std::printf("process start to main window shown (median of %d): %.1f ms\n", runs, a);

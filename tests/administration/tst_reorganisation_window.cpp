@@ -124,6 +124,8 @@ void TestReorganisationWindow::listsAndReorganises()
 // it passes over, and the run deletes what it listed instead of failing as a whole.
 void TestReorganisationWindow::namesWhatAnOlderDatabaseLacks()
 {
+    // An older file has no index of its Yes/No Nulls either; the engine drops no column an index names.
+    Datenbank->execute(u"DROP INDEX IF EXISTS Zubehoer_yes_no_nulls"_s);
     Datenbank->execute(u"ALTER TABLE Zubehoer DROP COLUMN DelMark"_s);
     Reorganisation window;
     auto *grid = control<Grid>(&window, u"grdReo"_s);

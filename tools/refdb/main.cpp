@@ -49,6 +49,9 @@ void build(const QString &target, const QStringList &sqlTexts, bool withLayouts)
         if (withLayouts) {
             checkLayout(*db, QStringLiteral("Lokomotiven"), QStringLiteral("Feldnamen"));
             checkLayout(*db, QStringLiteral("Wagen"), QStringLiteral("Feldnamen_Wagen"));
+            // The indexes a start looks for Nulls through are made here once, so that no copy of the
+            // reference database has to write them at its first start.
+            db->clearYesNoNulls();
         }
         tx.commit();
     }
