@@ -39,6 +39,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -198,10 +199,12 @@ DetailRun runDetails(Hauptmenu &main)
 {
     DetailRun run;
     QElapsedTimer timer;
-    // The window lets events through while it loads: it is measured once it is there and shown.
+    // The window lets events through while it loads: it is measured once it is there and exposed. Shown
+    // but not yet exposed, a repaint paints nothing and the window has no backing store yet (about 3 MiB
+    // at this size): measured then, neither the paint nor its memory would count.
     std::function<void()> measured = [&] {
         QWidget *window = WindowRegistry::instance().openWindow(kLokomotivenDetails);
-        if (!window || !window->isVisible()) {
+        if (!window || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed()) {
             QTimer::singleShot(1, measured);
             return;
         }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,15 @@ FilterMenus::FilterMenus(QMenu *filterMenu, QVector<FilterMenuDefinition> defini
         m_menus << menu;
         menuItem(menu, arrayName(m_definitions[i].control + u"_0"_s, 0), m_definitions[i].placeholder);
     }
+    connect(filterMenu, &QMenu::aboutToShow, this, &FilterMenus::fillPending);
+}
+
+void FilterMenus::fillOnDemand(std::function<void()> fill) { m_pendingFill = std::move(fill); }
+
+void FilterMenus::fillPending()
+{
+    if (const std::function<void()> fill = std::exchange(m_pendingFill, {}))
+        fill();
 }
 
 QList<QAction *> FilterMenus::items(int index) const { return m_menus.at(index)->actions(); }

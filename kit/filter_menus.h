@@ -36,6 +36,10 @@ public:
     // placeholder as a value.
     using ValueSource = std::function<std::optional<QStringList>(const QString &field)>;
     void fill(const ValueSource &valuesOf);
+    // Leaves the filling to `fill`, run once, the first time the submenus are needed: when the menu that
+    // holds them opens, or at fillPending(). What is read is the table of that moment.
+    void fillOnDemand(std::function<void()> fill);
+    void fillPending();
 
     int count() const { return int(m_definitions.size()); }
     const FilterMenuDefinition &definition(int index) const { return m_definitions.at(index); }
@@ -51,4 +55,5 @@ private:
 
     QVector<FilterMenuDefinition> m_definitions;
     QVector<QMenu *> m_menus;
+    std::function<void()> m_pendingFill;
 };

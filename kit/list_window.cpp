@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -212,7 +213,12 @@ void OverviewWindow::load(bool sortMark)
     if (sortMark)
         runIgnoringErrors("the sort mark is a picture only", [this] { m_list->placeSortMark(); });
     runIgnoringErrors("rows that cannot be read leave the list empty", [this] { m_list->showOpening(); });
-    runIgnoringErrors("filter menus that cannot be read stay empty", [this] { fillFilterMenus(); });
+    // The filter submenus took about a seventh of the opening, and nobody sees them before the menu opens:
+    // they are read right after the rows are first painted, or when the menu opens before that.
+    m_filterMenus->fillOnDemand([this] {
+        runIgnoringErrors("filter menus that cannot be read stay empty", [this] { fillFilterMenus(); });
+    });
+    m_DBTabelle->view()->viewport()->installEventFilter(this);
     DBTabelle_RowColChange();
     resetPointer();
 }
@@ -229,6 +235,10 @@ bool OverviewWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_imgAbbildung && event->type() == QEvent::MouseButtonDblClick) {
         runGuarded([this] { m_list->editPicture(); });
         return true;
+    }
+    if (watched == m_DBTabelle->view()->viewport() && event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { m_filterMenus->fillPending(); });
     }
     return ListWindow::eventFilter(watched, event);
 }

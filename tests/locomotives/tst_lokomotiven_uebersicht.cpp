@@ -357,6 +357,7 @@ private slots:
     void filterMenus()
     {
         open();
+        openedMenu(u"mnuFilter"_s);
         auto *achsfolge = m_window->findChild<QMenu *>(u"mnuFilter_Achsfolge"_s);
         QStringList values;
         for (QAction *item : achsfolge->actions())

@@ -39,6 +39,15 @@ protected:
         return found;
     }
 
+    // A menu of the bar opened and closed again, as its user opens it: what it fills on opening is there.
+    QMenu *openedMenu(const QString &name)
+    {
+        auto *menu = control<QMenu>(m_window.get(), name);
+        menu->popup(QPoint());
+        menu->close();
+        return menu;
+    }
+
     // The grid's values of one column as text, top to bottom.
     QStringList columnValues(int column)
     {

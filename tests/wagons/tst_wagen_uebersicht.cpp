@@ -60,6 +60,7 @@ private:
 
     QAction *filterItem(const QString &submenu, const QString &value)
     {
+        openedMenu(u"mnuFilter"_s);
         auto *menu = m_window->findChild<QMenu *>(submenu);
         for (QAction *item : menu->actions())
             if (item->isVisible() && item->text() == value)
@@ -244,11 +245,38 @@ private slots:
         QCOMPARE(grid()->caption(), u"Filter: Bahnverwaltung = DB"_s);
     }
 
+    // The submenus are read after the rows are first painted, or when the menu opens before that: opened
+    // at once they hold the table's values, and opened later they hold those of the opening, not a
+    // value written since.
+    void filterMenusReadOnce()
+    {
+        const auto gattungen = [this] {
+            QStringList values;
+            for (QAction *item : m_window->findChild<QMenu *>(u"mnuFilter_Gattung"_s)->actions())
+                if (item->isVisible())
+                    values << item->text();
+            values.sort();
+            return values;
+        };
+        m_window = std::make_unique<WagenUebersicht>();
+        openedMenu(u"mnuFilter"_s);
+        QCOMPARE(gattungen(), (QStringList{u"Eaos"_s, u"Rmms"_s}));
+
+        m_window.reset();
+        open();
+        m_window->repaint();
+        QCoreApplication::processEvents();
+        db().execute(u"UPDATE Wagen SET Gattung = 'Zans' WHERE ID = 34"_s);
+        openedMenu(u"mnuFilter"_s);
+        QCOMPARE(gattungen(), (QStringList{u"Eaos"_s, u"Rmms"_s}));
+    }
+
     // The six submenus as a table of cases, then count and value of each kind of filter.
     void filters()
     {
         db().execute(u"UPDATE Wagen SET Unterkategorie = NULL"_s);
         open();
+        openedMenu(u"mnuFilter"_s);
         struct Case
         {
             QString submenu;
