@@ -222,13 +222,6 @@ struct ColumnReader
 
 struct RecordStore
 {
-    struct Row
-    {
-        qint64 rowid = 0;
-        Recordset::Bookmark serial = 0;
-        PackedRow values; // empty until read, in a set whose values are read on demand
-    };
-
     std::shared_ptr<DbConnection> conn;
     QString source;
     QString executed; // the statement as run (dialect applied, rowid added)
@@ -241,7 +234,18 @@ struct RecordStore
     QHash<QString, int> byName;      // lower-case name -> ordinal (first of equal names)
     QHash<QString, int> byExactName; // as spelled in the statement, for the common exact look-up
     RowArena arena; // the blocks of the rows read at opening; before the rows, so it outlives them
-    QVector<Row> rows;
+    // The rows, in the set's order: each row's rowid (0 in a set that is not one table's) and, in a set
+    // read whole, its values beside it. A set whose values are read on demand holds its rowids alone and
+    // the values of the rows used so far by rowid, which no reordering, insertion or deletion moves: a
+    // window over a very large collection then takes little more than 8 bytes a record.
+    QVector<qint64> rowids;
+    QVector<PackedRow> held;
+    QHash<qint64, PackedRow> readValues;
+    // Bookmarks ascend with the rows. Row r's is firstSerial + r until a row other than the last is
+    // deleted, or a row added after the last was; from then on, until the rows are numbered anew, they
+    // are held one per row.
+    Recordset::Bookmark firstSerial = 1;
+    QVector<Recordset::Bookmark> serials;
     Recordset::Bookmark nextSerial = 1;
     QList<Recordset *> members;
     WriteMark mark; // taken before the rows were read
@@ -286,13 +290,27 @@ struct RecordStore
     }
     int rowOfSerial(Recordset::Bookmark serial) const
     {
-        auto it = std::lower_bound(rows.begin(), rows.end(), serial,
-                                   [](const Row &r, Recordset::Bookmark s) { return r.serial < s; });
-        if (it == rows.end() || it->serial != serial)
+        if (serials.isEmpty())
+            return serial >= firstSerial && serial - firstSerial < count() ? int(serial - firstSerial) : -1;
+        auto it = std::lower_bound(serials.begin(), serials.end(), serial);
+        if (it == serials.end() || *it != serial)
             return -1;
-        return int(it - rows.begin());
+        return int(it - serials.begin());
     }
-    void rereadRow(Row &row);
+    int count() const { return int(rowids.size()); }
+    Recordset::Bookmark serialAt(int row) const { return serials.isEmpty() ? firstSerial + row : serials[row]; }
+    // Gives the rows bookmarks they never had, in their order.
+    void numberAnew()
+    {
+        serials = {};
+        firstSerial = nextSerial;
+        nextSerial += count();
+    }
+    // The values held for a row, empty when an on-demand row has not been read.
+    PackedRow &heldValues(int row) { return onDemand ? readValues[rowids[row]] : held[row]; }
+    void appendRow(qint64 rowid, PackedRow values);
+    void removeRow(int row);
+    void rereadRow(int row);
 };
 
 RecordStore::~RecordStore()
@@ -301,8 +319,11 @@ RecordStore::~RecordStore()
     // window closed, a list read anew) go back to the system instead, so closing the window returns its
     // hundreds of megabytes. Smaller lists stay with the process: touching returned memory again made
     // the next opening of a 20,000-row overview about three times slower.
-    const bool large = rows.size() >= 50000;
-    rows = {};
+    const bool large = count() >= 50000;
+    rowids = {};
+    held = {};
+    readValues = {};
+    serials = {};
     arena.clear();
 #ifdef __GLIBC__
     if (large)
@@ -331,30 +352,62 @@ void RecordStore::load()
     readRows(executed);
 }
 
-bool RecordStore::putInOrder(const QVector<qint64> &rowids)
+void RecordStore::appendRow(qint64 rowid, PackedRow values)
 {
-    const int n = int(rows.size());
-    if (rowids.size() != n)
+    if (serials.isEmpty() && nextSerial != firstSerial + count()) {
+        serials.reserve(count() + 1);
+        for (int r = 0; r < count(); ++r)
+            serials.append(firstSerial + r);
+    }
+    if (!serials.isEmpty())
+        serials.append(nextSerial);
+    ++nextSerial;
+    rowids.append(rowid);
+    if (onDemand)
+        readValues.insert(rowid, std::move(values));
+    else
+        held.append(std::move(values));
+}
+
+void RecordStore::removeRow(int row)
+{
+    if (serials.isEmpty() && row != count() - 1) {
+        serials.reserve(count());
+        for (int r = 0; r < count(); ++r)
+            serials.append(firstSerial + r);
+    }
+    if (!serials.isEmpty())
+        serials.removeAt(row);
+    // The engine may give a later row the rowid of the last one deleted.
+    if (onDemand)
+        readValues.remove(rowids[row]);
+    else
+        held.removeAt(row);
+    rowids.removeAt(row);
+}
+
+bool RecordStore::putInOrder(const QVector<qint64> &wanted)
+{
+    const int n = count();
+    if (wanted.size() != n)
         return false;
     // order[i]: the row that goes to place i. Rows read in the table's own order are sorted by rowid
     // and found by halving; others through a hash.
     QVector<int> order;
     order.reserve(n);
-    const auto byRowid = [](const Row &a, const Row &b) { return a.rowid < b.rowid; };
-    if (std::is_sorted(rows.cbegin(), rows.cend(), byRowid)) {
-        for (const qint64 rowid : rowids) {
-            const auto found = std::lower_bound(rows.cbegin(), rows.cend(), rowid,
-                                                [](const Row &r, qint64 id) { return r.rowid < id; });
-            if (found == rows.cend() || found->rowid != rowid)
+    if (std::is_sorted(rowids.cbegin(), rowids.cend())) {
+        for (const qint64 rowid : wanted) {
+            const auto found = std::lower_bound(rowids.cbegin(), rowids.cend(), rowid);
+            if (found == rowids.cend() || *found != rowid)
                 return false;
-            order.append(int(found - rows.cbegin()));
+            order.append(int(found - rowids.cbegin()));
         }
     } else {
         QHash<qint64, int> rowOf;
         rowOf.reserve(n);
         for (int r = 0; r < n; ++r)
-            rowOf.insert(rows[r].rowid, r);
-        for (const qint64 rowid : rowids) {
+            rowOf.insert(rowids[r], r);
+        for (const qint64 rowid : wanted) {
             const auto found = rowOf.constFind(rowid);
             if (found == rowOf.cend())
                 return false;
@@ -369,24 +422,29 @@ bool RecordStore::putInOrder(const QVector<qint64> &rowids)
         placed[size_t(r)] = true;
     }
     // Moved along the cycles of the order, in place: no second array of rows.
+    const bool withValues = !held.isEmpty();
     std::fill(placed.begin(), placed.end(), false);
     for (int start = 0; start < n; ++start) {
         if (placed[size_t(start)])
             continue;
-        Row held = std::move(rows[start]);
+        const qint64 startRowid = rowids[start];
+        PackedRow startValues = withValues ? std::move(held[start]) : PackedRow();
         for (int to = start;;) {
             placed[size_t(to)] = true;
             const int from = order[to];
             if (from == start) {
-                rows[to] = std::move(held);
+                rowids[to] = startRowid;
+                if (withValues)
+                    held[to] = std::move(startValues);
                 break;
             }
-            rows[to] = std::move(rows[from]);
+            rowids[to] = rowids[from];
+            if (withValues)
+                held[to] = std::move(held[from]);
             to = from;
         }
     }
-    for (Row &row : rows)
-        row.serial = nextSerial++;
+    numberAnew();
     return true;
 }
 
@@ -451,27 +509,27 @@ void RecordStore::readRows(const QString &statement, qsizetype expectedRows)
     const int first = updatable ? 1 : 0;
     if (fields.isEmpty())
         describe(stmt);
-    rows.clear();
+    rowids.clear();
+    held.clear();
+    readValues.clear();
     arena.clear();
-    rows.reserve(expectedRows);
+    rowids.reserve(expectedRows);
+    held.reserve(expectedRows);
     const int n = fields.size();
     const ColumnReader read{stmt, first, kinds};
     std::string scratch;
     while (st.step()) {
-        Row row;
-        row.serial = nextSerial++;
-        if (updatable)
-            row.rowid = sqlite3_column_int64(stmt, 0);
-        row.values.readFrom(stmt, first, n, read, scratch, &arena);
-        rows.append(std::move(row));
+        rowids.append(updatable ? sqlite3_column_int64(stmt, 0) : 0);
+        held.emplace_back().readFrom(stmt, first, n, read, scratch, &arena);
     }
+    numberAnew();
     // Expression columns take their type from the first value they hold.
     for (int c = 0; c < n; ++c) {
         if (fields[c].type >= 0)
             continue;
         fields[c].type = JetType::Text;
-        for (const Row &r : rows) {
-            const QVariant v = r.values.at(c);
+        for (const PackedRow &r : std::as_const(held)) {
+            const QVariant v = r.at(c);
             if (v.isNull())
                 continue;
             if (v.typeId() == QMetaType::Double)
@@ -503,59 +561,65 @@ bool RecordStore::readKeys()
             rowidField = i;
     rowStatement = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ = ?").arg(dbimpl::quoteIdentifier(table));
 
-    std::optional<QVector<qint64>> rowids = sortedRowids(*conn, *ordered, executed, params);
-    if (!rowids) {
+    std::optional<QVector<qint64>> keys = sortedRowids(*conn, *ordered, executed, params);
+    if (!keys) {
         // The rowids alone would take another way through the table and its indexes, and equal keys
         // could come in another order: the statement itself gives them, its values unread.
         Statement st(*conn, executed);
         st.bind(params);
-        rowids.emplace();
+        keys.emplace();
         while (st.step())
-            rowids->append(sqlite3_column_int64(st.get(), 0));
+            keys->append(sqlite3_column_int64(st.get(), 0));
     }
-    rows.clear();
+    held.clear();
+    readValues.clear();
     arena.clear();
-    rows.reserve(rowids->size());
-    for (const qint64 rowid : std::as_const(*rowids))
-        rows.append(Row{rowid, nextSerial++, {}});
+    rowids = std::move(*keys);
+    keys.reset();
+    rowids.squeeze();
+    numberAnew();
 #ifdef __GLIBC__
     // The memory of the engine's sort and of the rowids read goes back to the system at once: a window
     // over very many records holds their places only, and should take no more than that.
-    if (rows.size() >= 50000) {
-        rowids.reset();
+    if (count() >= 50000)
         malloc_trim(0);
-    }
 #endif
     return true;
 }
 
 const PackedRow &RecordStore::rowValues(int r)
 {
-    Row &row = rows[r];
-    if (!onDemand || !row.values.isEmpty())
-        return row.values;
+    if (!onDemand)
+        return held[r];
+    const qint64 rowid = rowids[r];
+    PackedRow &values = readValues[rowid];
+    if (!values.isEmpty())
+        return values;
     // A closed connection reads nothing more: the rows not used before show Nulls.
     if (conn->db) {
         Statement st(*conn, rowStatement);
-        st.bind({row.rowid});
+        st.bind({rowid});
         if (st.step()) {
             std::string scratch;
-            row.values.readFrom(st.get(), 1, int(fields.size()), ColumnReader{st.get(), 1, kinds}, scratch);
-            return row.values;
+            values.readFrom(st.get(), 1, int(fields.size()), ColumnReader{st.get(), 1, kinds}, scratch);
+            return values;
         }
     }
     QVector<QVariant> none(fields.size());
     if (conn->db && rowidField >= 0)
-        none[rowidField] = keyValue(row.rowid);
-    row.values.assign(none);
-    return row.values;
+        none[rowidField] = keyValue(rowid);
+    values.assign(none);
+    return values;
 }
 
 QVariant RecordStore::valueAt(int r, int ordinal)
 {
     // The counter is the rowid: looking a record up by its key reads no row.
-    if (ordinal == rowidField && onDemand && rows[r].values.isEmpty())
-        return keyValue(rows[r].rowid);
+    if (ordinal == rowidField && onDemand) {
+        const auto found = readValues.constFind(rowids[r]);
+        if (found == readValues.cend() || found->isEmpty())
+            return keyValue(rowids[r]);
+    }
     return rowValues(r).at(ordinal);
 }
 
@@ -567,7 +631,7 @@ QVariant RecordStore::keyValue(qint64 rowid)
     return rowid;
 }
 
-void RecordStore::rereadRow(Row &row)
+void RecordStore::rereadRow(int row)
 {
     QStringList columns;
     QVector<int> ordinals;
@@ -581,14 +645,15 @@ void RecordStore::rereadRow(Row &row)
         return;
     Statement st(*conn, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?")
                             .arg(columns.join(u", "), dbimpl::quoteIdentifier(table)));
-    st.bind({row.rowid});
+    st.bind({rowids[row]});
     if (!st.step())
         return;
-    QVector<QVariant> values = row.values.all();
+    PackedRow &slot = heldValues(row);
+    QVector<QVariant> values = slot.all();
     values.resize(fields.size());
     for (int k = 0; k < ordinals.size(); ++k)
         values[ordinals[k]] = dbimpl::readColumn(st.get(), k, kinds[ordinals[k]]);
-    row.values.assign(values);
+    slot.assign(values);
 }
 
 // ---- opening ----------------------------------------------------------------------------------------
@@ -682,8 +747,7 @@ bool RecordStore::reorder(DbConnection &conn, Recordset &set, const QString &sql
 
     if (next.executed == s.executed) {
         // The same statement on the same file: the rows are in its order already, read anew in effect.
-        for (RecordStore::Row &row : s.rows)
-            row.serial = s.nextSerial++;
+        s.numberAnew();
     } else {
         const std::optional<QVector<qint64>> rowids = sortedRowids(conn, *wanted, next.executed, params);
         if (!rowids || !s.putInOrder(*rowids))
@@ -702,7 +766,7 @@ bool RecordStore::reorder(DbConnection &conn, Recordset &set, const QString &sql
 Recordset::Recordset(std::shared_ptr<RecordStore> store) : m_store(std::move(store))
 {
     m_store->members.append(this);
-    if (m_store->rows.isEmpty()) {
+    if (m_store->rowids.isEmpty()) {
         m_current = 0;
         m_bof = m_eof = true;
     } else {
@@ -748,12 +812,12 @@ bool Recordset::bof() const { return m_bof; }
 int Recordset::recordCount() const
 {
     checkOpen();
-    return int(m_store->rows.size());
+    return m_store->count();
 }
 
 bool Recordset::hasCurrent() const
 {
-    return m_open && !m_eof && !m_bof && m_current >= 0 && m_current < m_store->rows.size() && !m_deletedCurrent;
+    return m_open && !m_eof && !m_bof && m_current >= 0 && m_current < m_store->count() && !m_deletedCurrent;
 }
 
 void Recordset::moveTo(int row, bool announce)
@@ -770,7 +834,7 @@ void Recordset::moveTo(int row, bool announce)
         m_changed.clear();
     }
     m_deletedCurrent = false;
-    const int n = int(m_store->rows.size());
+    const int n = m_store->count();
     if (n == 0) {
         m_current = 0;
         m_bof = m_eof = true;
@@ -791,7 +855,7 @@ void Recordset::moveTo(int row, bool announce)
 }
 
 void Recordset::moveFirst() { moveTo(0); }
-void Recordset::moveLast() { moveTo(int(m_store->rows.size()) - 1 < 0 ? 0 : int(m_store->rows.size()) - 1); }
+void Recordset::moveLast() { moveTo(m_store->count() - 1 < 0 ? 0 : m_store->count() - 1); }
 
 void Recordset::moveNext()
 {
@@ -822,7 +886,7 @@ int Recordset::absolutePosition() const { return hasCurrent() ? m_current : -1; 
 void Recordset::setAbsolutePosition(int row)
 {
     checkOpen();
-    if (row < 0 || row >= m_store->rows.size())
+    if (row < 0 || row >= m_store->count())
         dbimpl::failNoCurrentRecord();
     moveTo(row);
 }
@@ -910,7 +974,7 @@ void Recordset::setValue(const QString &name, const QVariant &value)
 
 QVariant Recordset::valueAt(int row, int ordinal) const
 {
-    if (row < 0 || row >= m_store->rows.size() || ordinal < 0 || ordinal >= m_store->fields.size())
+    if (row < 0 || row >= m_store->count() || ordinal < 0 || ordinal >= m_store->fields.size())
         return {};
     return m_store->valueAt(row, ordinal);
 }
@@ -920,7 +984,7 @@ void Recordset::setValueAt(int row, int ordinal, const QVariant &value)
     checkOpen();
     if (!m_store->updatable)
         dbimpl::failReadOnly();
-    if (row < 0 || row >= m_store->rows.size())
+    if (row < 0 || row >= m_store->count())
         dbimpl::failNoCurrentRecord();
     const FieldDef &f = fieldDef(ordinal);
     if (m_store->origin[ordinal].isEmpty())
@@ -934,9 +998,9 @@ void Recordset::setValueAt(int row, int ordinal, const QVariant &value)
 
 Recordset::Bookmark Recordset::bookmarkAt(int row) const
 {
-    if (row < 0 || row >= m_store->rows.size())
+    if (row < 0 || row >= m_store->count())
         return 0;
-    return m_store->rows[row].serial;
+    return m_store->serialAt(row);
 }
 
 int Recordset::rowOfBookmark(Bookmark bookmark) const { return m_store->rowOfSerial(bookmark); }
@@ -962,7 +1026,7 @@ void Recordset::edit()
     if (!m_store->updatable)
         dbimpl::failReadOnly();
     m_editMode = EditInProgress;
-    m_editBookmark = m_store->rows[m_current].serial;
+    m_editBookmark = m_store->serialAt(m_current);
     m_buffer = m_store->valuesOf(m_current);
     m_changed = QVector<bool>(m_store->fields.size(), false);
 }
@@ -1040,13 +1104,11 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
             st.bind(params);
             st.step();
         }
-        RecordStore::Row newRow;
-        newRow.rowid = sqlite3_last_insert_rowid(db);
-        newRow.serial = s.nextSerial++;
-        newRow.values.assign(values);
-        s.rereadRow(newRow);
-        const int oldCount = int(s.rows.size());
-        s.rows.append(std::move(newRow));
+        PackedRow newValues;
+        newValues.assign(values);
+        const int oldCount = s.count();
+        s.appendRow(sqlite3_last_insert_rowid(db), std::move(newValues));
+        s.rereadRow(oldCount);
         // A set standing after its last row stays there.
         for (Recordset *m : std::as_const(s.members))
             if (m->m_current >= oldCount && m->m_eof)
@@ -1059,7 +1121,7 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
     QStringList assignments;
     for (const QString &c : std::as_const(columns))
         assignments << c + QStringLiteral(" = ?");
-    params << s.rows[row].rowid;
+    params << s.rowids[row];
     {
         Statement st(*s.conn, QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(table, assignments.join(u", ")));
         st.bind(params);
@@ -1069,7 +1131,7 @@ void Recordset::writeRow(int row, const QVector<QVariant> &values, const QVector
     for (int i = 0; i < s.fields.size(); ++i)
         if (changed[i] && !s.origin[i].isEmpty())
             held[i] = values[i];
-    s.rows[row].values.assign(held);
+    s.heldValues(row).assign(held);
     s.tellMembers([row](Recordset *m) { emit m->rowChanged(row); });
 }
 
@@ -1082,16 +1144,16 @@ void Recordset::deleteCurrent()
     const int row = m_current;
     {
         Statement st(*s.conn, QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(dbimpl::quoteIdentifier(s.table)));
-        st.bind({s.rows[row].rowid});
+        st.bind({s.rowids[row]});
         st.step();
     }
-    s.rows.removeAt(row);
+    s.removeRow(row);
     for (Recordset *m : std::as_const(s.members)) {
         if (m->m_current > row)
             --m->m_current;
         else if (m->m_current == row)
             m->m_deletedCurrent = true;
-        if (s.rows.isEmpty()) {
+        if (s.rowids.isEmpty()) {
             m->m_current = 0;
             m->m_bof = m->m_eof = true;
         }
@@ -1104,7 +1166,7 @@ void Recordset::deleteCurrent()
 Recordset::Bookmark Recordset::bookmark() const
 {
     checkCurrent();
-    return m_store->rows[m_current].serial;
+    return m_store->serialAt(m_current);
 }
 
 void Recordset::setBookmark(Bookmark bookmark)
@@ -1147,7 +1209,7 @@ void Recordset::rereadCurrent()
         return;
     const int row = m_current;
     const QVector<QVariant> before = s.valuesOf(row);
-    s.rereadRow(s.rows[row]);
+    s.rereadRow(row);
     if (s.valuesOf(row) != before)
         s.tellMembers([row](Recordset *m) { emit m->rowChanged(row); });
 }

@@ -27,7 +27,19 @@ std::shared_ptr<Database> makeFixture(const QTemporaryDir &dir)
     return db;
 }
 
+using SetChange = std::function<void(Database &, Recordset &)>;
+
+// What is done to a set before its bookmarks are taken, and what is done after.
+struct BookmarkCase
+{
+    RowValues values;
+    SetChange before;
+    SetChange change;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(BookmarkCase)
 
 class TestRecordset : public QObject
 {
@@ -36,6 +48,8 @@ private slots:
     void navigatesWithExactCount();
     void newRowJoinsTheEndAndCursorStays();
     void cloneSeesEditsAndBookmarksReturn();
+    void bookmarksOutlastDeletionsAndAdditions_data();
+    void bookmarksOutlastDeletionsAndAdditions();
     void keylessRowIsEditedInPlace();
     void readOnlyForAggregatesAndJoins();
     void specialCharactersRoundTripAndMatchLiterally_data();
@@ -131,6 +145,88 @@ void TestRecordset::cloneSeesEditsAndBookmarksReturn()
     clone->update();
     QCOMPARE(rs->recordCount(), 4);
     QCOMPARE(rs->valueAt(3, rs->fieldIndex(QStringLiteral("Bezeichnung"))).toString(), QStringLiteral("E 94"));
+}
+
+void TestRecordset::bookmarksOutlastDeletionsAndAdditions_data()
+{
+    QTest::addColumn<BookmarkCase>("steps");
+    const SetChange nothing = [](Database &, Recordset &) {};
+    const SetChange add = [](Database &, Recordset &rs) {
+        rs.addNew();
+        rs.setValue(QStringLiteral("lfdNr"), 50);
+        rs.update();
+    };
+    const auto deleteAt = [](int row) {
+        return SetChange([row](Database &, Recordset &rs) {
+            rs.setAbsolutePosition(row < 0 ? rs.recordCount() + row : row);
+            rs.deleteCurrent();
+        });
+    };
+    const auto steps = [](QList<SetChange> list) {
+        return SetChange([list](Database &db, Recordset &rs) {
+            for (const SetChange &step : list)
+                step(db, rs);
+        });
+    };
+    const SetChange sorted = [](Database &db, Recordset &rs) {
+        QVERIFY(reorderRows(db, rs, QStringLiteral("SELECT * FROM Lokomotiven ORDER BY Bezeichnung DESC")));
+    };
+    const SetChange requery = [](Database &, Recordset &rs) { rs.requery(); };
+    for (const RowValues values : {RowValues::AtOpening, RowValues::OnDemand}) {
+        const char *mode = values == RowValues::OnDemand ? "on demand" : "at opening";
+        QTest::addRow("%s: delete in the middle", mode) << BookmarkCase{values, nothing, deleteAt(3)};
+        QTest::addRow("%s: delete the last, then add", mode) << BookmarkCase{values, nothing, steps({deleteAt(-1), add})};
+        QTest::addRow("%s: add, then delete the first", mode) << BookmarkCase{values, nothing, steps({add, deleteAt(0)})};
+        QTest::addRow("%s: delete, add, delete the new one", mode)
+            << BookmarkCase{values, nothing, steps({deleteAt(2), add, deleteAt(-1), add})};
+        QTest::addRow("%s: deleted after a re-sort", mode) << BookmarkCase{values, sorted, deleteAt(4)};
+        QTest::addRow("%s: deleted after a requery", mode) << BookmarkCase{values, steps({deleteAt(1), requery}), deleteAt(4)};
+    }
+}
+
+// Grids key their rows by bookmark: every row keeps its own through deletions and additions of others,
+// a deleted row's finds nothing, and a new row's is no other row's, also one deleted before it.
+void TestRecordset::bookmarksOutlastDeletionsAndAdditions()
+{
+    QFETCH(BookmarkCase, steps);
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    for (int n = 4; n <= 10; ++n)
+        db->execute(QStringLiteral("INSERT INTO Lokomotiven (lfdNr, Bezeichnung) VALUES (?, ?)"), {n, QStringLiteral("Lok %1").arg(n)});
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Lokomotiven ORDER BY lfdNr"), {}, steps.values);
+    steps.before(*db, *rs);
+    const int id = rs->fieldIndex(QStringLiteral("ID"));
+    const auto takeBookmarks = [&] {
+        QHash<Recordset::Bookmark, int> marks;
+        for (int r = 0; r < rs->recordCount(); ++r)
+            marks.insert(rs->bookmarkAt(r), rs->valueAt(r, id).toInt());
+        return marks;
+    };
+    const QHash<Recordset::Bookmark, int> keyOf = takeBookmarks(); // bookmark -> the record's ID
+    QCOMPARE(keyOf.size(), rs->recordCount());
+    steps.change(*db, *rs);
+
+    QSet<int> left;
+    for (int r = 0; r < rs->recordCount(); ++r)
+        left.insert(rs->valueAt(r, id).toInt());
+    for (auto it = keyOf.cbegin(); it != keyOf.cend(); ++it) {
+        const int row = rs->rowOfBookmark(it.key());
+        if (!left.contains(it.value())) {
+            QCOMPARE(row, -1);
+            continue;
+        }
+        QVERIFY(row >= 0);
+        QCOMPARE(rs->valueAt(row, id).toInt(), it.value());
+        rs->setBookmark(it.key());
+        QCOMPARE(rs->value(id).toInt(), it.value());
+    }
+    const QHash<Recordset::Bookmark, int> now = takeBookmarks();
+    QCOMPARE(now.size(), rs->recordCount());
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        QCOMPARE(rs->valueAt(rs->rowOfBookmark(it.key()), id).toInt(), it.value());
+        if (keyOf.contains(it.key()))
+            QCOMPARE(keyOf.value(it.key()), it.value());
+    }
 }
 
 void TestRecordset::keylessRowIsEditedInPlace()
