@@ -79,9 +79,7 @@ DaBaGen::DaBaGen(QWidget *parent) : QMainWindow(parent)
     initForm(*this, kDaBaGen, u" Datenbankgenerator (Trassenhof)"_s, twipsRect(0, 0, 15360, 9750), options);
     setWindowIcon(generatorIcon());
     buildMenus(menuBar());
-    auto *client = new QWidget(this);
-    setCentralWidget(client);
-    buildControls(client);
+    buildControls(clientArea(*this));
     load();
 }
 

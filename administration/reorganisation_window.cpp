@@ -36,9 +36,7 @@ Reorganisation::Reorganisation(QWidget *parent) : QMainWindow(parent)
     initForm(*this, kReorganisation, u" Datenbank reorganisieren"_s, twipsRect(0, 0, 13425, 10425),
              {.fixedSize = true});
     buildMenus(menuBar());
-    auto *client = new QWidget(this);
-    setCentralWidget(client);
-    buildControls(client);
+    buildControls(clientArea(*this));
     load();
 }
 

@@ -65,9 +65,7 @@ Statistik::Statistik(QWidget *parent) : QMainWindow(parent)
 {
     initForm(*this, kStatistik, u" Trassenhof Statistik"_s, twipsRect(0, 0, 15360, 11100), {.fixedSize = true});
     buildMenus(menuBar());
-    auto *client = new QWidget(this);
-    setCentralWidget(client);
-    buildControls(client);
+    buildControls(clientArea(*this));
     load();
 }
 

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -184,4 +185,11 @@ QLabel *placeFutureUseNote(QWidget *parent, const QString &name, int left, int t
     palette.setColor(QPalette::WindowText, QColor(0x90, 0x90, 0xFF));
     note->setPalette(palette);
     return note;
+}
+
+QWidget *clientArea(QMainWindow &window)
+{
+    auto *client = new QWidget(&window);
+    window.setCentralWidget(client);
+    return client;
 }

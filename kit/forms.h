@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QMainWindow;
+
 class QAbstractButton;
 
 // The face a window's controls are drawn in.
@@ -78,6 +80,9 @@ enum class FillRoles
 };
 // Fills the widget's background with `colour`.
 void fillBackground(QWidget *widget, const QColor &colour, FillRoles roles = FillRoles::Window);
+
+// The area of a main window below its menu bar, where its controls are placed (twips from its top left).
+QWidget *clientArea(QMainWindow &window);
 
 // The note on a space a window keeps free for later: "for future used" centred and wrapped in large
 // bold pale-blue letters.
