@@ -86,6 +86,8 @@ private slots:
     void setUpByHand();
     void setUpByHandStandsOrFallsWithTheRecord();
     void setUpByHandWhenTheCvTableDoesNotOpen();
+    void setUpByHandWhoseRecordWriteFails_data();
+    void setUpByHandWhoseRecordWriteFails();
     void clearLink_data();
     void clearLink();
     void protocolFollowsTheLink_data();
@@ -355,6 +357,51 @@ void TestDecoderLink::setUpByHandWhenTheCvTableDoesNotOpen()
     QCOMPARE(storedDecoder(kLok), QString());
     QCOMPARE(control<QLineEdit>(m_window.get(), u"txtDecoder"_s)->text(), QString());
     QCOMPARE(state(), stateFor(false));
+}
+
+// The record write after the CV table fails (a price typed meanwhile that is no number): the decoder's rows go
+// with the rollback, so neither box may keep the new number or its protocol for a later save.
+void TestDecoderLink::setUpByHandWhoseRecordWriteFails_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("Wagen") << kWagen.table;
+    QTest::newRow("Lokomotiven") << kLok.table;
+}
+
+void TestDecoderLink::setUpByHandWhoseRecordWriteFails()
+{
+    QFETCH(QString, table);
+    const Vehicle v = vehicle(table);
+    m_fixture->standIns().add(kLokomotivenDecoder, [this](QWidget *) {
+        auto *price = control<QLineEdit>(m_window.get(), u"txtPreis"_s);
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, u"abc"_s);
+    });
+    open(v, QString());
+    auto *protocolBox = m_window->findChild<QLineEdit *>(u"txtProtokoll"_s);
+    const QString protocolBefore = protocolBox ? protocolBox->text() : QString();
+    trigger(u"mnuDecoder_manuell"_s);
+
+    QCOMPARE(m_fixture->standIns().visits(kLokomotivenDecoder).size(), 1);
+    QCOMPARE(m_fixture->errors().size(), 1);
+    QVERIFY(m_fixture->errors()[0].startsWith(u"13:"_s));
+    QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM Protokolle WHERE ID = 42"_s).toInt(), 0);
+    QCOMPARE(control<QLineEdit>(m_window.get(), u"txtDecoder"_s)->text(), QString());
+    if (protocolBox)
+        QCOMPARE(protocolBox->text(), protocolBefore);
+
+    // Once the price is mended, the record is written as the user sees it: no decoder, no protocol of one.
+    auto *price = control<QLineEdit>(m_window.get(), u"txtPreis"_s);
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, u"12,50"_s);
+    m_window->close();
+    m_window.reset();
+    QCOMPARE(storedDecoder(v), QString());
+    if (protocolBox)
+        QCOMPARE(m_fixture->db().scalar(u"SELECT Protokoll FROM Lokomotiven WHERE ID = ?"_s, {v.id}).toString(),
+                 protocolBefore);
 }
 
 // ---- clearing the link and the CV table --------------------------------------------------------------------
