@@ -104,6 +104,7 @@ private Q_SLOTS:
     void listsMarkedRecordsInOrder();
     void olderDatabaseIsPurgedAsListed();
     void runPurgesCopiesAndCompacts();
+    void safetyCopyWhereLinksAreRefused();
     void secondRunFindsNothingNew();
     void failingDeleteLeavesEveryTable();
     void failingCopyDeletesNothing();
@@ -267,6 +268,25 @@ void TestReorganisation::runPurgesCopiesAndCompacts()
     QFile a(file(kCompactCopy)), b(file(u"Trassenhof.mdb"_s));
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QCOMPARE(a.size(), b.size());
+}
+
+// Where the file system has no hard links (a FAT or exFAT stick), the safety copy is a second copy of the
+// held original, made after the working copy: it is the whole database as it was, not an empty file.
+void TestReorganisation::safetyCopyWhereLinksAreRefused()
+{
+    const QMap<QString, int> before = rowCounts(*Datenbank);
+    const int markedBefore = marked(*Datenbank);
+    const int child = runInChild([] { reorganiseDatabase(applicationEnvironment()); }, {.refuseLinks = EPERM});
+    QCOMPARE(child, 0);
+    applicationEnvironment().closeDatabase();
+    QFileInfo copy(file(kSicherheitskopie));
+    QVERIFY(copy.exists() && copy.size() > 0);
+    Database org(file(kSicherheitskopie));
+    QCOMPARE(org.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    QCOMPARE(rowCounts(org), before);
+    QCOMPARE(marked(org), markedBefore);
+    Database purged(file(u"Trassenhof.mdb"_s));
+    QCOMPARE(marked(purged), 0);
 }
 
 void TestReorganisation::secondRunFindsNothingNew()

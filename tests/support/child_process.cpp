@@ -50,7 +50,7 @@ void noteSync(int, siginfo_t *info, void *context)
 // noted ones go to noteSync, everything else runs.
 bool installFilter(const ChildLimits &limits)
 {
-    if (!limits.refuseWrites && !limits.refuseCreation && !limits.recordSyncs)
+    if (!limits.refuseWrites && !limits.refuseCreation && !limits.refuseLinks && !limits.recordSyncs)
         return true;
     std::vector<sock_filter> program{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
@@ -88,6 +88,11 @@ bool installFilter(const ChildLimits &limits)
         rule(SYS_openat, 2, BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 0), refuse);
         rule(SYS_open, 1, BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 0), refuse);
         rule(SYS_creat, -1, any, refuse);
+    }
+    if (limits.refuseLinks) {
+        const __u32 refuse = SECCOMP_RET_ERRNO | (__u32(limits.refuseLinks) & SECCOMP_RET_DATA);
+        for (const int call : {SYS_link, SYS_linkat})
+            rule(call, -1, any, refuse);
     }
     if (limits.recordSyncs) {
         struct sigaction action{};

@@ -15,6 +15,8 @@ struct ChildLimits
     int refuseWrites = 0;
     // The error number with which the creation of a file fails, as on a disk without room for one more.
     int refuseCreation = 0;
+    // The error number with which every hard link fails, as on file systems without them (FAT, exFAT).
+    int refuseLinks = 0;
     // Waits for the disk (fsync, fdatasync) are noted instead of made: syncedInChild() lists them.
     bool recordSyncs = false;
 };
