@@ -150,6 +150,9 @@ void TestReorganisationPeers::startDuringTheRun()
              int(ErrorNumber::PermissionDenied));
     QVERIFY2(timer.elapsed() < 2000, "the start waited for the run");
     QVERIFY(!databaseIsOpen());
+    // Windows that open a collection of their own (the wagon list's totals, the database generator) are
+    // refused alike.
+    QCOMPARE(errorNumberOf([&] { Database direct(file(u"Trassenhof.mdb"_s)); }), int(ErrorNumber::PermissionDenied));
     QCOMPARE(entries(), during);
     QCOMPARE(peer.goOn(), u"done"_s);
     verifyReorganised({u"Elektro neu"_s});
