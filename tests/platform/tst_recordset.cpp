@@ -66,6 +66,7 @@ private slots:
     void yesNoReadsMinusOneAndZero();
     void yesNoIsNeverNullOnNewRows();
     void yesNoNullsOfOlderFilesBecomeFalse();
+    void yesNoNullsOfEveryFieldBecomeFalse();
     void tableInIndexOrder();
     void tableDefinitionsGiveTypesAndAttributes();
     void reorderedRowsMatchAFreshSort_data();
@@ -523,6 +524,39 @@ void TestRecordset::yesNoNullsOfOlderFilesBecomeFalse()
     QCOMPARE(rs->valueAt(1, 1), QVariant(0));
     QCOMPARE(rs->valueAt(2, 1), QVariant(0));
     QCOMPARE(db->clearYesNoNulls(), 0); // nothing left to write
+}
+
+// A table with several Yes/No fields: a Null in any of them is cleared, the others of the row kept; a Yes/No
+// field added later (the database generator adapts older files) joins the look for Nulls.
+void TestRecordset::yesNoNullsOfEveryFieldBecomeFalse()
+{
+    QTemporaryDir dir;
+    auto db = makeFixture(dir);
+    db->clearYesNoNulls();
+    db->createTable({QStringLiteral("Bestellungen"), {makeField(QStringLiteral("Bezeichnung"), JetType::Text, 50)}});
+    db->appendField(QStringLiteral("Bestellungen"), makeField(QStringLiteral("DelMark"), JetType::Boolean));
+    db->appendField(QStringLiteral("Bestellungen"), makeField(QStringLiteral("Geliefert"), JetType::Boolean));
+    db->execute(QStringLiteral("INSERT INTO Bestellungen (Bezeichnung, DelMark, Geliefert) VALUES "
+                               "('Gleis', NULL, -1), ('Weiche', -1, NULL), ('Signal', -1, -1)"));
+    const auto rows = [&] {
+        QStringList found;
+        for (auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Bestellungen ORDER BY Bezeichnung")); !rs->eof();
+             rs->moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                values << (rs->value(i).isNull() ? QStringLiteral("Null") : rs->value(i).toString());
+            found << values.join(u' ');
+        }
+        return found;
+    };
+    QCOMPARE(db->clearYesNoNulls(), 2);
+    QCOMPARE(rows(), (QStringList{QStringLiteral("Gleis 0 -1"), QStringLiteral("Signal -1 -1"), QStringLiteral("Weiche -1 0")}));
+
+    db->appendField(QStringLiteral("Bestellungen"), makeField(QStringLiteral("Bezahlt"), JetType::Boolean));
+    db->execute(QStringLiteral("UPDATE Bestellungen SET Bezahlt = NULL WHERE Bezeichnung = 'Signal'"));
+    QCOMPARE(db->clearYesNoNulls(), 1);
+    QCOMPARE(rows(), (QStringList{QStringLiteral("Gleis 0 -1 0"), QStringLiteral("Signal -1 -1 0"),
+                                  QStringLiteral("Weiche -1 0 0")}));
 }
 
 void TestRecordset::tableInIndexOrder()
