@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/print_shell.h"
+#include "platform/save_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -415,14 +416,19 @@ void QtPrinterDevice::beginDocument(const PrintJobSettings &settings)
             throw AppError(ErrorNumber::PathNotFound, u"Der Ordner \"%1\" kann nicht angelegt werden."_s.arg(folder));
         const QString stem = safeFilePart(settings.documentName) + u'_'
                              + appClock().now().toString(u"yyyyMMdd_HHmmss"_s);
-        // Two printouts within one second keep both files.
+        // Two printouts within one second keep both files; a link under the name, even one to nothing,
+        // is taken as well.
+        const auto taken = [](const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); };
         QString file = joinPath(folder, stem + u".pdf"_s);
-        for (int n = 2; QFileInfo::exists(file); ++n)
+        for (int n = 2; taken(file); ++n)
             file = joinPath(folder, stem + u'_' + QString::number(n) + u".pdf"_s);
         m_currentFile = file;
     }
-    if (m_output != Output::Printer)
+    if (m_output != Output::Printer) {
+        // A FIFO would hold the printout until something reads it, a device would swallow it.
+        refuseNoRegularFile(m_currentFile);
         m_printer->setOutputFileName(m_currentFile);
+    }
 
     m_painter = std::make_unique<QPainter>();
     m_painterFont = nullptr;
