@@ -416,11 +416,9 @@ void QtPrinterDevice::beginDocument(const PrintJobSettings &settings)
             throw AppError(ErrorNumber::PathNotFound, u"Der Ordner \"%1\" kann nicht angelegt werden."_s.arg(folder));
         const QString stem = safeFilePart(settings.documentName) + u'_'
                              + appClock().now().toString(u"yyyyMMdd_HHmmss"_s);
-        // Two printouts within one second keep both files; a link under the name, even one to nothing,
-        // is taken as well.
-        const auto taken = [](const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); };
+        // Two printouts within one second keep both files.
         QString file = joinPath(folder, stem + u".pdf"_s);
-        for (int n = 2; taken(file); ++n)
+        for (int n = 2; QFileInfo::exists(file); ++n)
             file = joinPath(folder, stem + u'_' + QString::number(n) + u".pdf"_s);
         m_currentFile = file;
     }

@@ -547,8 +547,9 @@ void SpreadsheetWorkbook::save()
         if (!openRegularFile(original))
             throw failed(original.errorString());
         QFile &copy = replacement.file();
+        const QByteArray bytes = original.readAll();
         errno = 0;
-        if (copy.write(original.readAll()) < 0 || !copy.flush()) {
+        if (copy.write(bytes) != bytes.size()) {
             if (isDiskFull(errno) || copy.error() == QFileDevice::ResourceError)
                 throw diskFullError(path);
             throw failed(copy.errorString());
