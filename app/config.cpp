@@ -125,6 +125,10 @@ using cp1252::kUtf8Bom;
 // A value line longer than this is cut: nobody types such a value, and a damaged file must not
 // make the reader hold megabytes per line.
 constexpr qsizetype kMaxLineBytes = 32768;
+// The most of a file the reader looks at: every line it keeps, each as long as it may be, with its line
+// end. The file the program writes is a few kilobytes; a damaged one of gigabytes without a line end
+// must not hold up the start while it is read to its end.
+constexpr qint64 kMaxReadBytes = qint64(kLastReadLine) * (kMaxLineBytes + 2);
 
 // Splits the start of a file into lines 1..maxLines at CR LF, LF or a lone CR.
 class LineSplitter
@@ -311,15 +315,17 @@ Configuration readConfigurationFile(const QString &path, const QString &programF
     QFile file(path);
     if (!openRegularFile(file))
         return fromLines({}, false, programFolder);
-    // Read in blocks and stop at line 119, so a huge or damaged file costs no more than its start.
+    // Read in blocks and stop at line 119 or after kMaxReadBytes, so a huge or damaged file costs no more
+    // than its start.
     QByteArray block(65536, Qt::Uninitialized);
     LineSplitter splitter(kLastReadLine);
     bool first = true;
     bool utf8 = false;
-    for (;;) {
-        const qint64 got = file.read(block.data(), block.size());
+    for (qint64 left = kMaxReadBytes; left > 0;) {
+        const qint64 got = file.read(block.data(), std::min<qint64>(block.size(), left));
         if (got <= 0)
             break;
+        left -= got;
         qsizetype offset = 0;
         if (first) {
             // A regular file delivers its first three bytes in the first block unless it is shorter.

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/print_shell.h"
+#include "platform/save_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -421,8 +422,11 @@ void QtPrinterDevice::beginDocument(const PrintJobSettings &settings)
             file = joinPath(folder, stem + u'_' + QString::number(n) + u".pdf"_s);
         m_currentFile = file;
     }
-    if (m_output != Output::Printer)
+    if (m_output != Output::Printer) {
+        // A FIFO would hold the printout until something reads it, a device would swallow it.
+        refuseNoRegularFile(m_currentFile);
         m_printer->setOutputFileName(m_currentFile);
+    }
 
     m_painter = std::make_unique<QPainter>();
     m_painterFont = nullptr;

@@ -1,29 +1,66 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <memory>
 
-// Files the application rewrites (configuration, name files, text and data files) are written to a
-// temporary file in the same folder and renamed over the old one only when every byte arrived, so a
-// full disk or a read-only folder never leaves a half-written file behind.
+// Files the application rewrites (configuration, name files, text and data files, the workbook) are
+// written to a temporary file in the same folder and renamed over the old one only when every byte
+// arrived, so a full disk or a read-only folder never leaves a half-written file behind.
 //
-// A symbolic link is written through to its target and stays a link; a write-protected file is refused
-// (error 70); temporaries that an interrupted rewrite of the same file left behind are removed first.
+// What stands under the name decides whether it is written: a symbolic link is written through to its
+// target and stays a link; a FIFO, a device or a folder (also behind a link) is no file and is refused
+// with error 75, nothing replaced; a write-protected file is refused with error 70.
+//
+// The temporary file is named ".<name>.trassenhof-saving-XXXXXX", a name nobody gives a file of their
+// own. Only names of that form are removed as what an interrupted rewrite of the same file left behind,
+// and only when no rewrite still holds them: every other name beside the file is the user's, however
+// much it looks like a copy ("<name>.backup", ".<name>.kopie1").
+//
 // Throws AppError when the file cannot be written; the old file is then unchanged.
 void saveFileReplacing(const QString &path, const QByteArray &bytes);
 
-// The pieces of a rewrite, for writers with their own format (the spreadsheet):
-// the file a rewrite replaces (links followed to their final target),
-QString replacementTarget(const QString &path);
-// error 70 "... ist schreibgeschützt." when the target exists without its owner's write permission,
-void refuseWriteProtected(const QString &target);
-// and the removal of "<name>.XXXXXX" / ".<name>.XXXXXX" left beside the target by a killed rewrite.
-void removeLeftoverTemporaries(const QString &target);
+// A rewrite in progress, for writers with their own format (the spreadsheet). The constructor refuses
+// what saveFileReplacing refuses, removes the leftovers of the target's interrupted rewrites and opens
+// the temporary file for writing; dropped without commit(), it removes the temporary file again.
+// `path` is the name the messages give.
+class FileReplacement final
+{
+public:
+    explicit FileReplacement(const QString &path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement &) = delete;
+    FileReplacement &operator=(const FileReplacement &) = delete;
 
-// Where saveFileReplacing writes to. Tests install a factory whose file fails part-way (a full disk)
-// or cannot be opened; an empty function restores the plain QSaveFile.
-using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
+    // The file that is replaced (links followed to their final target).
+    const QString &target() const { return m_target; }
+    const QString &temporaryPath() const { return m_temporary; }
+    // The temporary file, open for writing, unbuffered.
+    QFile &file() { return *m_file; }
+
+    // Waits until the temporary file is on the disk, gives it the old file's permissions and renames it
+    // over the target. A full disk is diskFullError, any other failure error 75.
+    void commit();
+
+private:
+    QString m_path;
+    QString m_target;
+    QString m_temporary;
+    std::unique_ptr<QFile> m_file;
+    bool m_committed = false;
+};
+
+// The file a rewrite replaces (links followed to their final target).
+QString replacementTarget(const QString &path);
+// Error 75 "Die Datei <path> konnte nicht geschrieben werden (keine gewöhnliche Datei)" when `path`, a
+// link followed, names something that is there but is no regular file: a FIFO, a device, a socket or a
+// folder. A name that does not exist yet (a dangling link too) passes: a file may be made there.
+void refuseNoRegularFile(const QString &path);
+
+// The file the bytes of a rewrite go through, made on the temporary file's name (the writer opens it).
+// Tests install a factory whose file fails part-way (a full disk) or ends the process (a kill); an
+// empty function restores the plain QFile.
+using SaveFileFactory = std::function<std::unique_ptr<QFile>(const QString &temporaryPath)>;
 void setSaveFileFactory(SaveFileFactory factory);

@@ -7,15 +7,10 @@
 #include "platform/zip_archive.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <cstdio>
 #include <map>
 #include <pugixml.hpp>
 
@@ -546,27 +541,22 @@ void SpreadsheetWorkbook::save()
 
     // Written into a copy beside the workbook, which replaces it only when complete. A link is written
     // through to the workbook it stands for and stays a link.
-    const QString target = replacementTarget(path);
-    refuseWriteProtected(target);
-    removeLeftoverTemporaries(target);
-    const QFileInfo info(target);
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    FileReplacement replacement(path);
     {
-        QFile original(target);
-        if (!original.open(QIODevice::ReadOnly))
+        QFile original(replacement.target());
+        if (!openRegularFile(original))
             throw failed(original.errorString());
-        if (!temp.open())
-            throw failed(temp.errorString());
+        QFile &copy = replacement.file();
+        const QByteArray bytes = original.readAll();
         errno = 0;
-        if (temp.write(original.readAll()) < 0 || !temp.flush()) {
-            if (isDiskFull(errno) || temp.error() == QFileDevice::ResourceError)
+        if (copy.write(bytes) != bytes.size()) {
+            if (isDiskFull(errno) || copy.error() == QFileDevice::ResourceError)
                 throw diskFullError(path);
-            throw failed(temp.errorString());
+            throw failed(copy.errorString());
         }
-        temp.close();
     }
     try {
-        ZipArchive zip(temp.fileName(), ZipArchive::Mode::Modify);
+        ZipArchive zip(replacement.temporaryPath(), ZipArchive::Mode::Modify);
         zip.write(m->sheets[m->current].part, sheet);
         const bool dropCalcChain = !m->calcChainPart.isEmpty();
         if (m->stylesChanged || m->stylesCreated)
@@ -615,10 +605,7 @@ void SpreadsheetWorkbook::save()
             throw diskFullError(path);
         throw failed(error.description());
     }
-    QFile::setPermissions(temp.fileName(), QFile::permissions(target));
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        throw failed(QString::fromLocal8Bit(std::strerror(errno)));
-    temp.setAutoRemove(false);
+    replacement.commit();
     m->stylesCreated = false;
     m->stylesChanged = false;
     m->calcChainPart.clear();

@@ -6,6 +6,7 @@
 #include "support/file_bytes.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -127,10 +128,10 @@ Configuration distinctValues()
 }
 
 // A file that gives up after `limit` bytes, as a full disk does.
-class FullDiskFile final : public QSaveFile
+class FullDiskFile final : public QFile
 {
 public:
-    FullDiskFile(const QString &path, qint64 limit) : QSaveFile(path), m_limit(limit) {}
+    FullDiskFile(const QString &path, qint64 limit) : QFile(path), m_limit(limit) {}
 
 protected:
     qint64 writeData(const char *data, qint64 len) override
@@ -138,7 +139,7 @@ protected:
         const qint64 room = m_limit - m_written;
         if (room <= 0)
             return -1;
-        const qint64 n = QSaveFile::writeData(data, std::min(len, room));
+        const qint64 n = QFile::writeData(data, std::min(len, room));
         m_written += std::max<qint64>(n, 0);
         return n < len ? -1 : n;
     }
@@ -170,6 +171,7 @@ private Q_SLOTS:
     void valueOutsideWindows1252SurvivesAsUtf8();
     void lineBreakInValueDoesNotShiftLines();
     void badInputIsReadWithoutCrash();
+    void hugeFileIsReadOnlyAtItsStart();
     void pictogramFields_data();
     void pictogramFields();
     void mainWindowFields();
@@ -366,16 +368,20 @@ void TestConfig::failedWriteKeepsOldFile()
     const QByteArray old = numberedLines(120);
     writeFile(cfgPath(), old);
     currentConfiguration() = distinctValues();
-    setSaveFileFactory([limit](const QString &path) -> std::unique_ptr<QSaveFile> {
-        if (limit < 0) // as a read-only folder does, also for the superuser
-            return std::make_unique<QSaveFile>(path + u"/kein/Ordner"_s);
-        return std::make_unique<FullDiskFile>(path, limit);
-    });
-    try {
-        subKonfigurationSchreiben({});
-        QFAIL("a failed write was not reported");
-    } catch (const AppError &error) {
-        QVERIFY(error.description().contains(u"Trassenhof.cfg"_s));
+    const auto write = [] {
+        try {
+            subKonfigurationSchreiben({});
+            QFAIL("a failed write was not reported");
+        } catch (const AppError &error) {
+            QVERIFY(error.description().contains(u"Trassenhof.cfg"_s));
+        }
+    };
+    if (limit < 0) {
+        // As a read-only folder refuses it, also to the superuser.
+        QCOMPARE(runInChild(write, {.refuseCreation = EACCES}), 0);
+    } else {
+        setSaveFileFactory([limit](const QString &path) { return std::make_unique<FullDiskFile>(path, limit); });
+        write();
     }
     QCOMPARE(fileBytes(cfgPath()), old);
     // No temporary file is left beside it.
@@ -491,6 +497,25 @@ void TestConfig::badInputIsReadWithoutCrash()
     QVERIFY(QDir(folder).mkdir(u"Trassenhof.cfg"_s));
     subKonfigurationLesen();
     QCOMPARE(currentConfiguration().DatenbankPfad, folder);
+}
+
+// A file of gigabytes without a line end (a wrong file under the name, a damaged disk) is read no
+// further than any configuration reaches: it reads as a damaged file does, its start taken by line
+// numbers, which here leaves every value at its default as a missing file does. The lines at its end,
+// which a reader that went on would take, are never reached.
+void TestConfig::hugeFileIsReadOnlyAtItsStart()
+{
+    {
+        QFile file(cfgPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Zero bytes as a hole in the file: the disk holds nothing of them.
+        QVERIFY(file.resize(qint64(3) << 30));
+        QVERIFY(file.seek(file.size()));
+        const QByteArray end = "\r\n" + numberedLines(118);
+        QCOMPARE(file.write(end), end.size());
+    }
+    subKonfigurationLesen();
+    QCOMPARE(currentConfiguration(), readConfigurationFile(joinPath(m_dir->path(), u"fehlt.cfg"_s), m_dir->path()));
 }
 
 void TestConfig::pictogramFields_data()

@@ -17,6 +17,20 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A file that takes no byte, as a full disk or a broken medium refuses them.
+class RefusingFile final : public QFile
+{
+public:
+    using QFile::QFile;
+
+protected:
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+} // namespace
+
 class TestHdcNames final : public QObject
 {
     Q_OBJECT
@@ -127,7 +141,7 @@ private slots:
     {
         const QString target = m_dir->filePath(u"HDC_LNames.asm"_s);
         writeFile(target, "alt\r\n");
-        setSaveFileFactory([](const QString &path) { return std::make_unique<QSaveFile>(path + u"/kein/Ordner"_s); });
+        setSaveFileFactory([](const QString &path) { return std::make_unique<RefusingFile>(path); });
         ScriptedCommonDialog files;
         files.acceptFile(target);
         ScriptedDialogs boxes;

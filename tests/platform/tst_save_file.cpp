@@ -1,5 +1,6 @@
 // Rewriting a file through a temporary beside it: what the target is (a link, a write-protected file),
-// what an earlier interrupted rewrite left behind, and a disk that fills up part-way.
+// what an earlier interrupted rewrite left behind (and what is not its to remove), and a disk that fills
+// up part-way.
 
 #include "platform/error.h"
 #include "platform/save_file.h"
@@ -9,9 +10,28 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A file whose first write ends the process, as a kill in the middle of a save does.
+class KilledFile final : public QFile
+{
+public:
+    using QFile::QFile;
+
+protected:
+    qint64 writeData(const char *, qint64) override
+    {
+        ::raise(SIGKILL);
+        return -1;
+    }
+};
+
+} // namespace
 
 class TestSaveFile : public QObject
 {
@@ -19,7 +39,7 @@ class TestSaveFile : public QObject
 private slots:
     void linkIsWrittenThroughAndKept();
     void writeProtectedTargetIsRefused();
-    void leftoverTemporariesAreRemoved();
+    void onlyTheProgramsLeftoversAreRemoved();
     void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
 };
@@ -54,21 +74,49 @@ void TestSaveFile::writeProtectedTargetIsRefused()
     QCOMPARE(fileBytes(path), QByteArray("alt"));
 }
 
-void TestSaveFile::leftoverTemporariesAreRemoved()
+// What a killed rewrite left goes, with what the zip library left beside it; names of the user's,
+// however much they look like a copy, and the file of a rewrite still going on stay.
+void TestSaveFile::onlyTheProgramsLeftoversAreRemoved()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Trassenhof.cfg"_s);
-    const QStringList leftovers{u"Trassenhof.cfg.a1B2c3"_s, u".Trassenhof.cfg.Zz9yX8"_s};
-    const QStringList kept{u"Trassenhof.cfg.bak"_s, u"Trassenhof.cfg.1234567"_s, u"Andere.cfg.a1B2c3"_s};
-    for (const QString &name : leftovers + kept)
-        writeFile(dir.filePath(name), "rest");
+    writeFile(path, "alt");
+    const QStringList kept{u"Trassenhof.cfg.bak"_s,    u"Trassenhof.cfg.backup"_s, u"Trassenhof.cfg.sicher"_s,
+                           u".Trassenhof.cfg.kopie1"_s, u"Trassenhof.cfg.a1B2c3"_s, u".Trassenhof.cfg.Zz9yX8"_s,
+                           u"Trassenhof.cfg.tmp"_s,     u"Andere.cfg.a1B2c3"_s};
+    for (const QString &name : kept)
+        writeFile(dir.filePath(name), "des Benutzers");
+
+    QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    const int killed = runInChild([&] {
+        setSaveFileFactory([](const QString &temporary) { return std::make_unique<KilledFile>(temporary); });
+        saveFileReplacing(path, "neu");
+    });
+    QCOMPARE(killed, 128 + SIGKILL);
+    QStringList leftovers = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    leftovers.removeIf([&](const QString &name) { return before.contains(name); });
+    QCOMPARE(leftovers.size(), 1);
+    // The zip library's own temporary file, named after the one it rebuilds.
+    writeFile(dir.filePath(leftovers.first() + u".Qx7pLm"_s), "halb");
+
+    // A rewrite that still runs holds its file.
+    FileReplacement running(path);
+    QVERIFY(QFileInfo::exists(running.temporaryPath()));
+
     saveFileReplacing(path, "neu");
-    QStringList expected = kept;
-    expected << u"Trassenhof.cfg"_s;
+    QCOMPARE(fileBytes(path), QByteArray("neu"));
+    for (const QString &name : kept)
+        QCOMPARE(fileBytes(dir.filePath(name)), QByteArray("des Benutzers"));
+    QStringList expected = kept + QStringList{u"Trassenhof.cfg"_s, QFileInfo(running.temporaryPath()).fileName()};
     expected.sort();
     QStringList present = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     present.sort();
     QCOMPARE(present, expected);
+
+    // And it completes as if nothing had happened beside it.
+    QCOMPARE(running.file().write("weiter"), qint64(6));
+    running.commit();
+    QCOMPARE(fileBytes(path), QByteArray("weiter"));
 }
 
 void TestSaveFile::fullDiskKeepsOldFile_data()

@@ -420,7 +420,7 @@ private slots:
         const QString real = m_dir.filePath(u"vorlagen/Trassenhof.xls"_s);
         QVERIFY(QFile::rename(templatePath(), real));
         QVERIFY(QFile::link(u"vorlagen/Trassenhof.xls"_s, templatePath()));
-        writeFile(m_dir.filePath(u"vorlagen/.Trassenhof.xls.Ab12Cd"_s), "rest");
+        writeFile(m_dir.filePath(u"vorlagen/.Trassenhof.xls.trassenhof-saving-Ab12Cd"_s), "rest");
         SpreadsheetWorkbook book(templatePath());
         book.beginSheet(u"Wagen"_s);
         book.appendRow({u"neu"_s});

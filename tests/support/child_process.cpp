@@ -171,8 +171,9 @@ void handToUnprivilegedUser(const QString &path)
 {
     if (geteuid() != 0)
         return;
+    // A link itself is handed, never what it points at: a test's link may point at a device.
     const auto give = [](const QString &p) {
-        if (chown(QFile::encodeName(p).constData(), kNobody, kNobody) != 0)
+        if (lchown(QFile::encodeName(p).constData(), kNobody, kNobody) != 0)
             std::perror("chown");
     };
     give(path);
