@@ -280,15 +280,25 @@ void keepOriginal(const QString &databasePath, const HeldOriginal &original, con
 void Database::backUp(const QString &databasePath, const QString &target)
 {
     const QString real = realFile(databasePath);
-    const HeldOriginal original(real, Hold::Read);
-    // Asked once the read lock is held: a file that another process is about to replace, or replaced
-    // since the copy's descriptor was opened, is no longer the database, and the connection could not
-    // be opened on it again until that run ends.
-    if (ReplacementLock::heldElsewhere(databasePath) || !sameFile(original.descriptor(), real))
-        throw permissionDenied();
     const QString temporary = target + QStringLiteral(".tmp");
     QFile::remove(temporary);
-    copyNewFile(original.descriptor(), temporary, target, Sync::Yes);
+    {
+        const HeldOriginal original(real, Hold::Read);
+        // Asked once the read lock is held: a file that another process is about to replace, or replaced
+        // since the copy's descriptor was opened, is no longer the database, and the connection could
+        // not be opened on it again until that run ends.
+        if (ReplacementLock::heldElsewhere(databasePath) || !sameFile(original.descriptor(), real))
+            throw permissionDenied();
+        copyNewFile(original.descriptor(), temporary, target, Sync::No);
+    }
+    // The wait for the disk comes after the read lock is given up: the other instance's saves wait for
+    // the copy, not for the disk.
+    try {
+        syncFile(temporary, target);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
     // rename() replaces an older copy in one step: a failure or a crash leaves the old copy or the new.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);

@@ -116,7 +116,8 @@ void TestBackupPeers::copiesWhileAnotherInstanceSaves()
     QCOMPARE(peer.nextLine(), u"saving"_s);
     for (int attempt = 0; attempt < 20; ++attempt) {
         m_dialogs->clear();
-        QVERIFY(subDatensicherung(environment));
+        const bool saved = subDatensicherung(environment);
+        QVERIFY2(saved, qPrintable(m_dialogs->messages().value(0).text));
         QCOMPARE(m_dialogs->messages().size(), 1);
         QCOMPARE(m_dialogs->messages()[0].title, kSaved);
         verifyWhole(copyOf(m_clock.now()), rowsPerSave);

@@ -23,6 +23,7 @@
 #include <iostream>
 #include <poll.h>
 #include <string>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +35,7 @@ constexpr int kRowsPerSave = 20;
 // number of each.
 void save(Database &db, int rows)
 {
-    const QString remark(1500, u'x');
+    const QString remark(300, u'x');
     for (int row = 0; row < rows; ++row) {
         db.execute(u"INSERT INTO Lokomotiven (Bezeichnung, Anmerkung) VALUES ('Peer', ?)"_s, {remark});
         db.execute(u"INSERT INTO Wagen (WagenNr, Anmerkungen) VALUES ('Peer', ?)"_s, {remark});
@@ -69,6 +70,8 @@ void saveSteadily(Database &db)
         transaction.commit();
         if (++saves == 1)
             say("saving");
+        // A user's saves come apart; back to back, the file would grow by megabytes a second.
+        ::usleep(2000);
     } while (!inputEnded());
     std::printf("saved %d\n", saves);
 }
