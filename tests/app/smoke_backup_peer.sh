@@ -12,11 +12,13 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 saved='^ Datensicherung...$'
 
 inside() {
-  local shot=${1:-} message round
+  local shot=${1:-} message round input
   mkfifo "$folder/peer.in"
   "$folder/database_peer" "$folder" save < "$folder/peer.in" > "$folder/peer.log" 2>&1 &
-  smoke_pids+=($!)
-  exec 7> "$folder/peer.in"
+  # The peer's input stays open while this holds it (a descriptor of the script's own would pass to the
+  # program and keep it open after the script closes it).
+  sleep 600 > "$folder/peer.in" &
+  input=$!
   smoke_wait_for 20 grep -q '^saving$' "$folder/peer.log" || smoke_fail "the second instance did not save"
   smoke_start
   for round in 1 2 3 4 5; do
@@ -29,7 +31,7 @@ inside() {
     # The identifier counts seconds: the next backup gets a name of its own.
     sleep 1.1
   done
-  exec 7>&-
+  kill "$input"
   smoke_wait_for 20 grep -q '^saved ' "$folder/peer.log" || smoke_fail "the second instance did not end: $(cat "$folder/peer.log")"
   grep '^saved ' "$folder/peer.log"
   smoke_quit
