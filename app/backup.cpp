@@ -4,6 +4,7 @@
 #include "app/errors.h"
 #include "app/shell_environment.h"
 #include "platform/clock.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -17,8 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Copies one file, replacing a file of the same name; failures carry the classic file error numbers.
-void copyReplacing(const QString &source, const QString &target)
+// Copies one file with `copy`, replacing a file of the same name; failures carry the classic file error
+// numbers.
+void copyReplacing(const QString &source, const QString &target,
+                   void (*copy)(const QString &source, const QString &target))
 {
     if (!QFileInfo(source).isFile())
         throw AppError(ErrorNumber::FileNotFound, u"Datei nicht gefunden"_s);
@@ -30,7 +33,7 @@ void copyReplacing(const QString &source, const QString &target)
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
         if (leftover.match(name).hasMatch())
             folder.remove(name);
-    replaceWithCopy(source, target);
+    copy(source, target);
 }
 
 } // namespace
@@ -45,6 +48,14 @@ QString backupIdentifier(const QDateTime &moment)
 
 bool subDatensicherung(ShellEnvironment &environment)
 {
+    const QString database = datenbankDatei(environment.configuration().DatenbankPfad);
+    // While another instance reorganises the database, its file is about to be replaced and cannot be
+    // opened again until that run ends: the backup is refused before it gives up the connection.
+    if (!runGuarded([&] {
+            if (ReplacementLock::heldElsewhere(database))
+                throw permissionDenied();
+        }))
+        return false;
     const bool wasOpen = environment.databaseOpen();
     runIgnoringErrors("the connection may not have been open", [&] { environment.closeDatabase(); });
     // One reading of the clock for the whole identifier: date and time belong to the same moment.
@@ -56,10 +67,10 @@ bool subDatensicherung(ShellEnvironment &environment)
         // A program folder that was never closed has no configuration file yet. The database is what
         // the backup is for: it is saved all the same, and the message names only what was saved.
         const bool withConfiguration = QFileInfo::exists(configuration);
-        copyReplacing(datenbankDatei(environment.configuration().DatenbankPfad),
-                      joinPath(folder, id + u".mdb"_s));
+        // The database is copied under the engine's read lock: another instance may be saving meanwhile.
+        copyReplacing(database, joinPath(folder, id + u".mdb"_s), Database::backUp);
         if (withConfiguration)
-            copyReplacing(configuration, joinPath(folder, id + u".cfg"_s));
+            copyReplacing(configuration, joinPath(folder, id + u".cfg"_s), replaceWithCopy);
         messageBox(withConfiguration ? u"Datenbank  <Trassenhof.mdb>              \r"
                                        u"und\r"
                                        u"Konfigurationsdatei  <Trassenhof.cfg>           \r"
@@ -75,7 +86,7 @@ bool subDatensicherung(ShellEnvironment &environment)
     // After a copy the connection is opened again; a failed backup leaves it as it found it. A reopen
     // that fails is reported once and counts as a failed backup.
     if ((copied || wasOpen)
-        && !runGuarded([&] { environment.openDatabase(datenbankDatei(environment.configuration().DatenbankPfad)); }))
+        && !runGuarded([&] { environment.openDatabase(database); }))
         return false;
     if (!copied)
         return false;

@@ -84,6 +84,22 @@ flock wholeFile(short type)
     return lock;
 }
 
+// A lock file that this process may not open for writing (another user's, left by a run of theirs that
+// was killed) is no lock while nobody holds it: it is removed under a read lock, which keeps anyone from
+// taking it meanwhile, so that a new one can be made in its place. One that is held stays.
+bool removeUnheldLockFile(const QString &file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    flock lock = wholeFile(F_RDLCK);
+    const bool removed = ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0 && sameFile(descriptor, file)
+        && ::unlink(name.constData()) == 0;
+    ::close(descriptor);
+    return removed;
+}
+
 } // namespace
 
 ReplacementLock::ReplacementLock(const QString &databasePath) : m_file(lockName(realFile(databasePath)))
@@ -99,8 +115,11 @@ ReplacementLock::ReplacementLock(const QString &databasePath) : m_file(lockName(
     // A holder that ends removes the file before it lets go; a lock taken on such a removed file is none.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int descriptor = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (descriptor < 0)
+        if (descriptor < 0) {
+            if ((errno == EACCES || errno == EPERM) && removeUnheldLockFile(m_file))
+                continue;
             throw permissionDenied();
+        }
         flock lock = wholeFile(F_WRLCK);
         if (::fcntl(descriptor, F_OFD_SETLK, &lock) != 0) {
             ::close(descriptor);
@@ -174,15 +193,18 @@ void syncFile(const QString &path, const QString &shownAs)
     }
 }
 
-// The database as it stands while a compaction reads it: open for reading, and held by the engine's
-// write reservation, so that no other process writes to it until it has been replaced (a write that
-// landed in it would be lost with it). The descriptor is the one the compaction copies from; it is
-// closed only after the engine's connection, since closing any descriptor of the file would drop the
-// engine's locks on it.
+// How a database is held while it is copied: under the engine's read lock (no other process commits
+// a change meanwhile, so the file is one state of the database) or under its write reservation (nobody
+// else writes until the file has been replaced; a write that landed in it would be lost with it).
+enum class Hold { Read, Write };
+
+// The database as it stands while a compaction or a backup reads it: open for reading, and held as
+// `hold` says. The descriptor is the one the copy is made from; it is closed only after the engine's
+// connection, since closing any descriptor of the file would drop the engine's locks on it.
 class HeldOriginal final
 {
 public:
-    explicit HeldOriginal(const QString &real)
+    HeldOriginal(const QString &real, Hold hold) : m_hold(hold)
     {
         const QByteArray name = QFile::encodeName(real);
         m_descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -193,7 +215,10 @@ public:
             fail(rc);
         sqlite3_busy_timeout(m_db, 5000);
         sqlite3_extended_result_codes(m_db, 1);
-        const int begun = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        // A read in an open transaction keeps the read lock until the transaction ends; a journal that
+        // a killed writer left is rolled back by the engine before the lock is granted.
+        const int begun = sqlite3_exec(m_db, hold == Hold::Write ? "BEGIN IMMEDIATE" : "BEGIN; SELECT count(*) FROM sqlite_master",
+                                       nullptr, nullptr, nullptr);
         if (begun != SQLITE_OK)
             fail(begun);
     }
@@ -209,6 +234,9 @@ private:
         release();
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
             dbimpl::fail(DbErrorNumber::Locked, QStringLiteral("Aktualisieren nicht möglich; zurzeit gesperrt."));
+        // A file that is no database (or a damaged one) is told as the opening of it would tell it.
+        if (m_hold == Hold::Read)
+            dbimpl::throwSqlite(nullptr, rc);
         dbimpl::fail(DbErrorNumber::CompactFailed, QStringLiteral("Datenbankfehler (%1).").arg(message));
     }
     void release()
@@ -220,6 +248,7 @@ private:
             ::close(m_descriptor);
         m_descriptor = -1;
     }
+    Hold m_hold;
     int m_descriptor = -1;
     sqlite3 *m_db = nullptr;
 };
@@ -247,6 +276,36 @@ void keepOriginal(const QString &databasePath, const HeldOriginal &original, con
 }
 
 } // namespace
+
+void Database::backUp(const QString &databasePath, const QString &target)
+{
+    const QString real = realFile(databasePath);
+    const QString temporary = target + QStringLiteral(".tmp");
+    QFile::remove(temporary);
+    {
+        const HeldOriginal original(real, Hold::Read);
+        // Asked once the read lock is held: a file that another process is about to replace, or replaced
+        // since the copy's descriptor was opened, is no longer the database, and the connection could
+        // not be opened on it again until that run ends.
+        if (ReplacementLock::heldElsewhere(databasePath) || !sameFile(original.descriptor(), real))
+            throw permissionDenied();
+        copyNewFile(original.descriptor(), temporary, target, Sync::No);
+    }
+    // The wait for the disk comes after the read lock is given up: the other instance's saves wait for
+    // the copy, not for the disk.
+    try {
+        syncFile(temporary, target);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    // rename() replaces an older copy in one step: a failure or a crash leaves the old copy or the new.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        throw permissionDenied();
+    }
+    syncFolder(QFileInfo(target).absolutePath());
+}
 
 void Database::removeCompactionLeftovers(const QString &databasePath)
 {
@@ -293,7 +352,7 @@ void Database::compact(const QString &databasePath, const QString &tempPath, con
     const QString real = realFile(databasePath);
     const QString working = workingName(real);
     const QString hidden = replacementName(real);
-    const HeldOriginal original(real);
+    const HeldOriginal original(real, Hold::Write);
     reached(CompactionStep::Locked);
     // Whatever fails, the database stays as it was and nothing of the run is left to be mistaken for it:
     // no hidden file, no compacted copy.

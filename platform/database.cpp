@@ -736,6 +736,10 @@ void Database::setStatementObserver(StatementObserver observer) { g_statementObs
 
 int Database::clearYesNoNulls()
 {
+    // The clearing is a repair, not a condition of reading: a file that cannot be written is read as it
+    // is (a Null is not marked to the windows either), and repaired by the first start that may write.
+    if (sqlite3_db_readonly(m_conn->handle(), "main") == 1)
+        return 0;
     int changed = 0;
     Transaction tx(*this);
     QHash<QString, QString> indexes; // name in lower case -> its statement

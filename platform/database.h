@@ -169,6 +169,7 @@ public:
     // Each table with Yes/No fields gets an index of the rows holding a Null there ("<table>_yes_no_nulls",
     // made once per file and set of fields), which stays empty once they are cleared: the look for
     // Nulls then reads no table, and a Null written later, by whatever program, is found at the next call.
+    // A file opened read-only (one the user may not write) is left as it is: 0.
     int clearYesNoNulls();
 
     // Each statement the engine finished, with the steps it took through whole tables (the engine's
@@ -202,6 +203,12 @@ public:
     // the original found no room); a file that a connection of this process still holds open is
     // refused (error 3045).
     static void compact(const QString &databasePath, const QString &tempPath, const CompactOptions &options = {});
+    // Puts a copy of the closed database file `databasePath` in place of `target`, through the temporary
+    // name `target` + ".tmp", and waits until it is on the disk under its name. The copy is the file byte
+    // for byte, taken under the engine's read lock: a change that another process saves meanwhile is
+    // wholly in it or wholly out of it. Error 70 while another process holds the ReplacementLock, 3260
+    // when the read lock does not come within 5 seconds, 61 naming `target` on a full disk.
+    static void backUp(const QString &databasePath, const QString &target);
     // Removes what a compaction of `databasePath` that was killed before its end left beside the file
     // (the hidden full copies it works on and the journal of one of them), under the ReplacementLock:
     // error 70 when another process holds it, since the files are then that process's run. Nothing

@@ -11,16 +11,18 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "support/child_process.h"
 #include "support/error_number.h"
+#include "support/file_bytes.h"
+#include "support/peer_process.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -28,44 +30,8 @@ namespace {
 
 using Step = Database::CompactionStep;
 
-// The reorganising instance, stopped at one point of its run until it is told to go on.
-class Peer
-{
-public:
-    Peer(const QString &folder, Step point)
-    {
-        m_process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(u"database_peer"_s));
-        m_process.setArguments({folder, QString::number(int(point))});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-    ~Peer()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    // The line the peer printed next ("stopped", "done", "error <number> <text>").
-    QString nextLine()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_process.canReadLine() && timer.elapsed() < 10000)
-            m_process.waitForReadyRead(int(10000 - timer.elapsed()));
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    // Lets the stopped run go on and returns how it ended.
-    QString goOn()
-    {
-        m_process.write("\n");
-        m_process.waitForBytesWritten(5000);
-        return nextLine();
-    }
-
-private:
-    QProcess m_process;
-};
+// The arguments of the reorganising instance, stopped at one point of its run until it is told to go on.
+QStringList stoppedAt(const QString &folder, Step point) { return {folder, QString::number(int(point))}; }
 
 const QStringList kPoints{u"Locked"_s, u"Changed"_s, u"Compacted"_s, u"CopyMade"_s, u"OriginalKept"_s, u"Replaced"_s};
 
@@ -84,6 +50,8 @@ private Q_SLOTS:
     void writeDuringTheRun_data() { points(); }
     void writeDuringTheRun();
     void secondRunIsRefused();
+    void lockFileOfAnotherUser_data();
+    void lockFileOfAnotherUser();
 
 private:
     void points();
@@ -141,7 +109,7 @@ void TestReorganisationPeers::verifyReorganised(const QStringList &kept)
 void TestReorganisationPeers::startDuringTheRun()
 {
     QFETCH(int, point);
-    Peer peer(m_folder, Step(point));
+    PeerProcess peer(stoppedAt(m_folder, Step(point)));
     QCOMPARE(peer.nextLine(), u"stopped"_s);
     const QStringList during = entries();
     QElapsedTimer timer;
@@ -170,7 +138,7 @@ void TestReorganisationPeers::writeDuringTheRun()
     Database b(file(u"Trassenhof.mdb"_s));
     b.execute(insert, {u"vorher"_s});
     {
-        Peer peer(m_folder, Step(point));
+        PeerProcess peer(stoppedAt(m_folder, Step(point)));
         QCOMPARE(peer.nextLine(), u"stopped"_s);
         QElapsedTimer timer;
         timer.start();
@@ -188,7 +156,7 @@ void TestReorganisationPeers::writeDuringTheRun()
 void TestReorganisationPeers::secondRunIsRefused()
 {
     applicationEnvironment().openDatabase(file(u"Trassenhof.mdb"_s));
-    Peer peer(m_folder, Step::Compacted);
+    PeerProcess peer(stoppedAt(m_folder, Step::Compacted));
     QCOMPARE(peer.nextLine(), u"stopped"_s);
     const QStringList during = entries();
     QCOMPARE(errorNumberOf([&] { reorganiseDatabase(applicationEnvironment()); }), int(ErrorNumber::PermissionDenied));
@@ -197,6 +165,55 @@ void TestReorganisationPeers::secondRunIsRefused()
     applicationEnvironment().closeDatabase();
     QCOMPARE(peer.goOn(), u"done"_s);
     verifyReorganised({u"Elektro neu"_s});
+}
+
+void TestReorganisationPeers::lockFileOfAnotherUser_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("left by a killed run") << false;
+    QTest::newRow("held by a running reorganisation") << true;
+}
+
+// The lock file of another user, which this user may not open for writing: while nobody holds it (a
+// run of theirs was killed, leaving it and its hidden copy), the start removes the hidden copy and the
+// reorganisation runs; while their run holds it, both are refused with error 70 and nothing is touched.
+void TestReorganisationPeers::lockFileOfAnotherUser()
+{
+    QFETCH(bool, held);
+    const QString database = file(u"Trassenhof.mdb"_s);
+    handToUnprivilegedUser(m_dir->path());
+    // The other user's files: the peer runs as the superuser, and so do the files made here.
+    std::optional<PeerProcess> peer;
+    if (held) {
+        peer.emplace(stoppedAt(m_folder, Step::Compacted));
+        QCOMPARE(peer->nextLine(), u"stopped"_s);
+    } else {
+        writeFile(file(u".Trassenhof.mdb.sperre"_s), {});
+        QVERIFY(QFile::copy(database, file(u".Trassenhof.mdb.neu"_s)));
+    }
+    QVERIFY(QFileInfo(file(u".Trassenhof.mdb.sperre"_s)).ownerId() != 65534);
+    const QStringList during = entries();
+    const int child = runInChild(
+        [&] {
+            if (held) {
+                QCOMPARE(errorNumberOf([&] { applicationEnvironment().openDatabase(database); }),
+                         int(ErrorNumber::PermissionDenied));
+                QCOMPARE(errorNumberOf([&] { Database::compact(database, file(kCompactCopy)); }),
+                         int(ErrorNumber::PermissionDenied));
+                QCOMPARE(entries(), during);
+                return;
+            }
+            applicationEnvironment().openDatabase(database);
+            QVERIFY(!QFile::exists(file(u".Trassenhof.mdb.neu"_s)));
+            reorganiseDatabase(applicationEnvironment());
+            verifyReorganised({u"Elektro neu"_s});
+        },
+        {.unprivileged = true});
+    QCOMPARE(child, 0);
+    if (held) {
+        QCOMPARE(peer->goOn(), u"done"_s);
+        verifyReorganised({u"Elektro neu"_s});
+    }
 }
 
 QTEST_MAIN(TestReorganisationPeers)

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "platform/clock.h"
+#include "platform/database.h"
 #include "platform/files.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -51,7 +52,7 @@ void TestBackup::init()
     m_backupFolder = m_dir->filePath(u"sicherung"_s);
     QDir().mkpath(m_dbFolder);
     QDir().mkpath(m_backupFolder);
-    writeFile(joinPath(m_dbFolder, u"Trassenhof.mdb"_s), QByteArray("SQLite format 3\0\x01\x02\xff", 19));
+    Database::createNew(joinPath(m_dbFolder, u"Trassenhof.mdb"_s))->execute(u"CREATE TABLE Lokomotiven (ID LONG)"_s);
     writeFile(m_dir->filePath(u"Trassenhof.cfg"_s), "[Datenbank-Pfad]\r\n\xfc\r\n");
     m_env.reset(); // the previous one first: its error sink ends before this one's begins
     m_env = std::make_unique<RecordingEnvironment>(m_dir->path());

@@ -352,10 +352,10 @@ void TestErrorGuard::backupThatCannotWrite()
     QVERIFY(QDir().mkpath(dbFolder));
     QVERIFY(QDir().mkpath(backupFolder));
     {
-        QFile db(joinPath(dbFolder, u"Trassenhof.mdb"_s));
-        QVERIFY(db.open(QIODevice::WriteOnly));
-        db.write("SQLite format 3");
-        db.write(QByteArray(64 * 1024, '\0'));
+        // A database larger than the files the child may write.
+        auto db = Database::createNew(joinPath(dbFolder, u"Trassenhof.mdb"_s));
+        db->execute(u"CREATE TABLE Lokomotiven (Anmerkung LONGTEXT)"_s);
+        db->execute(u"INSERT INTO Lokomotiven VALUES (?)"_s, {QString(64 * 1024, u'x')});
         QFile cfg(m_dir->filePath(u"Trassenhof.cfg"_s));
         QVERIFY(cfg.open(QIODevice::WriteOnly));
         cfg.write("[Datenbank-Pfad]\r\n");

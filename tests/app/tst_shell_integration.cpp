@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/files.h"
+#include "support/child_process.h"
 #include "support/collection_generator.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void startsOnTheReferenceDatabaseAndWritesConfiguration();
     void olderDatabaseAsksForTheGenerator();
     void yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened();
+    void writeProtectedDatabaseOpensAsItIs();
     void startOnAFilledCollectionReadsNoWholeTable();
     void backupCopiesTheRealFilesAndKeepsTheConnection();
     void databaseFileFoundWithoutRegardToCase();
@@ -156,6 +158,39 @@ void TestShellIntegration::yesNoNullsOfAnOlderDatabaseReadFalseOnceOpened()
         window.menuAction(u"mnuDatenbank_beenden"_s)->trigger();
         QVERIFY(!Datenbank);
     }
+}
+
+// A database the user may not write opens as it is, a Null mark and all: the clearing of Nulls is left
+// for a start that may write, and the Null reads as not marked. The start runs as an unprivileged user,
+// so the file's permissions stop writes also when the tests run as the superuser.
+void TestShellIntegration::writeProtectedDatabaseOpensAsItIs()
+{
+    const QString path = m_dir->filePath(u"Trassenhof.mdb"_s);
+    changeDatabase({u"INSERT INTO Lokomotiven (lfdNr, Bezeichnung, DelMark) VALUES (1, 'E 94', True), (2, 'E 10', False)"_s,
+                    u"UPDATE Lokomotiven SET DelMark = NULL WHERE lfdNr = 2"_s});
+    const QByteArray before = fileBytes(path);
+    handToUnprivilegedUser(m_dir->path());
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const int child = runInChild(
+        [&] {
+            ShellEnvironment &env = applicationEnvironment();
+            Hauptmenu window(env);
+            Startup startup(window, env);
+            QVERIFY(startup.run());
+            QVERIFY(Datenbank && Datenbank->isOpen());
+            QVERIFY(!DatenbankFehlt);
+            for (const MessageBoxRequest &message : m_dialogs->messages())
+                QVERIFY2(message.title != kCentralErrorCaption, qPrintable(message.text));
+            // The overview's rows: the marked one marked, the one with the Null not.
+            auto rows = Datenbank->openRecordset(u"SELECT * FROM Lokomotiven ORDER BY lfdNr"_s);
+            QCOMPARE(rows->recordCount(), 2);
+            const int mark = rows->fieldIndex(u"DelMark"_s);
+            QCOMPARE(rows->valueAt(0, mark).toInt(), -1);
+            QCOMPARE(rows->valueAt(1, mark).toInt(), 0);
+        },
+        {.unprivileged = true});
+    QCOMPARE(child, 0);
+    QCOMPARE(fileBytes(path), before);
 }
 
 // The start on a collection of 20,000 locomotives, wagons and CV rows reads no table whole (the engine's
