@@ -35,9 +35,13 @@ read_cv() {
   xdotool key ctrl+a $1 Return
 }
 
+at_least_xpt0s() {
+  [ "$(count ' XPT0')" -ge "$1" ]
+}
+
 # Waits until the station has logged the given number of "XPT0".
 xpt0s() {
-  smoke_wait_for 30 test "$(count ' XPT0')" -ge "$1" || smoke_fail "$2: the read did not end with XPT0"
+  smoke_wait_for 30 at_least_xpt0s "$1" || smoke_fail "$2: the read did not end with XPT0"
   # Its answer, so that nothing is owed when the next road begins.
   sleep 3.5
 }
