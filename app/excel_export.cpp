@@ -6,6 +6,7 @@
 #include "app/errors.h"
 #include "app/registry.h"
 #include "app/state.h"
+#include "kit/hourglass.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
@@ -39,10 +40,8 @@ class ExportProgress final
 {
 public:
     explicit ExportProgress(QWidget *window)
-        : m_window(window), m_bar(window ? window->findChild<QProgressBar *>(u"pgbStatus"_s) : nullptr)
+        : m_busy(window), m_bar(window ? window->findChild<QProgressBar *>(u"pgbStatus"_s) : nullptr)
     {
-        if (m_window)
-            m_window->setCursor(Qt::BusyCursor);
         if (m_bar)
             m_bar->setVisible(true);
     }
@@ -52,8 +51,6 @@ public:
             m_bar->setVisible(false);
             m_bar->setValue(0);
         }
-        if (m_window)
-            m_window->unsetCursor();
     }
     ExportProgress(const ExportProgress &) = delete;
     ExportProgress &operator=(const ExportProgress &) = delete;
@@ -71,7 +68,7 @@ public:
     }
 
 private:
-    QPointer<QWidget> m_window;
+    const BusyPointer m_busy;
     QPointer<QProgressBar> m_bar;
 };
 

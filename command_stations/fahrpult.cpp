@@ -1,6 +1,8 @@
 #include "command_stations/fahrpult.h"
 
 #include "kit/forms.h"
+#include "kit/hourglass.h"
+#include "kit/transfer_gate.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
 #include "stations/station_line.h"
@@ -9,9 +11,11 @@
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -29,7 +33,8 @@ SpeedStepColours speedStepColours(int speedStep)
     return {Qt::black, Qt::green};
 }
 
-DrivingPanel::DrivingPanel(Variant variant, QWidget *parent) : QFrame(parent), m_variant(variant)
+DrivingPanel::DrivingPanel(Variant variant, TransferGate &gate, bool &abortFlag, QWidget *parent)
+    : QFrame(parent), m_variant(variant), m_gate(gate), m_abort(abortFlag)
 {
     setObjectName(u"pnlFahrpult"_s);
     setFrameShape(QFrame::Panel);
@@ -92,7 +97,7 @@ DrivingPanel::DrivingPanel(Variant variant, QWidget *parent) : QFrame(parent), m
         box->setText(u"F"_s + QString::number(i));
         if (m_variant == Variant::IntelliBox) {
             box->setToolTip(u" Funktion "_s + QString::number(i) + u' ');
-            connect(box, &QCheckBox::toggled, this, [this] { stationCommand([this] { chkFunctions_Click(); }); });
+            connect(box, &QCheckBox::toggled, this, [this, i] { runCommand([this, i] { chkFunctions_Click(i); }); });
         }
         m_chkFunctions.append(box);
     }
@@ -104,17 +109,17 @@ DrivingPanel::DrivingPanel(Variant variant, QWidget *parent) : QFrame(parent), m
                                               375);
             button->setToolTip(tips[size_t(i)]);
             connect(button, &QPushButton::clicked, this,
-                    [this, i] { stationCommand([this, i] { btnFahrtrichtung_Click(i); }); });
+                    [this, i] { runCommand([this, i] { btnFahrtrichtung_Click(i); }); });
             m_btnFahrtrichtung.append(button);
         }
     }
 
-    connect(m_sldFahrstufen, &QSlider::valueChanged, this, [this] { stationCommand([this] { sldFahrstufen_Change(); }); });
-    connect(m_btnAnfahren, &QPushButton::clicked, this, [this] { stationCommand([this] { btnAnfahren_Click(); }); });
-    connect(m_btnStop, &QPushButton::clicked, this, [this] { stationCommand([this] { btnStop_Click(); }); });
+    connect(m_sldFahrstufen, &QSlider::valueChanged, this, [this] { runCommand([this] { sldFahrstufen_Change(); }); });
+    connect(m_btnAnfahren, &QPushButton::clicked, this, [this] { runCommand([this] { btnAnfahren_Click(); }); });
+    connect(m_btnStop, &QPushButton::clicked, this, [this] { runCommand([this] { btnStop_Click(); }); });
     connect(m_btnFahrtrichtungswechsel, &QPushButton::clicked, this,
-            [this] { stationCommand([this] { btnFahrtrichtungswechsel_Click(); }); });
-    connect(m_chkFunktion, &QCheckBox::toggled, this, [this] { stationCommand([this] { chkFunktion_Click(); }); });
+            [this] { runCommand([this] { btnFahrtrichtungswechsel_Click(); }); });
+    connect(m_chkFunktion, &QCheckBox::toggled, this, [this] { runCommand([this] { chkFunktion_Click(); }); });
 }
 
 void DrivingPanel::prepare()
@@ -130,11 +135,41 @@ void DrivingPanel::prepare()
         button->setIconSize(size);
 }
 
-void DrivingPanel::sendDriveCommand(int driveByte)
+void DrivingPanel::runCommand(const std::function<void()> &command)
+{
+    // Most commands find the line free and go at once; a handler that another one's signal runs
+    // (the slider moved by "anfahren") belongs to that command.
+    if (m_commandRunning || !StationLine::replyOwed()) {
+        stationCommand(command);
+        return;
+    }
+    m_gate.run([this, &command] {
+        m_abort = false;
+        m_commandRunning = true;
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        const bool focusHere = focus && isAncestorOf(focus);
+        setEnabled(false);
+        {
+            const BusyPointer busy(window());
+            stationCommand(command);
+        }
+        setEnabled(true);
+        m_commandRunning = false;
+        if (focusHere && focus)
+            focus->setFocus();
+    });
+}
+
+StationLine DrivingPanel::line() const
+{
+    return StationLine(&m_abort);
+}
+
+bool DrivingPanel::sendDriveCommand(int driveByte)
 {
     // The address byte holds 0..255: a larger address would drive another locomotive.
     checkAddress(m_txtAdresse->text());
-    StationLine().drive(QString::number(driveByte), m_txtAdresse->text());
+    return line().drive(QString::number(driveByte), m_txtAdresse->text());
 }
 
 void DrivingPanel::showSpeedStep()
@@ -144,11 +179,23 @@ void DrivingPanel::showSpeedStep()
     setLabelColours(m_lblFahrstufe, colours.text, colours.background);
 }
 
+void DrivingPanel::showSpeedStep(int speedStep)
+{
+    {
+        const QSignalBlocker still(m_sldFahrstufen);
+        m_sldFahrstufen->setValue(m_intSliderMax - speedStep);
+    }
+    m_intFahrstufe = speedStep;
+    showSpeedStep();
+}
+
 void DrivingPanel::sldFahrstufen_Change()
 {
+    const int before = m_intFahrstufe;
     m_intFahrstufe = m_intSliderMax - m_sldFahrstufen->value();
     showSpeedStep();
-    sendDriveCommand(m_intFunktion + m_intFahrstufe);
+    if (!sendDriveCommand(m_intFunktion + m_intFahrstufe))
+        showSpeedStep(before);
 }
 
 void DrivingPanel::btnAnfahren_Click()
@@ -172,50 +219,63 @@ void DrivingPanel::btnStop_Click()
 {
     checkAddress(m_txtAdresse->text());
     m_sldFahrstufen->setValue(m_intSliderMax);
+    const int shown = m_intSliderMax - m_sldFahrstufen->value();
     m_intFahrstufe = 0;
     showSpeedStep();
-    sendDriveCommand(m_intFunktion);
+    if (!sendDriveCommand(m_intFunktion))
+        showSpeedStep(shown);
 }
 
 void DrivingPanel::btnFahrtrichtungswechsel_Click()
 {
     checkAddress(m_txtAdresse->text());
     m_sldFahrstufen->setValue(m_intSliderMax);
+    const int shown = m_intSliderMax - m_sldFahrstufen->value();
     m_intFahrstufe = 0;
     showSpeedStep();
-    sendDriveCommand(m_intFunktion + StationCommand::kDirectionChange);
+    if (!sendDriveCommand(m_intFunktion + StationCommand::kDirectionChange))
+        showSpeedStep(shown);
 }
 
 void DrivingPanel::chkFunktion_Click()
 {
+    const int before = m_intFunktion;
     m_intFunktion = m_chkFunktion->isChecked() ? StationCommand::kFunctionBit : 0;
-    sendDriveCommand(m_intFahrstufe + m_intFunktion);
+    if (sendDriveCommand(m_intFahrstufe + m_intFunktion))
+        return;
+    m_intFunktion = before;
+    const QSignalBlocker still(m_chkFunktion);
+    m_chkFunktion->setChecked(before != 0);
 }
 
 void DrivingPanel::btnFahrtrichtung_Click(int index)
 {
-    StationLine().tell(StationCommand::absoluteDirection(checkAddressText(m_txtAdresse->text()), index == 1),
-                       QByteArray(1, kTextPrompt));
-    // The command stops the locomotive and switches its functions off: the panel shows that state without
-    // sending it once more through the slider's and the boxes' own handlers.
+    if (!line().tell(StationCommand::absoluteDirection(checkAddressText(m_txtAdresse->text()), index == 1),
+                     QByteArray(1, kTextPrompt)))
+        return;
+    // The command stops the locomotive, switches its light on and F1 to F4 off; F5 to F8 are no part of
+    // it. The panel shows that state without sending it once more through its controls' own handlers.
+    showSpeedStep(0);
     {
-        const QSignalBlocker still(m_sldFahrstufen);
-        m_sldFahrstufen->setValue(m_intSliderMax);
+        const QSignalBlocker still(m_chkFunktion);
+        m_chkFunktion->setChecked(true);
     }
-    m_intFahrstufe = 0;
-    showSpeedStep();
-    for (QCheckBox *box : std::as_const(m_chkFunctions)) {
-        if (!box)
-            continue;
-        const QSignalBlocker still(box);
-        box->setChecked(false);
+    m_intFunktion = StationCommand::kFunctionBit;
+    for (int i = 1; i <= 4; ++i) {
+        const QSignalBlocker still(m_chkFunctions.at(i));
+        m_chkFunctions.at(i)->setChecked(false);
     }
 }
 
-void DrivingPanel::chkFunctions_Click()
+void DrivingPanel::chkFunctions_Click(int index)
 {
     std::array<bool, 8> an{};
     for (int i = 1; i <= 8; ++i)
         an[size_t(i - 1)] = m_chkFunctions.at(i)->isChecked();
-    StationLine().tell(StationCommand::funktionen(checkAddressText(m_txtAdresse->text()), an), QByteArray(1, kTextPrompt));
+    if (line().tell(StationCommand::funktionen(checkAddressText(m_txtAdresse->text()), an),
+                    QByteArray(1, kTextPrompt)))
+        return;
+    QCheckBox *box = m_chkFunctions.at(index);
+    const QSignalBlocker still(box);
+    box->setChecked(!box->isChecked());
 }

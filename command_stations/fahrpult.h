@@ -3,23 +3,31 @@
 #include <QFrame>
 #include <QList>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class StationLine;
+class TransferGate;
 
 // pnlFahrpult: the small throttle of both programming windows. It drives one locomotive by two-byte
 // drive commands (speed steps 0 to 14, stop, direction change, the function bit); the IntelliBox
 // window adds the absolute direction and the functions F1 to F8 as IntelliBox text commands, the
 // Motorola window shows F1 to F4 without any action.
+//
+// A command that comes while the station still owes a reply waits for its turn as a transfer of the
+// window (its gate and abort flag): the window's other transfers do not start meanwhile, a close waits
+// for it, and the panel shows what went out. A command that is not sent leaves the panel as it was.
 class DrivingPanel final : public QFrame
 {
     Q_OBJECT
 public:
     enum class Variant { IntelliBox, Motorola };
 
-    DrivingPanel(Variant variant, QWidget *parent);
+    DrivingPanel(Variant variant, TransferGate &gate, bool &abortFlag, QWidget *parent);
 
     // Prepares the panel as the window loads (intSliderMax = 15).
     void prepare();
@@ -33,11 +41,20 @@ private:
     void btnFahrtrichtungswechsel_Click();
     void chkFunktion_Click();
     void btnFahrtrichtung_Click(int index);
-    void chkFunctions_Click();
+    void chkFunctions_Click(int index);
+    // Runs a handler; see the class comment.
+    void runCommand(const std::function<void()> &command);
+    StationLine line() const;
     void showSpeedStep();
-    void sendDriveCommand(int driveByte);
+    // The slider, the label and intFahrstufe at a speed step, without sending it.
+    void showSpeedStep(int speedStep);
+    // False when the command was not sent.
+    bool sendDriveCommand(int driveByte);
 
     Variant m_variant;
+    TransferGate &m_gate;
+    bool &m_abort;
+    bool m_commandRunning = false;
     int m_intSliderMax = 15;
     int m_intFahrstufe = 0;
     int m_intFunktion = 0;

@@ -98,7 +98,7 @@ void StatusIB::btnStart_Click()
                 },
                 m_abort);
             if (result == IbStatus::Result::NoReply)
-                messageBox(u"Die IntelliBox antwortet nicht."_s, Mb::Exclamation, kCentralErrorCaption);
+                messageBox(kIntelliBoxSilent, Mb::Exclamation, kCentralErrorCaption);
         });
         m_btnStart->setEnabled(true);
     });

@@ -125,7 +125,7 @@ void ZentraleIB::buildControls(QWidget *client)
         }
     });
 
-    m_pnlFahrpult = new DrivingPanel(DrivingPanel::Variant::IntelliBox, client);
+    m_pnlFahrpult = new DrivingPanel(DrivingPanel::Variant::IntelliBox, m_gate, m_blnAbbruch, client);
     m_pnlFahrpult->setGeometry(twipRect(10455, 120, 4680, 10080));
 
     DigitFilter::installOn(m_txtEinzelnCV);
@@ -185,10 +185,14 @@ void ZentraleIB::runTransfer(const std::function<void()> &transfer)
             enabled << b->isEnabled();
             b->setEnabled(false);
         }
+        // A panel command would come between the transfer's command and its reply.
+        const bool panelEnabled = m_pnlFahrpult->isEnabled();
+        m_pnlFahrpult->setEnabled(false);
         {
             BusyPointer busy(this);
             stationCommand(transfer);
         }
+        m_pnlFahrpult->setEnabled(panelEnabled);
         for (qsizetype i = 0; i < starts.size(); ++i)
             starts.at(i)->setEnabled(enabled.at(i));
         // The value box may have been emptied while the transfer ran.

@@ -139,7 +139,7 @@ void ZentraleMM::buildControls(QWidget *client)
     m_grdKP->setColumns({makeGridColumn({}, u"Act"_s, 600), makeGridColumn({}, u"CV"_s, 900),
                          makeGridColumn({}, u"Wert"_s, 900)});
 
-    m_pnlFahrpult = new DrivingPanel(DrivingPanel::Variant::Motorola, client);
+    m_pnlFahrpult = new DrivingPanel(DrivingPanel::Variant::Motorola, m_gate, m_blnAbbruch, client);
     m_pnlFahrpult->setGeometry(twipRect(10455, 120, 4680, 10080));
 }
 
@@ -259,6 +259,10 @@ void ZentraleMM::programRegister(bool intelliBox)
             messageBox(u"Die IntelliBox meldet sich nach dem Kaltstart nicht zurück (kein CTS). "
                        u"Die Programmierung wurde abgebrochen."_s,
                        Mb::Critical, u" Register schreiben..."_s);
+            return;
+        }
+        if (result == MotorolaProgramming::Result::NoReply) {
+            messageBox(kIntelliBoxSilent, Mb::Exclamation, kCentralErrorCaption);
             return;
         }
         if (result == MotorolaProgramming::Result::Finished && r == 1)

@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/errors.h"
+#include "kit/hourglass.h"
 #include "kit/forms.h"
 #include "kit/menus.h"
 #include "app/print_dialog.h"
@@ -462,14 +463,8 @@ void Zugzusammenstellungen::mnuDatei_drucken_Click()
 {
     if (!printDialog(this, Orientation::Landscape))
         return;
-    setCursor(Qt::BusyCursor);
-    try {
-        printTrain(appPrinter(), trainName(), m_xaZug.vehicles(), currentConfiguration().PfadAbbildungen);
-    } catch (...) {
-        unsetCursor();
-        throw;
-    }
-    unsetCursor();
+    const BusyPointer busy(this);
+    printTrain(appPrinter(), trainName(), m_xaZug.vehicles(), currentConfiguration().PfadAbbildungen);
 }
 
 void Zugzusammenstellungen::closeEvent(QCloseEvent *event)

@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QWidget>
 
+#include <algorithm>
+
 void setHourglass()
 {
     if (hourglassShown())
@@ -27,12 +29,72 @@ bool hourglassShown()
 
 BusyPointer::BusyPointer(QWidget *window) : m_window(window)
 {
-    if (m_window)
-        m_window->setCursor(Qt::BusyCursor);
+    if (!m_window)
+        return;
+    cover(m_window);
+    for (QWidget *child : m_window->findChildren<QWidget *>()) {
+        if (child->testAttribute(Qt::WA_SetCursor))
+            cover(child);
+    }
+    // What shows or changes its pointer meanwhile is covered as it does.
+    qApp->installEventFilter(this);
 }
 
 BusyPointer::~BusyPointer()
 {
-    if (m_window)
-        m_window->unsetCursor();
+    if (!m_window)
+        return;
+    qApp->removeEventFilter(this);
+    m_covering = true;
+    for (auto it = m_replaced.crbegin(); it != m_replaced.crend(); ++it) {
+        if (!it->widget)
+            continue;
+        if (it->own)
+            it->widget->setCursor(*it->own);
+        else
+            it->widget->unsetCursor();
+    }
+}
+
+void BusyPointer::cover(QWidget *widget)
+{
+    std::optional<QCursor> own;
+    if (widget->testAttribute(Qt::WA_SetCursor))
+        own = widget->cursor();
+    auto known = std::find_if(m_replaced.begin(), m_replaced.end(),
+                              [widget](const Replaced &r) { return r.widget == widget; });
+    // A widget that changed its pointer meanwhile wants that one afterwards.
+    if (known != m_replaced.end())
+        known->own = own;
+    else
+        m_replaced.append({widget, own});
+    m_covering = true;
+    widget->setCursor(Qt::BusyCursor);
+    m_covering = false;
+}
+
+bool BusyPointer::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (m_covering || (type != QEvent::CursorChange && type != QEvent::Show) || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (!m_window || (widget != m_window && !m_window->isAncestorOf(widget)))
+        return false;
+    const bool ownPointer = widget->testAttribute(Qt::WA_SetCursor);
+    const bool busy = ownPointer && widget->cursor().shape() == Qt::BusyCursor;
+    // A control that gives up its own pointer shows the window's busy one again by itself; one that
+    // sets its own must show the busy one.
+    if (type == QEvent::CursorChange && !ownPointer) {
+        auto known = std::find_if(m_replaced.begin(), m_replaced.end(),
+                                  [widget](const Replaced &r) { return r.widget == widget; });
+        if (known != m_replaced.end())
+            known->own.reset();
+        if (widget == m_window)
+            cover(widget);
+        return false;
+    }
+    if (ownPointer && !busy && widget->isVisible())
+        cover(widget);
+    return false;
 }

@@ -23,28 +23,29 @@ using Reply = MotorolaProgramming::Reply;
 const QByteArray kPrompt = QByteArrayLiteral("]");
 
 // The answer to a write whose pause is over: what came meanwhile, and the rest up to the prompt within
-// the time-out counted from the write. False when the abort flag ended the wait.
-bool answerRead(const StationLine &line, Reply reply, qint64 sentAtMs, const bool &abort)
+// the time-out counted from the write.
+ReplyEnd answerRead(const StationLine &line, Reply reply, qint64 sentAtMs, const bool &abort)
 {
     if (reply == Reply::None)
-        return true;
+        return ReplyEnd::Complete;
     if (reply == Reply::IfAny) {
         // A station that restarted says so with a NUL once it is up: that is no answer.
         QByteArray early = line.read();
         early.replace('\0', QByteArray());
         if (early.isEmpty())
-            return true;
+            return ReplyEnd::Complete;
         if (early.contains(kPrompt)) {
             checkAnswer(early);
-            return true;
+            return ReplyEnd::Complete;
         }
-        // An answer still under way: its rest decides, up to the prompt.
+        // An answer still under way: its rest decides, up to the prompt. A reset that restarted the
+        // station needs no answer, so only a refusal in it counts.
         const qint64 left = std::max<qint64>(0, sentAtMs + kUnabortableWaitMs - appClock().monotonicMs());
         const StationReply rest = line.waitFor(kPrompt, std::nullopt, left);
         if (rest.end == ReplyEnd::Aborted)
-            return false;
+            return rest.end;
         checkAnswer(early + rest.text);
-        return true;
+        return ReplyEnd::Complete;
     }
     return readAnswer(kPrompt, sentAtMs, &abort);
 }
@@ -127,8 +128,13 @@ MotorolaProgramming::Result MotorolaProgramming::run(Station station, int r, int
                     line.owe(write.reply == Reply::Prompt ? kPrompt : QByteArray());
                 return Result::Aborted;
             }
-            if (!answerRead(line, write.reply, sentAt, abort))
+            const ReplyEnd answered = answerRead(line, write.reply, sentAt, abort);
+            if (answered == ReplyEnd::Aborted)
                 return Result::Aborted;
+            // Silence is no success: the sequence stops at the first command the station leaves
+            // unanswered.
+            if (answered == ReplyEnd::NoReply)
+                return Result::NoReply;
         }
         if (step.pauseMs > 0 && !line.pause(step.pauseMs))
             return Result::Aborted;

@@ -18,6 +18,7 @@ public:
         Finished,     // every step ran
         Aborted, // the abort flag ended a pause (the window closed)
         NoCts,     // the IntelliBox did not raise CTS after its reset within the time-out
+        NoReply,   // a command the station answers ("XPT1", "XPT0") got no answer within the time-out
     };
 
     // What the station answers to a write of the sequence, read once its pause is over.
@@ -52,7 +53,8 @@ public:
         std::function<void()> protokoll;
     };
 
-    // Runs the sequence on V24; ends early when `abort` is set during a pause or the CTS wait. A
+    // Runs the sequence on V24; ends early when `abort` is set during a pause or the CTS wait, and at
+    // the first command whose answer did not come within kUnabortableWaitMs of its write. A
     // refusal of the station (its answer to the reset, "XPT1" or "XPT0") ends it with DeviceRefusal and
     // the station's text, before the register is logged.
     static Result run(Station station, int r, int v, const Feedback &feedback,

@@ -25,7 +25,8 @@ Programmiergleis::TrackReply Programmiergleis::write(qint64 cv, const QString &v
 
 bool Programmiergleis::finish()
 {
-    return sendAndCheck(StationCommand::kProgrammingModeOff, kPrompt, &m_abort);
+    // A station that stays silent has refused nothing: the transfer it answered stands.
+    return sendAndCheck(StationCommand::kProgrammingModeOff, kPrompt, &m_abort) != ReplyEnd::Aborted;
 }
 
 Programmiergleis::TrackReply Programmiergleis::wait(const QByteArray &command)

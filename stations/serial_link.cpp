@@ -15,20 +15,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The buffer of the reply wait in progress (the innermost one), where drained input belongs.
-QByteArray *g_runningReply = nullptr;
+// How many waits of the line are running, one inside another's event loop. A command that comes from
+// an event handler while one runs would put its bytes between a command and its reply.
+int g_lineWaits = 0;
 
-// Makes a reply buffer the one that drained input goes to, for the length of a wait.
-class RunningReply final
+// Marks the line as waiting for the length of a wait.
+class LineWait final
 {
 public:
-    explicit RunningReply(QByteArray &buffer) : m_previous(std::exchange(g_runningReply, &buffer)) {}
-    ~RunningReply() { g_runningReply = m_previous; }
-    RunningReply(const RunningReply &) = delete;
-    RunningReply &operator=(const RunningReply &) = delete;
-
-private:
-    QByteArray *m_previous;
+    LineWait() { ++g_lineWaits; }
+    ~LineWait() { --g_lineWaits; }
+    LineWait(const LineWait &) = delete;
+    LineWait &operator=(const LineWait &) = delete;
 };
 
 StationReply waitToEnd(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
@@ -114,9 +112,7 @@ void subSendeFahrbefehl(const QString &commandText, const QString &addressText)
     if (address < 0 || address > 255)
         invalidArgument();
     SerialPort &port = V24();
-    const QByteArray drained = port.input();
-    if (g_runningReply)
-        *g_runningReply += drained;
+    port.input();
     QByteArray bytes;
     bytes.append(char(quint8(command)));
     bytes.append(char(quint8(address)));
@@ -125,6 +121,7 @@ void subSendeFahrbefehl(const QString &commandText, const QString &addressText)
 
 bool subPause(qint64 ms, const bool *abortFlag)
 {
+    const LineWait waiting;
     Clock &clock = appClock();
     const qint64 start = clock.monotonicMs();
     // "More than ms": the pause ends on the first tick after start + ms.
@@ -155,6 +152,7 @@ bool discardOwedReply(const bool *abortFlag)
     SerialPort &port = V24();
     if (!port.owedReply() || !port.portOpen())
         return true;
+    const LineWait waiting;
     Clock &clock = appClock();
     const SerialPort::OwedReply owed = *port.owedReply();
     const qint64 endBy = owed.sinceMs + kUnabortableWaitMs;
@@ -195,9 +193,21 @@ bool discardOwedReply(const bool *abortFlag)
     return true;
 }
 
+bool lineWaiting()
+{
+    return g_lineWaits > 0;
+}
+
+bool awaitTurn(const bool *abortFlag)
+{
+    if (lineWaiting())
+        return false;
+    return discardOwedReply(abortFlag);
+}
+
 bool sendCommand(const QByteArray &bytes, const bool *abortFlag)
 {
-    if (!discardOwedReply(abortFlag))
+    if (!awaitTurn(abortFlag))
         return false;
     V24().output(bytes);
     return true;
@@ -211,7 +221,7 @@ StationReply waitToEnd(const QByteArray &endText, const bool *abortFlag, std::op
     Clock &clock = appClock();
     SerialPort &port = V24();
     StationReply reply;
-    const RunningReply running(reply.text);
+    const LineWait waiting;
     const qint64 start = clock.monotonicMs();
     // A wait that nobody can abort must end some time, also while a faulty station keeps sending.
     const bool limited = abortFlag == nullptr || limitMs.has_value();
@@ -255,7 +265,7 @@ StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag
     Clock &clock = appClock();
     SerialPort &port = V24();
     StationReply reply;
-    const RunningReply running(reply.text);
+    const LineWait waiting;
     const qint64 deadline = clock.monotonicMs() + kUnabortableWaitMs;
     for (;;) {
         // A byte reply may begin with a NUL (a status 0): only a text reply skips it.
@@ -285,6 +295,7 @@ StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag
 
 bool awaitCts(qint64 timeoutMs, const bool *abortFlag)
 {
+    const LineWait waiting;
     Clock &clock = appClock();
     SerialPort &port = V24();
     const qint64 start = clock.monotonicMs();

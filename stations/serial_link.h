@@ -43,8 +43,8 @@ void closeV24();
 
 // The two-byte drive command: the command byte (leading number; outside 0..254 it becomes 0), then the
 // address byte (leading number; outside 0..255 it is refused with error 5 before anything happens).
-// The input is read and discarded first; nothing is read afterwards. While warteAufAntwort runs, what
-// the drive command takes out of the input goes to that wait instead, so no reply is lost to it.
+// The input is read and discarded first; nothing is read afterwards. It goes out as it is: the station
+// line (StationLine::drive) first waits for its turn.
 void subSendeFahrbefehl(const QString &commandText, const QString &addressText);
 
 // Returns once more than `ms` milliseconds have passed, letting the event loop run meanwhile. With an
@@ -84,8 +84,18 @@ inline constexpr qint64 kQuietLineMs = 100;
 // false when the abort flag ended it first (the reply stays owed). With the port closed nothing happens.
 bool discardOwedReply(const bool *abortFlag = nullptr);
 
-// Writes a command that the station answers, once an owed reply is out of the way. False (nothing
-// written) when the abort flag was set meanwhile.
+// Whether a wait of the line is running (a reply, a pause, CTS, an owed reply waited out), in an event
+// loop below the caller's.
+bool lineWaiting();
+
+// A command's turn on the line: a reply the station still owes for an earlier command, from whichever
+// window or control, is waited out first (discardOwedReply). A command that comes while a wait of the
+// line runs (an event handler inside that wait) gets no turn: it would come between a command and its
+// reply. False then, and when the abort flag ended the wait: the command is not to be sent.
+bool awaitTurn(const bool *abortFlag = nullptr);
+
+// Writes a command that the station answers, once it has its turn (awaitTurn). False (nothing written)
+// when it got none.
 bool sendCommand(const QByteArray &bytes, const bool *abortFlag = nullptr);
 
 // Whether the reply collected so far is whole (a text reply holds its prompt, a byte reply its bytes).
@@ -93,9 +103,8 @@ using ReplyComplete = std::function<bool(const QByteArray &reply)>;
 // Reads one reply to its end, however late and in however many pieces it comes: collects what arrives
 // until `complete` holds it whole, the abort flag (when given) is set, or kUnabortableWaitMs have passed
 // since the start; the last counts as no answer, with or without an abort flag, so a station that never
-// ends its reply holds nobody longer than that. A drive command sent meanwhile hands what it drains to
-// this reply. `endText` names a text reply's end (empty for a byte reply): a text reply skips the NUL a
-// restarted station sends, and one given up is owed up to that end.
+// ends its reply holds nobody longer than that. `endText` names a text reply's end (empty for a byte
+// reply): a text reply skips the NUL a restarted station sends, and one given up is owed up to that end.
 StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag = nullptr,
                             const QByteArray &endText = {});
 

@@ -111,21 +111,21 @@ void checkAnswer(const QByteArray &reply)
         throw DeviceRefusal(stationText(reply));
 }
 
-bool readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag)
+ReplyEnd readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag)
 {
     const qint64 left = std::max<qint64>(0, sentAtMs + kUnabortableWaitMs - appClock().monotonicMs());
     const StationReply reply = StationLine(abortFlag).waitFor(endText, std::nullopt, left);
     if (reply.end == ReplyEnd::Aborted)
-        return false;
+        return reply.end;
     // A refusal shows even when its end is still missing: the text so far is the station's.
     checkAnswer(reply.text);
-    return true;
+    return reply.end;
 }
 
-bool sendAndCheck(const QByteArray &command, const QByteArray &endText, const bool *abortFlag)
+ReplyEnd sendAndCheck(const QByteArray &command, const QByteArray &endText, const bool *abortFlag)
 {
     if (!StationLine(abortFlag).send(command))
-        return false;
+        return ReplyEnd::Aborted;
     return readAnswer(endText, appClock().monotonicMs(), abortFlag);
 }
 

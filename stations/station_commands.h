@@ -72,11 +72,16 @@ bool isErrorAnswer(const QByteArray &reply);
 void checkAnswer(const QByteArray &reply);
 
 // Reads the answer to a command just written, up to `endText`, within kUnabortableWaitMs of `sentAtMs`
-// (what arrived meanwhile included), and throws the station's refusal. False when the abort flag ended
-// the wait; a station that stays silent has refused nothing and the command stands.
-bool readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag = nullptr);
-// sendCommand, then readAnswer: a command whose answer may be a refusal.
-bool sendAndCheck(const QByteArray &command, const QByteArray &endText, const bool *abortFlag = nullptr);
+// (what arrived meanwhile included), and throws the station's refusal. Aborted when the abort flag ended
+// the wait, NoReply when the end did not come in time (the reply is then owed); the caller decides what
+// silence means for its command.
+ReplyEnd readAnswer(const QByteArray &endText, qint64 sentAtMs, const bool *abortFlag = nullptr);
+// sendCommand, then readAnswer: a command whose answer may be a refusal. Aborted when the command got no
+// turn.
+ReplyEnd sendAndCheck(const QByteArray &command, const QByteArray &endText, const bool *abortFlag = nullptr);
+
+// What a window says when its station does not answer in time.
+inline const QString kIntelliBoxSilent = QStringLiteral("Die IntelliBox antwortet nicht.");
 
 // A value refused before it reaches a device, or a reply that is no value: windows show the text as it
 // stands under the central error caption. The same texts in every window.

@@ -23,20 +23,29 @@ void StationLine::close() const
     closeV24();
 }
 
-void StationLine::write(const QByteArray &bytes) const
+bool StationLine::write(const QByteArray &bytes) const
 {
+    if (!awaitTurn(m_abort))
+        return false;
     m_port.output(bytes);
+    return true;
 }
 
-void StationLine::drive(const QString &commandText, const QString &addressText) const
+bool StationLine::drive(const QString &commandText, const QString &addressText) const
 {
+    if (!awaitTurn(m_abort))
+        return false;
     subSendeFahrbefehl(commandText, addressText);
+    return true;
 }
 
-void StationLine::tell(const QByteArray &bytes, const QByteArray &endText) const
+bool StationLine::tell(const QByteArray &bytes, const QByteArray &endText) const
 {
+    if (!awaitTurn(m_abort))
+        return false;
     m_port.output(bytes);
     owe(endText);
+    return true;
 }
 
 bool StationLine::send(const QByteArray &bytes) const
@@ -47,7 +56,7 @@ bool StationLine::send(const QByteArray &bytes) const
 bool StationLine::ask(const QByteArray &bytes) const
 {
     // What the station still sends for an abandoned command is no reply to this one.
-    if (!discardOwedReply(m_abort))
+    if (!awaitTurn(m_abort))
         return false;
     m_port.input();
     m_port.output(bytes);
@@ -67,6 +76,12 @@ void StationLine::discardInput() const
 void StationLine::drain() const
 {
     m_port.drain();
+}
+
+bool StationLine::replyOwed()
+{
+    const SerialPort &port = V24();
+    return port.portOpen() && port.owedReply().has_value();
 }
 
 void StationLine::owe(const QByteArray &endText) const

@@ -28,15 +28,18 @@ public:
     // Reads away what the station still sent and closes the port; a closed port stays closed.
     void close() const;
 
-    // Writes bytes the station does not answer (power, the reset) as they are, at once.
-    void write(const QByteArray &bytes) const;
+    // Every command below waits for its turn first (awaitTurn): no command reaches the station while it
+    // still owes another command's reply. False, with nothing written, when it got none (the abort flag
+    // ended that wait, or the command came from an event handler inside a wait of the line).
+
+    // Writes bytes the station does not answer (power, the reset) as they are.
+    bool write(const QByteArray &bytes) const;
     // The two-byte drive command as typed (subSendeFahrbefehl).
-    void drive(const QString &commandText, const QString &addressText) const;
+    bool drive(const QString &commandText, const QString &addressText) const;
     // Writes a command whose answer nobody waits for (the driving panel's "XL" and "XF"): its answer,
     // up to `endText`, is owed, so that it never becomes the reply of the command after it.
-    void tell(const QByteArray &bytes, const QByteArray &endText) const;
-    // Writes a command once a reply still owed is out of the way; false (nothing written) when the abort
-    // flag was set meanwhile.
+    bool tell(const QByteArray &bytes, const QByteArray &endText) const;
+    // Writes a command.
     bool send(const QByteArray &bytes) const;
     // The same for a command whose reply is read next: what arrived before it is taken out of the input
     // first, so it is no part of the reply.
@@ -47,6 +50,8 @@ public:
     void discardInput() const;
     // Returns once everything written has left the port (error 57 when it did not within 10 s).
     void drain() const;
+    // Whether the station still owes a reply: the next command waits for it.
+    static bool replyOwed();
     // The station is still to send the rest of a reply ending in `endText` (empty: its end is unknown,
     // the line is waited quiet); the next command waits it out first.
     void owe(const QByteArray &endText) const;

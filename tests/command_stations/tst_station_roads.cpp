@@ -116,6 +116,48 @@ WindowRun openWindow(const QString &kind, CommandStationModel &model)
     return run;
 }
 
+// Every text command went out only once the station had ended the reply of the one before (the k-th
+// prompt it sent ends the k-th text command's reply); empty when so, else what went wrong.
+QString repliesOneAtATime(const CommandStationModel &model)
+{
+    QList<qint64> ends;
+    for (const CommandStationModel::Piece &piece : model.replies()) {
+        if (piece.bytes.contains(kTextPrompt))
+            ends << piece.atMs;
+    }
+    QList<CommandStationModel::Command> texts;
+    for (const CommandStationModel::Command &command : model.commands()) {
+        if (command.bytes.endsWith('\r'))
+            texts << command;
+    }
+    for (qsizetype k = 1; k < texts.size(); ++k) {
+        if (k - 1 >= ends.size() || texts.at(k).atMs < ends.at(k - 1))
+            return u"%1 went out at %2 ms before the reply to %3 had ended"_s.arg(
+                QString::fromLatin1(texts.at(k).bytes.trimmed()), QString::number(texts.at(k).atMs),
+                QString::fromLatin1(texts.at(k - 1).bytes.trimmed()));
+    }
+    return {};
+}
+
+QStringList commandNames(const CommandStationModel &model)
+{
+    QStringList names;
+    for (const CommandStationModel::Command &command : model.commands())
+        names << command.name;
+    return names;
+}
+
+// The pointer every text box and list of a window shows.
+QList<Qt::CursorShape> pointersOverControls(QWidget *window)
+{
+    QList<Qt::CursorShape> shapes;
+    for (const QLineEdit *box : window->findChildren<QLineEdit *>())
+        shapes << box->cursor().shape();
+    for (const QAbstractScrollArea *area : window->findChildren<QAbstractScrollArea *>())
+        shapes << area->viewport()->cursor().shape();
+    return shapes;
+}
+
 } // namespace
 
 class TestStationRoads : public QObject
@@ -131,6 +173,12 @@ private Q_SLOTS:
     void panelCommandBeforeARead();
     void windowClosedInAWait_data();
     void windowClosedInAWait();
+    void panelCommandAndATransfer_data();
+    void panelCommandAndATransfer();
+    void registerSequenceStopsAtSilence_data();
+    void registerSequenceStopsAtSilence();
+    void busyPointerOverTheWholeWindow_data();
+    void busyPointerOverTheWholeWindow();
 };
 
 void TestStationRoads::mcTransferClosedDuringItsWait_data()
@@ -365,6 +413,146 @@ void TestStationRoads::windowClosedInAWait()
     next.window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!station.station.portOpen());
+}
+
+void TestStationRoads::panelCommandAndATransfer_data()
+{
+    QTest::addColumn<qint64>("delayMs"); // of every reply of the station
+    QTest::newRow("read, XL in its wait, read") << qint64(3000);
+    QTest::newRow("read, abort, XL, read") << qint64(1200);
+    QTest::newRow("XL, read, F1 while XL's reply is waited out") << qint64(1200);
+    QTest::newRow("XL in a list read") << qint64(3000);
+}
+
+// A slow IntelliBox and the driving panel beside a programming-track transfer: no command reaches the
+// station while it owes another command's reply, "XPT0" goes out only after the transfer's reply, and
+// each read shows its own value. A panel command during a transfer is not sent (the panel is disabled);
+// one that comes while a reply is still owed waits for its turn.
+void TestStationRoads::panelCommandAndATransfer()
+{
+    QFETCH(qint64, delayMs);
+    const QString road = QString::fromLatin1(QTest::currentDataTag());
+    Bench bench;
+    CommandStationModel &model = bench.station.station.model();
+    model.switches.replyDelayMs = delayMs;
+    ZentraleIB ib;
+    ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
+    auto *cv = ctl<QLineEdit>(&ib, u"txtEinzelnCV"_s);
+    auto *lesen = ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s);
+    auto *forwards = ctl<QPushButton>(&ib, arrayName(u"btnFahrtrichtung"_s, 1));
+    auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
+    const auto at = [&bench](qint64 ms, std::function<void()> step) {
+        bench.station.clock.scheduleAt(ms, std::move(step));
+    };
+    QStringList expected;
+    if (road == u"read, XL in its wait, read"_s) {
+        at(2500, [&] { forwards->click(); });
+        lesen->click();
+        QCOMPARE(ctl<QLabel>(&ib, u"lblEinzelnWert"_s)->text(), u"3"_s);
+        expected = QStringList{u"XPTRD"_s, u"XPT0"_s, u"XPTRD"_s, u"XPT0"_s};
+    } else if (road == u"read, abort, XL, read"_s) {
+        at(500, [&] { ctl<QPushButton>(&ib, u"btnAbbrechen"_s)->click(); });
+        lesen->click();
+        forwards->click();
+        expected = QStringList{u"XPTRD"_s, u"XL"_s, u"XPTRD"_s, u"XPT0"_s};
+    } else if (road.startsWith(u"XL, read"_s)) {
+        forwards->click();
+        at(600, [&] { ctl<QCheckBox>(&ib, u"chkFunctions_1"_s)->click(); });
+        expected = QStringList{u"XL"_s, u"XPTRD"_s, u"XPT0"_s};
+    } else {
+        for (int row = 0; row < 3; ++row)
+            setCell(grid, row, 0, QStringList{u"1"_s, u"29"_s, u"8"_s}.at(row));
+        grid->setCurrentRow(0);
+        at(2500, [&] { forwards->click(); });
+        ctl<QPushButton>(&ib, u"btnMehrereLesen"_s)->click();
+        QCOMPARE((QStringList{cell(grid, 0, 1), cell(grid, 1, 1), cell(grid, 2, 1)}),
+                 (QStringList{u"3"_s, u"6"_s, u"97"_s}));
+        expected = QStringList{u"XPTRD"_s, u"XPTRD"_s, u"XPTRD"_s, u"XPT0"_s};
+    }
+    if (!road.startsWith(u"XL in a list"_s)) {
+        cv->setText(u"8"_s);
+        lesen->click();
+        QCOMPARE(ctl<QLabel>(&ib, u"lblEinzelnWert"_s)->text(), u"97"_s);
+    }
+    QVERIFY(bench.dialogs.messages().isEmpty());
+    const QString order = repliesOneAtATime(model);
+    QVERIFY2(order.isEmpty(), qPrintable(order));
+    QCOMPARE(commandNames(model), expected);
+    // What the panel shows is what the station has.
+    QCOMPARE(ctl<QCheckBox>(&ib, u"chkFunctions_1"_s)->isChecked(), model.locomotives.value(3).functions[0]);
+    QVERIFY(ctl<QFrame>(&ib, u"pnlFahrpult"_s)->isEnabled());
+}
+
+void TestStationRoads::registerSequenceStopsAtSilence_data()
+{
+    QTest::addColumn<QString>("silentCommand"); // empty: the station answers nothing at all
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("writes");
+    QTest::newRow("silent IntelliBox") << QString() << u" schalte Programmiermodus ein..."_s << 2;
+    QTest::newRow("XPT0 unanswered") << u"XPT0"_s << u" schalte Programmiermodus aus..."_s << 5;
+}
+
+// An IntelliBox that takes the sequence's commands but leaves one unanswered: the sequence stops there
+// within ten seconds of that command, says that the station does not answer, never that it is done, and
+// logs nothing.
+void TestStationRoads::registerSequenceStopsAtSilence()
+{
+    QFETCH(QString, silentCommand);
+    QFETCH(QString, status);
+    QFETCH(int, writes);
+    Bench bench;
+    CommandStationModel &model = bench.station.station.model();
+    if (silentCommand.isEmpty())
+        model.switches.silent = true;
+    else
+        model.refusals.insert(silentCommand, QByteArray());
+    ZentraleMM mm;
+    ctl<QToolButton>(&mm, u"btnUnit_2"_s)->click();
+    ctl<QListWidget>(&mm, u"lstRegister"_s)->setCurrentRow(0);
+    ctl<QLineEdit>(&mm, u"txtWert"_s)->setText(u"24"_s);
+    const CursorShapes shapes(&mm);
+    ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();
+    const auto &sent = bench.station.station.writes();
+    QCOMPARE(sent.size(), writes);
+    QVERIFY(bench.station.clock.monotonicMs() - sent.constLast().atMs <= kUnabortableWaitMs + 1);
+    QCOMPARE(bench.dialogs.messages().size(), 1);
+    QCOMPARE(bench.dialogs.messages().at(0).text, kIntelliBoxSilent);
+    QCOMPARE(bench.dialogs.messages().at(0).title, kCentralErrorCaption);
+    QCOMPARE(ctl<QLabel>(&mm, u"lblStatus"_s)->text(), status);
+    QCOMPARE(ctl<Grid>(&mm, u"grdKP"_s)->rowCount(), 0);
+    QVERIFY(model.motorolaDecoder.registers.isEmpty());
+    QCOMPARE(ctl<QLineEdit>(&mm, u"txtAdresse"_s)->text(), u"1"_s);
+    QVERIFY(shapes.shapes().contains(Qt::BusyCursor));
+    QCOMPARE(mm.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(ctl<QPushButton>(&mm, u"btnSchreiben"_s)->isEnabled());
+}
+
+void TestStationRoads::busyPointerOverTheWholeWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"IB read", "IB write", "IB list", "status", "register sequence", "MasterControl list"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Every wait of every station window shows the busy pointer wherever the mouse is over the window, its
+// text boxes (the I-beam otherwise) and lists included, and gives each its own pointer back afterwards.
+void TestStationRoads::busyPointerOverTheWholeWindow()
+{
+    QFETCH(QString, kind);
+    const auto fixture = locomotiveFixture();
+    StationFixture station(kind.startsWith(u"Master"_s) ? Type::MasterControl : Type::IntelliBox);
+    CommandStationModel &model = station.station.model();
+    model.switches.replyDelayMs = 1500;
+    WindowRun run = openWindow(kind, model);
+    const QList<Qt::CursorShape> before = pointersOverControls(run.window);
+    QVERIFY(!before.isEmpty());
+    QList<Qt::CursorShape> during;
+    station.clock.scheduleAt(700, [&] { during = pointersOverControls(run.window); });
+    run.start->click();
+    QCOMPARE(during, QList<Qt::CursorShape>(before.size(), Qt::BusyCursor));
+    QCOMPARE(pointersOverControls(run.window), before);
+    run.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestStationRoads)

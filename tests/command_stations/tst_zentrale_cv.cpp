@@ -244,16 +244,18 @@ void TestZentraleCv::transferDisablesItsStartCommands()
         for (const QString &name : {u"btnEinzelnLesen"_s, u"btnEinzelnSchreiben"_s, u"btnMehrereLesen"_s,
                                     u"btnMehrereSchreiben_1"_s})
             enabledDuring << ctl<QPushButton>(&ib, name)->isEnabled();
+        // The driving panel too: its command would come between the read and its reply.
+        enabledDuring << ctl<QFrame>(&ib, u"pnlFahrpult"_s)->isEnabled();
         abortEnabled = ctl<QPushButton>(&ib, u"btnAbbrechen"_s)->isEnabled();
-        // A STOP in the middle of the wait: its drain loses no reply.
         ctl<QPushButton>(&ib, u"btnStop"_s)->click();
         // The value emptied meanwhile: its write button must not come back when the transfer ends.
         ctl<QLineEdit>(&ib, u"txtEinzelnSchreiben"_s)->clear();
     });
     ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->click();
-    QCOMPARE(enabledDuring, (QList<bool>{false, false, false, false}));
+    QCOMPARE(enabledDuring, (QList<bool>{false, false, false, false, false}));
     QVERIFY(abortEnabled);
-    QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{"XPTRD1\r", b({0, 1}), "XPT0\r"}));
+    QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{"XPTRD1\r", "XPT0\r"}));
+    QVERIFY(ctl<QFrame>(&ib, u"pnlFahrpult"_s)->isEnabled());
     QCOMPARE(ctl<QLabel>(&ib, u"lblEinzelnWert"_s)->text(), u"3"_s);
     QVERIFY(ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s)->isEnabled());
     QVERIFY(!ctl<QPushButton>(&ib, u"btnEinzelnSchreiben"_s)->isEnabled());

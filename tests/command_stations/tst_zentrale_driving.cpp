@@ -131,6 +131,8 @@ void TestZentraleDriving::absoluteDirectionShowsWhatWasSent_data()
     QTest::newRow("backwards") << 0 << QByteArray("XL 3, 0, 1, 0, 0, 0, 0, 0\r");
 }
 
+// The panel shows what the station has after the absolute direction: stopped, the light on, F1 to F4
+// off, F5 to F8 as they were; and the next command carries the light on.
 void TestZentraleDriving::absoluteDirectionShowsWhatWasSent()
 {
     QFETCH(int, button);
@@ -138,32 +140,44 @@ void TestZentraleDriving::absoluteDirectionShowsWhatWasSent()
     Bench bench;
     ZentraleIB ib;
     ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
-    auto *slider = ctl<QSlider>(&ib, u"sldFahrstufen"_s);
-    slider->setValue(6);
-    for (int f : {1, 4, 7})
-        ctl<QCheckBox>(&ib, u"chkFunctions_"_s + QString::number(f))->click();
+    const auto box = [&ib](const QString &name) { return ctl<QCheckBox>(&ib, name); };
+    const auto anfahren = [&ib](const QString &step) {
+        ctl<QLineEdit>(&ib, u"txtFahrstufe"_s)->setText(step);
+        ctl<QPushButton>(&ib, u"btnAnfahren"_s)->click();
+    };
+    anfahren(u"7"_s);
+    for (int f : {1, 4, 8})
+        box(u"chkFunctions_"_s + QString::number(f))->click();
     const CommandStationModel::Locomotive &loco = bench.station.station.model().locomotives[3];
-    QCOMPARE(loco.speedStep, 9);
-    QCOMPARE(loco.functions[0], true);
+    QCOMPARE(loco.speedStep, 7);
+    QVERIFY(!loco.function);
     bench.station.takeWrites();
 
     ctl<QPushButton>(&ib, arrayName(u"btnFahrtrichtung"_s, button))->click();
-    // The command alone goes out; the station has stopped and switched the functions off ...
+    // The command alone goes out; the station has stopped, the light on, F1 to F4 off, F8 still on ...
     QCOMPARE(bench.station.takeWrites(), QList<QByteArray>{sent});
     QCOMPARE(loco.speedStep, 0);
-    QCOMPARE(loco.functions[0], false);
-    QCOMPARE(loco.functions[3], false);
+    QVERIFY(loco.function);
+    QCOMPARE(loco.functions, (std::array<bool, 8>{false, false, false, false, false, false, false, true}));
     QCOMPARE(*loco.absoluteForward, button == 1);
     // ... and the panel shows it.
-    QCOMPARE(slider->value(), 15);
+    QCOMPARE(ctl<QSlider>(&ib, u"sldFahrstufen"_s)->value(), 15);
     QCOMPARE(ctl<QLabel>(&ib, u"lblFahrstufe"_s)->text(), u"0"_s);
     QCOMPARE(ctl<QLabel>(&ib, u"lblFahrstufe"_s)->palette().color(QPalette::Window), QColor(Qt::green));
+    QVERIFY(box(u"chkFunktion"_s)->isChecked());
+    QList<bool> functions;
     for (int f = 1; f <= 8; ++f)
-        QVERIFY2(!ctl<QCheckBox>(&ib, u"chkFunctions_"_s + QString::number(f))->isChecked(), qPrintable(QString::number(f)));
-    // The panel goes on from there: the function bit drives step 0, a box sends the others off.
-    ctl<QCheckBox>(&ib, u"chkFunktion"_s)->click();
-    ctl<QCheckBox>(&ib, u"chkFunctions_2"_s)->click();
-    QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{b({16, 3}), "XF 3, 0,1,0,0,0,0,0,0,\r"}));
+        functions << box(u"chkFunctions_"_s + QString::number(f))->isChecked();
+    QCOMPARE(functions, (QList<bool>{false, false, false, false, false, false, false, true}));
+
+    // The panel goes on from there: "anfahren" keeps the light on, a box sends F8 still on.
+    anfahren(u"5"_s);
+    box(u"chkFunctions_2"_s)->click();
+    QCOMPARE(bench.station.takeWrites(),
+             (QList<QByteArray>{b({21, 3}), b({21, 3}), "XF 3, 0,1,0,0,0,0,0,1,\r"}));
+    QCOMPARE(loco.speedStep, 5);
+    QVERIFY(loco.function);
+    QVERIFY(loco.functions[7]);
     QVERIFY(bench.dialogs.messages().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "stations/programming_track.h"
 #include "stations/serial_link.h"
 #include "stations/station_commands.h"
+#include "stations/station_line.h"
 #include "platform/error.h"
 #include "support/error_number.h"
 #include "support/station_fixture.h"
@@ -329,22 +330,20 @@ void TestStationCommands::driveCommandDuringWaitLosesNoReply()
     openV24(kDefault);
     bool abort = false;
     Programmiergleis track(abort);
-    // A STOP from the driving panel falls due in the same pass as the reply, just after it arrived:
-    // the drive command empties the input before the wait looks at it. (The STOP is planned once the
-    // read is on its way, so that it runs after the reply.)
+    // A STOP from the driving panel falls due in the same pass as the reply, just after it arrived: it
+    // would empty the input before the wait looks at it. Inside the wait it gets no turn. (The STOP is
+    // planned once the read is on its way, so that it runs after the reply.)
     f.station.model().switches.replyDelayMs = 500;
-    bool sent = false;
+    bool sent = true;
     f.clock.scheduleAt(0, [&] {
-        f.clock.scheduleAt(500, [&] {
-            subSendeFahrbefehl(u"0"_s, u"3"_s);
-            sent = f.station.inBufferCount() == 0;
-        });
+        f.clock.scheduleAt(500, [&] { sent = StationLine().drive(u"0"_s, u"3"_s); });
     });
     const Programmiergleis::TrackReply received = track.read(29);
-    QVERIFY(sent);
+    QVERIFY(!sent);
     QVERIFY(!received.aborted);
     QCOMPARE(received.text, u"6 Ok\r"_s);
     QCOMPARE(f.clock.monotonicMs(), 500);
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{"XPTRD29\r"});
 }
 
 void TestStationCommands::addressChecks_data()

@@ -20,6 +20,9 @@ private Q_SLOTS:
     void owedEndCutIntoReads();
     void restartNulAheadOfAReply_data();
     void restartNulAheadOfAReply();
+    void commandWaitsForTheOwedReply_data();
+    void commandWaitsForTheOwedReply();
+    void noCommandInsideAWait();
 };
 
 void TestStationLine::owedEndCutIntoReads_data()
@@ -80,6 +83,68 @@ void TestStationLine::restartNulAheadOfAReply()
     }
     QCOMPARE(received.end, ReplyEnd::Complete);
     QCOMPARE(received.text, reply);
+}
+
+void TestStationLine::commandWaitsForTheOwedReply_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"tell", "drive", "write", "send", "ask"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// A command told to a slow station ("XL" from the driving panel) owes its reply: whatever command comes
+// next, from any control, goes out once that reply has ended and the line is quiet.
+void TestStationLine::commandWaitsForTheOwedReply()
+{
+    QFETCH(QString, command);
+    StationFixture f;
+    f.station.model().switches.replyDelayMs = 3000;
+    const StationLine line;
+    line.open(kDefault);
+    QVERIFY(line.tell(StationCommand::absoluteDirection(u"3"_s, true), "]"));
+    QVERIFY(StationLine::replyOwed());
+    bool sent = false;
+    if (command == u"tell"_s)
+        sent = line.tell(StationCommand::funktionen(u"3"_s, {true}), "]");
+    else if (command == u"drive"_s)
+        sent = line.drive(u"5"_s, u"3"_s);
+    else if (command == u"write"_s)
+        sent = line.write(QByteArray(1, StationCommand::kPowerOn));
+    else if (command == u"send"_s)
+        sent = line.send(StationCommand::kProgrammingModeOff);
+    else
+        sent = line.ask(StationCommand::kProgrammingModeOff);
+    QVERIFY(sent);
+    const auto &writes = f.station.writes();
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(f.station.model().replies().size(), 1);
+    QCOMPARE(writes.at(1).atMs, f.station.model().replies().first().atMs + kQuietLineMs + 1);
+}
+
+// A command from an event handler that runs inside a wait of the line (a control clicked while a
+// transfer waits) would come between that wait's command and its reply: it is not sent, and the wait
+// gets its own reply.
+void TestStationLine::noCommandInsideAWait()
+{
+    StationFixture f;
+    f.station.model().switches.replyDelayMs = 1000;
+    bool abort = false;
+    const StationLine line(&abort);
+    line.open(kDefault);
+    QList<bool> sent;
+    f.clock.scheduleAt(500, [&] {
+        const StationLine other;
+        sent << other.tell(StationCommand::absoluteDirection(u"3"_s, true), "]") << other.drive(u"5"_s, u"3"_s)
+             << other.write(StationCommand::kReset) << other.send(StationCommand::kProgrammingModeOff)
+             << other.ask(StationCommand::kProgrammingModeOff);
+    });
+    QVERIFY(line.ask(StationCommand::programmingTrackRead(8)));
+    const StationReply reply = line.waitFor("]", std::nullopt);
+    QCOMPARE(sent, QList<bool>(5, false));
+    QCOMPARE(reply.end, ReplyEnd::Complete);
+    QCOMPARE(reply.text, QByteArray("97 Ok\r]"));
+    QCOMPARE(f.station.writes().size(), 1);
+    QVERIFY(!StationLine::replyOwed());
 }
 
 QTEST_MAIN(TestStationLine)
