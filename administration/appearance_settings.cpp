@@ -139,6 +139,7 @@ AppearanceSettings::AppearanceSettings(QWidget *page, std::function<void()> wind
     m_chkPiktogramme->setText(u"Piktogramme anzeigen"_s);
     m_chkPiktogrammtexte = place<QCheckBox>(menu, u"chkPiktogrammtexte"_s, 120, 660, 2760, 285);
     m_chkPiktogrammtexte->setText(u"Piktogrammbeschreibung anzeigen"_s);
+    keepTextWhole(m_chkPiktogrammtexte);
     m_chkPiktogrammrahmen = place<QCheckBox>(menu, u"chkPiktogrammrahmen"_s, 120, 1020, 2760, 285);
     m_chkPiktogrammrahmen->setText(u"akt. Piktogramm umrahmen"_s);
     m_chkMovePiktogramme = place<QCheckBox>(menu, u"chkMovePiktogramme"_s, 120, 1380, 2760, 285);

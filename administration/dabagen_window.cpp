@@ -147,7 +147,11 @@ void DaBaGen::load()
     showStep(0, Step::Current);
 }
 
-void DaBaGen::Hilfetext() { m_lblHilfe->setText(helpTextLines().join(u'\n')); }
+void DaBaGen::Hilfetext()
+{
+    m_lblHilfe->setText(helpTextLines().join(u'\n'));
+    keepTextWhole(m_lblHilfe);
+}
 
 void DaBaGen::showStep(int index, Step state)
 {

@@ -39,7 +39,7 @@ GridColumn column(const QString &field, double width, int characters, bool visib
 LokomotivenDecoder::LokomotivenDecoder(QWidget *parent) : QDialog(parent)
 {
     const MenuFrame frame = initMenuForm(*this, kLokomotivenDecoder, u" CV-Tabelle"_s, twipsRect(0, 0, 10845, 10485),
-                                         {.face = FormFace::Arial});
+                                         {.face = FormFace::Arial, .fixedSize = true});
     m_menuBar = frame.menuBar;
     buildControls(frame.client);
     m_transfer = std::make_unique<CvTransfer>(this, m_grdCV, m_Data, m_blnAbbruch, [this] { reload(); });

@@ -15,7 +15,9 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +83,42 @@ private:
     }
 };
 
+// Grows a window of fixed size whose client area cuts off a control it holds at the bottom: the designed outer height
+// counts a bar and a frame of the design's own heights, and where this system's are taller the client is
+// short of the controls placed on it. The window keeps its designed size wherever its controls fit.
+class HoldControls final : public QObject
+{
+public:
+    HoldControls(QWidget &window, QWidget &client) : QObject(&window), m_window(window), m_client(client)
+    {
+        // The client takes its size from the window's layout, once shown and after every change.
+        client.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_client && event->type() == QEvent::Resize)
+            grow();
+        return false;
+    }
+
+private:
+    void grow()
+    {
+        // Only a window of fixed size, which the user cannot enlarge, and only downwards: a window may keep
+        // controls beyond its right edge until it widens to show them.
+        const QRect held = m_client.childrenRect();
+        if (m_window.minimumSize() != m_window.maximumSize() || held.isEmpty() || held.bottom() < m_client.height())
+            return;
+        // The controls' margin at the top is left below them too.
+        m_window.setFixedSize(m_window.width(), m_window.height() + held.bottom() + 1 + held.top() - m_client.height());
+    }
+
+    QWidget &m_window;
+    QWidget &m_client;
+};
+
 } // namespace
 
 void initForm(QWidget &window, const QString &name, const QString &caption, const QRect &twips,
@@ -124,6 +162,7 @@ MenuFrame addMenuFrame(QWidget &window)
     frame.client = new QWidget(&window);
     frame.client->setObjectName(u"client"_s);
     layout->addWidget(frame.client);
+    new HoldControls(window, *frame.client);
     return frame;
 }
 
@@ -192,4 +231,35 @@ QWidget *clientArea(QMainWindow &window)
     auto *client = new QWidget(&window);
     window.setCentralWidget(client);
     return client;
+}
+
+namespace {
+
+// How much wider the control's text is than the room its box gives it, in pixels; 0 or less: it fits.
+int textOverhang(const QWidget *control)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (QString line : label->text().split(u'\n')) {
+            // Blanks at a line's end never break it.
+            while (line.endsWith(u' '))
+                line.chop(1);
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        }
+        return widest - label->contentsRect().width() + 2 * label->margin();
+    }
+    return control->sizeHint().width() - control->width();
+}
+
+} // namespace
+
+void keepTextWhole(QWidget *control)
+{
+    // Closer than four fifths the letters no longer read as words; the text is cut there after all.
+    QFont font = control->font();
+    for (int percent = 99; percent >= 80 && textOverhang(control) > 0; --percent) {
+        font.setLetterSpacing(QFont::PercentageSpacing, percent);
+        control->setFont(font);
+    }
 }

@@ -106,5 +106,11 @@ MenuFrame initMenuForm(QWidget &window, const QString &name, const QString &capt
 // as its click would. A window has at most one; the last one set holds.
 void setCancelButton(QWidget &window, QAbstractButton *button);
 
+// Keeps the text of a check box, an option button or a label whole in its designed box where the face
+// stands in for a narrower one it was designed in: the letters close up a little at a time until the text
+// fits, for a label each of its lines (a word-wrapped label breaks no designed line). A text that fits is
+// left as it is.
+void keepTextWhole(QWidget *control);
+
 // A control of an array (`Label(3)`) is named "Label_3".
 QString arrayName(const QString &name, int index);

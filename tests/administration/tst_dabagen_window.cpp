@@ -149,6 +149,9 @@ void TestDaBaGenWindow::helpTextAndSteps()
                           u"Zur Sicherheit wird vor dem Update eine Datensicherung angelegt."_s, QString(),
                           u"Ausführlichere Informationen finden Sie in der Hilfe."_s, QString(),
                           u"Um das Update zu starten, "_s}));
+    // Each line of the help stands on a line of its own: the box breaks none of them, whatever the face.
+    const QLabel *help = control<QLabel>(&window, u"lblHilfe"_s);
+    QCOMPARE(help->heightForWidth(help->width()), help->heightForWidth(QWIDGETSIZE_MAX));
     QCOMPARE(control<QPushButton>(&window, u"btnDBneu"_s)->toolTip(), u" neue Datenbank einlesen "_s);
     QVERIFY(control<QPushButton>(&window, u"btnDBneu"_s)->isEnabled());
     QVERIFY(!control<QPushButton>(&window, u"btnDBorg"_s)->isEnabled());

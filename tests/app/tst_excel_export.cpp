@@ -202,6 +202,7 @@ private slots:
         QTest::addColumn<QString>("instead");
         QTest::newRow("nothing") << QString();
         QTest::newRow("fifo") << u"fifo"_s;
+        QTest::newRow("fifo with a writer") << u"fifo with a writer"_s;
         QTest::newRow("folder") << u"folder"_s;
     }
     void missingTemplate()
@@ -210,8 +211,9 @@ private slots:
         ScriptedDialogs boxes;
         QFile::remove(templatePath());
         std::optional<FifoSentinel> fifo;
-        if (instead == u"fifo")
-            fifo.emplace(templatePath());
+        if (instead.startsWith(u"fifo"))
+            fifo.emplace(templatePath(),
+                         instead == u"fifo" ? FifoSentinel::Writer::None : FifoSentinel::Writer::Waiting);
         else if (instead == u"folder")
             QVERIFY(QDir().mkpath(templatePath()));
         exportQuery(u"SELECT * FROM Lokomotiven"_s);
@@ -222,7 +224,7 @@ private slots:
         QVERIFY(ExportRecordset->isOpen());
         QVERIFY(m_progress.isEmpty());
         if (fifo)
-            QVERIFY(!fifo->opened());
+            QVERIFY2(fifo->untouched(), qPrintable(fifo->report()));
     }
 
     // The template's name is matched without regard to case.

@@ -1,6 +1,6 @@
 // A FIFO, a device or a folder under the name of a picture or a data file is a missing file: every
 // window on a collection whose every picture and document name stands for a FIFO, and the configuration
-// file. Nothing opens the FIFO (an open of a FIFO waits for a writer for good).
+// file. Nothing waits on the FIFO (an open of a FIFO without a writer waits for good) or reads from it.
 
 #include "all_windows.h"
 #include "app/config.h"
@@ -35,12 +35,12 @@ class TestNoFileUnderAName : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void everyWindowLeavesAFifoUnopened_data();
-    void everyWindowLeavesAFifoUnopened();
+    void everyWindowLeavesAFifoUntouched_data();
+    void everyWindowLeavesAFifoUntouched();
     void configurationFileThatIsNoFile();
 };
 
-void TestNoFileUnderAName::everyWindowLeavesAFifoUnopened_data()
+void TestNoFileUnderAName::everyWindowLeavesAFifoUntouched_data()
 {
     QTest::addColumn<QString>("name");
     for (const QString &name : registeredWindowNames())
@@ -49,7 +49,7 @@ void TestNoFileUnderAName::everyWindowLeavesAFifoUnopened_data()
 
 // The window is opened and the first rows of each of its lists made current, as a user looks through
 // them; each row shows its picture where the window shows one.
-void TestNoFileUnderAName::everyWindowLeavesAFifoUnopened()
+void TestNoFileUnderAName::everyWindowLeavesAFifoUntouched()
 {
     QFETCH(QString, name);
     WindowFixture fixture;
@@ -66,7 +66,7 @@ void TestNoFileUnderAName::everyWindowLeavesAFifoUnopened()
     const QString folder = QDir(fixture.programFolder()).filePath(u"Bilder"_s);
     QVERIFY(QDir().mkpath(folder));
     FifoSentinel fifo(joinPath(folder, u"fifo.jpg"_s));
-    FifoSentinel otherCase(joinPath(folder, u"FIFO.JPG"_s));
+    FifoSentinel otherCase(joinPath(folder, u"FIFO.JPG"_s), FifoSentinel::Writer::Waiting);
     QVERIFY(fifo.made() && otherCase.made());
     Configuration &c = currentConfiguration();
     for (QString *path : {&c.PfadAbbildungen, &c.PfadAbbildungenFront, &c.PfadAbbildungenXL,
@@ -96,7 +96,8 @@ void TestNoFileUnderAName::everyWindowLeavesAFifoUnopened()
                 break;
         }
     }
-    QVERIFY2(!fifo.opened() && !otherCase.opened(), qPrintable(name + u" opened a FIFO as a file"_s));
+    QVERIFY2(fifo.untouched() && otherCase.untouched(),
+             qPrintable(name + u" took a FIFO for a file: "_s + fifo.report() + u"; "_s + otherCase.report()));
 }
 
 // A FIFO, a folder or a device under the configuration file's name is a missing file: the defaults.
@@ -105,11 +106,11 @@ void TestNoFileUnderAName::configurationFileThatIsNoFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Trassenhof.cfg"_s);
     const Configuration defaults = readConfigurationFile(dir.filePath(u"fehlt.cfg"_s), dir.path());
-    {
-        FifoSentinel fifo(path);
+    for (const auto writer : {FifoSentinel::Writer::None, FifoSentinel::Writer::Waiting}) {
+        FifoSentinel fifo(path, writer);
         QVERIFY(fifo.made());
         const Configuration read = readConfigurationFile(path, dir.path());
-        QVERIFY(!fifo.opened());
+        QVERIFY2(fifo.untouched(), qPrintable(fifo.report()));
         QCOMPARE(read.DatenbankPfad, defaults.DatenbankPfad);
     }
     // /dev/zero holds no line end: read as a file, it would never end.

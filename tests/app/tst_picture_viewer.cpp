@@ -357,6 +357,7 @@ private slots:
         QTest::newRow("missing file") << u"missing"_s << "53";
         QTest::newRow("not a picture") << u"text"_s << "481";
         QTest::newRow("fifo") << u"fifo"_s << "53";
+        QTest::newRow("fifo with a writer") << u"fifo with a writer"_s << "53";
         QTest::newRow("folder") << u"folder"_s << "53";
     }
     void loadFailureShowsCentralError()
@@ -371,8 +372,8 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("kein Bild");
-        } else if (kind == u"fifo") {
-            fifo.emplace(path);
+        } else if (kind.startsWith(u"fifo")) {
+            fifo.emplace(path, kind == u"fifo" ? FifoSentinel::Writer::None : FifoSentinel::Writer::Waiting);
             QVERIFY(fifo->made());
         } else if (kind == u"folder") {
             QVERIFY(QDir().mkpath(path));
@@ -386,7 +387,7 @@ private slots:
         action(viewer.popupMenu(), u"Bild horizontal trimmen"_s)->trigger();
         QVERIFY(shell.requests().isEmpty());
         if (fifo)
-            QVERIFY(!fifo->opened());
+            QVERIFY2(fifo->untouched(), qPrintable(fifo->report()));
     }
 };
 

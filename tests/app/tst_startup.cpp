@@ -379,8 +379,8 @@ void TestStartup::fifoUnderAPictureNameIsNoPicture()
     const QImage before = m_window->pictogram(2)->pixmap().toImage();
     Startup startup(*m_window, *m_env);
     QVERIFY(startup.run());
-    QVERIFY(!pictogram.opened());
-    QVERIFY(!icon.opened());
+    QVERIFY2(pictogram.untouched(), qPrintable(pictogram.report()));
+    QVERIFY2(icon.untouched(), qPrintable(icon.report()));
     for (const MessageBoxRequest &m : m_dialogs->messages())
         QVERIFY2(m.title != kCentralErrorCaption, qPrintable(m.text));
     QCOMPARE(m_window->pictogram(2)->pixmap().toImage(), before);

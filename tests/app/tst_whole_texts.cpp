@@ -1,14 +1,21 @@
 // Every window of the application, opened on a filled collection the way its road opens it: an editable
 // combo box that the keyboard is not in shows its text from the start, whether the window put the text
-// in (a decoder maker's long name in the detail windows) or anything else did later; one the user types
-// into keeps the cursor where the typing goes, however often the box paints between two keys.
+// in (a decoder maker's long name in the detail windows) or anything else did later; a check box or option
+// button has room for its text, and no control the window placed is cut off by its frame or client area;
+// an editable box the user types into keeps the cursor where the typing goes, however often it paints
+// between two keys.
 
 #include "window_roads.h"
 
 #include "platform/database.h"
 
+#include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +38,56 @@ QStringList boxesShowingTheirEnd(QWidget *window)
         if (box->lineEdit()->cursorPosition() != 0)
             found << box->objectName() + u": "_s + QString::number(box->lineEdit()->cursorPosition()) + u" of "_s
                          + box->currentText();
+    }
+    return found;
+}
+
+// "<control>: <what>" for each visible control of the window that does not stand whole.
+QStringList controlsNotWhole(QWidget *window)
+{
+    QStringList found;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        const QString name = control->objectName();
+        if (!control->isVisible() || name.isEmpty() || name.startsWith(u"qt_"))
+            continue;
+        auto *button = qobject_cast<QAbstractButton *>(control);
+        if ((qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control)) && !button->text().isEmpty()
+            && control->sizeHint().width() > control->width())
+            found << name + u": its text is cut by its own box"_s;
+        // The window's client area and the frames it placed its controls on; what a scroll area or a tab
+        // shows of its insides is theirs to decide.
+        QWidget *parent = control->parentWidget();
+        const bool placedOn = parent->objectName() == u"client"
+                              || qobject_cast<QGroupBox *>(parent)
+                              || (qobject_cast<QFrame *>(parent) && !qobject_cast<QAbstractScrollArea *>(parent)
+                                  && !qobject_cast<QLabel *>(parent));
+        // A client area may hold controls beyond its right edge until the window widens to show them.
+        const QRect room = parent->objectName() == u"client"
+                               ? QRect(control->x(), 0, control->width(), parent->height())
+                               : parent->rect();
+        if (placedOn && parent != window && !parent->isWindow() && !room.contains(control->geometry()))
+            found << name + u": cut off by "_s + parent->objectName();
+    }
+    return found;
+}
+
+// The same on every page of the window's tabs, each shown in turn.
+QStringList controlsNotWholeOnAnyPage(QWidget *window)
+{
+    QStringList found = controlsNotWhole(window);
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page == shown || !tabs->isTabEnabled(page))
+                continue;
+            tabs->setCurrentIndex(page);
+            for (const QString &entry : controlsNotWhole(window))
+                if (!found.contains(entry))
+                    found << entry;
+        }
+        tabs->setCurrentIndex(shown);
     }
     return found;
 }
@@ -82,6 +139,8 @@ class TestWholeTexts : public QObject
 private Q_SLOTS:
     void editableBoxesShowTheStart_data();
     void editableBoxesShowTheStart();
+    void controlsStandWhole_data();
+    void controlsStandWhole();
     void typingIntoABoxThatPaints_data();
     void typingIntoABoxThatPaints();
 };
@@ -115,11 +174,22 @@ void TestWholeTexts::editableBoxesShowTheStart()
     QVERIFY2(afterwards.isEmpty(), qPrintable(u"after a long name was put in:\n"_s + afterwards.join(u'\n')));
 }
 
-void TestWholeTexts::typingIntoABoxThatPaints_data()
+void TestWholeTexts::controlsStandWhole_data() { addRoadRows(registeredWindowNames()); }
+
+void TestWholeTexts::controlsStandWhole()
 {
-    const QStringList names = registeredWindowNames();
-    addRoadRows(names);
+    QFETCH(QString, window);
+    QFETCH(int, road);
+    Sweep sweep;
+    QStringList found;
+    const Closer closer(window, [&](QWidget *shown) { found = controlsNotWholeOnAnyPage(shown); });
+    sweep.openAndClose(window, road, closer);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
+
+void TestWholeTexts::typingIntoABoxThatPaints_data() { addRoadRows(registeredWindowNames()); }
 
 void TestWholeTexts::typingIntoABoxThatPaints()
 {

@@ -6,7 +6,9 @@
 #   3 app/                      the shell: start-up, main window, configuration, its own windows, openers
 #   4 the subsystems            none includes or links another; they meet through the window registry and app/
 # Fails with the offending lines when an include or a link in a folder's CMakeLists.txt crosses a floor the
-# wrong way (see CODING.md).
+# wrong way (see CODING.md), or when a folder includes a header of a library its CMakeLists.txt does not
+# link: the build then finds the header only through another library's links, and the floor table no
+# longer says what the folder stands on.
 # Usage: check_layering.sh <source folder>
 set -u
 root=${1:?source folder}
@@ -23,11 +25,34 @@ floor() {
     esac
 }
 
-# Prints the project includes of the sources under one folder as "file:line: folder/header".
+# Prints the includes of the sources under one folder as "file:line: folder/header", each resolved to a path
+# from the source folder: `"kit/x.h"` and `<kit/x.h>` as written (the source folder is on the include path),
+# a relative one such as `"../app/state.h"` from the including file's own folder. An include that leads
+# nowhere under the source folder (a system header) is printed as written and names no floor.
 includes() {
     [ -d "$root/$1" ] || return 0
-    grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z_]+/' "$root/$1" \
-        | sed -E 's@^'"$root"'/@@; s@^([^:]+:[0-9]+):.*#[[:space:]]*include[[:space:]]*"([A-Za-z_]+/[^"]*)".*@\1: \2@'
+    find "$root/$1" \( -name '*.h' -o -name '*.cpp' \) -type f -print0 | sort -z | xargs -0 -r perl -ne '
+        BEGIN { $root = shift @ARGV; }
+        if (/^\s*#\s*include\s*([<"])([^">]+)[">]/) {
+            my ($quote, $name) = ($1, $2);
+            (my $file = $ARGV) =~ s{^\Q$root\E/}{};
+            my @parts;
+            if ($quote eq "\"" && $name !~ m{^[A-Za-z_]+/} ) {
+                (my $dir = $file) =~ s{/?[^/]*$}{};
+                @parts = split m{/}, "$dir/$name";
+            } else {
+                @parts = split m{/}, $name;
+            }
+            my @path;
+            for my $part (@parts) {
+                next if $part eq "" || $part eq ".";
+                if ($part eq "..") { pop @path; next; }
+                push @path, $part;
+            }
+            print "$file:$.: ", join("/", @path), "\n" if @path > 1;
+        }
+        close ARGV if eof;
+    ' "$root"
 }
 
 # Prints the libraries a folder's library links as "file:line: library", one a line; a call may run over
@@ -62,8 +87,9 @@ allowed() {
 
 check() {
     local folder=$1 what=$2 line
-    local own
+    local own linked
     own=$(floor "$folder")
+    linked=" $(links "$folder" | sed 's/.*: //' | tr '\n' ' ') "
     while IFS= read -r line; do
         [ -n "$line" ] || continue
         local used=${line##*: }
@@ -75,6 +101,9 @@ check() {
         [ "$theirs" -lt 0 ] && continue
         if ! allowed "$own" "$theirs"; then
             echo "layering: $where $what $used"
+            status=1
+        elif [ "$what" = includes ] && [[ "$linked" != *" $target "* ]]; then
+            echo "layering: $where includes $used, but $folder/CMakeLists.txt does not link $target"
             status=1
         fi
     done < <("$what" "$folder")

@@ -10,7 +10,9 @@
 #   port:     the serial port (V24(), QSerialPort) only in the platform, which wraps the device, and in
 #             stations/, whose station line is the one way to a command station: a byte written beside
 #             it leaves a reply that no rule awaits, owes or discards. The serial link's own functions,
-#             the station line's inside, are not called from outside stations/ either.
+#             the station line's inside, are not called from outside stations/ either, nor named from the
+#             global namespace (`::warteAufAntwort(`); a member of the same name (`m_link.sendCommand(`,
+#             `Panel::sendCommand(`) is another function.
 #   name:     a window's designed name ("frm...") is held once, in its `k` constant, and written nowhere
 #             else as a literal: a second spelling is missed when the name changes. A frame control the
 #             design also called frm... is named where it is placed (`place<QGroupBox>(page, u"frm..."_s`).
@@ -105,7 +107,7 @@ done < <(code kit stations $subsystems | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9
 
 while IFS=: read -r file line _; do
     refuse port "$file" "$line" "the serial port outside stations/ and platform/ (the station line instead)"
-done < <(code app kit $subsystems *.cpp *.h | grep -E '^[^:]+:[0-9]+:.*((^|[^A-Za-z0-9_])V24[[:space:]]*\(|QSerialPort|(^|[^A-Za-z0-9_.>:])(openV24|openV24MasterControl|closeV24|subSendeFahrbefehl|subPause|warteAufAntwort|discardOwedReply|sendCommand|readReplyToEnd|awaitCts)[[:space:]]*\()')
+done < <(code app kit $subsystems *.cpp *.h | grep -E '^[^:]+:[0-9]+:.*((^|[^A-Za-z0-9_])V24[[:space:]]*\(|QSerialPort|((^|[^A-Za-z0-9_.>:])|(^|[^A-Za-z0-9_>]):: *)(openV24|openV24MasterControl|closeV24|subSendeFahrbefehl|subPause|warteAufAntwort|discardOwedReply|sendCommand|readReplyToEnd|awaitCts)[[:space:]]*\()')
 
 while IFS=: read -r file line kind; do
     if [ "$kind" = twice ]; then

@@ -21,6 +21,10 @@ SRC
 cat >"$tree/decoders/reply.cpp" <<'SRC'
 void f() { const StationReply r = warteAufAntwort("]", &abort, 100); }
 SRC
+cat >"$tree/command_stations/global_reply.cpp" <<'SRC'
+void f() { const StationReply r = ::warteAufAntwort("]", &abort, 100); }
+bool g() { return :: sendCommand(bytes); }
+SRC
 cat >"$tree/locomotives/menu.cpp" <<'SRC'
 void build(QMenuBar *bar) { bar->addMenu(title); }
 SRC
@@ -66,6 +70,8 @@ cat >"$tree/command_stations/words.cpp" <<'SRC'
 // V24() and QSerialPort are the station line's business, as is openV24().
 const char *text = "V24() QSerialPort closeV24()";
 void open() { StationLine().open(parameter); m_link.sendCommand(bytes); }
+bool Panel::sendCommand(const QByteArray &bytes) { return m_line.write(bytes); }
+bool Gate<Line>::awaitCts() { return true; }
 SRC
 # Allowed: a window name in its one constant, mentioned in a comment, and frame controls the design
 # named frm... where they are placed; a menu bar found by its type.
@@ -84,6 +90,8 @@ expected="window code: locomotives/menu.cpp:1: a menu built by hand with addMenu
 window code: decoders/silent.cpp:1: an empty catch (runIgnoringErrors names why a failure may be dropped)
 window code: wagons/global.cpp:1: the global connection Datenbank outside app/ (currentDatabase() instead)
 window code: app/port_probe.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
+window code: command_stations/global_reply.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
+window code: command_stations/global_reply.cpp:2: the serial port outside stations/ and platform/ (the station line instead)
 window code: command_stations/panel.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: decoders/reply.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: main.cpp:1: the serial port outside stations/ and platform/ (the station line instead)

@@ -45,6 +45,12 @@ expect_refused "stations include the shell" stations/serial_link.cpp '#  include
 expect_refused "the shell includes a subsystem" app/launch.cpp '#include "wagons/sonderwagen.h"' "app/launch.cpp"
 expect_refused "a subsystem includes another" wagons/sonderwagen.cpp '#include "locomotives/lokomotiven_details.h"' \
     "wagons/sonderwagen.cpp"
+expect_refused "the shell included in angle brackets" kit/forms.cpp '#include <app/config.h>' "kit/forms.cpp"
+expect_refused "the shell included by a relative path" stations/serial_link.cpp '#include "../app/state.h"' \
+    "stations/serial_link.cpp"
+expect_refused "a relative path that climbs out and back" kit/forms.h '#include "../kit/../app/state.h"' "kit/forms.h"
+expect_refused "a lower library included without its link" wagons/sonderwagen.cpp '#include "stations/station_line.h"' \
+    "wagons/CMakeLists.txt does not link stations"
 expect_refused "kit links the shell" kit/CMakeLists.txt 'target_link_libraries(kit PUBLIC app)' "kit/CMakeLists.txt"
 expect_refused "stations link the shell" stations/CMakeLists.txt 'trassenhof_library(stations app platform)' \
     "stations/CMakeLists.txt"

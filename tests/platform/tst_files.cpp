@@ -108,14 +108,16 @@ void TestFiles::onlyARegularFileIsAFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("asked");
-    for (const QString &kind : {u"fifo"_s, u"folder"_s, u"link to a device"_s, u"link to a fifo"_s}) {
+    for (const QString &kind :
+         {u"fifo"_s, u"fifo with a writer"_s, u"folder"_s, u"link to a device"_s, u"link to a fifo"_s}) {
         QTest::newRow(qPrintable(kind + u", same name"_s)) << kind << u"fifo.jpg"_s;
         QTest::newRow(qPrintable(kind + u", other case"_s)) << kind << u"FIFO.JPG"_s;
     }
 }
 
 // A picture or data file looked up by name where a FIFO, a device or a folder stands under that name is
-// missing: nothing finds it, and nothing opens it (an open of a FIFO would wait for good).
+// missing: nothing finds it, nothing waits on it (an open of a FIFO without a writer would wait for good),
+// and nothing reads what a writer offers in it.
 void TestFiles::onlyARegularFileIsAFile()
 {
     QFETCH(QString, kind);
@@ -126,9 +128,10 @@ void TestFiles::onlyARegularFileIsAFile()
     const QString path = folder + u"/fifo.jpg"_s;
     const QString nested = folder + u"/Sub/fifo.jpg"_s;
     std::optional<FifoSentinel> fifo, nestedFifo;
-    if (kind == u"fifo") {
-        fifo.emplace(path);
-        nestedFifo.emplace(nested);
+    if (kind.startsWith(u"fifo")) {
+        const auto writer = kind == u"fifo" ? FifoSentinel::Writer::None : FifoSentinel::Writer::Waiting;
+        fifo.emplace(path, writer);
+        nestedFifo.emplace(nested, writer);
         QVERIFY(fifo->made() && nestedFifo->made());
     } else if (kind == u"folder") {
         QVERIFY(QDir().mkpath(path) && QDir().mkpath(nested));
@@ -148,10 +151,9 @@ void TestFiles::onlyARegularFileIsAFile()
     QVERIFY(!openRegularFile(file));
     QVERIFY(!file.isOpen());
     QVERIFY(readPictureFile(askedPath).isNull());
-    if (fifo)
-        QVERIFY(!fifo->opened());
-    if (nestedFifo)
-        QVERIFY(!nestedFifo->opened());
+    for (const std::optional<FifoSentinel> *sentinel : {&fifo, &nestedFifo})
+        if (*sentinel)
+            QVERIFY2((*sentinel)->untouched(), qPrintable((*sentinel)->report()));
 
     // A picture beside it, and a link to one, are still found and read.
     QImage(4, 4, QImage::Format_RGB32).save(folder + u"/Echt.png"_s);
