@@ -15,24 +15,25 @@ root=${1:?source folder}
 subsystems="locomotives wagons decoders command_stations inventories administration"
 status=0
 
+# Sets `floor_of` to a folder's floor (-1 for none); no subshell, as it runs once per include.
 floor() {
     case "$1" in
-        platform) echo 0 ;;
-        kit) echo 1 ;;
-        stations) echo 2 ;;
-        app) echo 3 ;;
-        *) case " $subsystems " in *" $1 "*) echo 4 ;; *) echo -1 ;; esac ;;
+        platform) floor_of=0 ;;
+        kit) floor_of=1 ;;
+        stations) floor_of=2 ;;
+        app) floor_of=3 ;;
+        *) case " $subsystems " in *" $1 "*) floor_of=4 ;; *) floor_of=-1 ;; esac ;;
     esac
 }
 
 # Prints the includes of the sources under one folder as "file:line: folder/header", each resolved to a path
 # from the source folder: `"kit/x.h"` and `<kit/x.h>` as written (the source folder is on the include path),
 # a relative one such as `"../app/state.h"` from the including file's own folder. An include that leads
-# nowhere under the source folder (a system header) is printed as written and names no floor.
+# that names no floor's folder (a system header) is left out.
 includes() {
     [ -d "$root/$1" ] || return 0
     find "$root/$1" \( -name '*.h' -o -name '*.cpp' \) -type f -print0 | sort -z | xargs -0 -r perl -ne '
-        BEGIN { $root = shift @ARGV; }
+        BEGIN { $root = shift @ARGV; %floors = map { $_ => 1 } split " ", shift @ARGV; }
         if (/^\s*#\s*include\s*([<"])([^">]+)[">]/) {
             my ($quote, $name) = ($1, $2);
             (my $file = $ARGV) =~ s{^\Q$root\E/}{};
@@ -49,10 +50,10 @@ includes() {
                 if ($part eq "..") { pop @path; next; }
                 push @path, $part;
             }
-            print "$file:$.: ", join("/", @path), "\n" if @path > 1;
+            print "$file:$.: ", join("/", @path), "\n" if @path > 1 && $floors{$path[0]};
         }
         close ARGV if eof;
-    ' "$root"
+    ' "$root" "platform kit stations app $subsystems"
 }
 
 # Prints the libraries a folder's library links as "file:line: library", one a line; a call may run over
@@ -88,7 +89,8 @@ allowed() {
 check() {
     local folder=$1 what=$2 line
     local own linked
-    own=$(floor "$folder")
+    floor "$folder"
+    own=$floor_of
     linked=" $(links "$folder" | sed 's/.*: //' | tr '\n' ' ') "
     while IFS= read -r line; do
         [ -n "$line" ] || continue
@@ -97,7 +99,8 @@ check() {
         local where=${line%: *}
         [ "$target" = "$folder" ] && continue
         local theirs
-        theirs=$(floor "$target")
+        floor "$target"
+        theirs=$floor_of
         [ "$theirs" -lt 0 ] && continue
         if ! allowed "$own" "$theirs"; then
             echo "layering: $where $what $used"
