@@ -249,7 +249,8 @@ private slots:
         const Writer &w = writerNamed(writer);
         const QString folder = folderOf(w);
         const QString path = joinPath(folder, w.fileName);
-        writeFile(path, w.oldContent());
+        const QByteArray old = w.oldContent();
+        writeFile(path, old);
         const QStringList usersNames{w.fileName + u".backup"_s, w.fileName + u".sicher"_s,
                                      u"."_s + w.fileName + u".kopie1"_s, w.fileName + u".bak"_s,
                                      w.fileName + u".Kopie2"_s, u"."_s + w.fileName + u".tmp"_s};
@@ -265,11 +266,11 @@ private slots:
         QStringList leftovers = entries(folder);
         leftovers.removeIf([&](const QString &name) { return before.contains(name); });
         QVERIFY2(!leftovers.isEmpty(), "the killed save left nothing to clean up");
-        QCOMPARE(fileBytes(path), w.oldContent());
+        QCOMPARE(fileBytes(path), old);
 
         w.write(*m_fixture, path);
         QVERIFY2(m_fixture->errors().isEmpty(), qPrintable(m_fixture->errors().join(u'\n')));
-        QVERIFY(fileBytes(path) != w.oldContent());
+        QVERIFY(fileBytes(path) != old);
         for (const QString &name : usersNames)
             QCOMPARE(fileBytes(joinPath(folder, name)), "des Benutzers " + name.toUtf8());
         QCOMPARE(entries(folder), before);
@@ -296,9 +297,10 @@ private slots:
         const QString elsewhere = joinPath(m_fixture->programFolder(), u"woanders"_s);
         QVERIFY(QDir().mkpath(elsewhere));
         QString target = path;
+        const QByteArray old = w.oldContent();
         if (under == u"link to a file") {
             target = joinPath(elsewhere, w.fileName);
-            writeFile(target, w.oldContent());
+            writeFile(target, old);
         } else if (under.endsWith(u"FIFO")) {
             target = under.startsWith(u"link") ? joinPath(elsewhere, u"fifo"_s) : path;
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0666), 0);
@@ -345,7 +347,7 @@ private slots:
             QCOMPARE(QFileInfo(path).symLinkTarget(), target);
         QCOMPARE(kindOf(target, false), kind);
         if (written) {
-            QVERIFY(fileBytes(target) != w.oldContent());
+            QVERIFY(fileBytes(target) != old);
         } else {
             QCOMPARE(entries(folder), beforeHere);
             QCOMPARE(entries(elsewhere), beforeThere);
