@@ -1,4 +1,5 @@
 #include "platform/database_internal.h"
+#include "platform/error_guard.h"
 #include "platform/files.h"
 #include "platform/shared_database.h"
 
@@ -787,7 +788,11 @@ int Database::clearYesNoNulls()
                                      : QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, anyNull);
         if (!scalar(look).isValid())
             continue;
-        changed += execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u", "), anyNull));
+        // A file that opened for writing may still refuse the write (a folder without room for the
+        // journal, a full disk): it is read as it is, as a write-protected one.
+        runIgnoringErrors("Nulls of Yes/No fields in a file that refuses the write", [&] {
+            changed += execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u", "), anyNull));
+        });
     }
     tx.commit();
     return changed;

@@ -4,11 +4,14 @@
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/record_order.h"
+#include "support/child_process.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -67,6 +70,8 @@ private slots:
     void yesNoIsNeverNullOnNewRows();
     void yesNoNullsOfOlderFilesBecomeFalse();
     void yesNoNullsOfEveryFieldBecomeFalse();
+    void yesNoNullsOfAFileThatCannotBeWritten_data();
+    void yesNoNullsOfAFileThatCannotBeWritten();
     void tableInIndexOrder();
     void tableDefinitionsGiveTypesAndAttributes();
     void reorderedRowsMatchAFreshSort_data();
@@ -557,6 +562,38 @@ void TestRecordset::yesNoNullsOfEveryFieldBecomeFalse()
     QCOMPARE(db->clearYesNoNulls(), 1);
     QCOMPARE(rows(), (QStringList{QStringLiteral("Gleis 0 -1 0"), QStringLiteral("Signal -1 -1 0"),
                                   QStringLiteral("Weiche -1 0 0")}));
+}
+
+// A file of an older release (no index of its Nulls yet) that opens for writing but cannot be written
+// (its folder refuses the journal): the look for Nulls reads it as it is, and the clearing, a repair, is
+// left for a start that may write. Neither may keep the file from opening.
+void TestRecordset::yesNoNullsOfAFileThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("nulls");
+    QTest::newRow("without Nulls") << false;
+    QTest::newRow("with Nulls") << true;
+}
+
+void TestRecordset::yesNoNullsOfAFileThatCannotBeWritten()
+{
+    QFETCH(bool, nulls);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Trassenhof.mdb"));
+    {
+        auto db = makeFixture(dir);
+        if (!nulls)
+            db->execute(QStringLiteral("UPDATE Lokomotiven SET DelMark = False"));
+    }
+    const int child = runInChild(
+        [&] {
+            Database db(path);
+            QCOMPARE(db.clearYesNoNulls(), 0);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven WHERE DelMark IS NULL")).toInt(),
+                     nulls ? 3 : 0);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Lokomotiven WHERE DelMark = True")).toInt(), 0);
+        },
+        {.refuseCreation = EACCES});
+    QCOMPARE(child, 0);
 }
 
 void TestRecordset::tableInIndexOrder()
