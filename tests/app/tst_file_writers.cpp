@@ -24,6 +24,7 @@
 
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/killed_file.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
@@ -136,20 +137,6 @@ const Writer &writerNamed(const QString &name)
             return writer;
     qFatal("no writer %s", qPrintable(name));
 }
-
-// A file whose first write ends the process, as a kill or a power cut in the middle of a save does.
-class KilledFile final : public QFile
-{
-public:
-    using QFile::QFile;
-
-protected:
-    qint64 writeData(const char *, qint64) override
-    {
-        ::raise(SIGKILL);
-        return -1;
-    }
-};
 
 // Holds a FIFO open for reading and takes whatever is written into it, so that a writer that went for
 // the FIFO neither waits for a reader for good nor fills the pipe; counts the bytes.

@@ -6,6 +6,7 @@
 #include "platform/save_file.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/killed_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,24 +15,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A file whose first write ends the process, as a kill in the middle of a save does.
-class KilledFile final : public QFile
-{
-public:
-    using QFile::QFile;
-
-protected:
-    qint64 writeData(const char *, qint64) override
-    {
-        ::raise(SIGKILL);
-        return -1;
-    }
-};
-
-} // namespace
 
 class TestSaveFile : public QObject
 {
