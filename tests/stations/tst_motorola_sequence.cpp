@@ -49,6 +49,7 @@ void TestMotorolaSequence::writesTheTimeline_data()
     QTest::addColumn<QList<Expected>>("writes");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<qint64>("total");
+    QTest::addColumn<QByteArray>("afterReset"); // what the IntelliBox sends once it is up again
 
     const int r = 5, v = 42;
     QTest::newRow("ControlUnit 6021") << Station::ControlUnit6021 << r << v
@@ -62,21 +63,23 @@ void TestMotorolaSequence::writesTheTimeline_data()
                        u" wiederhole Register (1)......"_s, u" bestätige Register..."_s,
                        u" schreibe in Register..."_s, u" bestätige Registereintrag..."_s, u"log"_s,
                        u" Power off..."_s, u" Power on..."_s, u" Programmierung beendet !"_s}
-        << qint64(22000);
+        << qint64(22000) << QByteArray();
     // The station drops CTS for 300 ms after its reset, so W = 0: CTS is back before the wait begins.
-    QTest::newRow("IntelliBox") << Station::IntelliBox << r << v
-        << QList<Expected>{{1000, "X@@\r"}, {3000, "XPT1\r"}, {4000, b({0, 80})}, {5000, b({15, 80})},
-                           {6000, "XPT0\r"}, {7000, b({0})}, {7050, b({r})}, {9050, b({0})}, {9100, b({80})},
-                           {10300, b({15})}, {10350, b({r})}, {11850, b({0})}, {11900, b({r})},
-                           {12900, b({15})}, {12950, b({v})}, {17450, b({97})}, {18950, b({96})}}
-        << QStringList{u" initialisiere IntelliBox..."_s, u" Reset (Kaltstart)..."_s,
-                       u" warte auf CTS der IntelliBox..."_s, u" schalte Programmiermodus ein..."_s,
-                       u" sende Adresse 80..."_s, u" sende Umschaltbefehl..."_s,
-                       u" schalte Programmiermodus aus..."_s, u" stelle Register (1) ein..."_s,
-                       u" stelle Register (2) ein..."_s, u" bestätige Register..."_s,
-                       u" schreibe in Register..."_s, u" bestätige Registereintrag..."_s, u"log"_s,
-                       u" Power off..."_s, u" Power on..."_s, u" Programmierung beendet !"_s}
-        << qint64(19950);
+    const QList<Expected> intelliBoxWrites{
+        {1000, "X@@\r"}, {3000, "XPT1\r"}, {4000, b({0, 80})}, {5000, b({15, 80})}, {6000, "XPT0\r"},
+        {7000, b({0})}, {7050, b({r})}, {9050, b({0})}, {9100, b({80})}, {10300, b({15})}, {10350, b({r})},
+        {11850, b({0})}, {11900, b({r})}, {12900, b({15})}, {12950, b({v})}, {17450, b({97})}, {18950, b({96})}};
+    const QStringList intelliBoxTexts{
+        u" initialisiere IntelliBox..."_s, u" Reset (Kaltstart)..."_s, u" warte auf CTS der IntelliBox..."_s,
+        u" schalte Programmiermodus ein..."_s, u" sende Adresse 80..."_s, u" sende Umschaltbefehl..."_s,
+        u" schalte Programmiermodus aus..."_s, u" stelle Register (1) ein..."_s, u" stelle Register (2) ein..."_s,
+        u" bestätige Register..."_s, u" schreibe in Register..."_s, u" bestätige Registereintrag..."_s, u"log"_s,
+        u" Power off..."_s, u" Power on..."_s, u" Programmierung beendet !"_s};
+    QTest::newRow("IntelliBox") << Station::IntelliBox << r << v << intelliBoxWrites << intelliBoxTexts
+                                << qint64(19950) << QByteArray();
+    // Its NUL comes in the pause after the reset: no answer under way, so "XPT1" keeps its time.
+    QTest::newRow("IntelliBox saying it is up") << Station::IntelliBox << r << v << intelliBoxWrites
+                                                << intelliBoxTexts << qint64(19950) << QByteArray(1, '\0');
 }
 
 void TestMotorolaSequence::writesTheTimeline()
@@ -87,7 +90,9 @@ void TestMotorolaSequence::writesTheTimeline()
     QFETCH(QList<Expected>, writes);
     QFETCH(QStringList, texts);
     QFETCH(qint64, total);
+    QFETCH(QByteArray, afterReset);
     StationFixture f(station == Station::IntelliBox ? Type::IntelliBox : Type::ControlUnit6021);
+    f.station.model().switches.afterReset = afterReset;
     openV24(kDefault);
     QStringList seen;
     const bool abort = false;

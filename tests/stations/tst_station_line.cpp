@@ -22,6 +22,8 @@ private Q_SLOTS:
     void restartNulAheadOfAReply();
     void commandWaitsForTheOwedReply_data();
     void commandWaitsForTheOwedReply();
+    void begunByteReplyOwesOnlyAQuietLine_data();
+    void begunByteReplyOwesOnlyAQuietLine();
     void noCommandInsideAWait();
 };
 
@@ -88,18 +90,26 @@ void TestStationLine::restartNulAheadOfAReply()
 void TestStationLine::commandWaitsForTheOwedReply_data()
 {
     QTest::addColumn<QString>("command");
-    for (const char *command : {"tell", "drive", "write", "send", "ask"})
-        QTest::newRow(command) << QString::fromLatin1(command);
+    QTest::addColumn<bool>("aborted"); // "abbrechen" while the owed reply is waited out
+    for (const char *command : {"tell", "drive", "write", "send", "ask"}) {
+        QTest::addRow("%s", command) << QString::fromLatin1(command) << false;
+        QTest::addRow("%s, aborted", command) << QString::fromLatin1(command) << true;
+    }
 }
 
 // A command told to a slow station ("XL" from the driving panel) owes its reply: whatever command comes
-// next, from any control, goes out once that reply has ended and the line is quiet.
+// next, from any control, goes out once that reply has ended and the line is quiet. Aborted while it
+// waits, it never goes out: the window has said so already.
 void TestStationLine::commandWaitsForTheOwedReply()
 {
     QFETCH(QString, command);
+    QFETCH(bool, aborted);
     StationFixture f;
     f.station.model().switches.replyDelayMs = 3000;
-    const StationLine line;
+    bool abort = false;
+    const StationLine line(&abort);
+    if (aborted)
+        f.clock.scheduleAt(1000, [&] { abort = true; });
     line.open(kDefault);
     QVERIFY(line.tell(StationCommand::absoluteDirection(u"3"_s, true), "]"));
     QVERIFY(StationLine::replyOwed());
@@ -114,11 +124,64 @@ void TestStationLine::commandWaitsForTheOwedReply()
         sent = line.send(StationCommand::kProgrammingModeOff);
     else
         sent = line.ask(StationCommand::kProgrammingModeOff);
-    QVERIFY(sent);
     const auto &writes = f.station.writes();
+    if (aborted) {
+        QVERIFY(!sent);
+        QCOMPARE(f.clock.monotonicMs(), 1000);
+        QCOMPARE(writes.size(), 1);
+        return;
+    }
+    QVERIFY(sent);
     QCOMPARE(writes.size(), 2);
     QCOMPARE(f.station.model().replies().size(), 1);
     QCOMPARE(writes.at(1).atMs, f.station.model().replies().first().atMs + kQuietLineMs + 1);
+}
+
+void TestStationLine::begunByteReplyOwesOnlyAQuietLine_data()
+{
+    QTest::addColumn<qint64>("valueAfterMs"); // the option's value behind its status byte
+    QTest::addColumn<qint64>("replyDelayMs");
+    QTest::addColumn<qint64>("abortAtMs");    // -1: not aborted
+    QTest::addColumn<bool>("readAway");       // the reply read away a second after the abort
+    QTest::addColumn<qint64>("nextAtMs");
+    QTest::newRow("status byte in, aborted before the value")
+        << qint64(30000) << qint64(0) << qint64(500) << false << 500 + kQuietLineMs + 1;
+    QTest::newRow("status byte in, value overdue")
+        << qint64(30000) << qint64(0) << qint64(-1) << false << kUnabortableWaitMs + 1 + kQuietLineMs + 1;
+    QTest::newRow("aborted before it began, then read away")
+        << qint64(0) << qint64(1000) << qint64(500) << true << 1501 + kQuietLineMs + 1;
+}
+
+// A special-option reply given up once something of it has come has begun: the next command waits only
+// for the line to be quiet, not for a first byte that will never come again.
+void TestStationLine::begunByteReplyOwesOnlyAQuietLine()
+{
+    QFETCH(qint64, valueAfterMs);
+    QFETCH(qint64, replyDelayMs);
+    QFETCH(qint64, abortAtMs);
+    QFETCH(bool, readAway);
+    QFETCH(qint64, nextAtMs);
+    StationFixture f;
+    CommandStationModel &model = f.station.model();
+    model.switches.replyDelayMs = replyDelayMs;
+    model.switches.pieces = 2;
+    model.switches.pieceIntervalMs = valueAfterMs;
+    StationLine().open(kDefault);
+    bool abort = false;
+    if (abortAtMs >= 0)
+        f.clock.scheduleAt(abortAtMs, [&] { abort = true; });
+    const StationReply given = askSpecialOption(663, &abort);
+    QVERIFY(given.end != ReplyEnd::Complete);
+    QVERIFY(StationLine::replyOwed());
+    const StationLine line;
+    if (readAway) {
+        QVERIFY(line.pause(1000));
+        QCOMPARE(line.read(), QByteArray("\0\1", 2));
+    }
+    QVERIFY(line.send(StationCommand::kProgrammingModeOff));
+    QCOMPARE(f.takeWrites(),
+             (QList<QByteArray>{StationCommand::sonderoption(663), StationCommand::kProgrammingModeOff}));
+    QCOMPARE(f.station.writes().constLast().atMs, nextAtMs);
 }
 
 // A command from an event handler that runs inside a wait of the line (a control clicked while a
