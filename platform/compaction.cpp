@@ -299,12 +299,7 @@ void Database::backUp(const QString &databasePath, const QString &target)
         QFile::remove(temporary);
         throw;
     }
-    // rename() replaces an older copy in one step: a failure or a crash leaves the old copy or the new.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temporary);
-        throw permissionDenied();
-    }
-    syncFolder(QFileInfo(target).absolutePath());
+    renameIntoPlace(temporary, target);
 }
 
 void Database::removeCompactionLeftovers(const QString &databasePath)

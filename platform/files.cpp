@@ -260,6 +260,11 @@ void replaceWithCopy(const QString &source, const QString &target)
     const QString temporary = target + u".tmp"_s;
     QFile::remove(temporary);
     copyNewFile(source, temporary, target, Sync::Yes);
+    renameIntoPlace(temporary, target);
+}
+
+void renameIntoPlace(const QString &temporary, const QString &target)
+{
     // rename() replaces the old file in one step: a failure or a crash leaves the old file or the new.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);

@@ -71,3 +71,7 @@ void syncFolder(const QString &folder);
 // until it is on the disk under its name (the folder synced too). Failures as copyNewFile's, error 70
 // when the old file cannot be replaced.
 void replaceWithCopy(const QString &source, const QString &target);
+
+// Renames a temporary copy, already on the disk, over `target` in one step and waits until the folder
+// holds the new name; on failure the temporary goes and error 70 is thrown, the old file kept.
+void renameIntoPlace(const QString &temporary, const QString &target);
