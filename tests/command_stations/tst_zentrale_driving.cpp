@@ -1,9 +1,50 @@
 // The command-station windows' driving panel against the simulated station on virtual time: speed,
 // direction and functions, and what it refuses.
 #include "zentrale_window_helpers.h"
+#include "stations/station_line.h"
 
 using namespace Qt::StringLiterals;
 using namespace zentrale_window_test;
+
+namespace {
+
+// One driving panel action as the user does it: "slider:n", "anfahren:text", "stop", "wechsel",
+// "funktion", "vor", "zurueck", "F1" to "F8".
+void act(ZentraleIB &ib, const QString &a)
+{
+    if (a.startsWith(u"slider:"_s)) {
+        ctl<QSlider>(&ib, u"sldFahrstufen"_s)->setValue(a.mid(7).toInt());
+    } else if (a.startsWith(u"anfahren:"_s)) {
+        ctl<QLineEdit>(&ib, u"txtFahrstufe"_s)->setText(a.mid(9));
+        ctl<QPushButton>(&ib, u"btnAnfahren"_s)->click();
+    } else if (a == u"stop"_s) {
+        ctl<QPushButton>(&ib, u"btnStop"_s)->click();
+    } else if (a == u"wechsel"_s) {
+        ctl<QPushButton>(&ib, u"btnFahrtrichtungswechsel"_s)->click();
+    } else if (a == u"funktion"_s) {
+        ctl<QCheckBox>(&ib, u"chkFunktion"_s)->click();
+    } else if (a == u"vor"_s || a == u"zurueck"_s) {
+        ctl<QPushButton>(&ib, a == u"vor"_s ? u"btnFahrtrichtung_1"_s : u"btnFahrtrichtung_0"_s)->click();
+    } else {
+        ctl<QCheckBox>(&ib, u"chkFunctions_"_s + a.mid(1))->click();
+    }
+}
+
+// What the panel shows of the locomotive: the slider, the speed label with its colour, the function
+// bit and the boxes F1 to F8.
+QStringList panelShows(ZentraleIB &ib)
+{
+    const auto *label = ctl<QLabel>(&ib, u"lblFahrstufe"_s);
+    QString functions;
+    for (int f = 1; f <= 8; ++f)
+        functions += ctl<QCheckBox>(&ib, u"chkFunctions_"_s + QString::number(f))->isChecked() ? u'1' : u'0';
+    return {u"slider "_s + QString::number(ctl<QSlider>(&ib, u"sldFahrstufen"_s)->value()),
+            u"Fahrstufe "_s + label->text() + u' ' + label->palette().color(QPalette::Window).name(),
+            u"Funktion "_s + (ctl<QCheckBox>(&ib, u"chkFunktion"_s)->isChecked() ? u"on"_s : u"off"_s),
+            u"F1-F8 "_s + functions};
+}
+
+} // namespace
 
 class TestZentraleDriving : public QObject
 {
@@ -17,6 +58,8 @@ private Q_SLOTS:
     void absoluteDirectionShowsWhatWasSent_data();
     void absoluteDirectionShowsWhatWasSent();
     void motorolaFunctionsSendNothing();
+    void commandThatDidNotGoOut_data();
+    void commandThatDidNotGoOut();
 };
 
 // Driving panel actions: "slider:n", "anfahren:text", "stop", "wechsel", "funktion", "F1", ...
@@ -53,24 +96,8 @@ void TestZentraleDriving::drivingPanel()
     Bench bench;
     ZentraleIB ib;
     ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
-    for (const QString &a : actions) {
-        if (a.startsWith(u"slider:"_s)) {
-            ctl<QSlider>(&ib, u"sldFahrstufen"_s)->setValue(a.mid(7).toInt());
-        } else if (a.startsWith(u"anfahren:"_s)) {
-            ctl<QLineEdit>(&ib, u"txtFahrstufe"_s)->setText(a.mid(9));
-            ctl<QPushButton>(&ib, u"btnAnfahren"_s)->click();
-        } else if (a == u"stop"_s) {
-            ctl<QPushButton>(&ib, u"btnStop"_s)->click();
-        } else if (a == u"wechsel"_s) {
-            ctl<QPushButton>(&ib, u"btnFahrtrichtungswechsel"_s)->click();
-        } else if (a == u"funktion"_s) {
-            ctl<QCheckBox>(&ib, u"chkFunktion"_s)->click();
-        } else if (a == u"vor"_s || a == u"zurueck"_s) {
-            ctl<QPushButton>(&ib, a == u"vor"_s ? u"btnFahrtrichtung_1"_s : u"btnFahrtrichtung_0"_s)->click();
-        } else {
-            ctl<QCheckBox>(&ib, u"chkFunctions_"_s + a.mid(1))->click();
-        }
-    }
+    for (const QString &a : actions)
+        act(ib, a);
     QCOMPARE(bench.station.takeWrites(), bytes);
     if (actions.contains(u"anfahren:15"_s)) {
         QCOMPARE(bench.dialogs.messages().size(), 1);
@@ -197,6 +224,72 @@ void TestZentraleDriving::motorolaFunctionsSendNothing()
     QCOMPARE(bench.station.takeWrites(), (QList<QByteArray>{b({9, 1}), b({0, 1}), b({15, 1})}));
     QCOMPARE(ctl<QSlider>(&mm, u"sldFahrstufen"_s)->value(), 15);
     QCOMPARE(ctl<QLabel>(&mm, u"lblFahrstufe"_s)->text(), u"0"_s);
+}
+
+void TestZentraleDriving::commandThatDidNotGoOut_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("slider to step 4") << u"slider:11"_s;
+    QTest::newRow("anfahren with 5") << u"anfahren:5"_s;
+    QTest::newRow("stop") << u"stop"_s;
+    QTest::newRow("direction change") << u"wechsel"_s;
+    QTest::newRow("function bit on") << u"funktion"_s;
+    QTest::newRow("absolute direction forwards") << u"vor"_s;
+    QTest::newRow("absolute direction backwards") << u"zurueck"_s;
+    QTest::newRow("F3 on") << u"F3"_s;
+    QTest::newRow("F1 off") << u"F1"_s;
+}
+
+// A panel command that comes while the station still owes a reply waits for its turn with the panel
+// disabled; aborted in that wait it does not go out, and the panel shows what the station has: every
+// control as before, and the next drive command carries the old function bit.
+void TestZentraleDriving::commandThatDidNotGoOut()
+{
+    QFETCH(QString, action);
+    Bench bench;
+    CommandStationModel &model = bench.station.station.model();
+    VirtualClock &clock = bench.station.clock;
+    ZentraleIB ib;
+    auto *panel = ctl<QFrame>(&ib, u"pnlFahrpult"_s);
+    ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
+    // At step 9 with F1 and F5 on; then a slow station still owes the answer to F2 for three seconds.
+    for (const QString &a : {u"slider:6"_s, u"F1"_s, u"F5"_s})
+        act(ib, a);
+    model.switches.replyDelayMs = 3000;
+    act(ib, u"F2"_s);
+    const QStringList before{u"slider 6"_s, u"Fahrstufe 9 #ffff00"_s, u"Funktion off"_s, u"F1-F8 11001000"_s};
+    QCOMPARE(panelShows(ib), before);
+    const CommandStationModel::Locomotive loco = model.locomotives.value(3);
+    QVERIFY(StationLine::replyOwed());
+    bench.station.takeWrites();
+
+    const qint64 clicked = clock.monotonicMs();
+    bool enabledInTheWait = true;
+    clock.scheduleAt(clicked + 1000, [&] {
+        enabledInTheWait = panel->isEnabled();
+        ctl<QPushButton>(&ib, u"btnAbbrechen"_s)->click();
+    });
+    act(ib, action);
+    QCOMPARE(clock.monotonicMs(), clicked + 1000);
+    QVERIFY(!enabledInTheWait);
+    QVERIFY(bench.station.takeWrites().isEmpty());
+    QCOMPARE(panelShows(ib), before);
+    QVERIFY(panel->isEnabled());
+    QVERIFY(bench.dialogs.messages().isEmpty());
+
+    // The next command waits for F2's answer and goes out with the function bit the panel shows.
+    act(ib, u"slider:13"_s);
+    QCOMPARE(bench.station.takeWrites(), QList<QByteArray>{b({2, 3})});
+    QVERIFY(clock.monotonicMs() > clicked + 3000);
+    const CommandStationModel::Locomotive &now = model.locomotives[3];
+    QCOMPARE(now.speedStep, 2);
+    QVERIFY(!now.function);
+    QCOMPARE(now.forward, loco.forward);
+    QCOMPARE(now.absoluteForward, loco.absoluteForward);
+    QCOMPARE(now.functions, loco.functions);
+    QCOMPARE(panelShows(ib), (QStringList{u"slider 13"_s, u"Fahrstufe 2 #00ff00"_s, u"Funktion off"_s,
+                                          u"F1-F8 11001000"_s}));
+    QVERIFY(bench.dialogs.messages().isEmpty());
 }
 
 QTEST_MAIN(TestZentraleDriving)

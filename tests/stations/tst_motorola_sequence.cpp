@@ -8,6 +8,7 @@ using namespace Qt::StringLiterals;
 using Station = MotorolaProgramming::Station;
 using Result = MotorolaProgramming::Result;
 using Type = CommandStationModel::Type;
+using Piece = CommandStationModel::Piece;
 Q_DECLARE_METATYPE(Station)
 
 namespace {
@@ -50,6 +51,7 @@ void TestMotorolaSequence::writesTheTimeline_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<qint64>("total");
     QTest::addColumn<QByteArray>("afterReset"); // what the IntelliBox sends once it is up again
+    QTest::addColumn<QList<Piece>>("resetAnswer"); // what the station answers its reset, and when
 
     const int r = 5, v = 42;
     QTest::newRow("ControlUnit 6021") << Station::ControlUnit6021 << r << v
@@ -63,7 +65,7 @@ void TestMotorolaSequence::writesTheTimeline_data()
                        u" wiederhole Register (1)......"_s, u" bestätige Register..."_s,
                        u" schreibe in Register..."_s, u" bestätige Registereintrag..."_s, u"log"_s,
                        u" Power off..."_s, u" Power on..."_s, u" Programmierung beendet !"_s}
-        << qint64(22000) << QByteArray();
+        << qint64(22000) << QByteArray() << QList<Piece>{};
     // The station drops CTS for 300 ms after its reset, so W = 0: CTS is back before the wait begins.
     const QList<Expected> intelliBoxWrites{
         {1000, "X@@\r"}, {3000, "XPT1\r"}, {4000, b({0, 80})}, {5000, b({15, 80})}, {6000, "XPT0\r"},
@@ -76,10 +78,19 @@ void TestMotorolaSequence::writesTheTimeline_data()
         u" bestätige Register..."_s, u" schreibe in Register..."_s, u" bestätige Registereintrag..."_s, u"log"_s,
         u" Power off..."_s, u" Power on..."_s, u" Programmierung beendet !"_s};
     QTest::newRow("IntelliBox") << Station::IntelliBox << r << v << intelliBoxWrites << intelliBoxTexts
-                                << qint64(19950) << QByteArray();
+                                << qint64(19950) << QByteArray() << QList<Piece>{};
     // Its NUL comes in the pause after the reset: no answer under way, so "XPT1" keeps its time.
     QTest::newRow("IntelliBox saying it is up") << Station::IntelliBox << r << v << intelliBoxWrites
-                                                << intelliBoxTexts << qint64(19950) << QByteArray(1, '\0');
+                                                << intelliBoxTexts << qint64(19950) << QByteArray(1, '\0')
+                                                << QList<Piece>{};
+    // An answer that is no refusal, its prompt coming just after the pause: once it is there the
+    // sequence goes on, a few milliseconds later than planned.
+    QTest::newRow("IntelliBox answering its reset in two parts")
+        << Station::IntelliBox << r << v << intelliBoxWrites << intelliBoxTexts << qint64(19950) << QByteArray()
+        << QList<Piece>{{1500, "Ok\r"}, {2010, "]"}};
+    QTest::newRow("both parts of the answer in the pause")
+        << Station::IntelliBox << r << v << intelliBoxWrites << intelliBoxTexts << qint64(19950) << QByteArray()
+        << QList<Piece>{{1500, "Ok\r"}, {1700, "]"}};
 }
 
 void TestMotorolaSequence::writesTheTimeline()
@@ -91,8 +102,11 @@ void TestMotorolaSequence::writesTheTimeline()
     QFETCH(QStringList, texts);
     QFETCH(qint64, total);
     QFETCH(QByteArray, afterReset);
+    QFETCH(QList<Piece>, resetAnswer);
     StationFixture f(station == Station::IntelliBox ? Type::IntelliBox : Type::ControlUnit6021);
     f.station.model().switches.afterReset = afterReset;
+    for (const Piece &part : std::as_const(resetAnswer))
+        f.clock.scheduleAt(part.atMs, [&f, bytes = part.bytes] { f.station.inject(bytes); });
     openV24(kDefault);
     QStringList seen;
     const bool abort = false;
