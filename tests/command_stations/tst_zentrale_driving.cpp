@@ -1,6 +1,7 @@
 // The command-station windows' driving panel against the simulated station on virtual time: speed,
 // direction and functions, and what it refuses.
 #include "zentrale_window_helpers.h"
+#include "command_stations/fahrpult.h"
 #include "stations/station_line.h"
 
 using namespace Qt::StringLiterals;
@@ -229,30 +230,37 @@ void TestZentraleDriving::motorolaFunctionsSendNothing()
 void TestZentraleDriving::commandThatDidNotGoOut_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("slider to step 4") << u"slider:11"_s;
-    QTest::newRow("anfahren with 5") << u"anfahren:5"_s;
-    QTest::newRow("stop") << u"stop"_s;
-    QTest::newRow("direction change") << u"wechsel"_s;
-    QTest::newRow("function bit on") << u"funktion"_s;
-    QTest::newRow("absolute direction forwards") << u"vor"_s;
-    QTest::newRow("absolute direction backwards") << u"zurueck"_s;
-    QTest::newRow("F3 on") << u"F3"_s;
-    QTest::newRow("F1 off") << u"F1"_s;
+    QTest::addColumn<QString>("next");         // the command after it, which shows what the panel holds
+    QTest::addColumn<QByteArray>("nextBytes"); // at step 9 with the function bit off, F1, F2 and F5 on
+    const QByteArray functionOn = b({16 + 9, 3});
+    const QByteArray step2 = b({2, 3});
+    QTest::newRow("slider to step 4") << u"slider:11"_s << u"funktion"_s << functionOn;
+    QTest::newRow("anfahren with 5") << u"anfahren:5"_s << u"funktion"_s << functionOn;
+    QTest::newRow("stop") << u"stop"_s << u"funktion"_s << functionOn;
+    QTest::newRow("direction change") << u"wechsel"_s << u"funktion"_s << functionOn;
+    QTest::newRow("function bit on") << u"funktion"_s << u"slider:13"_s << step2;
+    QTest::newRow("absolute direction forwards") << u"vor"_s << u"slider:13"_s << step2;
+    QTest::newRow("absolute direction backwards") << u"zurueck"_s << u"funktion"_s << functionOn;
+    QTest::newRow("F3 on") << u"F3"_s << u"F4"_s << QByteArray("XF 3, 1,1,0,1,1,0,0,0,\r");
+    QTest::newRow("F1 off") << u"F1"_s << u"F4"_s << QByteArray("XF 3, 1,1,0,1,1,0,0,0,\r");
 }
 
 // A panel command that comes while the station still owes a reply waits for its turn with the panel
-// disabled; aborted in that wait it does not go out, and the panel shows what the station has: every
-// control as before, and the next drive command carries the old function bit.
+// disabled. Aborted in that wait it does not go out, and the panel goes on showing what the station
+// has: every control as before, and the next command carries the speed step, the function bit and the
+// functions shown.
 void TestZentraleDriving::commandThatDidNotGoOut()
 {
     QFETCH(QString, action);
+    QFETCH(QString, next);
+    QFETCH(QByteArray, nextBytes);
     Bench bench;
     CommandStationModel &model = bench.station.station.model();
     VirtualClock &clock = bench.station.clock;
     ZentraleIB ib;
     auto *panel = ctl<QFrame>(&ib, u"pnlFahrpult"_s);
     ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
-    // At step 9 with F1 and F5 on; then a slow station still owes the answer to F2 for three seconds.
+    // At step 9 with F1 and F5 on; then a slow station owes the answer to F2 for three seconds.
     for (const QString &a : {u"slider:6"_s, u"F1"_s, u"F5"_s})
         act(ib, a);
     model.switches.replyDelayMs = 3000;
@@ -275,20 +283,21 @@ void TestZentraleDriving::commandThatDidNotGoOut()
     QVERIFY(bench.station.takeWrites().isEmpty());
     QCOMPARE(panelShows(ib), before);
     QVERIFY(panel->isEnabled());
-    QVERIFY(bench.dialogs.messages().isEmpty());
 
-    // The next command waits for F2's answer and goes out with the function bit the panel shows.
-    act(ib, u"slider:13"_s);
-    QCOMPARE(bench.station.takeWrites(), QList<QByteArray>{b({2, 3})});
+    // The next command waits for F2's answer.
+    act(ib, next);
+    QCOMPARE(bench.station.takeWrites(), QList<QByteArray>{nextBytes});
     QVERIFY(clock.monotonicMs() > clicked + 3000);
     const CommandStationModel::Locomotive &now = model.locomotives[3];
-    QCOMPARE(now.speedStep, 2);
-    QVERIFY(!now.function);
     QCOMPARE(now.forward, loco.forward);
     QCOMPARE(now.absoluteForward, loco.absoluteForward);
-    QCOMPARE(now.functions, loco.functions);
-    QCOMPARE(panelShows(ib), (QStringList{u"slider 13"_s, u"Fahrstufe 2 #00ff00"_s, u"Funktion off"_s,
-                                          u"F1-F8 11001000"_s}));
+    // What the panel shows is what the station has.
+    QString functions;
+    for (bool on : now.functions)
+        functions += on ? u'1' : u'0';
+    QCOMPARE(panelShows(ib).mid(1), (QStringList{
+        u"Fahrstufe "_s + QString::number(now.speedStep) + u' ' + speedStepColours(now.speedStep).background.name(),
+        u"Funktion "_s + (now.function ? u"on"_s : u"off"_s), u"F1-F8 "_s + functions}));
     QVERIFY(bench.dialogs.messages().isEmpty());
 }
 
