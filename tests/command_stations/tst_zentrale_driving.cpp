@@ -63,7 +63,7 @@ private Q_SLOTS:
     void commandThatDidNotGoOut();
 };
 
-// Driving panel actions: "slider:n", "anfahren:text", "stop", "wechsel", "funktion", "F1", ...
+// Panel actions (see act) and the bytes they send.
 void TestZentraleDriving::drivingPanel_data()
 {
     QTest::addColumn<QStringList>("actions");
