@@ -198,7 +198,7 @@ void TestClicksInWaits::statusClicks_data()
     QTest::addColumn<QStringList>("clicks"); // "ms:control", from the start of the query (silent: its end)
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<bool>("power");        // the station's, at the end (on before)
-    QTest::addColumn<bool>("read");         // the query showed its rows
+    QTest::addColumn<bool>("read");         // the query showed the version
     const QStringList query{u"XV"_s, u"XY"_s, u"XB"_s};
     const QStringList options(7, u"Sonderoption"_s);
     QTest::newRow("power off during the query")
@@ -211,7 +211,7 @@ void TestClicksInWaits::statusClicks_data()
         << false << QStringList{u"300:btnReset"_s} << QStringList{u"XV"_s, u"X@@"_s} << false << false;
     QTest::newRow("power off, then the reset, during the query")
         << false << QStringList{u"300:btnPower_1"_s, u"700:btnReset"_s}
-        << QStringList{u"XV"_s, u"PowerOff"_s, u"XY"_s, u"X@@"_s} << false << false;
+        << QStringList{u"XV"_s, u"PowerOff"_s, u"XY"_s, u"X@@"_s} << false << true;
     QTest::newRow("after a silent query: off, on")
         << true << QStringList{u"0:btnPower_1"_s, u"500:btnPower_0"_s}
         << QStringList{u"XV"_s, u"PowerOff"_s, u"PowerOn"_s} << true << false;
