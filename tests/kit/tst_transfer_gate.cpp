@@ -86,18 +86,22 @@ private Q_SLOTS:
         QFETCH(bool, changed);
         StationWindow window;
         auto *start = new QPushButton(&window);
+        auto *later = new QPushButton(&window); // off until the window has something to send
+        later->setEnabled(false);
         auto *abort = new QPushButton(&window);
         auto *item = new QAction(&window);
         item->setEnabled(false);
         window.gate.holdWhileBusy(start);
+        window.gate.holdWhileBusy(later);
         window.gate.holdWhileBusy(item);
         QList<bool> during;
         const auto busy = [&] {
             during << start->isEnabled() << item->isEnabled() << abort->isEnabled();
             if (changed) {
                 window.gate.setEnabled(start, false);
+                window.gate.setEnabled(later, true);
                 window.gate.setEnabled(item, true);
-                during << start->isEnabled() << item->isEnabled();
+                during << start->isEnabled() << later->isEnabled() << item->isEnabled();
             }
         };
         if (lineWait) {
@@ -109,13 +113,15 @@ private Q_SLOTS:
         }
         QCOMPARE(during.mid(0, 3), (QList<bool>{false, false, true}));
         if (changed)
-            QCOMPARE(during.mid(3), (QList<bool>{false, false}));
+            QCOMPARE(during.mid(3), (QList<bool>{false, false, false}));
         QCOMPARE(start->isEnabled(), !changed);
+        QCOMPARE(later->isEnabled(), changed);
         QCOMPARE(item->isEnabled(), changed);
         QVERIFY(!window.gate.holding());
 
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, window.gate.run([] { throw std::runtime_error("Fehler"); }));
         QCOMPARE(start->isEnabled(), !changed);
+        QCOMPARE(later->isEnabled(), changed);
         QCOMPARE(item->isEnabled(), changed);
     }
 };
