@@ -37,6 +37,12 @@ TransferGate::~TransferGate()
 {
     auto &all = gates();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    // What outlives the gate (a menu item of a window whose exchange had a gate of its own) is not left
+    // switched off.
+    if (m_holding) {
+        m_focus = nullptr;
+        release();
+    }
 }
 
 bool TransferGate::run(const std::function<void()> &transfer)
@@ -145,6 +151,12 @@ void TransferGate::updateHold()
         }
         return;
     }
+    release();
+}
+
+void TransferGate::release()
+{
+    m_holding = false;
     for (const Held &h : std::as_const(m_held)) {
         if (h.control)
             h.control->setEnabled(h.enabled);

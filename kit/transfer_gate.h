@@ -59,6 +59,8 @@ private:
         bool enabled = true; // what the window wants outside the hold
     };
     void updateHold();
+    // Gives the held controls their states back.
+    void release();
     Held *held(const QObject *object);
 
     QWidget &m_window;

@@ -25,7 +25,8 @@ public:
     // (openV24MasterControl); failures go to the caller.
     void open(const ComParameter &parameter) const;
     void openForMasterControl(const ComParameter &parameter) const;
-    // Reads away what the station still sent and closes the port; a closed port stays closed.
+    // Reads away what the station still sent and closes the port; a closed port stays closed. Commands
+    // still queued for their turn go out first: they owe no reply, and nobody reads one after the close.
     void close() const;
 
     // Every command below waits for its turn first (awaitTurn): no command reaches the station while it

@@ -3,7 +3,8 @@
 # under a virtual X server, against the simulated IntelliBox on a pseudo-terminal that answers every
 # command half a second late and logs its clock, the commands and the reply pieces it sent:
 #   1. The IntelliBox picture starts the query; "Power off" 0.3 s later. Its byte 97 goes out between the
-#      query's commands, never between a command and its answer, and the query still reads every row.
+#      query's commands (which ones depends on how fast the click arrives), never between a command and
+#      its answer, and the query still reads every special option.
 #   2. The station falls silent; the query says once that it does not answer. Then "Power off",
 #      "Power on" and "Reset / Kaltstart", half a second apart: 97, 96 and "X@@" all go out, in that
 #      order, once the unanswered version request has been waited out.
@@ -68,38 +69,46 @@ inside() {
 }
 
 outside() {
-  smoke_prepare_station --writable -- IntelliBox delay=500 timed "silent-if=$folder/silent"
+  local server="$bin/../tests/pty_station_server"
+  smoke_require "$server"
+  # The station's behaviour names a file in the program folder, so the folder comes first.
+  smoke_prepare_folder --writable
+  smoke_start_station "$server" IntelliBox delay=500 timed "silent-if=$folder/silent"
   smoke_in_xvfb "${3:-}"
   echo "station log:"
   LC_ALL=C cat -v "$folder/station.log"
   command -v python3 >/dev/null || { echo "missing python3"; exit 1; }
   python3 - "$folder/station.log" <<'PY'
-import sys
-# Each line: the station's millisecond, then a command's bytes, or "<" and a reply piece's bytes.
-lines = open(sys.argv[1], 'rb').read().split(b'\n')
+import re, sys
+# Each entry: the station's millisecond, then a command's bytes, or "<" and a reply piece's bytes; a
+# carriage return stands as "\r", and a byte 10 inside an entry (option 10) breaks its line.
+data = open(sys.argv[1], 'rb').read()
+entries = re.split(rb'\n(?=\d+ )', data.rstrip(b'\n'))
 commands, owed, bad = [], None, False
-for line in lines:
-    if not line:
-        continue
-    at, _, rest = line.partition(b' ')
+for entry in entries:
+    at, _, rest = entry.partition(b' ')
     if rest.startswith(b'< '):
         # A reply piece: a text answer ends with its prompt, a special option's answer comes whole.
         if owed == 'option' or b']' in rest:
             owed = None
         continue
-    word = {b'`': 'on', b'a': 'off'}.get(rest, None)
+    word = {b'`': 'on', b'a': 'off'}.get(rest)
     if word is None:
-        word = 'option' if rest.startswith(b'X\xa4') else rest.rstrip(b'\r').decode('latin-1')
+        word = 'option' if rest.startswith(b'X\xa4') else rest.replace(b'\\r', b'').decode('latin-1')
     # Until the station falls silent (the second query), no command while an answer was still coming.
-    if owed and commands.count('XV') < 2 and word != 'XV':
+    if owed and commands.count('XV') < 2:
         print('%s went out at %s ms while the answer to %s was still coming' % (word, at.decode(), owed))
         bad = True
     owed = word if word in ('XV', 'XY', 'XB', 'option') else None
     commands.append(word)
-expected = 'XV off XY XB option option option option option option option XV off on X@@'.split()
-if commands != expected:
-    print('the station got: ' + ' '.join(commands))
-    print('expected:        ' + ' '.join(expected))
+second = [i for i, c in enumerate(commands) if c == 'XV'][1:2]
+first, silent = (commands[:second[0]], commands[second[0]:]) if second else (commands, [])
+query = ['XV', 'XY', 'XB'] + ['option'] * 7
+if [c for c in first if c != 'off'] != query or first.count('off') != 1 or first[0] != 'XV':
+    print('the first query and "Power off" gave: ' + ' '.join(first))
+    bad = True
+if silent != ['XV', 'off', 'on', 'X@@']:
+    print('the silent query and the three clicks gave: ' + ' '.join(silent))
     bad = True
 sys.exit(1 if bad else 0)
 PY

@@ -88,7 +88,7 @@ struct SweepWindow
     std::function<void()> start;
 };
 
-SweepWindow openSweepWindow(const QString &wait, CommandStationModel &model, VirtualClock &clock)
+SweepWindow openSweepWindow(const QString &wait, CommandStationModel &model)
 {
     SweepWindow run;
     if (wait.startsWith(u"status"_s)) {
@@ -160,7 +160,6 @@ SweepWindow openSweepWindow(const QString &wait, CommandStationModel &model, Vir
         model.switches.replyDelayMs = 1500;
         run.start = [details] { details->findChild<QAction *>(u"mnuMC"_s)->trigger(); };
     }
-    Q_UNUSED(clock)
     run.window->setAttribute(Qt::WA_DeleteOnClose);
     run.window->show();
     return run;
@@ -334,7 +333,7 @@ SweepResult TestClicksInWaits::sweep(const QString &wait, qint64 clickAtMs, cons
                                : Type::IntelliBox);
     CommandStationModel &model = station.station.model();
     model.specialOptions[663] = 1;
-    SweepWindow run = openSweepWindow(wait, model, station.clock);
+    SweepWindow run = openSweepWindow(wait, model);
     QObject *control = run.window->findChild<QObject *>(controlName);
     if (!control)
         qFatal("control %s missing", qPrintable(controlName));
