@@ -247,7 +247,9 @@ void TestStationLine::commandClickedInAWait()
         QVERIFY(line.send(own));
     } else if (wait == u"reply to its end"_s) {
         own = StationCommand::kBaudrate;
-        QCOMPARE(askText(own).end, ReplyEnd::Complete);
+        const StationReply reply = askText(own);
+        QCOMPARE(reply.end, ReplyEnd::Complete);
+        QCOMPARE(reply.text, QByteArray("19200\r]"));
     } else if (wait == u"CTS after a reset"_s) {
         model.ctsLowAfterResetMs = 1000;
         own = reset;
@@ -256,7 +258,10 @@ void TestStationLine::commandClickedInAWait()
     } else {
         own = StationCommand::kProgrammingModeOn;
         QVERIFY(line.send(own));
-        QCOMPARE(line.waitFor("]", std::nullopt).end, ReplyEnd::Complete);
+        // Whole: a drive command inside the wait would have emptied the input before the wait read it.
+        const StationReply reply = line.waitFor("]", std::nullopt);
+        QCOMPARE(reply.end, ReplyEnd::Complete);
+        QCOMPARE(reply.text, QByteArray("Ok\r]"));
     }
     const qint64 waitEnded = f.clock.monotonicMs();
     QCOMPARE(clickedAt, 500);
