@@ -11,11 +11,9 @@
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -120,6 +118,9 @@ DrivingPanel::DrivingPanel(Variant variant, TransferGate &gate, bool &abortFlag,
     connect(m_btnFahrtrichtungswechsel, &QPushButton::clicked, this,
             [this] { runCommand([this] { btnFahrtrichtungswechsel_Click(); }); });
     connect(m_chkFunktion, &QCheckBox::toggled, this, [this] { runCommand([this] { chkFunktion_Click(); }); });
+    // Its commands wait for their turn as the window's transfers: the panel is off while one runs and
+    // while the line waits, so none of its commands comes inside another's wait.
+    m_gate.holdWhileBusy(this);
 }
 
 void DrivingPanel::prepare()
@@ -146,17 +147,11 @@ void DrivingPanel::runCommand(const std::function<void()> &command)
     m_gate.run([this, &command] {
         m_abort = false;
         m_commandRunning = true;
-        const QPointer<QWidget> focus = QApplication::focusWidget();
-        const bool focusHere = focus && isAncestorOf(focus);
-        setEnabled(false);
         {
             const BusyPointer busy(window());
             stationCommand(command);
         }
-        setEnabled(true);
         m_commandRunning = false;
-        if (focusHere && focus)
-            focus->setFocus();
     });
 }
 

@@ -77,6 +77,9 @@ void MasterControl::buildMenus(QMenuBar *bar)
     connect(popCancel, &QAction::triggered, this, [this] { setAction(u"abbrechen"_s); });
     connect(popupRead, &QAction::triggered, this, [this] { btnMCAuslesen_Click(); });
     connect(m_mnuPopUpMC_uebertragen, &QAction::triggered, this, [this] { btnUebertragen_Click(); });
+    // One read or reconciliation at a time: a second one could not wait for its turn inside the first.
+    m_gate.holdWhileBusy(popupRead);
+    m_gate.holdWhileBusy(m_mnuPopUpMC_uebertragen);
 }
 
 void MasterControl::buildControls(QWidget *client)
@@ -90,6 +93,8 @@ void MasterControl::buildControls(QWidget *client)
     m_btnUebertragen->setEnabled(false);
     connect(m_btnMCAuslesen, &QPushButton::clicked, this, [this] { btnMCAuslesen_Click(); });
     connect(m_btnUebertragen, &QPushButton::clicked, this, [this] { btnUebertragen_Click(); });
+    m_gate.holdWhileBusy(m_btnMCAuslesen);
+    m_gate.holdWhileBusy(m_btnUebertragen);
 
     m_grdMC = place<Grid>(client, u"grdMC"_s, 120, 735, 7335, 9600);
     // The columns fit the grid beside its vertical scroll bar: a click into "Aktion" must not scroll the
@@ -238,8 +243,8 @@ void MasterControl::readOut()
     for (MasterControlEntry &entry : entries)
         classifyEntry(currentDatabase(), entry);
     if (!entries.isEmpty()) {
-        m_btnUebertragen->setEnabled(true);
-        m_mnuPopUpMC_uebertragen->setEnabled(true);
+        m_gate.setEnabled(m_btnUebertragen, true);
+        m_gate.setEnabled(m_mnuPopUpMC_uebertragen, true);
     }
 }
 

@@ -61,6 +61,9 @@ void StatusIB::buildControls(QWidget *client)
     m_grdIB = place<Grid>(m_pnlIB, u"grdIB"_s, 120, 1575, 9000, 3375);
     m_grdIB->setColumns({makeGridColumn({}, u"Beschreibung"_s, 2600), makeGridColumn({}, QString(), 6000)});
     connect(m_btnStart, &QPushButton::clicked, this, [this] { btnStart_Click(); });
+    // A second query cannot wait for its turn inside the line's waits; power and reset can (they owe
+    // no reply) and stay enabled.
+    m_gate.holdWhileBusy(m_btnStart);
     connect(m_btnReset, &QPushButton::clicked, this, [this] { stationCommand([this] { btnReset_Click(); }); });
 }
 
@@ -87,7 +90,6 @@ void StatusIB::btnStart_Click()
 {
     m_gate.run([this] {
         m_abort = false;
-        m_btnStart->setEnabled(false);
         const BusyPointer busy(this);
         stationCommand([this] {
             const IbStatus::Result result = IbStatus::queryStatus(
@@ -100,16 +102,22 @@ void StatusIB::btnStart_Click()
             if (result == IbStatus::Result::NoReply)
                 messageBox(kIntelliBoxSilent, Mb::Exclamation, kCentralErrorCaption);
         });
-        m_btnStart->setEnabled(true);
     });
 }
 
+// Clicked during a query, the byte goes out between the query's commands; after a query the station
+// left unanswered, once its reply has been waited out; clicked meanwhile, behind the earlier clicks.
 void StatusIB::btnPower_Click(int index)
 {
-    StationLine().write(QByteArray(1, index == 0 ? StationCommand::kPowerOn : StationCommand::kPowerOff));
+    // Not sent only when the window closed while the byte waited for its turn: nobody is left to tell.
+    static_cast<void>(
+        StationLine().write(QByteArray(1, index == 0 ? StationCommand::kPowerOn : StationCommand::kPowerOff)));
 }
 
 void StatusIB::btnReset_Click()
 {
-    StationLine().write(StationCommand::kReset);
+    // A cold start ends a query: what it would still read comes from a station that starts anew.
+    if (m_gate.running())
+        m_abort = true;
+    static_cast<void>(StationLine().write(StationCommand::kReset));
 }

@@ -132,7 +132,7 @@ void ZentraleIB::buildControls(QWidget *client)
     DigitFilter::installOn(m_txtEinzelnSchreiben);
     connect(m_txtEinzelnCV, &QLineEdit::textChanged, this, [this] { m_btnEinzelnLesen->setDefault(true); });
     connect(m_txtEinzelnSchreiben, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_btnEinzelnSchreiben->setEnabled(!text.trimmed().isEmpty());
+        m_gate.setEnabled(m_btnEinzelnSchreiben, !text.trimmed().isEmpty());
         m_btnEinzelnSchreiben->setDefault(true);
     });
     connect(m_grdCVs->model(), &QAbstractItemModel::dataChanged, this, [this] { m_btnMehrereLesen->setDefault(true); });
@@ -143,6 +143,9 @@ void ZentraleIB::buildControls(QWidget *client)
     connect(m_btnMehrereSchreiben, &QPushButton::clicked, this,
             [this] { runTransfer([this] { btnMehrereSchreiben_Click(); }); });
     connect(m_btnAbbrechen, &QPushButton::clicked, this, [this] { btnAbbrechen_Click(); });
+    // A transfer needs the line to itself; "abbrechen" stays, and the panel holds itself.
+    for (QWidget *start : {m_btnEinzelnLesen, m_btnEinzelnSchreiben, m_btnMehrereLesen, m_btnMehrereSchreiben})
+        m_gate.holdWhileBusy(start);
 }
 
 void ZentraleIB::load()
@@ -161,7 +164,7 @@ void ZentraleIB::load()
         // Without the port neither side can do anything; they are switched off before the message.
         if (error.number() == ErrorNumber::PortInUse || error.number() == ErrorNumber::PortDoesNotExist) {
             m_pnlEinzeln->setEnabled(false);
-            m_pnlFahrpult->setEnabled(false);
+            m_gate.setEnabled(m_pnlFahrpult, false);
         }
         reportError(error);
     }
@@ -177,26 +180,11 @@ void ZentraleIB::closeEvent(QCloseEvent *event)
 
 void ZentraleIB::runTransfer(const std::function<void()> &transfer)
 {
+    // The start commands and the driving panel are off meanwhile (the gate holds them): a panel command
+    // would come between the transfer's command and its reply.
     m_gate.run([this, &transfer] {
-        const QList<QPushButton *> starts{m_btnEinzelnLesen, m_btnEinzelnSchreiben, m_btnMehrereLesen,
-                                          m_btnMehrereSchreiben};
-        QList<bool> enabled;
-        for (QPushButton *b : starts) {
-            enabled << b->isEnabled();
-            b->setEnabled(false);
-        }
-        // A panel command would come between the transfer's command and its reply.
-        const bool panelEnabled = m_pnlFahrpult->isEnabled();
-        m_pnlFahrpult->setEnabled(false);
-        {
-            BusyPointer busy(this);
-            stationCommand(transfer);
-        }
-        m_pnlFahrpult->setEnabled(panelEnabled);
-        for (qsizetype i = 0; i < starts.size(); ++i)
-            starts.at(i)->setEnabled(enabled.at(i));
-        // The value box may have been emptied while the transfer ran.
-        m_btnEinzelnSchreiben->setEnabled(!m_txtEinzelnSchreiben->text().trimmed().isEmpty());
+        BusyPointer busy(this);
+        stationCommand(transfer);
     });
 }
 

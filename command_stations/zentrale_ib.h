@@ -40,7 +40,7 @@ private:
     void btnMehrereLesen_Click();
     void btnMehrereSchreiben_Click();
     void btnAbbrechen_Click() { m_blnAbbruch = true; }
-    // Runs one transfer with its start commands and the driving panel disabled; a close asked for
+    // Runs one transfer with its start commands and the driving panel held off; a close asked for
     // meanwhile follows it.
     void runTransfer(const std::function<void()> &transfer);
     void logTransfer(const QString &act, const QString &cv, const QString &value, const QString &reply);

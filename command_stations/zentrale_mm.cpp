@@ -130,6 +130,8 @@ void ZentraleMM::buildControls(QWidget *client)
     m_btnSchreiben->setEnabled(false);
     connect(m_txtWert, &QLineEdit::textEdited, this, [this] { m_btnSchreiben->setDefault(true); });
     connect(m_btnSchreiben, &QPushButton::clicked, this, [this] { btnSchreiben_Click(); });
+    // The sequence needs the line to itself for half a minute; the panel holds itself.
+    m_gate.holdWhileBusy(m_btnSchreiben);
     m_lblStatus = place<QLabel>(client, u"lblStatus"_s, 240, 4320, 5655, 345);
     m_lblStatus->setFrameShape(QFrame::Box);
     placeLabel(client, u"lblProtokoll"_s, u"Protokoll"_s, 240, 4800, 2000, 285, LabelWeight::Bold);
@@ -184,7 +186,7 @@ void ZentraleMM::btnUnit_Click(int index)
     setLabelColours(chosen, Qt::white, QColor(0, 0, 128));
     m_strZentrale = kShortNames[size_t(index)];
     m_strHilfeThema = kTopics[size_t(index)];
-    m_btnSchreiben->setEnabled(true);
+    m_gate.setEnabled(m_btnSchreiben, true);
     for (QRadioButton *option : std::as_const(m_optTyp))
         option->setEnabled(true);
     m_lstRegister->setEnabled(true);
@@ -229,9 +231,8 @@ void ZentraleMM::btnSchreiben_Click()
 
 void ZentraleMM::programRegister(bool intelliBox)
 {
-    m_btnSchreiben->setEnabled(false);
-    // A drive byte between the two halves of a split command would become its address.
-    m_pnlFahrpult->setEnabled(false);
+    // "schreiben" and the driving panel are held off by the gate meanwhile: a drive byte between the
+    // two halves of a split command would become its address.
     // The sequence runs for half a minute, its waits for the station's answers up to ten seconds each.
     const BusyPointer busy(this);
     stationCommand([this, intelliBox] {
@@ -268,6 +269,4 @@ void ZentraleMM::programRegister(bool intelliBox)
         if (result == MotorolaProgramming::Result::Finished && r == 1)
             m_pnlFahrpult->address()->setText(QString::number(v));
     });
-    m_pnlFahrpult->setEnabled(true);
-    m_btnSchreiben->setEnabled(true);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+
 #include <functional>
 
+class QAction;
 class QCloseEvent;
 class QWidget;
 
@@ -9,10 +13,17 @@ class QWidget;
 // While one runs, no second one starts, and closing the window only stops it (the abort flag the
 // transfer's waits look at): the window goes once the transfer has returned, so nothing runs on in a
 // window that is gone.
+//
+// A command that needs its reply read cannot wait for its turn inside another command's wait: the
+// controls and menu items that start one are named to the gate, which switches them off while one of
+// the window's transfers runs and while the station line waits anywhere (an owed reply waited out, a
+// pause), and gives them back afterwards in the state the window last gave them. A click is never
+// dropped by a control that looks enabled.
 class TransferGate final
 {
 public:
-    TransferGate(QWidget &window, bool &abortFlag) : m_window(window), m_abort(abortFlag) {}
+    TransferGate(QWidget &window, bool &abortFlag);
+    ~TransferGate();
     TransferGate(const TransferGate &) = delete;
     TransferGate &operator=(const TransferGate &) = delete;
 
@@ -27,9 +38,36 @@ public:
     // is ignored and the close follows once the transfer has returned.
     bool mayClose(QCloseEvent *event);
 
+    // A control or menu item that starts a command needing the line to itself (see above).
+    void holdWhileBusy(QWidget *control);
+    void holdWhileBusy(QAction *command);
+    // Whether such a control is to be enabled. While the gate holds it, the state is kept and given to
+    // it afterwards: a window changes a held control's state only through here.
+    void setEnabled(QWidget *control, bool enabled);
+    void setEnabled(QAction *command, bool enabled);
+    // Whether the gate holds its controls now.
+    bool holding() const { return m_holding; }
+
+    // The station line's waits, as they begin and end (told by the line itself).
+    static void setLineWaiting(bool waiting);
+
 private:
+    struct Held
+    {
+        QPointer<QWidget> control;
+        QPointer<QAction> command;
+        bool enabled = true; // what the window wants outside the hold
+    };
+    void updateHold();
+    // Gives the held controls their states back.
+    void release();
+    Held *held(const QObject *object);
+
     QWidget &m_window;
     bool &m_abort;
     bool m_running = false;
     bool m_closeRequested = false;
+    bool m_holding = false;
+    QList<Held> m_held;
+    QPointer<QWidget> m_focus; // a held control that had the focus when the hold began
 };

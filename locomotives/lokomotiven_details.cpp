@@ -528,7 +528,7 @@ void LokomotivenDetails::mnuMC_Click()
 {
     const Configuration &k = currentConfiguration();
     const MasterControlTransfer::Result result = MasterControlTransfer::run(
-        *this, {m_txtDigAdr->text(), m_txtProtokoll->text(), m_txtBezeichnung->text()},
+        *this, m_mnuMC, {m_txtDigAdr->text(), m_txtProtokoll->text(), m_txtBezeichnung->text()},
         {k.ComPort, k.ComSettings, k.ComHandshake});
     if (result == MasterControlTransfer::Result::AddressInvalid) {
         m_txtDigAdr->setFocus();

@@ -47,7 +47,7 @@ QByteArray commandLine(qint64 address, int speedSteps, const QString &protokoll,
     return cp1252::encode(row) + '\r';
 }
 
-Result run(QWidget &window, const Inputs &e, const ComParameter &com)
+Result run(QWidget &window, QAction *command, const Inputs &e, const ComParameter &com)
 {
     // Address: what goes out is the number that passed, not the text around it.
     const double address = numericValue(e.address);
@@ -102,7 +102,7 @@ Result run(QWidget &window, const Inputs &e, const ComParameter &com)
     // The port is closed on every path; closing waits until the line has left.
     bool abort = false;
     StationReply reply{{}, ReplyEnd::Aborted};
-    WindowExchange exchange(window, abort);
+    WindowExchange exchange(window, abort, command);
     exchange.run([&] {
         const BusyPointer busy(&window);
         const StationLine line(&abort);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "stations/serial_link.h"
+#include "stations/station_types.h"
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
 
+class QAction;
 class QWidget;
 
 // Sending one locomotive to a MasterControl: address, speed steps, protocol and name go out as one
@@ -44,8 +45,8 @@ QByteArray commandLine(qint64 address, int speedSteps, const QString &protokoll,
 // asks before a long name is cut, then opens the port in the MasterControl's order, sends the line,
 // reads the station's answer (up to its line end, at most kUnabortableWaitMs, with the window's busy
 // pointer), closes the port and reports what went out, the station's refusal or its silence. Closing
-// `window` during the wait ends it without a message. A port or write failure throws, with the port
-// closed.
-Result run(QWidget &window, const Inputs &inputs, const ComParameter &com);
+// `window` during the wait ends it without a message; `command`, the menu item that starts the transfer,
+// is off meanwhile. A port or write failure throws, with the port closed.
+Result run(QWidget &window, QAction *command, const Inputs &inputs, const ComParameter &com);
 
 } // namespace MasterControlTransfer

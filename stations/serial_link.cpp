@@ -1,12 +1,17 @@
 #include "stations/serial_link.h"
 
+#include "kit/transfer_gate.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/error.h"
+#include "platform/error_guard.h"
 #include "platform/numeric.h"
 #include "platform/serial_port.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -19,15 +24,81 @@ namespace {
 // an event handler while one runs would put its bytes between a command and its reply.
 int g_lineWaits = 0;
 
-// Marks the line as waiting for the length of a wait.
+// Commands clicked while a wait ran, in the order clicked; each goes out at its turn.
+std::deque<LineCommand> g_queue;
+
+void writeQueuedWhenLineIsFree();
+
+// Marks the line as waiting for the length of a wait. The windows' start controls are off meanwhile
+// (their commands need the line to themselves); once the last wait has ended, what was queued during it
+// goes out from the event loop, unless the next command takes it first.
 class LineWait final
 {
 public:
-    LineWait() { ++g_lineWaits; }
-    ~LineWait() { --g_lineWaits; }
+    LineWait()
+    {
+        if (g_lineWaits++ == 0)
+            TransferGate::setLineWaiting(true);
+    }
+    ~LineWait()
+    {
+        if (--g_lineWaits > 0)
+            return;
+        if (!g_queue.empty())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &writeQueuedWhenLineIsFree, Qt::QueuedConnection);
+        TransferGate::setLineWaiting(false);
+    }
     LineWait(const LineWait &) = delete;
     LineWait &operator=(const LineWait &) = delete;
 };
+
+void writeNow(const LineCommand &command)
+{
+    SerialPort &port = V24();
+    if (command.emptiesInput)
+        port.input();
+    port.output(command.bytes);
+    if (command.owedEnd)
+        port.setOwedReply(SerialPort::OwedReply{*command.owedEnd, appClock().monotonicMs()});
+}
+
+// Writes the first `count` queued commands, each once the one before has had its reply waited out.
+// False when the abort flag ended a wait or the port was closed meanwhile (its close wrote the rest).
+bool writeQueued(qsizetype count, const bool *abortFlag)
+{
+    for (; count > 0 && !g_queue.empty(); --count) {
+        if (!discardOwedReply(abortFlag) || !V24().portOpen())
+            return false;
+        if (g_queue.empty())
+            return true;
+        const LineCommand command = g_queue.front();
+        g_queue.pop_front();
+        writeNow(command);
+    }
+    return true;
+}
+
+void writeQueuedWhenLineIsFree()
+{
+    // Inside a wait begun since, the queue waits for that wait's end.
+    if (lineWaiting() || g_queue.empty())
+        return;
+    runGuarded([] { writeQueued(qsizetype(g_queue.size()), nullptr); });
+}
+
+// The port is about to close: what is queued goes at once, without waiting for an owed reply, since
+// nobody reads a reply after the close.
+void writeQueuedBeforeClose()
+{
+    SerialPort &port = V24();
+    while (!g_queue.empty()) {
+        const LineCommand command = g_queue.front();
+        g_queue.pop_front();
+        // A port that is not open (closed around the line, a failed open) has nothing to take them.
+        if (port.portOpen())
+            writeNow(command);
+    }
+}
 
 StationReply waitToEnd(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                      std::optional<qint64> limitMs);
@@ -97,12 +168,14 @@ void openV24MasterControl(const ComParameter &parameter)
 
 void closeV24()
 {
+    // What was clicked before the close still goes; it owes no reply, and nobody reads one after this.
+    writeQueuedBeforeClose();
     SerialPort &port = V24();
     if (port.portOpen())
         port.setPortOpen(false);
 }
 
-void subSendeFahrbefehl(const QString &commandText, const QString &addressText)
+LineCommand driveCommand(const QString &commandText, const QString &addressText)
 {
     double command = leadingWholeNumber(commandText);
     if (command < 0 || command > 254)
@@ -111,12 +184,15 @@ void subSendeFahrbefehl(const QString &commandText, const QString &addressText)
     // A byte cannot carry a larger address; sending it cut to 8 bits would drive another locomotive.
     if (address < 0 || address > 255)
         invalidArgument();
-    SerialPort &port = V24();
-    port.input();
     QByteArray bytes;
     bytes.append(char(quint8(command)));
     bytes.append(char(quint8(address)));
-    port.output(bytes);
+    return {bytes, true, std::nullopt};
+}
+
+void subSendeFahrbefehl(const QString &commandText, const QString &addressText)
+{
+    writeNow(driveCommand(commandText, addressText));
 }
 
 bool subPause(qint64 ms, const bool *abortFlag)
@@ -166,6 +242,9 @@ bool discardOwedReply(const bool *abortFlag)
         if (abortFlag && *abortFlag)
             return false;
         clock.waitForEvents(endBy + 1);
+        // Closed under the wait (its window went): the line still owes the reply, to the next opening.
+        if (!port.portOpen())
+            return true;
     }
     // A reply with no end to look for that has not begun: its first byte, left in the input for the
     // quiet wait below to read.
@@ -175,6 +254,8 @@ bool discardOwedReply(const bool *abortFlag)
         if (abortFlag && *abortFlag)
             return false;
         clock.waitForEvents(endBy + 1);
+        if (!port.portOpen())
+            return true;
     }
     // Then whatever else comes, until the line is quiet.
     qint64 lastData = clock.monotonicMs();
@@ -188,6 +269,8 @@ bool discardOwedReply(const bool *abortFlag)
         if (abortFlag && *abortFlag)
             return false;
         clock.waitForEvents(std::min(lastData + kQuietLineMs + 1, drainBy + 1));
+        if (!port.portOpen())
+            return true;
     }
     port.setOwedReply(std::nullopt);
     return true;
@@ -202,8 +285,38 @@ bool awaitTurn(const bool *abortFlag)
 {
     if (lineWaiting())
         return false;
-    return discardOwedReply(abortFlag);
+    // Only what was queued before this command asked for its turn goes first; what is clicked during
+    // that wait comes after it.
+    const bool open = V24().portOpen();
+    if (!writeQueued(qsizetype(g_queue.size()), abortFlag))
+        return false;
+    // A port closed under the wait (its window went) gives no turn; one closed before says so (8012)
+    // when the command is written to it.
+    return discardOwedReply(abortFlag) && (V24().portOpen() || !open);
 }
+
+bool writeAtTurn(const LineCommand &command, const bool *abortFlag)
+{
+    // A closed port refuses the command at once (8012), whenever it comes.
+    if (!V24().portOpen()) {
+        writeNow(command);
+        return true;
+    }
+    if (lineWaiting()) {
+        g_queue.push_back(command);
+        return true;
+    }
+    if (!awaitTurn(abortFlag))
+        return false;
+    writeNow(command);
+    return true;
+}
+
+qsizetype queuedCommands()
+{
+    return qsizetype(g_queue.size());
+}
+
 
 bool sendCommand(const QByteArray &bytes, const bool *abortFlag)
 {

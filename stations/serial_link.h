@@ -1,31 +1,22 @@
 #pragma once
 
+// The serial link is the station line's inside: its waits, its turns and the bytes it writes are right
+// only as StationLine calls them, so nothing but stations/ and its own tests may reach it.
+#ifndef TRASSENHOF_STATIONS_INSIDE
+#error "stations/serial_link.h is the inside of the station line: include stations/station_line.h"
+#endif
+
 #include <QByteArray>
 #include <QString>
 
 #include "platform/numeric.h"
 #include "platform/serial_port.h"
 #include "platform/shared_port.h"
+#include "stations/station_types.h"
 
-#include <functional>
 #include <optional>
 
 class SerialPort;
-
-// The three port values of the configuration ("[COM Parameter]"), as the caller holds them.
-struct ComParameter
-{
-    QString comPort = QStringLiteral("COM1");        // "COM" and the port number
-    QString comSettings = kStandardComSettings;
-    QString comHandshake = QStringLiteral("0");      // "0 kein", "1 xOn/xOff", "2 RTS", "3 RTS/xOnOff"
-};
-
-// The longest a wait lasts that the user cannot abort, counted from its start: a time-out of silence
-// alone would never end while a faulty station keeps sending.
-inline constexpr qint64 kUnabortableWaitMs = 10000;
-// The longest reply a reply wait collects. The longest expected, the MasterControl's locomotive list,
-// stays far below; more than this is no reply of a command station.
-inline constexpr qsizetype kReplyLimit = 64 * 1024;
 
 // "COM2" -> 2: every "COM" taken out, the rest read as a 16-bit whole number (error 13 when it is none,
 // 6 when it is too large).
@@ -52,18 +43,6 @@ void subSendeFahrbefehl(const QString &commandText, const QString &addressText);
 // false then, true when the whole time has passed.
 bool subPause(qint64 ms, const bool *abortFlag = nullptr);
 
-enum class ReplyEnd {
-    Complete,  // the end text arrived
-    Aborted,   // the abort flag was set (also when the end text came in the same pass)
-    NoReply,  // silence for longer than the time-out
-};
-
-struct StationReply
-{
-    QByteArray text;
-    ReplyEnd end = ReplyEnd::NoReply;
-};
-
 // The reply wait right after a command: collects what arrives until the buffer holds `endText`, the
 // abort flag (when given) is set, or no character came for more than `silenceMs` (when given). A wait
 // without an abort flag also ends kUnabortableWaitMs after its start, one with `limitMs` that long after
@@ -73,9 +52,6 @@ struct StationReply
 // so that what the station still sends for it never reaches the next command.
 StationReply warteAufAntwort(const QByteArray &endText, const bool *abortFlag, std::optional<qint64> silenceMs,
                         std::optional<qint64> limitMs = std::nullopt);
-
-// How long the line must stay quiet before a late reply counts as over.
-inline constexpr qint64 kQuietLineMs = 100;
 
 // Consumes and discards what the station still sends for a command whose wait was given up: its end
 // (for a reply without an end text that had not begun, its first byte) is awaited until
@@ -88,18 +64,42 @@ bool discardOwedReply(const bool *abortFlag = nullptr);
 // loop below the caller's.
 bool lineWaiting();
 
-// A command's turn on the line: a reply the station still owes for an earlier command, from whichever
-// window or control, is waited out first (discardOwedReply). A command that comes while a wait of the
-// line runs (an event handler inside that wait) gets no turn: it would come between a command and its
-// reply. False then, and when the abort flag ended the wait: the command is not to be sent.
+// A command's turn on the line: the commands queued before it go out first, each at its own turn, then
+// a reply the station still owes for an earlier command, from whichever window or control, is waited
+// out (discardOwedReply). A command that comes while a wait of the line runs (an event handler inside
+// that wait) gets no turn: it would come between a command and its reply. False then, when the abort
+// flag ended a wait, and when the port was closed meanwhile: the command is not to be sent.
 bool awaitTurn(const bool *abortFlag = nullptr);
+
+// A command that owes its sender no reply (a power byte, the reset, a drive command, the panel's "XL"
+// and "XF" whose answer is only waited out), ready to go.
+struct LineCommand
+{
+    QByteArray bytes;
+    // The input is read away first (a drive command).
+    bool emptiesInput = false;
+    // Its answer, up to this end, is owed once it is out (empty: it owes none).
+    std::optional<QByteArray> owedEnd;
+};
+
+// The two bytes of a drive command as subSendeFahrbefehl sends them: the command byte's leading number
+// (outside 0..254 it becomes 0), the address byte's leading number (outside 0..255 error 5).
+LineCommand driveCommand(const QString &commandText, const QString &addressText);
+
+// Writes such a command at its turn. From an event handler inside a wait of the line (a control clicked
+// while a transfer or a pause waits) it is queued behind the commands queued before it and goes out at
+// the start of the next command's turn, or, when no command follows, from the event loop once the
+// line's waits have ended; either way between two commands, never between a command and its reply.
+// Otherwise it waits for its turn (awaitTurn) and goes out. True when it went out or was queued; false
+// when it got no turn.
+bool writeAtTurn(const LineCommand &command, const bool *abortFlag = nullptr);
+// How many commands wait in the queue. closeV24 writes them at once before the port closes.
+qsizetype queuedCommands();
 
 // Writes a command that the station answers, once it has its turn (awaitTurn). False (nothing written)
 // when it got none.
 bool sendCommand(const QByteArray &bytes, const bool *abortFlag = nullptr);
 
-// Whether the reply collected so far is whole (a text reply holds its prompt, a byte reply its bytes).
-using ReplyComplete = std::function<bool(const QByteArray &reply)>;
 // Reads one reply to its end, however late and in however many pieces it comes: collects what arrives
 // until `complete` holds it whole, the abort flag (when given) is set, or kUnabortableWaitMs have passed
 // since the start; the last counts as no answer, with or without an abort flag, so a station that never
@@ -111,7 +111,3 @@ StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag
 // Waits until the port reports CTS on; false when it did not come within the time-out or the abort flag
 // (when given) was set. The line raises no event, so it is looked at every 10 ms.
 bool awaitCts(qint64 timeoutMs = kUnabortableWaitMs, const bool *abortFlag = nullptr);
-
-// The 8 bits of the first character's code in the narrow (Windows-1252) character set, most
-// significant first: "A" -> "01000001". An empty text fails with error 5.
-QString ermittleBitmuster(const QString &text);

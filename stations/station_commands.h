@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stations/serial_link.h"
+#include "stations/station_types.h"
 #include "platform/error.h"
 
 #include <QByteArray>

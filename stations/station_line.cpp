@@ -1,5 +1,7 @@
 #include "stations/station_line.h"
 
+#include "stations/serial_link.h"
+
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/shared_port.h"
@@ -25,27 +27,18 @@ void StationLine::close() const
 
 bool StationLine::write(const QByteArray &bytes) const
 {
-    if (!awaitTurn(m_abort))
-        return false;
-    m_port.output(bytes);
-    return true;
+    return writeAtTurn({bytes, false, std::nullopt}, m_abort);
 }
 
 bool StationLine::drive(const QString &commandText, const QString &addressText) const
 {
-    if (!awaitTurn(m_abort))
-        return false;
-    subSendeFahrbefehl(commandText, addressText);
-    return true;
+    // Checked at the click, queued or not: a refused address sends nothing, now or later.
+    return writeAtTurn(driveCommand(commandText, addressText), m_abort);
 }
 
 bool StationLine::tell(const QByteArray &bytes, const QByteArray &endText) const
 {
-    if (!awaitTurn(m_abort))
-        return false;
-    m_port.output(bytes);
-    owe(endText);
-    return true;
+    return writeAtTurn({bytes, false, endText}, m_abort);
 }
 
 bool StationLine::send(const QByteArray &bytes) const

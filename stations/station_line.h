@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stations/serial_link.h"
+#include "stations/station_types.h"
 
 #include <QByteArray>
 
@@ -25,25 +25,32 @@ public:
     // (openV24MasterControl); failures go to the caller.
     void open(const ComParameter &parameter) const;
     void openForMasterControl(const ComParameter &parameter) const;
-    // Reads away what the station still sent and closes the port; a closed port stays closed.
+    // Reads away what the station still sent and closes the port; a closed port stays closed. Commands
+    // still queued for their turn go out first: they owe no reply, and nobody reads one after the close.
     void close() const;
 
     // Every command below waits for its turn first (awaitTurn): no command reaches the station while it
-    // still owes another command's reply. False, with nothing written, when it got none (the abort flag
-    // ended that wait, or the command came from an event handler inside a wait of the line).
+    // still owes another command's reply, and what was queued before it goes first. False, with nothing
+    // written, when it got none: the abort flag ended that wait, the port closed under it, or a command
+    // that needs its reply came from an event handler inside a wait of the line (its control should
+    // have been off: TransferGate).
+    //
+    // The commands that owe their sender no reply (write, drive, tell) are queued instead when they come
+    // from an event handler inside a wait (a control clicked while a transfer or a pause waits): they go
+    // out at their turn, in the order clicked, between two commands. True then.
 
     // Writes bytes the station does not answer (power, the reset) as they are.
-    bool write(const QByteArray &bytes) const;
-    // The two-byte drive command as typed (subSendeFahrbefehl).
-    bool drive(const QString &commandText, const QString &addressText) const;
+    [[nodiscard]] bool write(const QByteArray &bytes) const;
+    // The two-byte drive command as typed (subSendeFahrbefehl); the address is checked at once (error 5).
+    [[nodiscard]] bool drive(const QString &commandText, const QString &addressText) const;
     // Writes a command whose answer nobody waits for (the driving panel's "XL" and "XF"): its answer,
     // up to `endText`, is owed, so that it never becomes the reply of the command after it.
-    bool tell(const QByteArray &bytes, const QByteArray &endText) const;
+    [[nodiscard]] bool tell(const QByteArray &bytes, const QByteArray &endText) const;
     // Writes a command.
-    bool send(const QByteArray &bytes) const;
+    [[nodiscard]] bool send(const QByteArray &bytes) const;
     // The same for a command whose reply is read next: what arrived before it is taken out of the input
     // first, so it is no part of the reply.
-    bool ask(const QByteArray &bytes) const;
+    [[nodiscard]] bool ask(const QByteArray &bytes) const;
     // What has arrived, taken out of the input.
     QByteArray read() const;
     // Drops what has arrived.
@@ -56,10 +63,10 @@ public:
     // the line is waited quiet); the next command waits it out first.
     void owe(const QByteArray &endText) const;
 
-    // Waits `ms` milliseconds (subPause).
-    bool pause(qint64 ms) const;
-    // Waits for CTS (awaitCts).
-    bool waitForCts(qint64 timeoutMs) const;
+    // Waits `ms` milliseconds (subPause); false when the abort flag ended it.
+    [[nodiscard]] bool pause(qint64 ms) const;
+    // Waits for CTS (awaitCts); false when it did not come or the abort flag ended the wait.
+    [[nodiscard]] bool waitForCts(qint64 timeoutMs) const;
     // The reply wait right after a command, up to an end text (warteAufAntwort).
     StationReply waitFor(const QByteArray &endText, std::optional<qint64> silenceMs,
                          std::optional<qint64> limitMs = std::nullopt) const;

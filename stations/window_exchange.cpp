@@ -3,8 +3,11 @@
 #include <QCloseEvent>
 #include <QWidget>
 
-WindowExchange::WindowExchange(QWidget &window, bool &abortFlag) : m_window(window), m_gate(window, abortFlag)
+WindowExchange::WindowExchange(QWidget &window, bool &abortFlag, QAction *command)
+    : m_window(window), m_gate(window, abortFlag)
 {
+    if (command)
+        m_gate.holdWhileBusy(command);
     m_window.installEventFilter(this);
 }
 

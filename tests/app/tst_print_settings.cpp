@@ -1,5 +1,5 @@
 #include "app/print_settings.h"
-#include "stations/serial_link.h"
+#include "stations/station_types.h"
 #include "platform/printer.h"
 
 #include <QTest>

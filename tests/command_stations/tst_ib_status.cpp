@@ -1,4 +1,4 @@
-#include "stations/serial_link.h"
+#include "stations/station_line.h"
 #include "stations/station_commands.h"
 #include "command_stations/ib_status.h"
 #include "support/station_fixture.h"
@@ -125,7 +125,7 @@ void TestIbStatus::rowsAnyTimeWithinTheLimit()
     QFETCH(int, pieces);
     QFETCH(qint64, interval);
     StationFixture f;
-    openV24(kDefault);
+    StationLine().open(kDefault);
     CommandStationModel &model = f.station.model();
     model.version = "A\rB";
     model.specialOptions[8] = 3;
@@ -180,7 +180,7 @@ void TestIbStatus::stationStopsAnswering()
     QFETCH(int, lastAnsweredRow);
     QFETCH(bool, noPrompt);
     StationFixture f;
-    openV24(kDefault);
+    StationLine().open(kDefault);
     CommandStationModel &model = f.station.model();
     model.switches.silent = lastAnsweredRow == 0 && !noPrompt;
     if (noPrompt)
@@ -209,7 +209,7 @@ void TestIbStatus::stationStopsAnswering()
 void TestIbStatus::closingEndsTheQuery()
 {
     StationFixture f;
-    openV24(kDefault);
+    StationLine().open(kDefault);
     f.station.model().switches.replyDelayMs = 1500;
     bool abort = false;
     f.clock.scheduleAt(3700, [&] { abort = true; });

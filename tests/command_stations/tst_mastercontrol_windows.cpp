@@ -4,7 +4,7 @@
 #include "app/errors.h"
 #include "app/main_window.h"
 #include "app/registry.h"
-#include "stations/serial_link.h"
+#include "stations/station_types.h"
 #include "app/state.h"
 #include "command_stations/adressen.h"
 #include "command_stations/digitale_adressen.h"

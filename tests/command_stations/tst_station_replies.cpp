@@ -4,7 +4,7 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "kit/forms.h"
-#include "stations/serial_link.h"
+#include "stations/station_types.h"
 #include "stations/station_commands.h"
 #include "command_stations/zentrale_ib.h"
 #include "command_stations/zentrale_mm.h"

@@ -6,7 +6,7 @@
 #include "app/errors.h"
 #include "app/main_window.h"
 #include "app/registry.h"
-#include "stations/serial_link.h"
+#include "stations/station_types.h"
 #include "app/state.h"
 #include "stations/station_commands.h"
 #include "decoders/cv_uebertragung.h"

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
+#include "stations/station_line.h"
 
 #include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -286,7 +287,7 @@ void TestLokDecoder::transferPort()
                                                    u"Settings=9600,N,8,2"_s, u"PortOpen=False"_s}));
     QCOMPARE(station.takeWrites(), QList<QByteArray>{QByteArray("XLOCADD 3, 28, DCC, 'V 200'\r")});
 
-    openV24({u"COM2"_s, u"9600,N,8,1"_s, u"0"_s});
+    StationLine().open({u"COM2"_s, u"9600,N,8,1"_s, u"0"_s});
     QVERIFY(station.station.portOpen());
     control<QAction>(m_window.get(), u"mnuMC"_s)->trigger();
     QVERIFY(!station.station.portOpen());

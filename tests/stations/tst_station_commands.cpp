@@ -331,19 +331,21 @@ void TestStationCommands::driveCommandDuringWaitLosesNoReply()
     bool abort = false;
     Programmiergleis track(abort);
     // A STOP from the driving panel falls due in the same pass as the reply, just after it arrived: it
-    // would empty the input before the wait looks at it. Inside the wait it gets no turn. (The STOP is
-    // planned once the read is on its way, so that it runs after the reply.)
+    // would empty the input before the wait looks at it. Inside the wait it is queued for its turn, after
+    // the reply. (The STOP is planned once the read is on its way, so that it runs after the reply.)
     f.station.model().switches.replyDelayMs = 500;
-    bool sent = true;
+    bool sent = false;
     f.clock.scheduleAt(0, [&] {
         f.clock.scheduleAt(500, [&] { sent = StationLine().drive(u"0"_s, u"3"_s); });
     });
     const Programmiergleis::TrackReply received = track.read(29);
-    QVERIFY(!sent);
+    QVERIFY(sent);
     QVERIFY(!received.aborted);
     QCOMPARE(received.text, u"6 Ok\r"_s);
     QCOMPARE(f.clock.monotonicMs(), 500);
     QCOMPARE(f.takeWrites(), QList<QByteArray>{"XPTRD29\r"});
+    QCoreApplication::processEvents();
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{QByteArray("\0\3", 2)});
 }
 
 void TestStationCommands::addressChecks_data()

@@ -1,5 +1,8 @@
 // The station line's one rule for replies, below any window: a reply given up is waited out to its end
 // however that end is cut into reads, and the NUL a restarted IntelliBox sends is no part of a text reply.
+// A command clicked inside one of the line's waits goes out at its turn, never between a command and
+// its reply.
+#include "stations/serial_link.h"
 #include "stations/station_commands.h"
 #include "stations/station_line.h"
 #include "support/station_fixture.h"
@@ -24,7 +27,10 @@ private Q_SLOTS:
     void commandWaitsForTheOwedReply();
     void begunByteReplyOwesOnlyAQuietLine_data();
     void begunByteReplyOwesOnlyAQuietLine();
-    void noCommandInsideAWait();
+    void commandClickedInAWait_data();
+    void commandClickedInAWait();
+    void clicksInAWaitKeepTheirOrder();
+    void closeWritesWhatIsQueued();
 };
 
 void TestStationLine::owedEndCutIntoReads_data()
@@ -184,30 +190,155 @@ void TestStationLine::begunByteReplyOwesOnlyAQuietLine()
     QCOMPARE(f.station.writes().constLast().atMs, nextAtMs);
 }
 
-// A command from an event handler that runs inside a wait of the line (a control clicked while a
-// transfer waits) would come between that wait's command and its reply: it is not sent, and the wait
-// gets its own reply.
-void TestStationLine::noCommandInsideAWait()
+void TestStationLine::commandClickedInAWait_data()
+{
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<QString>("clicked");
+    for (const char *wait : {"pause", "owed reply", "reply to its end", "CTS after a reset", "reply wait"}) {
+        for (const char *clicked : {"write", "drive", "tell", "send", "ask"})
+            QTest::addRow("%s, %s", wait, clicked) << QString::fromLatin1(wait) << QString::fromLatin1(clicked);
+    }
+}
+
+// Each wait of the line with a control clicked half a second in (an event handler inside the wait). A
+// command that owes its sender no reply goes out at its turn: after the wait's own command (and its reply
+// where it has one), before the next command, or from the event loop once the line is free. One whose
+// reply would have to be read inside the wait gets no turn and sends nothing: its control is off then.
+void TestStationLine::commandClickedInAWait()
+{
+    QFETCH(QString, wait);
+    QFETCH(QString, clicked);
+    StationFixture f;
+    CommandStationModel &model = f.station.model();
+    model.switches.replyDelayMs = 1000;
+    model.specialOptions[663] = 1;
+    const StationLine line;
+    line.open(kDefault);
+    const QByteArray reset = StationCommand::kReset;
+    const QByteArray clickedBytes = clicked == u"drive"_s ? QByteArray("\x05\x03", 2)
+                                    : clicked == u"tell"_s ? StationCommand::funktionen(u"3"_s, {true})
+                                    : clicked == u"write"_s ? QByteArray(1, StationCommand::kPowerOff)
+                                                           : StationCommand::kProgrammingModeOff;
+    bool sent = false;
+    qint64 clickedAt = -1;
+    f.clock.scheduleAt(500, [&] {
+        clickedAt = f.clock.monotonicMs();
+        const StationLine other;
+        if (clicked == u"write"_s)
+            sent = other.write(clickedBytes);
+        else if (clicked == u"drive"_s)
+            sent = other.drive(u"5"_s, u"3"_s);
+        else if (clicked == u"tell"_s)
+            sent = other.tell(clickedBytes, "]");
+        else if (clicked == u"send"_s)
+            sent = other.send(clickedBytes);
+        else
+            sent = other.ask(clickedBytes);
+    });
+    // The wait's own command, if it has one, and when the wait gives the line free again.
+    QByteArray own;
+    if (wait == u"pause"_s) {
+        QVERIFY(line.pause(1000));
+    } else if (wait == u"owed reply"_s) {
+        // "XL" owes its reply (due at 1000 ms); "XPT1" waits it out before it goes.
+        QVERIFY(line.tell(StationCommand::absoluteDirection(u"3"_s, true), "]"));
+        f.takeWrites();
+        own = StationCommand::kProgrammingModeOn;
+        QVERIFY(line.send(own));
+    } else if (wait == u"reply to its end"_s) {
+        own = StationCommand::kBaudrate;
+        const StationReply reply = askText(own);
+        QCOMPARE(reply.end, ReplyEnd::Complete);
+        QCOMPARE(reply.text, QByteArray("19200\r]"));
+    } else if (wait == u"CTS after a reset"_s) {
+        model.ctsLowAfterResetMs = 1000;
+        own = reset;
+        QVERIFY(line.write(own));
+        QVERIFY(line.waitForCts(kUnabortableWaitMs));
+    } else {
+        own = StationCommand::kProgrammingModeOn;
+        QVERIFY(line.send(own));
+        // Whole: a drive command inside the wait would have emptied the input before the wait read it.
+        const StationReply reply = line.waitFor("]", std::nullopt);
+        QCOMPARE(reply.end, ReplyEnd::Complete);
+        QCOMPARE(reply.text, QByteArray("Ok\r]"));
+    }
+    const qint64 waitEnded = f.clock.monotonicMs();
+    QCOMPARE(clickedAt, 500);
+    QVERIFY(waitEnded >= 1000);
+    const bool owesNoReply = clicked == u"write"_s || clicked == u"drive"_s || clicked == u"tell"_s;
+    QCOMPARE(sent, owesNoReply);
+    // Nothing went out inside the wait but the wait's own command.
+    QList<QByteArray> expected;
+    if (!own.isEmpty())
+        expected << own;
+    QCOMPARE(f.takeWrites(), expected);
+    // The next command takes its turn after what was clicked.
+    QVERIFY(line.send(StationCommand::kProgrammingModeOff));
+    expected.clear();
+    if (owesNoReply)
+        expected << clickedBytes;
+    expected << StationCommand::kProgrammingModeOff;
+    QCOMPARE(f.takeWrites(), expected);
+    if (clicked == u"tell"_s) {
+        // ... once the told command's answer has come.
+        const auto &writes = f.station.writes();
+        QVERIFY(writes.constLast().atMs > writes.at(writes.size() - 2).atMs + 1000);
+    }
+}
+
+// Power off, power on and the reset clicked during a pause go out in that order, each at its turn, before
+// the command that follows; with no command following, from the event loop once the line is free.
+void TestStationLine::clicksInAWaitKeepTheirOrder()
+{
+    for (const bool commandFollows : {true, false}) {
+        StationFixture f;
+        CommandStationModel &model = f.station.model();
+        model.power = true;
+        model.specialOptions[663] = 1;
+        const StationLine line;
+        line.open(kDefault);
+        const QList<QByteArray> clicks{QByteArray(1, StationCommand::kPowerOff), QByteArray(1, StationCommand::kPowerOn),
+                                       StationCommand::kReset};
+        for (qsizetype i = 0; i < clicks.size(); ++i)
+            f.clock.scheduleAt(200 * (i + 1), [&clicks, i] { QVERIFY(StationLine().write(clicks.at(i))); });
+        QVERIFY(line.pause(1000));
+        QCOMPARE(queuedCommands(), 3);
+        QVERIFY(f.takeWrites().isEmpty());
+        QList<QByteArray> expected = clicks;
+        if (commandFollows) {
+            QVERIFY(line.send(StationCommand::kVersion));
+            expected << StationCommand::kVersion;
+        } else {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(f.takeWrites(), expected);
+        QCOMPARE(queuedCommands(), 0);
+        QVERIFY(!model.power);
+        line.close();
+    }
+}
+
+// A window that closes while clicked commands still wait for their turn sends them before its port
+// closes: they owe no reply, and nobody would read one after the close.
+void TestStationLine::closeWritesWhatIsQueued()
 {
     StationFixture f;
-    f.station.model().switches.replyDelayMs = 1000;
+    CommandStationModel &model = f.station.model();
+    model.switches.replyDelayMs = 3000;
     bool abort = false;
     const StationLine line(&abort);
     line.open(kDefault);
-    QList<bool> sent;
-    f.clock.scheduleAt(500, [&] {
-        const StationLine other;
-        sent << other.tell(StationCommand::absoluteDirection(u"3"_s, true), "]") << other.drive(u"5"_s, u"3"_s)
-             << other.write(StationCommand::kReset) << other.send(StationCommand::kProgrammingModeOff)
-             << other.ask(StationCommand::kProgrammingModeOff);
-    });
-    QVERIFY(line.ask(StationCommand::programmingTrackRead(8)));
-    const StationReply reply = line.waitFor("]", std::nullopt);
-    QCOMPARE(sent, QList<bool>(5, false));
-    QCOMPARE(reply.end, ReplyEnd::Complete);
-    QCOMPARE(reply.text, QByteArray("97 Ok\r]"));
-    QCOMPARE(f.station.writes().size(), 1);
-    QVERIFY(!StationLine::replyOwed());
+    QVERIFY(line.ask(StationCommand::kVersion));
+    f.clock.scheduleAt(500, [] { QVERIFY(StationLine().write(QByteArray(1, StationCommand::kPowerOn))); });
+    f.clock.scheduleAt(700, [&] { abort = true; });
+    QCOMPARE(line.readToEnd([](const QByteArray &reply) { return reply.contains(']'); }, "]").end,
+             ReplyEnd::Aborted);
+    line.close();
+    QCOMPARE(f.takeWrites(), (QList<QByteArray>{StationCommand::kVersion, QByteArray(1, StationCommand::kPowerOn)}));
+    QVERIFY(model.power);
+    QVERIFY(!f.station.portOpen());
+    QCOMPARE(queuedCommands(), 0);
 }
 
 QTEST_MAIN(TestStationLine)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "stations/serial_link.h"
+#include "platform/shared_port.h"
+#include "stations/station_types.h"
 #include "platform/virtual_clock.h"
 #include "support/simulated_station.h"
 

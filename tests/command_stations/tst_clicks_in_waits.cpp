@@ -1,0 +1,440 @@
+// Clicks while a station window waits for its station: every control that sends a command either is off
+// while it cannot act, or its command goes out at its turn, in the order clicked, never between a command
+// and its reply. Against the simulated station on virtual time.
+#include "zentrale_window_helpers.h"
+
+#include "app/state.h"
+#include "command_stations/mastercontrol.h"
+#include "decoders/lokomotiven_decoder.h"
+#include "locomotives/lokomotiven_details.h"
+#include "platform/database.h"
+#include "stations/station_line.h"
+#include "support/window_fixture.h"
+
+#include <QAction>
+
+using namespace Qt::StringLiterals;
+using namespace zentrale_window_test;
+
+namespace {
+
+// The station's commands that it answers; each answer comes as one piece in these tests.
+const QStringList kAnswered{u"XV"_s,   u"XY"_s,    u"XB"_s,  u"Sonderoption"_s, u"XPTRD"_s,    u"XPTWD"_s,
+                            u"XPT0"_s, u"XPT1"_s, u"XL"_s,   u"XF"_s,           u"XLOCDUMP"_s, u"XLOCADD"_s};
+
+QStringList commandNames(const CommandStationModel &model)
+{
+    QStringList names;
+    for (const CommandStationModel::Command &command : model.commands())
+        names << command.name;
+    return names;
+}
+
+// Empty when no command reached the station between an answered command and the end of its answer
+// (the k-th answer belongs to the k-th answered command), else which one did.
+QString commandInsideAnAnswer(const CommandStationModel &model)
+{
+    const auto &commands = model.commands();
+    const auto &replies = model.replies();
+    qsizetype k = 0;
+    for (qsizetype i = 0; i + 1 < commands.size(); ++i) {
+        if (!kAnswered.contains(commands.at(i).name))
+            continue;
+        if (k >= replies.size())
+            break;
+        const qint64 answeredAt = replies.at(k++).atMs;
+        if (commands.at(i + 1).atMs < answeredAt)
+            return u"%1 at %2 ms, inside the answer to %3 (%4 ms)"_s.arg(
+                commands.at(i + 1).name, QString::number(commands.at(i + 1).atMs), commands.at(i).name,
+                QString::number(answeredAt));
+    }
+    return {};
+}
+
+QStringList statusRows(StatusIB &window)
+{
+    QStringList out;
+    auto *grid = ctl<Grid>(&window, u"grdIB"_s);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << grid->value(r, 1).toString();
+    return out;
+}
+
+// A control as the user works it: a button or box clicked, a slider moved a step, a menu item chosen.
+// Nothing happens to a control that is off.
+bool enabledNow(QObject *control)
+{
+    if (auto *action = qobject_cast<QAction *>(control))
+        return action->isEnabled();
+    return static_cast<QWidget *>(control)->isEnabled();
+}
+
+void work(QObject *control)
+{
+    if (auto *action = qobject_cast<QAction *>(control))
+        action->trigger();
+    else if (auto *slider = qobject_cast<QSlider *>(control)) {
+        if (slider->isEnabled())
+            slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    } else
+        static_cast<QAbstractButton *>(control)->click();
+}
+
+// One station window set up for the sweep: the command that starts its wait, and when in that wait the
+// user clicks.
+struct SweepWindow
+{
+    QPointer<QWidget> window;
+    std::function<void()> start;
+};
+
+SweepWindow openSweepWindow(const QString &wait, CommandStationModel &model)
+{
+    SweepWindow run;
+    if (wait.startsWith(u"status"_s)) {
+        auto *status = new StatusIB;
+        run.window = status;
+        auto *start = ctl<QPushButton>(status, u"btnStart"_s);
+        if (wait == u"status, the power byte's turn after a silent query"_s) {
+            model.switches.silent = true;
+            run.start = [status, start] {
+                start->click();
+                ctl<QPushButton>(status, u"btnPower_1"_s)->click();
+            };
+        } else {
+            model.switches.replyDelayMs = wait.endsWith(u"pause"_s) ? 0 : 1500;
+            run.start = [start] { start->click(); };
+        }
+    } else if (wait.startsWith(u"IB"_s)) {
+        auto *ib = new ZentraleIB;
+        run.window = ib;
+        model.switches.replyDelayMs = 1500;
+        ctl<QLineEdit>(ib, u"txtAdresse"_s)->setText(u"3"_s);
+        ctl<QLineEdit>(ib, u"txtEinzelnCV"_s)->setText(u"3"_s);
+        ctl<QLineEdit>(ib, u"txtEinzelnSchreiben"_s)->setText(u"12"_s);
+        auto *grid = ctl<Grid>(ib, u"grdCVs"_s);
+        setCell(grid, 0, 0, u"1"_s);
+        setCell(grid, 1, 0, u"29"_s);
+        setCell(grid, 2, 0, u"8"_s);
+        grid->setCurrentRow(0);
+        QString start = u"btnEinzelnLesen"_s;
+        if (wait.contains(u"list read"_s))
+            start = u"btnMehrereLesen"_s;
+        else if (wait.contains(u"write"_s))
+            start = u"btnEinzelnSchreiben"_s;
+        if (wait.contains(u"panel"_s)) {
+            run.start = [ib] {
+                ctl<QCheckBox>(ib, u"chkFunctions_1"_s)->click();
+                ctl<QCheckBox>(ib, u"chkFunctions_2"_s)->click();
+            };
+        } else {
+            run.start = [ib, start] { ctl<QPushButton>(ib, start)->click(); };
+        }
+    } else if (wait.startsWith(u"MM"_s)) {
+        auto *mm = new ZentraleMM;
+        run.window = mm;
+        model.ctsLowAfterResetMs = 2500;
+        model.switches.replyDelayMs = 1500;
+        ctl<QToolButton>(mm, u"btnUnit_2"_s)->click();
+        ctl<QListWidget>(mm, u"lstRegister"_s)->setCurrentRow(0);
+        ctl<QLineEdit>(mm, u"txtWert"_s)->setText(u"24"_s);
+        run.start = [mm] { ctl<QPushButton>(mm, u"btnSchreiben"_s)->click(); };
+    } else if (wait.startsWith(u"MasterControl"_s)) {
+        auto *mc = new MasterControl;
+        run.window = mc;
+        model.switches.replyDelayMs = 1500;
+        model.locomotiveList = {"3, 28, DCC, A"};
+        run.start = [mc] { ctl<QPushButton>(mc, u"btnMCAuslesen"_s)->click(); };
+    } else if (wait.startsWith(u"CV table"_s)) {
+        Uebergabe[1] = 7;
+        auto *decoder = new LokomotivenDecoder;
+        run.window = decoder;
+        model.switches.replyDelayMs = 1500;
+        decoder->grdCV()->setCurrentRow(0);
+        const QString item = wait.contains(u"all"_s) ? u"mnuIB_alleSchreiben"_s : u"mnuIB_aktCVeinlesen"_s;
+        run.start = [decoder, item] { decoder->findChild<QAction *>(item)->trigger(); };
+    } else {
+        LokID = 0;
+        auto *details = new LokomotivenDetails;
+        run.window = details;
+        model.switches.replyDelayMs = 1500;
+        run.start = [details] { details->findChild<QAction *>(u"mnuMC"_s)->trigger(); };
+    }
+    run.window->setAttribute(Qt::WA_DeleteOnClose);
+    run.window->show();
+    return run;
+}
+
+struct SweepResult
+{
+    bool enabledBefore = false;
+    bool enabledAtClick = false;
+    bool enabledAfter = false;
+    QStringList commands;
+    QString inside;
+};
+
+} // namespace
+
+class TestClicksInWaits : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void statusClicks_data();
+    void statusClicks();
+    void lesenWhileAPanelCommandWaits();
+    void everyControlInEveryWait_data();
+    void everyControlInEveryWait();
+
+private:
+    SweepResult sweep(const QString &wait, qint64 clickAtMs, const QString &control, bool click);
+};
+
+void TestClicksInWaits::statusClicks_data()
+{
+    QTest::addColumn<bool>("silent");       // else every answer comes half a second late
+    QTest::addColumn<QStringList>("clicks"); // "ms:control", from the start of the query (silent: its end)
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<bool>("power");        // the station's, at the end (on before)
+    QTest::addColumn<bool>("read");         // the query showed the version
+    const QStringList query{u"XV"_s, u"XY"_s, u"XB"_s};
+    const QStringList options(7, u"Sonderoption"_s);
+    QTest::newRow("power off during the query")
+        << false << QStringList{u"300:btnPower_1"_s}
+        << (QStringList{u"XV"_s, u"PowerOff"_s, u"XY"_s, u"XB"_s} + options) << false << true;
+    QTest::newRow("power off, and on in the query's pause")
+        << false << QStringList{u"300:btnPower_1"_s, u"2200:btnPower_0"_s}
+        << (QStringList{u"XV"_s, u"PowerOff"_s, u"XY"_s, u"XB"_s, u"PowerOn"_s} + options) << true << true;
+    QTest::newRow("reset during the query ends it")
+        << false << QStringList{u"300:btnReset"_s} << QStringList{u"XV"_s, u"X@@"_s} << false << false;
+    QTest::newRow("power off, then the reset, during the query")
+        << false << QStringList{u"300:btnPower_1"_s, u"700:btnReset"_s}
+        << QStringList{u"XV"_s, u"PowerOff"_s, u"XY"_s, u"X@@"_s} << false << true;
+    QTest::newRow("after a silent query: off, on")
+        << true << QStringList{u"0:btnPower_1"_s, u"500:btnPower_0"_s}
+        << QStringList{u"XV"_s, u"PowerOff"_s, u"PowerOn"_s} << true << false;
+    QTest::newRow("after a silent query: off, on, reset")
+        << true << QStringList{u"0:btnPower_1"_s, u"500:btnPower_0"_s, u"1000:btnReset"_s}
+        << QStringList{u"XV"_s, u"PowerOff"_s, u"PowerOn"_s, u"X@@"_s} << false << false;
+    QTest::newRow("after a silent query: on, off")
+        << true << QStringList{u"0:btnPower_0"_s, u"500:btnPower_1"_s}
+        << QStringList{u"XV"_s, u"PowerOn"_s, u"PowerOff"_s} << false << false;
+}
+
+// "Power on", "Power off" and "Reset / Kaltstart" act during a query: their bytes go out between the
+// query's commands, a reset ends the query, and after a query the station left unanswered every click
+// sends its byte, in the order clicked, so the station ends as the last click set it.
+void TestClicksInWaits::statusClicks()
+{
+    QFETCH(bool, silent);
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, commands);
+    QFETCH(bool, power);
+    QFETCH(bool, read);
+    Bench bench;
+    CommandStationModel &model = bench.station.station.model();
+    model.power = true;
+    model.specialOptions[663] = 1;
+    model.switches.silent = silent;
+    model.switches.replyDelayMs = silent ? 0 : 500;
+    StatusIB status;
+    QList<qint64> clickedAt;
+    const auto schedule = [&](qint64 from) {
+        for (const QString &click : std::as_const(clicks)) {
+            const qint64 at = click.section(u':', 0, 0).toLongLong();
+            const QString name = click.section(u':', 1);
+            if (silent && at == 0)
+                continue;
+            bench.station.clock.scheduleAt(from + at, [&, name] {
+                clickedAt << bench.station.clock.monotonicMs();
+                QVERIFY(ctl<QPushButton>(&status, name)->isEnabled());
+                ctl<QPushButton>(&status, name)->click();
+            });
+        }
+    };
+    if (!silent)
+        schedule(0);
+    ctl<QPushButton>(&status, u"btnStart"_s)->click();
+    if (silent) {
+        QCOMPARE(bench.dialogs.messages().size(), 1);
+        QCOMPARE(bench.dialogs.messages().at(0).text, kIntelliBoxSilent);
+        schedule(bench.station.clock.monotonicMs());
+        ctl<QPushButton>(&status, clicks.at(0).section(u':', 1))->click();
+    } else {
+        QVERIFY(bench.dialogs.messages().isEmpty());
+    }
+    // What is still queued goes from the event loop.
+    QCoreApplication::processEvents();
+    QCOMPARE(clickedAt.size(), silent ? clicks.size() - 1 : clicks.size());
+    QCOMPARE(commandNames(model), commands);
+    const QString inside = commandInsideAnAnswer(model);
+    QVERIFY2(inside.isEmpty(), qPrintable(inside));
+    QCOMPARE(model.power, power);
+    QCOMPARE(statusRows(status).at(0).isEmpty(), !read);
+    QVERIFY(ctl<QPushButton>(&status, u"btnStart"_s)->isEnabled());
+}
+
+// A slow IntelliBox: F1, F2 (waiting for F1's answer), and "lesen" with a new CV number meanwhile. "lesen"
+// is off while the panel's command waits; once it is through, the read shows the new CV's value.
+void TestClicksInWaits::lesenWhileAPanelCommandWaits()
+{
+    Bench bench;
+    CommandStationModel &model = bench.station.station.model();
+    model.switches.replyDelayMs = 3000;
+    model.cvs[3] = 47;
+    model.cvs[8] = 97;
+    ZentraleIB ib;
+    ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
+    auto *cv = ctl<QLineEdit>(&ib, u"txtEinzelnCV"_s);
+    auto *lesen = ctl<QPushButton>(&ib, u"btnEinzelnLesen"_s);
+    auto *wert = ctl<QLabel>(&ib, u"lblEinzelnWert"_s);
+    cv->setText(u"3"_s);
+    lesen->click();
+    QCOMPARE(wert->text(), u"47"_s);
+    model.clearLogs();
+
+    ctl<QCheckBox>(&ib, u"chkFunctions_1"_s)->click();
+    bool enabledAtClick = true;
+    const qint64 from = bench.station.clock.monotonicMs();
+    bench.station.clock.scheduleAt(from + 1000, [&] {
+        cv->setText(u"8"_s);
+        enabledAtClick = lesen->isEnabled();
+        lesen->click();
+    });
+    ctl<QCheckBox>(&ib, u"chkFunctions_2"_s)->click();
+    QCoreApplication::processEvents();
+    if (enabledAtClick) {
+        // Taken at its turn, after the panel's command.
+        QCOMPARE(commandNames(model), (QStringList{u"XF"_s, u"XF"_s, u"XPTRD"_s, u"XPT0"_s}));
+        QCOMPARE(wert->text(), u"97"_s);
+    } else {
+        QCOMPARE(commandNames(model), (QStringList{u"XF"_s, u"XF"_s}));
+        QVERIFY(lesen->isEnabled());
+        lesen->click();
+        QCOMPARE(wert->text(), u"97"_s);
+    }
+    QCOMPARE(cv->text(), u"8"_s);
+    const QString inside = commandInsideAnAnswer(model);
+    QVERIFY2(inside.isEmpty(), qPrintable(inside));
+    QVERIFY(bench.dialogs.messages().isEmpty());
+}
+
+SweepResult TestClicksInWaits::sweep(const QString &wait, qint64 clickAtMs, const QString &controlName, bool click)
+{
+    WindowFixture fixture(WindowFixture::Options{.scriptedDialogs = true});
+    fixture.db().execute(
+        u"DELETE FROM Lokomotiven; DELETE FROM Protokolle; DELETE FROM Decoder;"
+        "INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, digAdr, Decoder) VALUES (5, 1, 'V 200', '3', '7');"
+        "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (7, 'DCC 28', 0);"
+        "INSERT INTO Decoder (ID, CV, aktuell, DelMark) VALUES (7, 1, '3', 0), (7, 29, '6', 0)"_s);
+    StationFixture station(wait.startsWith(u"MasterControl"_s) || wait.startsWith(u"locomotive"_s)
+                               ? Type::MasterControl
+                               : Type::IntelliBox);
+    CommandStationModel &model = station.station.model();
+    model.specialOptions[663] = 1;
+    SweepWindow run = openSweepWindow(wait, model);
+    QObject *control = run.window->findChild<QObject *>(controlName);
+    if (!control)
+        qFatal("control %s missing", qPrintable(controlName));
+    SweepResult result;
+    result.enabledBefore = enabledNow(control);
+    const qint64 from = station.clock.monotonicMs();
+    station.clock.scheduleAt(from + clickAtMs, [&] {
+        result.enabledAtClick = enabledNow(control);
+        if (click)
+            work(control);
+    });
+    run.start();
+    // The click came in the wait; what it queued goes from the event loop.
+    if (station.clock.monotonicMs() < from + clickAtMs)
+        qFatal("the wait ended before the click");
+    QCoreApplication::processEvents();
+    result.enabledAfter = enabledNow(control);
+    result.commands = commandNames(model);
+    result.inside = commandInsideAnAnswer(model);
+    if (run.window)
+        run.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
+}
+
+void TestClicksInWaits::everyControlInEveryWait_data()
+{
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<qint64>("clickAtMs");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("command"); // what the control sends, as the station names it
+    const QList<std::pair<QString, QString>> status{{u"btnStart"_s, u"XV"_s},
+                                                    {u"btnPower_0"_s, u"PowerOn"_s},
+                                                    {u"btnPower_1"_s, u"PowerOff"_s},
+                                                    {u"btnReset"_s, u"X@@"_s}};
+    const QList<std::pair<QString, QString>> panel{{u"btnAnfahren"_s, u"Fahrbefehl"_s},
+                                                   {u"btnStop"_s, u"Fahrbefehl"_s},
+                                                   {u"btnFahrtrichtungswechsel"_s, u"Fahrbefehl"_s},
+                                                   {u"chkFunktion"_s, u"Fahrbefehl"_s},
+                                                   {u"sldFahrstufen"_s, u"Fahrbefehl"_s}};
+    QList<std::pair<QString, QString>> ib{{u"btnEinzelnLesen"_s, u"XPTRD"_s},
+                                          {u"btnEinzelnSchreiben"_s, u"XPTWD"_s},
+                                          {u"btnMehrereLesen"_s, u"XPTRD"_s},
+                                          {u"btnMehrereSchreiben_1"_s, u"XPTWD"_s},
+                                          {u"btnFahrtrichtung_0"_s, u"XL"_s},
+                                          {u"btnFahrtrichtung_1"_s, u"XL"_s},
+                                          {u"chkFunctions_3"_s, u"XF"_s}};
+    ib += panel;
+    QList<std::pair<QString, QString>> mm{{u"btnSchreiben"_s, u"X@@"_s}};
+    mm += panel;
+    const QList<std::pair<QString, QString>> mc{{u"btnMCAuslesen"_s, u"XLOCDUMP"_s},
+                                                {u"mnuPopUpMC_auslesen"_s, u"XLOCDUMP"_s}};
+    const QList<std::pair<QString, QString>> cvTable{{u"mnuIB_aktCVeinlesen"_s, u"XPTRD"_s},
+                                                     {u"mnuIB_aktCVschreiben"_s, u"XPTWD"_s},
+                                                     {u"mnuIB_alleLesen"_s, u"XPTRD"_s},
+                                                     {u"mnuIB_alleSchreiben"_s, u"XPTWD"_s}};
+    const QList<std::pair<QString, QString>> details{{u"mnuMC"_s, u"XLOCADD"_s}};
+    const QList<std::tuple<QString, qint64, QList<std::pair<QString, QString>>>> waits{
+        {u"status, the wait for the version"_s, 700, status},
+        {u"status, the query's pause"_s, 500, status},
+        {u"status, the wait for a special option"_s, 6000, status},
+        {u"status, the power byte's turn after a silent query"_s, 10500, status},
+        {u"IB, a single read"_s, 700, ib},
+        {u"IB, XPT0 after a single write"_s, 2000, ib},
+        {u"IB, a list read"_s, 2000, ib},
+        {u"IB, a panel command's turn"_s, 500, ib},
+        // The IntelliBox sequence: a pause, the reset at 1 s, its CTS wait from 2 s, "XPT1" at 4.5 s and
+        // its answer from 5.5 s, drive commands, "XPT0" at 8 s.
+        {u"MM, the first pause"_s, 500, mm},
+        {u"MM, the reset's CTS wait"_s, 2500, mm},
+        {u"MM, the wait for XPT1's answer"_s, 5700, mm},
+        {u"MM, XPT0's pause"_s, 9000, mm},
+        {u"MasterControl, the list read"_s, 700, mc},
+        {u"CV table, reading the current CV"_s, 700, cvTable},
+        {u"CV table, writing all, the pause before a CV"_s, 500, cvTable},
+        {u"locomotive details, the MasterControl transfer"_s, 700, details},
+    };
+    for (const auto &[wait, at, controls] : waits) {
+        for (const auto &[control, command] : controls)
+            QTest::addRow("%s: %s", qPrintable(wait), qPrintable(control)) << wait << at << control << command;
+    }
+}
+
+// Every station window, in each of its waits, every control that sends a command clicked: it was off
+// (and comes back afterwards), or its command reached the station, at its turn.
+void TestClicksInWaits::everyControlInEveryWait()
+{
+    QFETCH(QString, wait);
+    QFETCH(qint64, clickAtMs);
+    QFETCH(QString, control);
+    QFETCH(QString, command);
+    const SweepResult without = sweep(wait, clickAtMs, control, false);
+    const SweepResult with = sweep(wait, clickAtMs, control, true);
+    QVERIFY2(without.inside.isEmpty(), qPrintable(without.inside));
+    QVERIFY2(with.inside.isEmpty(), qPrintable(with.inside));
+    QCOMPARE(with.enabledAfter, with.enabledBefore);
+    if (!with.enabledAtClick)
+        return;
+    QVERIFY2(with.commands.count(command) > without.commands.count(command),
+             qPrintable(u"clicked: "_s + with.commands.join(u' ') + u"; not clicked: "_s + without.commands.join(u' ')));
+}
+
+QTEST_MAIN(TestClicksInWaits)
+#include "tst_clicks_in_waits.moc"
