@@ -41,6 +41,13 @@ includes() {
             if ($quote eq "\"" && $name !~ m{^[A-Za-z_]+/} ) {
                 (my $dir = $file) =~ s{/?[^/]*$}{};
                 @parts = split m{/}, "$dir/$name";
+                # Not beside the including file: the compiler can only find it through an include path a
+                # CMakeLists.txt added, so it is judged as the floor folder that holds it.
+                if (!-e "$root/$dir/$name") {
+                    for my $floor (sort keys %floors) {
+                        if (-e "$root/$floor/$name") { @parts = ($floor, split m{/}, $name); last; }
+                    }
+                }
             } else {
                 @parts = split m{/}, $name;
             }
@@ -56,12 +63,26 @@ includes() {
     ' "$root" "platform kit stations app $subsystems"
 }
 
-# Prints the libraries a folder's library links as "file:line: library", one a line; a call may run over
-# several lines up to its closing parenthesis.
+# The build files that can link or give include paths to a library: its own folder's and every other
+# one the build reads (the top level, cmake/, the tests, the benchmarks), as paths from the source folder.
+build_files() {
+    printf '%s\n' "${build_file_list[@]}"
+}
+mapfile -t build_file_list < <(cd "$root" && find . \( -path './.*' -o -name 'build*' \) -prune -o \
+    \( -name CMakeLists.txt -o -name '*.cmake' \) -type f -print | sed 's|^\./||' | sort)
+
+# Prints the libraries a folder's library links as "file:line: library", one a line, wherever the link is
+# written; a call may run over several lines up to its closing parenthesis.
 links() {
-    local file="$root/$1/CMakeLists.txt"
-    [ -f "$file" ] || return 0
-    awk -v lib="$1" -v file="$1/CMakeLists.txt" '
+    local file
+    build_files | while IFS= read -r file; do
+        links_in "$1" "$file"
+    done
+}
+
+links_in() {
+    local file="$root/$2"
+    awk -v lib="$1" -v file="$2" '
         !open && $0 ~ "^[[:space:]]*(trassenhof_library|target_link_libraries)[[:space:]]*\\([[:space:]]*" lib "([[:space:]]|\\)|$)" {
             open = 1; start = NR; call = ""
         }
@@ -116,6 +137,19 @@ for folder in platform kit stations app $subsystems; do
     check "$folder" includes
     check "$folder" links
 done
+
+# Only the source folder is on a library's include path (trassenhof_library sets it): an include path
+# added to one would let it include a header by a name the checks above cannot resolve.
+while IFS= read -r file; do
+    awk -v file="$file" -v libs="platform kit stations app $subsystems" '
+        BEGIN { n = split(libs, l, " "); for (i = 1; i <= n; ++i) floor[l[i]] = 1 }
+        /^[[:space:]]*include_directories[[:space:]]*\(/ { print "layering: " file ":" NR ": include_directories adds an include path to every library"; bad = 1 }
+        /^[[:space:]]*target_include_directories[[:space:]]*\(/ {
+            line = $0; sub(/^[^(]*\([[:space:]]*/, "", line); split(line, words, /[[:space:])]+/)
+            if (words[1] in floor) { print "layering: " file ":" NR ": adds an include path to " words[1]; bad = 1 }
+        }
+        END { exit bad }' "$root/$file" || status=1
+done < <(build_files)
 
 [ $status -eq 0 ] && echo "layering: no include or link crosses a floor"
 exit $status

@@ -16,6 +16,8 @@ fresh_copy() {
     for folder in $folders; do
         [ -d "$root/$folder" ] && cp -r "$root/$folder" "$work/src/"
     done
+    cp "$root/CMakeLists.txt" "$work/src/"
+    cp -r "$root/cmake" "$work/src/"
 }
 
 # expect_refused <name> <file> <line to add> <text the refusal names>
@@ -59,5 +61,12 @@ expect_refused "a link over several lines" kit/CMakeLists.txt 'target_link_libra
     PUBLIC app)' "kit/CMakeLists.txt"
 expect_refused "a subsystem links another" wagons/CMakeLists.txt 'target_link_libraries(wagons PRIVATE locomotives)' \
     "wagons/CMakeLists.txt"
+expect_refused "the kit linked to the shell from the top level" CMakeLists.txt 'target_link_libraries(kit PUBLIC app)' \
+    "CMakeLists.txt"
+expect_refused "an include path added to a library" kit/CMakeLists.txt \
+    'target_include_directories(kit PRIVATE ${CMAKE_SOURCE_DIR}/app)' "adds an include path to kit"
+expect_refused "an include path added to every library" CMakeLists.txt 'include_directories(app)' \
+    "include_directories adds an include path"
+expect_refused "the shell included through an added include path" kit/forms.cpp '#include "state.h"' "kit/forms.cpp"
 
 exit $((failures > 0))
