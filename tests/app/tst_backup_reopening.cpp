@@ -5,6 +5,8 @@
 // database: that is reported, and every window and command that needs the database says so and opens
 // nothing. The reopening's attempts and pauses run on virtual time.
 
+#include "window_roads.h"
+
 #include "all_windows.h"
 #include "app/backup.h"
 #include "app/config.h"
@@ -42,6 +44,23 @@ QStringList shown(const ScriptedDialogs &dialogs)
     for (const MessageBoxRequest &box : dialogs.messages())
         list << box.title + u" | "_s + box.text;
     return list;
+}
+
+// The peer's next line. A save of 400 rows through a tiny cache writes the file page by page, which
+// takes a while on a busy disk: it is waited for longer than one reading of the line allows.
+QString lineOf(PeerProcess &peer)
+{
+    QString line;
+    for (int attempt = 0; attempt < 9 && line.isEmpty(); ++attempt)
+        line = peer.nextLine();
+    return line;
+}
+
+// Lets the peer commit its save; its answer once it has.
+QString release(PeerProcess &peer)
+{
+    const QString line = peer.goOn();
+    return line.isEmpty() ? lineOf(peer) : line;
 }
 
 QString central(const QString &text) { return kCentralErrorCaption + u" | "_s + text; }
@@ -113,10 +132,10 @@ void TestBackupReopening::reopeningWaitsForTheSave()
     QFETCH(qint64, releasedAfter);
     QFETCH(bool, open);
     PeerProcess peer({m_fixture->databaseFolder(), u"hold"_s});
-    QCOMPARE(peer.nextLine(), u"stopped"_s);
+    QCOMPARE(lineOf(peer), u"stopped"_s);
     // Virtual time stands still while the copy waits: the reopening begins at 0.
     QString released;
-    m_clock->scheduleAt(releasedAfter, [&] { released = peer.goOn(); });
+    m_clock->scheduleAt(releasedAfter, [&] { released = release(peer); });
 
     QVERIFY(!subDatensicherung(applicationEnvironment()));
     QCOMPARE(currentConfiguration().LetzteDatensicherung, u"24. Dez 2004"_s);
@@ -132,7 +151,7 @@ void TestBackupReopening::reopeningWaitsForTheSave()
         QCOMPARE(shown(m_fixture->dialogs()), QStringList({central(kLocked), central(kLocked)}));
         QVERIFY(!databaseIsOpen());
         QCOMPARE(m_clock->monotonicMs(), qint64(kReopenWaitMs));
-        QCOMPARE(peer.goOn(), u"done"_s);
+        QCOMPARE(release(peer), u"done"_s);
     }
 }
 
@@ -170,11 +189,11 @@ void TestBackupReopening::windowsAfterAFailedReopening()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     {
         PeerProcess peer({m_fixture->databaseFolder(), u"hold"_s});
-        QCOMPARE(peer.nextLine(), u"stopped"_s);
+        QCOMPARE(lineOf(peer), u"stopped"_s);
         window.menuAction(u"mnuDatenbank_Datensicherung"_s)->trigger();
         QCOMPARE(shown(m_fixture->dialogs()), QStringList({central(kLocked), central(kLocked)}));
         QVERIFY(!databaseIsOpen());
-        QCOMPARE(peer.goOn(), u"done"_s);
+        QCOMPARE(release(peer), u"done"_s);
     }
     // The menu stays enabled: the backup is the way back to the database.
     QVERIFY(window.databaseMenuEnabled());
@@ -200,7 +219,10 @@ void TestBackupReopening::windowsAfterAFailedReopening()
     };
     for (const Road &road : roads) {
         m_fixture->dialogs().clear();
+        // A window that opens all the same is closed at once, so that the test fails rather than waits.
+        const windowRoads::Closer closer(road.window);
         road.go();
+        QVERIFY2(!closer.shown(), road.name);
         QVERIFY2(shown(m_fixture->dialogs()) == QStringList{central(kNotOpen)},
                  qPrintable(QString::fromUtf8(road.name) + u": "_s + shown(m_fixture->dialogs()).join(u"; "_s)));
         QVERIFY2(!WindowRegistry::instance().openWindow(road.window), road.name);
