@@ -3,12 +3,15 @@
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/shell_environment.h"
+#include "kit/hourglass.h"
+#include "platform/busy_wait.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/files.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +37,29 @@ void copyReplacing(const QString &source, const QString &target,
         if (leftover.match(name).hasMatch())
             folder.remove(name);
     copy(source, target);
+}
+
+// A save of another instance may hold the file longer than the engine waits for it; the database is
+// tried again until the save is done, within kReopenWaitMs. Each attempt waits only briefly itself, so
+// that the pauses between them count the time.
+void reopen(ShellEnvironment &environment, const QString &database)
+{
+    constexpr int attemptWaitMs = 100;
+    constexpr int pauseMs = 1000;
+    std::optional<BusyPointer> busy;
+    for (qint64 waited = 0;; waited += pauseMs) {
+        try {
+            const BusyWait brief(attemptWaitMs);
+            environment.openDatabase(database);
+            return;
+        } catch (const AppError &error) {
+            if (error.number() != DbErrorNumber::Locked || waited >= kReopenWaitMs)
+                throw;
+        }
+        if (!busy)
+            busy.emplace(QApplication::activeWindow());
+        appClock().pause(pauseMs);
+    }
 }
 
 } // namespace
@@ -86,7 +112,7 @@ bool subDatensicherung(ShellEnvironment &environment)
     // After a copy the connection is opened again; a failed backup leaves it as it found it. A reopen
     // that fails is reported once and counts as a failed backup.
     if ((copied || wasOpen)
-        && !runGuarded([&] { environment.openDatabase(database); }))
+        && !runGuarded([&] { reopen(environment, database); }))
         return false;
     if (!copied)
         return false;

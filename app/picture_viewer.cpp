@@ -242,5 +242,6 @@ bool openPictureViewer(const QString &path, QWidget *opener, const QString &capt
 
 void registerPictureViewer()
 {
-    WindowRegistry::instance().add(kAbbildung, [](QWidget *parent) -> QWidget * { return new Abbildung(parent); });
+    WindowRegistry::instance().add(kAbbildung, [](QWidget *parent) -> QWidget * { return new Abbildung(parent); },
+                                   WindowRegistry::WithoutDatabase::Opens);
 }

@@ -479,7 +479,7 @@ void registerPrintWindows()
 {
     WindowRegistry::instance().add(kPrinters, [](QWidget *parent) -> QWidget * {
         return new Printers(appPrinter(), printerSystem(), parent);
-    });
+    }, WindowRegistry::WithoutDatabase::Opens);
 }
 
 bool printDialog(QWidget *opener, int orientation)

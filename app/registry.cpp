@@ -2,6 +2,7 @@
 
 #include "app/errors.h"
 #include "platform/binding.h"
+#include "platform/current_database.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -12,7 +13,11 @@ WindowRegistry &WindowRegistry::instance()
     return registry;
 }
 
-void WindowRegistry::add(const QString &name, Factory factory) { m_factories[name] = std::move(factory); }
+void WindowRegistry::add(const QString &name, Factory factory, WithoutDatabase withoutDatabase)
+{
+    m_factories[name] = std::move(factory);
+    m_withoutDatabase[name] = withoutDatabase;
+}
 
 bool WindowRegistry::has(const QString &name) const { return m_factories.count(name) > 0; }
 
@@ -44,6 +49,7 @@ QList<QWidget *> WindowRegistry::openModelessWindows() const
 void WindowRegistry::clear()
 {
     m_factories.clear();
+    m_withoutDatabase.clear();
     m_open.clear();
     m_modal.clear();
     m_observer = nullptr;
@@ -55,6 +61,11 @@ bool WindowRegistry::open(const QString &name, bool modal, QWidget *opener)
         return true;
     const auto factory = m_factories.find(name);
     if (factory == m_factories.end())
+        return false;
+    // Asked before the window is made: a window on the collection that is made without it fails in
+    // places of its own, some of them silently, and would stand empty.
+    if (m_withoutDatabase[name] == WithoutDatabase::Refused
+        && !runGuarded([] { currentDatabase(); }))
         return false;
     // The window may show a record another window holds an edit of: the edit is stored first. One that
     // cannot be stored was reported, and the window does not open over it.

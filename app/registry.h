@@ -28,9 +28,14 @@ public:
     // "handled": the window is not opened.
     using Observer = std::function<bool(const QString &name, bool modal)>;
 
+    // Whether a window opens while no database is open (a reopening after a backup failed, a file that
+    // would not open at start). Most windows show the collection and are then refused with the
+    // connection's error before they are made; the few that do without it say so where they register.
+    enum class WithoutDatabase { Refused, Opens };
+
     static WindowRegistry &instance();
 
-    void add(const QString &name, Factory factory);
+    void add(const QString &name, Factory factory, WithoutDatabase withoutDatabase = WithoutDatabase::Refused);
     bool has(const QString &name) const;
     // Every registered name, sorted.
     QStringList names() const;
@@ -52,6 +57,7 @@ public:
 
 private:
     std::map<QString, Factory> m_factories;
+    std::map<QString, WithoutDatabase> m_withoutDatabase;
     std::map<QString, QPointer<QWidget>> m_open;
     std::map<QString, bool> m_modal;
     Observer m_observer;

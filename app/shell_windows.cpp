@@ -10,8 +10,10 @@ using namespace Qt::StringLiterals;
 
 void registerShellWindows(WindowRegistry &registry)
 {
-    registry.add(kInfo, [](QWidget *parent) -> QWidget * { return new Info(parent); });
-    registry.add(kNotizen, [](QWidget *parent) -> QWidget * { return new Notizen(parent); });
+    registry.add(kInfo, [](QWidget *parent) -> QWidget * { return new Info(parent); },
+                 WindowRegistry::WithoutDatabase::Opens);
+    registry.add(kNotizen, [](QWidget *parent) -> QWidget * { return new Notizen(parent); },
+                 WindowRegistry::WithoutDatabase::Opens);
     registerPrintWindows();
     registerSharedDialogs();
 }

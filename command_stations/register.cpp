@@ -11,9 +11,12 @@ using namespace Qt::StringLiterals;
 
 void registerCommandStationWindows(WindowRegistry &registry)
 {
-    registry.add(kZentraleIB, [](QWidget *parent) -> QWidget * { return new ZentraleIB(parent); });
-    registry.add(kZentraleMM, [](QWidget *parent) -> QWidget * { return new ZentraleMM(parent); });
+    registry.add(kZentraleIB, [](QWidget *parent) -> QWidget * { return new ZentraleIB(parent); },
+                 WindowRegistry::WithoutDatabase::Opens);
+    registry.add(kZentraleMM, [](QWidget *parent) -> QWidget * { return new ZentraleMM(parent); },
+                 WindowRegistry::WithoutDatabase::Opens);
     registry.add(kMasterControl, [](QWidget *parent) -> QWidget * { return new MasterControl(parent); });
     registry.add(kAdressen, [](QWidget *parent) -> QWidget * { return new Adressen(parent); });
-    registry.add(kStatusIB, [](QWidget *parent) -> QWidget * { return new StatusIB(parent); });
+    registry.add(kStatusIB, [](QWidget *parent) -> QWidget * { return new StatusIB(parent); },
+                 WindowRegistry::WithoutDatabase::Opens);
 }

@@ -8,6 +8,7 @@
 #include "app/services.h"
 #include "app/state.h"
 #include "inventories/repair_locomotive.h"
+#include "platform/current_database.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/grid.h"
@@ -193,7 +194,7 @@ void Reparaturen::showLocomotive()
         m_lblLoknummer->clear();
     };
     const std::optional<RepairLocomotive> locomotive =
-        repairLocomotive(*m_Data->database(), rows->value(u"ID"_s), currentConfiguration().PfadAbbildungen);
+        repairLocomotive(openDatabase(m_Data->database()), rows->value(u"ID"_s), currentConfiguration().PfadAbbildungen);
     if (!locomotive) {
         clear();
         return;

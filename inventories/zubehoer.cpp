@@ -11,6 +11,7 @@
 #include "app/services.h"
 #include "app/state.h"
 #include "inventories/zubehoer_print.h"
+#include "platform/current_database.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/files.h"
@@ -183,7 +184,7 @@ void Zubehoer::DBTabelle_AfterColUpdate(int row)
     });
     m_writingTotal = false;
     runIgnoringErrors("sums that cannot be read keep their last figures", [&] {
-        Database &db = *m_Data->database();
+        Database &db = openDatabase(m_Data->database());
         m_DBTabelle->setFooterText(Stueck, textOf(db.scalar(u"SELECT SUM(Stueck) FROM Zubehoer"_s)));
         m_DBTabelle->setFooterText(
             Gesamtpreis, DataBinding::formatValue(db.scalar(u"SELECT SUM(Gesamtpreis) FROM Zubehoer"_s), u"###,##0.00"_s));

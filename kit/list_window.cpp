@@ -6,6 +6,7 @@
 #include "kit/list_commands.h"
 #include "kit/menu_bar.h"
 #include "kit/menus.h"
+#include "platform/current_database.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/error_guard.h"
@@ -84,7 +85,7 @@ void ListWindow::fillFilterMenus()
     std::optional<QHash<QString, QStringList>> values;
     m_filterMenus->fill([&](const QString &field) -> std::optional<QStringList> {
         if (!values)
-            values = m_list->queries().distinctValues(*m_Data->database(), fields);
+            values = m_list->queries().distinctValues(openDatabase(m_Data->database()), fields);
         const auto found = values->constFind(field);
         if (found == values->constEnd())
             return std::nullopt;
@@ -95,7 +96,7 @@ void ListWindow::fillFilterMenus()
 void ListWindow::fillValueList(int column, const QString &selectionTable)
 {
     QVector<GridValueItem> items;
-    const auto rs = m_Data->database()->openRecordset(u"SELECT Name FROM "_s + sqlName(selectionTable) + u" ORDER BY Name"_s);
+    const auto rs = openDatabase(m_Data->database()).openRecordset(u"SELECT Name FROM "_s + sqlName(selectionTable) + u" ORDER BY Name"_s);
     for (rs->moveFirst(); !rs->eof(); rs->moveNext())
         items.append({rs->value(0), textOf(rs->value(0))});
     GridColumn settings = m_DBTabelle->column(column);

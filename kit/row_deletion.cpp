@@ -1,5 +1,6 @@
 #include "kit/row_deletion.h"
 
+#include "platform/current_database.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -26,9 +27,9 @@ bool deleteChosenRows(Grid &grid, DataBinding &binding, const QList<int> &rows)
     // What is still being edited is written first, so the transaction holds nothing but the deletions.
     grid.commitEdit();
     binding.updateRecord();
-    const std::shared_ptr<Database> database = binding.database();
+    Database &database = openDatabase(binding.database());
     try {
-        Transaction transaction(*database);
+        Transaction transaction(database);
         const std::shared_ptr<Recordset> walker = recordset->clone();
         for (qint64 key : std::as_const(keys)) {
             walker->setBookmark(key);

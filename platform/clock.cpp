@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -94,4 +96,13 @@ void Clock::waitForEvents(qint64 untilMs)
     }
     // Blocks in the dispatcher until a timer, a device or the user brings an event, then handles it.
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void Clock::pause(qint64 ms)
+{
+    const QDeadlineTimer end(ms);
+    for (qint64 left = end.remainingTime(); left > 0; left = end.remainingTime()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 50)));
+    }
 }

@@ -24,6 +24,10 @@ public:
     // an event arrives or the monotonic clock reaches `untilMs` (no limit when negative). It never
     // spins: the thread blocks in the event dispatcher. A virtual clock jumps to the next due time.
     virtual void waitForEvents(qint64 untilMs);
+    // A pause of `ms` that takes no input from the user meanwhile (a click waits for its turn until the
+    // pause is over) but keeps the windows painted. A virtual clock moves on instead, running what falls
+    // due on the way.
+    virtual void pause(qint64 ms);
 };
 
 // The clock in use; the system clock unless a test installed another.

@@ -1,3 +1,4 @@
+#include "platform/busy_wait.h"
 #include "platform/database_internal.h"
 #include "platform/error_guard.h"
 #include "platform/files.h"
@@ -321,9 +322,12 @@ int reportStatement(unsigned kind, void *, void *statement, void *)
     return 0;
 }
 
+// How long a statement of this thread waits for another connection's write (BusyWait).
+thread_local int t_busyWaitMs = 5000;
+
 // Waits while another connection writes, as the engine's own timeout does (short naps growing to
-// 100 ms, 5 seconds in all), except for a file that another process is replacing: that one is given up
-// at once, since its writes would be lost with it.
+// 100 ms, 5 seconds in all unless a BusyWait says otherwise), except for a file that another process is
+// replacing: that one is given up at once, since its writes would be lost with it.
 int waitWhileBusy(void *connection, int count)
 {
     static constexpr int naps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
@@ -335,7 +339,7 @@ int waitWhileBusy(void *connection, int count)
         waited += naps[i];
     if (count >= napCount)
         waited += (count - napCount) * naps[napCount - 1];
-    if (waited >= 5000)
+    if (waited >= t_busyWaitMs)
         return 0;
     sqlite3_sleep(count < napCount ? naps[count] : naps[napCount - 1]);
     return 1;
@@ -462,6 +466,9 @@ void checkBoundWrites(DbConnection &conn, const QString &sql, const QVariantList
     }
 }
 } // namespace
+
+BusyWait::BusyWait(int ms) : m_previous(t_busyWaitMs) { t_busyWaitMs = ms; }
+BusyWait::~BusyWait() { t_busyWaitMs = m_previous; }
 
 Database::Database(const QString &path) : Database(path, false) {}
 

@@ -27,6 +27,7 @@ public:
     // next timer and `untilMs`. With neither, only a real event (a click, a real timer) can end the
     // pass, so it blocks for one.
     void waitForEvents(qint64 untilMs) override;
+    void pause(qint64 ms) override { advance(ms); }
 
     // Moves the clock forward, running every timer that falls due on the way in time order.
     void advance(qint64 ms);

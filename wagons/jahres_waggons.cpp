@@ -7,6 +7,7 @@
 #include "kit/menus.h"
 #include "app/services.h"
 #include "app/state.h"
+#include "platform/current_database.h"
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -128,8 +129,7 @@ void YearlyWagons::setOrder(const QString &index)
 {
     // The whole table in the index order; pending edits and appended rows are written before it is read.
     m_DBTabelle->commitEdit();
-    const std::shared_ptr<Database> database = m_Data->database();
-    m_Data->setRecordset(database->openTable(m_list.name, index));
+    m_Data->setRecordset(openDatabase(m_Data->database()).openTable(m_list.name, index));
 }
 
 bool YearlyWagons::event(QEvent *event)

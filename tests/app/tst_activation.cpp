@@ -94,7 +94,7 @@ void TestActivation::activationAfterModalWindowCloses()
         m_env->config.PiktogrammeAnzeigen = u"nein"_s;
         m_env->config.FarbeFenster = u"&H0000FF00&"_s;
         return closesAtOnce(m_env->log, u"frmKonfiguration"_s);
-    });
+    }, WindowRegistry::WithoutDatabase::Opens);
     m_env->log.clear();
     m_window->menuAction(u"mnuKonfiguration"_s)->trigger();
     QCOMPARE(m_env->log, (QStringList{u"closing frmKonfiguration"_s, u"fieldNames Wagen"_s}));
@@ -128,7 +128,7 @@ void TestActivation::oldDatabaseOkOpensGeneratorAndAsksAgain()
         if (generatorRuns == 2)
             m_env->wagenFields << u"F0"_s;
         return closesAtOnce(m_env->log, u"frmDaBaGen"_s);
-    });
+    }, WindowRegistry::WithoutDatabase::Opens);
     m_dialogs->answerMessages({Mb::Ok, Mb::Ok});
     m_window->activate();
     QCOMPARE(generatorRuns, 2);
@@ -170,7 +170,7 @@ void TestActivation::returningFromModelessWindowActivates()
     // An older database: the activation asks its question, but not over the window just opened.
     m_env->wagenFields = {u"ID"_s, u"lfdNr"_s};
     m_dialogs->answerMessages({Mb::Ok});
-    WindowRegistry::instance().add(u"Waggons_Insider"_s, [](QWidget *) { return new QWidget; });
+    WindowRegistry::instance().add(u"Waggons_Insider"_s, [](QWidget *) { return new QWidget; }, WindowRegistry::WithoutDatabase::Opens);
     m_window->subWaggonsInsiderZeigen();
     QWidget *modeless = WindowRegistry::instance().openWindow(u"Waggons_Insider"_s);
     QVERIFY(modeless);

@@ -260,8 +260,8 @@ void TestErrorGuard::windowFailingToLoad()
         throw std::runtime_error("bad table");
     };
     WindowRegistry &registry = WindowRegistry::instance();
-    registry.add(u"frmLokomotiven_Uebersicht"_s, failing);
-    registry.add(u"frmText"_s, failing);
+    registry.add(u"frmLokomotiven_Uebersicht"_s, failing, WindowRegistry::WithoutDatabase::Opens);
+    registry.add(u"frmText"_s, failing, WindowRegistry::WithoutDatabase::Opens);
 
     RecordingEnvironment env(m_dir->path());
     Hauptmenu main(env);
@@ -283,7 +283,7 @@ void TestErrorGuard::windowFailingToLoad()
     QCOMPARE(centralMessages(*m_dialogs).size(), 4);
 
     // The main window still works: another window opens from its menu.
-    registry.add(u"frmNotizen"_s, [](QWidget *) { return new QWidget; });
+    registry.add(u"frmNotizen"_s, [](QWidget *) { return new QWidget; }, WindowRegistry::WithoutDatabase::Opens);
     main.menuAction(u"Menu_Sonstiges_Notizen"_s)->trigger();
     QWidget *notes = registry.openWindow(u"frmNotizen"_s);
     QVERIFY(notes);

@@ -83,7 +83,7 @@ private slots:
                 m_barShownWhileRunning = m_barShownWhileRunning || !m_bar->isHidden();
             });
             return window;
-        });
+        }, WindowRegistry::WithoutDatabase::Opens);
         WindowRegistry::instance().open(u"frmLokomotiven_Uebersicht"_s, false);
     }
 

@@ -95,7 +95,7 @@ void TestRegistry::registerChild(bool closeSoon)
         if (closeSoon)
             QTimer::singleShot(0, window, [window] { window->close(); });
         return window;
-    });
+    }, WindowRegistry::WithoutDatabase::Opens);
 }
 
 void TestRegistry::modalWaitsThenActivatesOpener()

@@ -437,7 +437,7 @@ void TestStartup::shutDownClosesWindowsThenDatabaseThenWritesConfiguration()
     QVERIFY(startup.run());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    WindowRegistry::instance().add(u"Waggons_Insider"_s, [this](QWidget *) { return new NoteOnClose(m_env->log); });
+    WindowRegistry::instance().add(u"Waggons_Insider"_s, [this](QWidget *) { return new NoteOnClose(m_env->log); }, WindowRegistry::WithoutDatabase::Opens);
     m_window->subWaggonsInsiderZeigen();
     QVERIFY(WindowRegistry::instance().openWindow(u"Waggons_Insider"_s));
     m_window->pictogram(6)->move(100, 200);

@@ -7,6 +7,8 @@
 #             that runs a step with its errors ignored (runIgnoringErrors) is where failures are dropped.
 #   database: the global connection `Datenbank` only in the shell (app/); everything else asks
 #             currentDatabase().
+#             A binding's connection is reached through openDatabase(binding->database()), never
+#             dereferenced as it comes: it is empty while no database is open.
 #   port:     the serial port (V24(), QSerialPort) only in the platform, which wraps the device, and in
 #             stations/, whose station line is the one way to a command station: a byte written beside
 #             it leaves a reply that no rule awaits, owes or discards. The serial link's own functions,
@@ -104,6 +106,10 @@ done < <(code app kit stations $subsystems | perl -ne '
 while IFS=: read -r file line _; do
     refuse database "$file" "$line" "the global connection Datenbank outside app/ (currentDatabase() instead)"
 done < <(code kit stations $subsystems | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9_])Datenbank([^A-Za-z0-9_]|$)')
+
+while IFS=: read -r file line _; do
+    refuse database "$file" "$line" "a binding's connection used unchecked (openDatabase(binding->database()) instead)"
+done < <(code app kit $subsystems | grep -E '^[^:]+:[0-9]+:.*(\*[[:space:]]*[A-Za-z_][A-Za-z0-9_.>-]*database[[:space:]]*\(\)|database[[:space:]]*\(\)[[:space:]]*->)')
 
 while IFS=: read -r file line _; do
     refuse port "$file" "$line" "the serial port outside stations/ and platform/ (the station line instead)"

@@ -7,7 +7,7 @@ set -u
 check=${1:?check script}
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{app,kit,platform,stations,command_stations,decoders,locomotives,wagons}
+mkdir -p "$tree"/{app,kit,platform,stations,command_stations,decoders,locomotives,wagons,inventories}
 
 cat >"$tree/command_stations/panel.cpp" <<'SRC'
 void Panel::power() { V24().output(QByteArray(1, char(96))); }
@@ -33,6 +33,11 @@ void f() { try { g(); } catch (...) { } }
 SRC
 cat >"$tree/wagons/global.cpp" <<'SRC'
 void f() { Datenbank.execute(sql); }
+SRC
+cat >"$tree/inventories/sums.cpp" <<'SRC'
+void f() { Database &db = *m_Data->database(); }
+void g() { m_Data->database()->openRecordset(sql); }
+void h() { Database &db = openDatabase(m_Data->database()); }
 SRC
 cat >"$tree/command_stations/station.cpp" <<'SRC'
 Station::Station(QWidget *parent) : QDialog(parent)
@@ -89,6 +94,8 @@ status=$?
 expected="window code: locomotives/menu.cpp:1: a menu built by hand with addMenu/addAction (the kit builds menus)
 window code: decoders/silent.cpp:1: an empty catch (runIgnoringErrors names why a failure may be dropped)
 window code: wagons/global.cpp:1: the global connection Datenbank outside app/ (currentDatabase() instead)
+window code: inventories/sums.cpp:1: a binding's connection used unchecked (openDatabase(binding->database()) instead)
+window code: inventories/sums.cpp:2: a binding's connection used unchecked (openDatabase(binding->database()) instead)
 window code: app/port_probe.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: command_stations/global_reply.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: command_stations/global_reply.cpp:2: the serial port outside stations/ and platform/ (the station line instead)
