@@ -76,6 +76,10 @@ QByteArray ZipArchive::bytes() const
     if (zip_source_open(m_source) < 0)
         failed();
     QByteArray out;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(m_source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+        out.reserve(qsizetype(stat.size));
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t got = zip_source_read(m_source, buffer, sizeof buffer);
