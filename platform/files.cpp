@@ -9,8 +9,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <array>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,6 +136,47 @@ void setProgramFolder(const QString &folder) { g_programFolder = folder; }
 bool isDiskFull(int osError)
 {
     return osError == ENOSPC || osError == EDQUOT || osError == EFBIG;
+}
+
+QString systemReason(int osError)
+{
+    switch (osError) {
+    case ENOENT:
+        return u"Datei oder Verzeichnis nicht gefunden"_s;
+    case ENAMETOOLONG:
+        return u"Dateiname zu lang"_s;
+    case EACCES:
+    case EPERM:
+        return u"Zugriff verweigert"_s;
+    case ENOSPC:
+        return u"kein Platz mehr auf dem Datenträger"_s;
+    case EDQUOT:
+        return u"Speicherkontingent überschritten"_s;
+    case EFBIG:
+        return u"Datei zu groß"_s;
+    case EROFS:
+        return u"Datenträger ist schreibgeschützt"_s;
+    case EISDIR:
+        return u"ist ein Verzeichnis"_s;
+    case ENOTDIR:
+        return u"ein Teil des Pfades ist kein Verzeichnis"_s;
+    case EEXIST:
+        return u"Datei existiert bereits"_s;
+    case EBUSY:
+    case ETXTBSY:
+        return u"Datei oder Gerät wird verwendet"_s;
+    case EIO:
+        return u"Ein-/Ausgabefehler"_s;
+    case ELOOP:
+        return u"zu viele Ebenen symbolischer Verknüpfungen"_s;
+    case EMFILE:
+    case ENFILE:
+        return u"zu viele offene Dateien"_s;
+    case EXDEV:
+        return u"Verschieben zwischen Datenträgern nicht möglich"_s;
+    default:
+        return QString::fromLocal8Bit(std::strerror(osError));
+    }
 }
 
 AppError diskFullError(const QString &path)

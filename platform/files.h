@@ -44,6 +44,10 @@ class AppError;
 // Whether the error number of a failed write says that there is no room: a full disk, a full quota, or
 // a file grown beyond what the system allows.
 bool isDiskFull(int osError);
+// Why a system call failed, for a message in German: the reasons users meet with files in German, any
+// other in the system's own words.
+QString systemReason(int osError);
+
 // What a write that found no room reports, wherever a file is written: error 61, "Datenträger voll"
 // and the file it was writing.
 AppError diskFullError(const QString &path);

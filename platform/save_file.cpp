@@ -3,12 +3,12 @@
 #include "platform/error.h"
 #include "platform/files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,10 +34,40 @@ constexpr int kRandomLetters = 6;
 {
     if (isDiskFull(osError))
         throw diskFullError(path);
-    fail(path, QString::fromLocal8Bit(std::strerror(osError)));
+    fail(path, systemReason(osError));
 }
 
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
+
+// The longest name, in bytes, that a file in `folder` may have.
+qsizetype nameLimit(const QString &folder)
+{
+    const long limit = ::pathconf(encoded(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : 255;
+}
+
+// The temporary file's name up to its random letters: ".<name>.trassenhof-saving-". A name that leaves
+// no room for the mark and the letters is cut, and the first letters of a check sum of the whole name
+// follow the mark, so that the leftovers of one file are still told from those of another that starts
+// alike.
+QString temporaryStem(const QFileInfo &target)
+{
+    const QString name = target.fileName();
+    const qsizetype limit = nameLimit(target.absolutePath()) - kRandomLetters;
+    const QString plain = u'.' + name + kMark;
+    if (encoded(plain).size() <= limit)
+        return plain;
+    const QString tail = kMark
+        + QString::fromLatin1(QCryptographicHash::hash(encoded(name), QCryptographicHash::Sha1).toHex().left(8)) + u'-';
+    QString cut = name;
+    while (!cut.isEmpty() && encoded(u'.' + cut + tail).size() > limit) {
+        cut.chop(1);
+        // Never half a character.
+        if (!cut.isEmpty() && cut.back().isHighSurrogate())
+            cut.chop(1);
+    }
+    return u'.' + cut + tail;
+}
 
 void refuseWriteProtected(const QString &target)
 {
@@ -76,11 +106,12 @@ bool heldByRewrite(const QString &path)
 }
 
 // What a killed rewrite of `target` left: its temporary file, and the temporary file the zip library
-// writes beside it ("<temporary>.XXXXXX") while it rebuilds the workbook.
+// wrote beside it ("<temporary>.XXXXXX") when the workbook was rebuilt on the disk, as instances of
+// earlier releases still do.
 void removeLeftovers(const QString &target)
 {
     const QFileInfo info(target);
-    const QRegularExpression leftover(u"^(\\."_s + QRegularExpression::escape(info.fileName() + kMark)
+    const QRegularExpression leftover(u"^("_s + QRegularExpression::escape(temporaryStem(info))
                                       + u"[A-Za-z0-9]{%1})(\\.[A-Za-z0-9]{6})?$"_s.arg(kRandomLetters));
     const QDir folder = info.absoluteDir();
     const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -103,8 +134,9 @@ int createTemporary(const QString &path, const QString &target, QString &tempora
     // Until it takes the old file's permissions, a replacement is for its owner's eyes only; a new file
     // gets the usual ones.
     const mode_t mode = info.exists() ? 0600 : 0666;
+    const QString stem = temporaryStem(info);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = u"."_s + info.fileName() + kMark;
+        QString name = stem;
         for (int i = 0; i < kRandomLetters; ++i)
             name += QChar(letters[QRandomGenerator::global()->bounded(62)]);
         temporary = info.absolutePath() + u'/' + name;
@@ -196,7 +228,7 @@ void saveFileReplacing(const QString &path, const QByteArray &bytes)
     if (!written || file.error() != QFileDevice::NoError || file.size() != bytes.size()) {
         if (isDiskFull(why) || file.error() == QFileDevice::ResourceError)
             throw diskFullError(path);
-        fail(path, file.errorString());
+        fail(path, why ? systemReason(why) : file.errorString());
     }
     replacement.commit();
 }

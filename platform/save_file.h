@@ -15,11 +15,15 @@
 // with error 75, nothing replaced; a write-protected file is refused with error 70.
 //
 // The temporary file is named ".<name>.trassenhof-saving-XXXXXX", a name nobody gives a file of their
-// own. Only names of that form are removed as what an interrupted rewrite of the same file left behind,
-// and only when no rewrite still holds them: every other name beside the file is the user's, however
-// much it looks like a copy ("<name>.backup", ".<name>.kopie1").
+// own; where that would be longer than the folder allows a name to be, <name> is cut short and a check
+// sum of the whole name follows the mark (".<name, cut>.trassenhof-saving-<sum>-XXXXXX"). Only names of
+// that form are removed as what an interrupted rewrite of the same file left behind, and only when no
+// rewrite still holds them: every other name beside the file is the user's, however much it looks like a
+// copy ("<name>.backup", ".<name>.kopie1"). The rewrite holds its temporary file, locked, under the one
+// name from its creation until it is renamed over the file.
 //
-// Throws AppError when the file cannot be written; the old file is then unchanged.
+// Throws AppError when the file cannot be written; the old file is then unchanged. The reason a message
+// gives in brackets is the system's, in German where it is a common one (systemReason).
 void saveFileReplacing(const QString &path, const QByteArray &bytes);
 
 // A rewrite in progress, for writers with their own format (the spreadsheet). The constructor refuses
@@ -37,7 +41,8 @@ public:
     // The file that is replaced (links followed to their final target).
     const QString &target() const { return m_target; }
     const QString &temporaryPath() const { return m_temporary; }
-    // The temporary file, open for writing, unbuffered.
+    // The temporary file, open for writing, unbuffered. Nothing but this file may be renamed over the
+    // temporary one: the lock that tells other instances the rewrite still runs stays with this file.
     QFile &file() { return *m_file; }
 
     // Waits until the temporary file is on the disk, gives it the old file's permissions and renames it

@@ -539,24 +539,22 @@ void SpreadsheetWorkbook::save()
         throw failed(QStringLiteral("Tabellenblatt nicht zusammensetzbar"));
     sheet.replace(kRowsMarkerText, m->rows);
 
-    // Written into a copy beside the workbook, which replaces it only when complete. A link is written
-    // through to the workbook it stands for and stays a link.
+    // Written into a file beside the workbook, which replaces it only when complete. A link is written
+    // through to the workbook it stands for and stays a link. The archive is rebuilt in memory: rebuilt
+    // on the disk, the zip library would rename a file of its own over the temporary one, which would
+    // lose the lock that keeps another instance's clean-up away from it.
     FileReplacement replacement(path);
-    {
-        QFile original(replacement.target());
-        if (!openRegularFile(original))
-            throw failed(original.errorString());
-        QFile &copy = replacement.file();
-        const QByteArray bytes = original.readAll();
-        errno = 0;
-        if (copy.write(bytes) != bytes.size()) {
-            if (isDiskFull(errno) || copy.error() == QFileDevice::ResourceError)
-                throw diskFullError(path);
-            throw failed(copy.errorString());
-        }
+    QFile original(replacement.target());
+    errno = 0;
+    if (!openRegularFile(original)) {
+        const int why = errno;
+        throw failed(why ? systemReason(why) : original.errorString());
     }
+    const QByteArray before = original.readAll();
+    original.close();
+    QByteArray rebuilt;
     try {
-        ZipArchive zip(replacement.temporaryPath(), ZipArchive::Mode::Modify);
+        ZipArchive zip(before, path);
         zip.write(m->sheets[m->current].part, sheet);
         const bool dropCalcChain = !m->calcChainPart.isEmpty();
         if (m->stylesChanged || m->stylesCreated)
@@ -600,10 +598,19 @@ void SpreadsheetWorkbook::save()
             zip.write(relsPart, reserialise(relsOriginal, rels));
         }
         zip.commit();
+        rebuilt = zip.bytes();
     } catch (const AppError &error) {
         if (error.number() == ErrorNumber::DiskFull)
             throw diskFullError(path);
         throw failed(error.description());
+    }
+    QFile &file = replacement.file();
+    errno = 0;
+    if (file.write(rebuilt) != rebuilt.size()) {
+        const int why = errno;
+        if (isDiskFull(why) || file.error() == QFileDevice::ResourceError)
+            throw diskFullError(path);
+        throw failed(why ? systemReason(why) : file.errorString());
     }
     replacement.commit();
     m->stylesCreated = false;

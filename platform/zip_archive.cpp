@@ -33,10 +33,66 @@ ZipArchive::ZipArchive(const QString &path, Mode mode) : m_path(path)
     }
 }
 
+ZipArchive::ZipArchive(const QByteArray &bytes, const QString &shownAs) : m_original(bytes), m_path(shownAs)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    // The buffer is not copied: m_original outlives the source.
+    m_source = zip_source_buffer_create(m_original.constData(), zip_uint64_t(m_original.size()), 0, &error);
+    if (m_source) {
+        m_zip = zip_open_from_source(m_source, 0, &error);
+        if (!m_zip) {
+            zip_source_free(m_source);
+            m_source = nullptr;
+        }
+    }
+    if (!m_zip) {
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw AppError(ErrorNumber::FileAccess,
+                       QStringLiteral("Die Datei <%1> ist kein lesbares Archiv (%2).").arg(shownAs, reason));
+    }
+    zip_error_fini(&error);
+    // Kept past zip_close(), which rebuilds the archive in it.
+    zip_source_keep(m_source);
+}
+
 ZipArchive::~ZipArchive()
 {
     if (m_zip)
         zip_discard(m_zip);
+    if (m_source)
+        zip_source_free(m_source);
+}
+
+QByteArray ZipArchive::bytes() const
+{
+    const auto failed = [this] {
+        throw AppError(ErrorNumber::FileAccess, QStringLiteral("Das Archiv kann nicht geschrieben werden <%1>: %2")
+                                                    .arg(m_path, QString::fromUtf8(zip_error_strerror(zip_source_error(m_source)))));
+    };
+    if (!m_source)
+        return {}; // an archive on the disk is read from its file
+    if (zip_source_open(m_source) < 0)
+        failed();
+    QByteArray out;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(m_source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+        out.reserve(qsizetype(stat.size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t got = zip_source_read(m_source, buffer, sizeof buffer);
+        if (got < 0) {
+            zip_source_close(m_source);
+            failed();
+        }
+        if (got == 0)
+            break;
+        out.append(buffer, qsizetype(got));
+    }
+    zip_source_close(m_source);
+    return out;
 }
 
 void ZipArchive::fail(const QString &what) const

@@ -6,6 +6,7 @@
 #include <list>
 
 struct zip;
+struct zip_source;
 
 // A zip archive (an Office Open XML workbook is one). Entries read come out decompressed; entries
 // written are deflated. Changes reach the file only through commit(): an archive dropped without it
@@ -16,6 +17,9 @@ public:
     enum class Mode { Read, Modify, Create };
 
     ZipArchive(const QString &path, Mode mode);
+    // The archive in `bytes`, changed in memory: commit() leaves the rewritten archive in bytes(), and
+    // no file is made. `shownAs` is the name the messages give.
+    ZipArchive(const QByteArray &bytes, const QString &shownAs);
     ~ZipArchive();
     ZipArchive(const ZipArchive &) = delete;
     ZipArchive &operator=(const ZipArchive &) = delete;
@@ -36,12 +40,17 @@ public:
     void remove(const QString &name);
     // Writes every change to the file and closes the archive.
     void commit();
+    // The archive in memory as it stands (after commit(), with every change).
+    QByteArray bytes() const;
 
 private:
     qint64 indexOf(const QString &name) const;
     [[noreturn]] void fail(const QString &what) const;
 
     zip *m_zip = nullptr;
+    // The memory an archive in memory is read from and rebuilt in.
+    zip_source *m_source = nullptr;
+    QByteArray m_original;
     QString m_path;
     std::list<QByteArray> m_pending;
 };

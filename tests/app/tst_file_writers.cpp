@@ -25,6 +25,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/killed_file.h"
+#include "support/long_name.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
@@ -60,6 +61,8 @@ struct Writer
     // What the command says when it refuses the name: the start of the error it reports, or the
     // message it shows.
     std::function<QString(const QString &path)> refusal;
+    // The user chooses the file's name.
+    bool chosenName = false;
 };
 
 QByteArray workbookBytes()
@@ -97,14 +100,14 @@ const QList<Writer> &writers()
              QString name = u"Hersteller_Typ"_s;
              subTextdateiSpeichern(u"1;Adresse;1-80;3"_s, name);
          },
-         fileError},
+         fileError, true},
         {u"HDC-Namen"_s, false, u"HDC_LNames.asm"_s, true, [] { return QByteArray("alt\r\n"); },
          [](WindowFixture &, const QString &path) {
              ScriptedCommonDialog files;
              files.acceptFile(path);
              runGuarded(writeHdcNamesFile);
          },
-         fileError},
+         fileError, true},
         {u"Vorbilddatei"_s, false, u"V 200.kvd"_s, true, [] { return QByteArray("alt\r\n"); },
          [](WindowFixture &fixture, const QString &path) {
              fixture.db().execute(u"DELETE FROM Vorbilder"_s);
@@ -116,7 +119,7 @@ const QList<Writer> &writers()
              control<QAction>(window, u"mnuDatei_exportieren"_s)->trigger();
              window->close();
          },
-         fileError},
+         fileError, true},
         {u"Ausdruck"_s, false, u"Liste.pdf"_s, false, [] { return QByteArray("%PDF-alt"); },
          [](WindowFixture &, const QString &path) {
              runGuarded([&] {
@@ -210,6 +213,15 @@ private:
         return writer.inDatabaseFolder ? m_fixture->databaseFolder() : m_fixture->programFolder();
     }
 
+    // The writers that write through a temporary file, one row each.
+    static void temporaryWriters()
+    {
+        QTest::addColumn<QString>("writer");
+        for (const Writer &writer : writers())
+            if (writer.temporary)
+                QTest::newRow(qPrintable(writer.name)) << writer.name;
+    }
+
 private slots:
     void init()
     {
@@ -221,13 +233,7 @@ private slots:
         m_fixture.reset();
     }
 
-    void usersFilesSurviveASave_data()
-    {
-        QTest::addColumn<QString>("writer");
-        for (const Writer &writer : writers())
-            if (writer.temporary)
-                QTest::newRow(qPrintable(writer.name)) << writer.name;
-    }
+    void usersFilesSurviveASave_data() { temporaryWriters(); }
 
     // A save is killed in its first write; the next save removes what that one left and nothing else.
     void usersFilesSurviveASave()
@@ -260,6 +266,93 @@ private slots:
         QVERIFY(fileBytes(path) != old);
         for (const QString &name : usersNames)
             QCOMPARE(fileBytes(joinPath(folder, name)), "des Benutzers " + name.toUtf8());
+        QCOMPARE(entries(folder), before);
+    }
+
+    void rewriteKeepsThePermissions_data() { temporaryWriters(); }
+
+    // The file that replaces the old one is given the old one's permissions, unusual ones too.
+    void rewriteKeepsThePermissions()
+    {
+        QFETCH(QString, writer);
+        const Writer &w = writerNamed(writer);
+        const QString path = joinPath(folderOf(w), w.fileName);
+        const QByteArray old = w.oldContent();
+        writeFile(path, old);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0604), 0);
+        w.write(*m_fixture, path);
+        QVERIFY2(m_fixture->errors().isEmpty(), qPrintable(m_fixture->errors().join(u'\n')));
+        QVERIFY(fileBytes(path) != old);
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), 0604);
+    }
+
+    void savedBytesReachTheDiskBeforeTheirName_data() { temporaryWriters(); }
+
+    // The new file is on the disk before it takes the old one's name: the wait for the disk names the
+    // temporary file. After a power cut the name holds the old file or the whole new one, never an empty one.
+    void savedBytesReachTheDiskBeforeTheirName()
+    {
+        QFETCH(QString, writer);
+        const Writer &w = writerNamed(writer);
+        const QString folder = QFileInfo(folderOf(w)).canonicalFilePath();
+        const QString path = joinPath(folder, w.fileName);
+        writeFile(path, w.oldContent());
+        const int child = runInChild(
+            [&] {
+                w.write(*m_fixture, path);
+                QVERIFY2(m_fixture->errors().isEmpty(), qPrintable(m_fixture->errors().join(u'\n')));
+                const QStringList synced = syncedInChild();
+                QVERIFY2(std::any_of(synced.cbegin(), synced.cend(),
+                                     [&](const QString &file) {
+                                         return QFileInfo(file).absolutePath() == folder
+                                             && QFileInfo(file).fileName().startsWith(u"."_s + w.fileName + u".trassenhof-saving-"_s);
+                                     }),
+                         qPrintable(u"waited for: "_s + synced.join(u", "_s)));
+            },
+            {.recordSyncs = true});
+        QCOMPARE(child, 0);
+    }
+
+    void longNamesAreSaved_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("name");
+        for (const Writer &writer : writers()) {
+            if (!writer.chosenName || !writer.temporary)
+                continue;
+            const QString ending = u'.' + QFileInfo(writer.fileName).suffix();
+            QTest::newRow(qPrintable(writer.name + u", 240 bytes"_s)) << writer.name << nameOfBytes(240, ending);
+            QTest::newRow(qPrintable(writer.name + u", 255 bytes"_s)) << writer.name << nameOfBytes(255, ending);
+            QTest::newRow(qPrintable(writer.name + u", 255 bytes of umlauts"_s))
+                << writer.name << nameOfBytes(255, ending, u"ä"_s);
+        }
+    }
+
+    // A name as long as the file system allows is written; what a save of it killed part-way left is
+    // removed by the next.
+    void longNamesAreSaved()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, name);
+        const Writer &w = writerNamed(writer);
+        const QString folder = folderOf(w);
+        const QString path = joinPath(folder, name);
+        const QByteArray old = w.oldContent();
+        writeFile(path, old);
+        const QStringList before = entries(folder);
+
+        const int killed = runInChild([&] {
+            setSaveFileFactory([](const QString &temporary) { return std::make_unique<KilledFile>(temporary); });
+            w.write(*m_fixture, path);
+        });
+        QCOMPARE(killed, 128 + SIGKILL);
+        QVERIFY2(entries(folder) != before, "the killed save left nothing to clean up");
+
+        w.write(*m_fixture, path);
+        QVERIFY2(m_fixture->errors().isEmpty(), qPrintable(m_fixture->errors().join(u'\n')));
+        QVERIFY(fileBytes(path) != old);
         QCOMPARE(entries(folder), before);
     }
 

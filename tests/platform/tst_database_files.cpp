@@ -40,6 +40,8 @@ private slots:
     void compactionFailureKeepsOriginal();
     void fullDiskIsSaidSo();
     void compactionRefusesAnOpenFile();
+    void backupOfNoDatabaseIsRefused_data();
+    void backupOfNoDatabaseIsRefused();
     void nextRunningNumber_data();
     void nextRunningNumber();
     void nextDecoderNumberStaysAboveEveryNumberInUse();
@@ -283,6 +285,34 @@ void TestDatabaseFiles::compactionRefusesAnOpenFile()
         QCOMPARE(errorNumberOf([&] { Database::compact(path, temp); }), int(DbErrorNumber::FileInUse));
     }
     Database::compact(path, temp);
+}
+
+void TestDatabaseFiles::backupOfNoDatabaseIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("text file") << QByteArray("Dies ist keine Datenbank.\r\n").repeated(100);
+    QTest::newRow("old format header") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 19).repeated(200);
+}
+
+// A file that is no database is told as the opening of it tells it, not as a failed compaction; no copy
+// and no part of one is left where the backup goes.
+void TestDatabaseFiles::backupOfNoDatabaseIsRefused()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Trassenhof.mdb"_s);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QVERIFY(QDir(dir.path()).mkdir(u"sicherung"_s));
+    const QString target = dir.filePath(u"sicherung/TrHo01012026120000.mdb"_s);
+    QCOMPARE(errorNumberOf([&] { Database::backUp(path, target); }), int(DbErrorNumber::UnknownFormat));
+    QCOMPARE(QDir(dir.filePath(u"sicherung"_s)).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), content);
 }
 
 void TestDatabaseFiles::nextRunningNumber_data()

@@ -7,14 +7,51 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/killed_file.h"
+#include "support/long_name.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList entriesOf(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+// A save of `path` killed in its first write, as a power cut does; what it left beside the file.
+QStringList leftoversOfAKilledSave(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList before = entriesOf(folder);
+    const int killed = runInChild([&] {
+        setSaveFileFactory([](const QString &temporary) { return std::make_unique<KilledFile>(temporary); });
+        saveFileReplacing(path, "neu");
+    });
+    if (killed != 128 + SIGKILL)
+        qWarning("the save ended with %d instead of being killed", killed);
+    QStringList left = entriesOf(folder);
+    left.removeIf([&](const QString &name) { return before.contains(name); });
+    return left;
+}
+
+int modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+} // namespace
 
 class TestSaveFile : public QObject
 {
@@ -25,6 +62,12 @@ private slots:
     void onlyTheProgramsLeftoversAreRemoved();
     void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
+    void refusalsAreSaidInGerman_data();
+    void refusalsAreSaidInGerman();
+    void permissionsOfTheSavedFile_data();
+    void permissionsOfTheSavedFile();
+    void longNamesAreSaved_data();
+    void longNamesAreSaved();
 };
 
 void TestSaveFile::linkIsWrittenThroughAndKept()
@@ -82,15 +125,19 @@ void TestSaveFile::onlyTheProgramsLeftoversAreRemoved()
     // The zip library's own temporary file, named after the one it rebuilds.
     writeFile(dir.filePath(leftovers.first() + u".Qx7pLm"_s), "halb");
 
-    // A rewrite that still runs holds its file.
+    // A rewrite that still runs holds its file, and the file the zip library of an earlier release
+    // rebuilds it in.
     FileReplacement running(path);
     QVERIFY(QFileInfo::exists(running.temporaryPath()));
+    const QString libraryFile = running.temporaryPath() + u".Rt5uVw"_s;
+    writeFile(libraryFile, "halb");
 
     saveFileReplacing(path, "neu");
     QCOMPARE(fileBytes(path), QByteArray("neu"));
     for (const QString &name : kept)
         QCOMPARE(fileBytes(dir.filePath(name)), QByteArray("des Benutzers"));
-    QStringList expected = kept + QStringList{u"Trassenhof.cfg"_s, QFileInfo(running.temporaryPath()).fileName()};
+    QStringList expected = kept + QStringList{u"Trassenhof.cfg"_s, QFileInfo(running.temporaryPath()).fileName(),
+                                              QFileInfo(libraryFile).fileName()};
     expected.sort();
     QStringList present = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     present.sort();
@@ -136,6 +183,140 @@ void TestSaveFile::fullDiskKeepsOldFile()
     QCOMPARE(child, 0);
     QCOMPARE(fileBytes(path), QByteArray("alt"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Liste.txt"_s});
+}
+
+void TestSaveFile::refusalsAreSaidInGerman_data()
+{
+    QTest::addColumn<bool>("atRename");
+    QTest::addColumn<int>("osError");
+    // The reason in brackets; none where the refusal is told as a full disk (error 61).
+    QTest::addColumn<QString>("reason");
+    const auto row = [](const char *name, bool atRename, int osError, const QString &reason) {
+        QTest::newRow(name) << atRename << osError << reason;
+    };
+    row("temporary file: not found", false, ENOENT, u"Datei oder Verzeichnis nicht gefunden"_s);
+    row("temporary file: name too long", false, ENAMETOOLONG, u"Dateiname zu lang"_s);
+    row("temporary file: access", false, EACCES, u"Zugriff verweigert"_s);
+    row("temporary file: not permitted", false, EPERM, u"Zugriff verweigert"_s);
+    row("temporary file: read-only disk", false, EROFS, u"Datenträger ist schreibgeschützt"_s);
+    row("temporary file: folder", false, EISDIR, u"ist ein Verzeichnis"_s);
+    row("temporary file: no folder", false, ENOTDIR, u"ein Teil des Pfades ist kein Verzeichnis"_s);
+    row("temporary file: busy", false, EBUSY, u"Datei oder Gerät wird verwendet"_s);
+    row("temporary file: input/output", false, EIO, u"Ein-/Ausgabefehler"_s);
+    row("temporary file: link loop", false, ELOOP, u"zu viele Ebenen symbolischer Verknüpfungen"_s);
+    row("temporary file: too many open", false, EMFILE, u"zu viele offene Dateien"_s);
+    row("temporary file: rare reason keeps the system's words", false, ENXIO, QString::fromLocal8Bit(std::strerror(ENXIO)));
+    row("temporary file: no room", false, ENOSPC, QString());
+    row("temporary file: quota full", false, EDQUOT, QString());
+    row("rename: busy", true, EBUSY, u"Datei oder Gerät wird verwendet"_s);
+    row("rename: access", true, EACCES, u"Zugriff verweigert"_s);
+    row("rename: exists", true, EEXIST, u"Datei existiert bereits"_s);
+    row("rename: other disk", true, EXDEV, u"Verschieben zwischen Datenträgern nicht möglich"_s);
+    row("rename: no room", true, ENOSPC, QString());
+}
+
+// The system refuses a step of the save: the save says so, in German, and the old file stays as the
+// only file in the folder.
+void TestSaveFile::refusalsAreSaidInGerman()
+{
+    QFETCH(bool, atRename);
+    QFETCH(int, osError);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Liste.txt"_s);
+    writeFile(path, "alt");
+    ChildLimits limits;
+    (atRename ? limits.refuseRenames : limits.refuseCreation) = osError;
+    const int child = runInChild(
+        [&] {
+            try {
+                saveFileReplacing(path, "neu");
+                QFAIL("the refused save was reported as done");
+            } catch (const AppError &error) {
+                if (reason.isEmpty()) {
+                    QCOMPARE(error.number(), int(ErrorNumber::DiskFull));
+                    QCOMPARE(error.description(), u"Datenträger voll: "_s + path);
+                } else {
+                    QCOMPARE(error.number(), int(ErrorNumber::FileAccess));
+                    QCOMPARE(error.description(),
+                             u"Die Datei "_s + path + u" konnte nicht geschrieben werden ("_s + reason + u')');
+                }
+            }
+        },
+        limits);
+    QCOMPARE(child, 0);
+    QCOMPARE(fileBytes(path), QByteArray("alt"));
+    QCOMPARE(entriesOf(dir.path()), QStringList{u"Liste.txt"_s});
+}
+
+void TestSaveFile::permissionsOfTheSavedFile_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("oldMode"); // -1: no file yet
+    QTest::addColumn<int>("mode");
+    QTest::newRow("new file, usual mask") << 022 << -1 << 0644;
+    QTest::newRow("new file, group may write") << 002 << -1 << 0664;
+    QTest::newRow("new file, private mask") << 077 << -1 << 0600;
+    QTest::newRow("group may read") << 022 << 0640 << 0640;
+    QTest::newRow("everybody may read and write, private mask") << 077 << 0666 << 0666;
+    QTest::newRow("others may read, group may not") << 022 << 0604 << 0604;
+}
+
+// A new file gets the permissions every new file of the user gets; a rewritten one keeps its own.
+void TestSaveFile::permissionsOfTheSavedFile()
+{
+    QFETCH(int, mask);
+    QFETCH(int, oldMode);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Liste.txt"_s);
+    if (oldMode >= 0) {
+        writeFile(path, "alt");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+    }
+    QCOMPARE(runInChild([&] {
+                 ::umask(mode_t(mask));
+                 saveFileReplacing(path, "neu");
+             }),
+             0);
+    QCOMPARE(fileBytes(path), QByteArray("neu"));
+    QCOMPARE(modeOf(path), mode);
+}
+
+void TestSaveFile::longNamesAreSaved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sibling"); // another file whose name starts alike
+    const QString ending = u".txt"_s;
+    QTest::newRow("230 bytes") << nameOfBytes(230, ending) << nameOfBytes(229, ending);
+    QTest::newRow("255 bytes") << nameOfBytes(255, ending) << nameOfBytes(254, ending);
+    QTest::newRow("255 bytes of umlauts") << nameOfBytes(255, ending, u"ä"_s) << nameOfBytes(255, ending, u"ö"_s);
+    QTest::newRow("255 bytes, same start")
+        << nameOfBytes(255, ending) << nameOfBytes(254, ending).chopped(ending.size()) + u"y"_s + ending;
+}
+
+// A name as long as the file system allows is saved; what a killed save of it left is removed by the
+// next, and only that: the leftovers of a file whose name starts alike are its own.
+void TestSaveFile::longNamesAreSaved()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sibling);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(path, "alt");
+    writeFile(dir.filePath(sibling), "alt");
+
+    const QStringList ownLeftovers = leftoversOfAKilledSave(path);
+    QCOMPARE(ownLeftovers.size(), 1);
+    QVERIFY2(ownLeftovers.first().contains(u".trassenhof-saving-"_s), qPrintable(ownLeftovers.first()));
+    const QStringList siblingsLeftovers = leftoversOfAKilledSave(dir.filePath(sibling));
+    QCOMPARE(siblingsLeftovers.size(), 1);
+
+    saveFileReplacing(path, "neu");
+    QCOMPARE(fileBytes(path), QByteArray("neu"));
+    QStringList expected{name, sibling, siblingsLeftovers.first()};
+    expected.sort();
+    QCOMPARE(entriesOf(dir.path()), expected);
 }
 
 QTEST_MAIN(TestSaveFile)

@@ -11,15 +11,61 @@
 #include <QtTest>
 #include <map>
 
+#include "platform/save_file.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/long_name.h"
 #include "support/workbook_fixture.h"
+
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
 using namespace workbook_fixture;
 
 namespace {
+
+// The file a save writes through, which stops its process at its first write until the test lets it
+// go on.
+class StoppingFile final : public QFile
+{
+public:
+    StoppingFile(const QString &name, const ChildStop &stop) : QFile(name), m_stop(stop) { }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (!m_stopped) {
+            m_stopped = true;
+            m_stop.reach();
+        }
+        return QFile::writeData(data, size);
+    }
+
+private:
+    const ChildStop &m_stop;
+    bool m_stopped = false;
+};
+
+// Fills the sheet "Wagen" of the workbook at `path` with one row and saves it.
+void exportOneRow(const QString &path, const QString &text)
+{
+    SpreadsheetWorkbook book(path);
+    book.beginSheet(u"Wagen"_s);
+    book.appendRow({text});
+    book.save();
+}
+
+QString firstCell(const QString &path)
+{
+    const auto parts = readArchive(path);
+    const auto sheet = parts.find(u"xl/worksheets/sheet1.xml"_s);
+    if (sheet == parts.end())
+        return u"(no sheet)"_s;
+    const auto cells = cellsOf(sheet->second);
+    const auto a1 = cells.find(u"A1"_s);
+    return a1 == cells.end() ? u"(no cell)"_s : a1->second.value;
+}
 
 } // namespace
 
@@ -431,6 +477,65 @@ private slots:
         QFile::remove(templatePath());
         QVERIFY(QFile::rename(real, templatePath()));
         QDir(m_dir.path()).rmdir(u"vorlagen"_s);
+    }
+
+    // Two instances save the workbook at once: the first stops at a point of its save, the second saves
+    // meanwhile, the first goes on. Both saves go through, the later one is what the workbook holds, and
+    // nothing is left beside it.
+    void twoInstancesSaveAtOnce_data()
+    {
+        QTest::addColumn<bool>("atTheWaitForTheDisk");
+        QTest::newRow("the first stopped in its write") << false;
+        QTest::newRow("the first stopped before its file is on the disk") << true;
+    }
+    void twoInstancesSaveAtOnce()
+    {
+        QFETCH(bool, atTheWaitForTheDisk);
+        const ChildStop stop;
+        ChildLimits limits;
+        if (atTheWaitForTheDisk)
+            limits.stopAtFirstSync = &stop;
+        const int first = startInChild(
+            [&] {
+                if (!atTheWaitForTheDisk)
+                    setSaveFileFactory([&](const QString &temporary) { return std::make_unique<StoppingFile>(temporary, stop); });
+                exportOneRow(templatePath(), u"erste"_s);
+            },
+            limits);
+        bool waited = false;
+        const auto release = qScopeGuard([&] {
+            if (!waited) {
+                stop.goOn();
+                waitForChild(first);
+            }
+        });
+        QVERIFY(stop.awaitStop(first));
+        QCOMPARE(runInChild([&] { exportOneRow(templatePath(), u"zweite"_s); }), 0);
+        QCOMPARE(firstCell(templatePath()), u"zweite"_s);
+        stop.goOn();
+        waited = true;
+        QCOMPARE(waitForChild(first), 0);
+        QCOMPARE(firstCell(templatePath()), u"erste"_s);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
+    }
+
+    // A workbook under a name as long as the file system allows is saved.
+    void longNameIsSaved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("230 bytes") << nameOfBytes(230, u".xlsx"_s);
+        QTest::newRow("255 bytes") << nameOfBytes(255, u".xlsx"_s);
+        QTest::newRow("255 bytes of umlauts") << nameOfBytes(255, u".xlsx"_s, u"ä"_s);
+    }
+    void longNameIsSaved()
+    {
+        QFETCH(QString, name);
+        const QString path = m_dir.filePath(name);
+        QVERIFY(QFile::rename(templatePath(), path));
+        exportOneRow(path, u"neu"_s);
+        QCOMPARE(firstCell(path), u"neu"_s);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QVERIFY(QFile::remove(path));
     }
 
     void savedWorkbookLeavesNoTemporaryFile()

@@ -12,6 +12,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,9 +33,13 @@ constexpr int kMaxSyncs = 64;
 char g_synced[kMaxSyncs][512];
 int g_syncCount = 0;
 
+const ChildStop *g_stopAtSync = nullptr;
+
 // The kernel hands a noted wait to this handler instead of making it; the wait then returns 0.
 void noteSync(int, siginfo_t *info, void *context)
 {
+    if (const ChildStop *stop = std::exchange(g_stopAtSync, nullptr))
+        stop->reach();
     auto *registers = static_cast<ucontext_t *>(context)->uc_mcontext.gregs;
     if (g_syncCount < kMaxSyncs) {
         char link[64];
@@ -50,7 +56,8 @@ void noteSync(int, siginfo_t *info, void *context)
 // noted ones go to noteSync, everything else runs.
 bool installFilter(const ChildLimits &limits)
 {
-    if (!limits.refuseWrites && !limits.refuseCreation && !limits.refuseLinks && !limits.recordSyncs)
+    if (!limits.refuseWrites && !limits.refuseCreation && !limits.refuseLinks && !limits.refuseRenames
+        && !limits.recordSyncs && !limits.stopAtFirstSync)
         return true;
     std::vector<sock_filter> program{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
@@ -94,7 +101,13 @@ bool installFilter(const ChildLimits &limits)
         for (const int call : {SYS_link, SYS_linkat})
             rule(call, -1, any, refuse);
     }
-    if (limits.recordSyncs) {
+    if (limits.refuseRenames) {
+        const __u32 refuse = SECCOMP_RET_ERRNO | (__u32(limits.refuseRenames) & SECCOMP_RET_DATA);
+        for (const int call : {SYS_rename, SYS_renameat, SYS_renameat2})
+            rule(call, -1, any, refuse);
+    }
+    if (limits.recordSyncs || limits.stopAtFirstSync) {
+        g_stopAtSync = limits.stopAtFirstSync;
         struct sigaction action{};
         action.sa_sigaction = noteSync;
         action.sa_flags = SA_SIGINFO;
@@ -133,7 +146,56 @@ QStringList syncedInChild()
     return synced;
 }
 
+ChildStop::ChildStop()
+{
+    if (::pipe2(m_reached, O_CLOEXEC) != 0 || ::pipe2(m_goOn, O_CLOEXEC) != 0)
+        qFatal("no pipe for a child's stop");
+}
+
+ChildStop::~ChildStop()
+{
+    for (const int fd : {m_reached[0], m_reached[1], m_goOn[0], m_goOn[1]})
+        ::close(fd);
+}
+
+void ChildStop::reach() const
+{
+    const char mark = 's';
+    while (::write(m_reached[1], &mark, 1) < 0 && errno == EINTR) {
+    }
+    char answer = 0;
+    while (::read(m_goOn[0], &answer, 1) < 0 && errno == EINTR) {
+    }
+}
+
+bool ChildStop::awaitStop(int child) const
+{
+    for (;;) {
+        pollfd watch{m_reached[0], POLLIN, 0};
+        if (::poll(&watch, 1, 50) > 0) {
+            char mark = 0;
+            return ::read(m_reached[0], &mark, 1) == 1;
+        }
+        // A child that ended (or failed) before the point never reaches it.
+        siginfo_t ended{};
+        if (::waitid(P_PID, id_t(child), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0)
+            return false;
+    }
+}
+
+void ChildStop::goOn() const
+{
+    const char mark = 'g';
+    while (::write(m_goOn[1], &mark, 1) < 0 && errno == EINTR) {
+    }
+}
+
 int runInChild(const std::function<void()> &body, ChildLimits limits)
+{
+    return waitForChild(startInChild(body, limits));
+}
+
+int startInChild(const std::function<void()> &body, ChildLimits limits)
 {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -159,6 +221,14 @@ int runInChild(const std::function<void()> &body, ChildLimits limits)
         std::fflush(stderr);
         _exit(code);
     }
+    return pid;
+}
+
+int waitForChild(int child)
+{
+    if (child < 0)
+        return -1;
+    const pid_t pid = child;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }

@@ -17,8 +17,34 @@ struct ChildLimits
     int refuseCreation = 0;
     // The error number with which every hard link fails, as on file systems without them (FAT, exFAT).
     int refuseLinks = 0;
+    // The error number with which every rename fails, as on a folder another program holds.
+    int refuseRenames = 0;
     // Waits for the disk (fsync, fdatasync) are noted instead of made: syncedInChild() lists them.
     bool recordSyncs = false;
+    // The child stops at its first wait for the disk (noted as with recordSyncs) until the test lets it
+    // go on; see ChildStop.
+    const class ChildStop *stopAtFirstSync = nullptr;
+};
+
+// A point at which a child stops until the test lets it go on, so that the test does something at
+// exactly that point of the child's work (another instance's save, say). Made before the child starts.
+class ChildStop final
+{
+public:
+    ChildStop();
+    ~ChildStop();
+    ChildStop(const ChildStop &) = delete;
+    ChildStop &operator=(const ChildStop &) = delete;
+    // In the child: tells the test the point is reached and waits until it may go on (safe in a signal
+    // handler).
+    void reach() const;
+    // In the test: true once `child` has reached the point, false when it ended before it did.
+    bool awaitStop(int child) const;
+    void goOn() const;
+
+private:
+    int m_reached[2] = {-1, -1};
+    int m_goOn[2] = {-1, -1};
 };
 
 // In a child run with `recordSyncs`: the files and folders waited for, in the order of the waits.
@@ -28,6 +54,10 @@ QStringList syncedInChild();
 // 1 when a QTest check failed in it, 2 when it threw, 3 when the limits could not be applied, 128 + n
 // for a signal.
 int runInChild(const std::function<void()> &body, ChildLimits limits = {});
+// The same, with the test going on meanwhile: the child's process id, for waitForChild().
+int startInChild(const std::function<void()> &body, ChildLimits limits = {});
+// The exit code of a child started with startInChild, as runInChild returns it.
+int waitForChild(int child);
 
 // Gives a path (recursively) to the user the unprivileged child runs as, so it can read what the test
 // prepared; does nothing unless the test runs as the superuser.
