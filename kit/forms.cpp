@@ -94,6 +94,9 @@ public:
     {
         // The client takes its size from the window's layout, once shown and after every change.
         client.installEventFilter(this);
+        // Named, with the growth as a property: what a window grew by can be looked at from outside.
+        setObjectName(u"HoldControls"_s);
+        setProperty("grown", 0);
     }
 
 protected:
@@ -117,12 +120,17 @@ private:
             m_grown = 0;
         // The controls' margin at the top is left below them too.
         const int needed = held.bottom() + 1 + held.top();
-        const int grown = std::max(0, needed - (m_client.height() - m_grown));
-        if (grown == m_grown)
-            return;
-        m_grownTo = m_window.height() - m_grown + grown;
-        m_grown = grown;
-        m_window.setFixedSize(m_window.width(), m_grownTo);
+        // The bar may take another height at the new size, and a client in the middle of being shown is
+        // told of its new size only later: each new size is looked at here until the growth holds.
+        for (int pass = 0; pass < 3; ++pass) {
+            const int grown = std::max(0, needed - (m_client.height() - m_grown));
+            if (grown == m_grown)
+                return;
+            m_grownTo = m_window.height() - m_grown + grown;
+            m_grown = grown;
+            setProperty("grown", m_grown);
+            m_window.setFixedSize(m_window.width(), m_grownTo);
+        }
     }
 
     QWidget &m_window;
