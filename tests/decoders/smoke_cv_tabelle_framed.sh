@@ -89,6 +89,9 @@ EOF
   echo "CV table: client at $cv_place, frame top $(frame_top "$cv")"
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   [ "$(frame_top "$cv")" -ge 0 ] || smoke_fail "the frame of the CV table stands above the screen"
+  # Grown by what the controls need: the remark box's bottom (10305 twips) and the grid's margin of 8 pixels
+  # below the bar.
+  smoke_check_size "$cv" "the CV table" 719x715
   read -r tx ty _ <<<"$tool_place"
   read -r cx cy cw ch <<<"$cv_place"
   [ "$cx $cy" = "$tx $ty" ] || smoke_fail "the CV table's client stands at $cx $cy, the Tools' at $tx $ty"
