@@ -272,7 +272,8 @@ void TestWindowKit::grownWindowLeavesTheTopMarginBelow_data()
 {
     QTest::addColumn<int>("bottomTwips");
     QTest::addColumn<QList<int>>("bars");
-    // The box's top stands 8 pixels down; the window's client is 196 pixels high less its bar.
+    // The window is placed 200 pixels high, frame included; the box stands 8 pixels below the bar and ends
+    // at the given twips (3000: 200 pixels, more than the client has; 1500: well within it).
     QTest::newRow("bar settles lower") << 3000 << QList<int>{40, 20};
     QTest::newRow("bar grows taller") << 3000 << QList<int>{20, 40};
     QTest::newRow("bar taller, then lower than at first") << 3000 << QList<int>{30, 50, 10};
@@ -294,8 +295,7 @@ void TestWindowKit::grownWindowLeavesTheTopMarginBelow()
     frame.menuBar->setFixedHeight(bars.constFirst());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QSize frameExtra = window.frameGeometry().size() - window.size();
-    const int placedHeight = 200 - frameExtra.height();
+    const int placedHeight = 200 - (window.frameGeometry().height() - window.height());
     for (const int bar : bars) {
         frame.menuBar->setFixedHeight(bar);
         QTRY_COMPARE(frame.client->y(), bar);
