@@ -215,7 +215,6 @@ void MasterControl::readOut()
     if (reply.end == ReplyEnd::Aborted)
         return;
     if (reply.end == ReplyEnd::NoReply) {
-        unsetCursor();
         // A station that answered a word instead of its list ("Fehler") has not gone silent: its own
         // words say what it did. A list cut short holds its entries' commas.
         const QString said = stationText(reply.text);

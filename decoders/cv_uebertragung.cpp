@@ -96,15 +96,12 @@ bool CvTransfer::tooLarge(const QString &value)
 {
     if (numericValue(value) <= 255)
         return false;
-    // The transfer has ended: the message comes with the normal pointer.
-    m_window->unsetCursor();
     messageBox(kTooLarge, Mb::Critical, kTooLargeCaption);
     return true;
 }
 
 void CvTransfer::reportAbort(const QString &titel)
 {
-    m_window->unsetCursor();
     messageBox(kAborted, Mb::Exclamation, titel);
 }
 

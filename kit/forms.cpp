@@ -85,7 +85,8 @@ private:
 
 // Grows a window of fixed size whose client area cuts off a control it holds at the bottom: the designed outer height
 // counts a bar and a frame of the design's own heights, and where this system's are taller the client is
-// short of the controls placed on it. The window keeps its designed size wherever its controls fit.
+// short of the controls placed on it. The window keeps its designed size wherever its controls fit, and grows
+// by no more than they need: when its bar settles lower than it first stood, the growth shrinks with it.
 class HoldControls final : public QObject
 {
 public:
@@ -93,6 +94,9 @@ public:
     {
         // The client takes its size from the window's layout, once shown and after every change.
         client.installEventFilter(this);
+        // Named, with the growth as a property: what a window grew by can be looked at from outside.
+        setObjectName(u"HoldControls"_s);
+        setProperty("grown", 0);
     }
 
 protected:
@@ -109,14 +113,30 @@ private:
         // Only a window of fixed size, which the user cannot enlarge, and only downwards: a window may keep
         // controls beyond its right edge until it widens to show them.
         const QRect held = m_client.childrenRect();
-        if (m_window.minimumSize() != m_window.maximumSize() || held.isEmpty() || held.bottom() < m_client.height())
+        if (m_window.minimumSize() != m_window.maximumSize() || held.isEmpty())
             return;
+        // A height other than the one set here is a placement's: the growth starts anew from it.
+        if (m_window.height() != m_grownTo)
+            m_grown = 0;
         // The controls' margin at the top is left below them too.
-        m_window.setFixedSize(m_window.width(), m_window.height() + held.bottom() + 1 + held.top() - m_client.height());
+        const int needed = held.bottom() + 1 + held.top();
+        // The bar may take another height at the new size, and a client in the middle of being shown is
+        // told of its new size only later: each new size is looked at here until the growth holds.
+        for (int pass = 0; pass < 3; ++pass) {
+            const int grown = std::max(0, needed - (m_client.height() - m_grown));
+            if (grown == m_grown)
+                return;
+            m_grownTo = m_window.height() - m_grown + grown;
+            m_grown = grown;
+            setProperty("grown", m_grown);
+            m_window.setFixedSize(m_window.width(), m_grownTo);
+        }
     }
 
     QWidget &m_window;
     QWidget &m_client;
+    int m_grown = 0;    // pixels the window was grown by beyond its placed height
+    int m_grownTo = -1; // the height it was grown to
 };
 
 } // namespace

@@ -27,7 +27,26 @@ bool hourglassShown()
     return cursor && cursor->shape() == Qt::WaitCursor;
 }
 
-BusyPointer::BusyPointer(QWidget *window) : m_window(window)
+BusyPointer::BusyPointer(QWidget *window) : m_window(window), m_given(window != nullptr)
+{
+    if (!m_given)
+        return;
+    coverWindow();
+    // What shows or changes its pointer meanwhile is covered as it does.
+    qApp->installEventFilter(this);
+    joinBoxBystanders(this);
+}
+
+BusyPointer::~BusyPointer()
+{
+    if (!m_given)
+        return;
+    leaveBoxBystanders(this);
+    qApp->removeEventFilter(this);
+    uncover();
+}
+
+void BusyPointer::coverWindow()
 {
     if (!m_window)
         return;
@@ -36,15 +55,10 @@ BusyPointer::BusyPointer(QWidget *window) : m_window(window)
         if (child->testAttribute(Qt::WA_SetCursor))
             cover(child);
     }
-    // What shows or changes its pointer meanwhile is covered as it does.
-    qApp->installEventFilter(this);
 }
 
-BusyPointer::~BusyPointer()
+void BusyPointer::uncover()
 {
-    if (!m_window)
-        return;
-    qApp->removeEventFilter(this);
     m_covering = true;
     for (auto it = m_replaced.crbegin(); it != m_replaced.crend(); ++it) {
         if (!it->widget)
@@ -54,6 +68,22 @@ BusyPointer::~BusyPointer()
         else
             it->widget->unsetCursor();
     }
+    m_replaced.clear();
+    m_covering = false;
+}
+
+// Standing aside is ending the wait for the box's time: what the window's controls do meanwhile is
+// their own, and the wait starts over with whatever pointers they then have.
+void BusyPointer::boxOpens()
+{
+    if (m_boxesOpen++ == 0)
+        uncover();
+}
+
+void BusyPointer::boxClosed()
+{
+    if (--m_boxesOpen == 0)
+        coverWindow();
 }
 
 void BusyPointer::cover(QWidget *widget)
@@ -76,7 +106,7 @@ void BusyPointer::cover(QWidget *widget)
 bool BusyPointer::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (m_covering || (type != QEvent::CursorChange && type != QEvent::Show) || !watched->isWidgetType())
+    if (m_covering || m_boxesOpen > 0 || (type != QEvent::CursorChange && type != QEvent::Show) || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
     if (!m_window || (widget != m_window && !m_window->isAncestorOf(widget)))

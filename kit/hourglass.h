@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/box_bystander.h"
+
 #include <QCursor>
 #include <QList>
 #include <QObject>
@@ -21,8 +23,10 @@ bool hourglassShown();
 // window, reset however the work ends. Controls that bring a pointer of their own (the I-beam of a text
 // box, a grid's editor, a header's divider) show the busy one too while it lasts, also those that are
 // shown or change their pointer meanwhile; afterwards each has its own again. Other windows (a message
-// box) keep theirs. Without a window (nullptr) it does nothing.
-class BusyPointer final : public QObject
+// box) keep theirs. While a message or input box is open the window shows its normal pointers: it waits
+// for the user then, and the message that ends a transfer comes before the work's last steps; the busy
+// pointer is back once the box is gone. Without a window (nullptr) it does nothing.
+class BusyPointer final : public QObject, private BoxBystander
 {
 public:
     explicit BusyPointer(QWidget *window);
@@ -34,15 +38,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void boxOpens() override;
+    void boxClosed() override;
     // A widget of the window whose pointer was replaced, and the one it had (none: it had no own).
     struct Replaced
     {
         QPointer<QWidget> widget;
         std::optional<QCursor> own;
     };
+    void coverWindow();
     void cover(QWidget *widget);
+    void uncover();
 
     QPointer<QWidget> m_window;
     QList<Replaced> m_replaced;
     bool m_covering = false;
+    bool m_given = false;  // a window was given: the pointer covers it and stands aside for boxes
+    int m_boxesOpen = 0;   // boxes open now (one box may ask another)
 };

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -36,6 +37,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        // A window resized on its way to the screen (grown to hold its controls) has been resized after its
+        // native window was made, and from then on its place counts without the frame: the manager would
+        // put its client, not its frame, at the place, and the title bar above the screen's edge, and the
+        // window, not moved by the framing, would never tell that the frame is known. Just before it is
+        // shown, its place is the frame's again.
+        if (watched == m_window && type == QEvent::Show && m_move && frameExtra(m_window) == m_frame) {
+            if (QWindow *native = m_window->windowHandle())
+                native->setFramePosition(m_outer.topLeft());
+        }
         if (watched == m_window && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
             && frameExtra(m_window) != m_frame) {
             m_window->removeEventFilter(this);

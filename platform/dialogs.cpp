@@ -1,6 +1,9 @@
 #include "platform/dialogs.h"
 
+#include "platform/box_bystander.h"
+
 #include <QApplication>
+#include <QList>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +23,30 @@ struct OwnBox
     ~OwnBox() { --g_ownBoxDepth; }
 };
 
+QList<BoxBystander *> g_bystanders;
+
+// The bystanders around one box, scripted or shown.
+class BystandersAside final
+{
+public:
+    BystandersAside() : m_told(g_bystanders)
+    {
+        for (auto it = m_told.crbegin(); it != m_told.crend(); ++it)
+            (*it)->boxOpens();
+    }
+    ~BystandersAside()
+    {
+        for (BoxBystander *bystander : std::as_const(m_told))
+            if (g_bystanders.contains(bystander))
+                bystander->boxClosed();
+    }
+    BystandersAside(const BystandersAside &) = delete;
+    BystandersAside &operator=(const BystandersAside &) = delete;
+
+private:
+    const QList<BoxBystander *> m_told;
+};
+
 QMessageBox::Icon iconFor(int flags)
 {
     switch (flags & 0x70) {
@@ -35,6 +62,7 @@ QMessageBox::Icon iconFor(int flags)
 
 int messageBox(const QString &text, int flags, const QString &title)
 {
+    const BystandersAside aside;
     if (g_messageHandler)
         return g_messageHandler({text, flags, title});
 
@@ -75,6 +103,7 @@ int messageBox(const QString &text, int flags, const QString &title)
 
 QString inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    const BystandersAside aside;
     if (g_inputHandler)
         return g_inputHandler({prompt, title, defaultText});
     OwnBox own;
@@ -91,6 +120,9 @@ MessageBoxHandler messageBoxHandler() { return g_messageHandler; }
 InputBoxHandler inputBoxHandler() { return g_inputHandler; }
 void setInputBoxHandler(InputBoxHandler handler) { g_inputHandler = std::move(handler); }
 bool ownBoxOpen() { return g_ownBoxDepth > 0; }
+
+void joinBoxBystanders(BoxBystander *bystander) { g_bystanders.append(bystander); }
+void leaveBoxBystanders(BoxBystander *bystander) { g_bystanders.removeOne(bystander); }
 
 void systemBeep()
 {

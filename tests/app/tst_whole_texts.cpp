@@ -131,6 +131,19 @@ QStringList boxesTypingAstray(QWidget *window)
     return found;
 }
 
+// The margin left below the controls of a window the kit grew to hold them, against the margin above
+// them: "<below> below, <above> above", or nothing when the window did not grow.
+QString marginsOfAGrownWindow(QWidget *window)
+{
+    const QObject *hold = window->findChild<QObject *>(u"HoldControls"_s, Qt::FindDirectChildrenOnly);
+    const auto *client = window->findChild<QWidget *>(u"client"_s, Qt::FindDirectChildrenOnly);
+    if (!hold || !client || hold->property("grown").toInt() <= 0)
+        return {};
+    const QRect held = client->childrenRect();
+    return QString::number(client->height() - held.bottom() - 1) + u" below, "_s + QString::number(held.top())
+           + u" above"_s;
+}
+
 } // namespace
 
 class TestWholeTexts : public QObject
@@ -143,6 +156,8 @@ private Q_SLOTS:
     void controlsStandWhole();
     void typingIntoABoxThatPaints_data();
     void typingIntoABoxThatPaints();
+    void grownWindowsKeepTheirMargin_data();
+    void grownWindowsKeepTheirMargin();
 };
 
 void TestWholeTexts::editableBoxesShowTheStart_data()
@@ -202,6 +217,31 @@ void TestWholeTexts::typingIntoABoxThatPaints()
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(astray.isEmpty(), qPrintable(astray.join(u'\n')));
+}
+
+void TestWholeTexts::grownWindowsKeepTheirMargin_data() { addRoadRows(registeredWindowNames()); }
+
+// A window of fixed size grown to hold its controls leaves below them the margin it has above them, no
+// empty band; the CV table is one that grows.
+void TestWholeTexts::grownWindowsKeepTheirMargin()
+{
+    QFETCH(QString, window);
+    QFETCH(int, road);
+    Sweep sweep;
+    QString margins;
+    const Closer closer(window, [&](QWidget *shown) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        margins = marginsOfAGrownWindow(shown);
+    });
+    sweep.openAndClose(window, road, closer);
+    if (QTest::currentTestFailed())
+        return;
+    if (window == u"frmLokomotiven_Decoder"_s)
+        QVERIFY2(!margins.isEmpty(), "the CV table did not grow");
+    if (!margins.isEmpty()) {
+        const QStringList parts = margins.split(u' ');
+        QVERIFY2(parts.at(0) == parts.at(2), qPrintable(margins));
+    }
 }
 
 QTEST_MAIN(TestWholeTexts)

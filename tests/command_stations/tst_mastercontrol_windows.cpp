@@ -16,6 +16,7 @@
 #include "platform/twips.h"
 #include "support/help_recorder.h"
 #include "support/menu_actions.h"
+#include "support/pointer_at_messages.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/station_fixture.h"
@@ -335,6 +336,7 @@ void TestMasterControlWindows::slowPiecesAndSilence()
     model.switches.replyDelayMs = 2900;
     model.switches.pieceIntervalMs = 2900;
     MasterControl mc;
+    const PointerAtMessages pointer(&mc);
     auto *grid = ::control<Grid>(&mc, u"grdMC"_s);
     ::control<QPushButton>(&mc, u"btnMCAuslesen"_s)->click();
     QCOMPARE(grid->rowCount(), 2);
@@ -355,6 +357,7 @@ void TestMasterControlWindows::slowPiecesAndSilence()
     QVERIFY(!bench.station.station.portOpen());
     QCOMPARE(rows(grid, 1), (QStringList{u"3"_s, u"4"_s}));
     QVERIFY(::control<QPushButton>(&mc, u"btnUebertragen"_s)->isEnabled());
+    QCOMPARE(pointer.shapes(), QList<Qt::CursorShape>{Qt::ArrowCursor});
     QCOMPARE(mc.cursor().shape(), Qt::ArrowCursor);
 
     // A word instead of the list is the station's answer, not its silence; the list stays.
@@ -365,6 +368,7 @@ void TestMasterControlWindows::slowPiecesAndSilence()
     QCOMPARE(messageTexts(bench.dialogs), QStringList{u"Fehler"_s});
     QCOMPARE(bench.dialogs.messages().at(0).flags, int(Mb::Critical));
     QCOMPARE(rows(grid, 1), (QStringList{u"3"_s, u"4"_s}));
+    QCOMPARE(pointer.shapes(), QList<Qt::CursorShape>(2, Qt::ArrowCursor));
 }
 
 void TestMasterControlWindows::locomotiveWithoutName()

@@ -18,7 +18,9 @@
 #include "wagons/register.h"
 
 #include "support/window_under_test.h"
+#include "support/cursor_shapes.h"
 #include "support/grid_typing.h"
+#include "support/pointer_at_messages.h"
 #include "support/recording_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/station_fixture.h"
@@ -32,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<StationFixture> m_station;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QPointer<LokomotivenDecoder> m_window;
+    std::unique_ptr<PointerAtMessages> m_pointer;
 
     Database &db() { return m_fixture->db(); }
     SimulatedStation &station() { return m_station->station; }
@@ -86,11 +91,20 @@ private:
                          {row.cv, row.aktuell, row.marked ? -1 : 0});
         Uebergabe[1] = 7;
         m_window = showSelfDeleting<LokomotivenDecoder>();
+        m_pointer = std::make_unique<PointerAtMessages>(m_window);
     }
-    // The port is closed and the grid shows its usual marquee: what every end of a transfer leaves.
+    // Every message so far came with the normal pointer over the window behind it.
+    void verifyNormalPointerAtMessages()
+    {
+        QCOMPARE(m_pointer->shapes(), QList<Qt::CursorShape>(messages().size(), Qt::ArrowCursor));
+    }
+    // The port is closed and the grid shows its usual marquee: what every end of a transfer leaves. No
+    // message came with the busy pointer.
     void verifyIdle()
     {
         QVERIFY(!station().portOpen());
+        if (m_pointer)
+            QVERIFY(!m_pointer->shapes().contains(Qt::BusyCursor));
         if (m_window) {
             QCOMPARE(grid()->marqueeStyle(), GridMarqueeStyle::HighlightRowRaiseCell);
             QVERIFY(item(u"mnuIB_aktCVeinlesen"_s)->isEnabled());
@@ -114,6 +128,7 @@ private slots:
     {
         if (m_window)
             delete m_window;
+        m_pointer.reset();
         m_dialogs.reset();
         m_station.reset();
         m_fixture.reset();
@@ -266,6 +281,7 @@ private slots:
         item(u"mnuIB_aktCVschreiben"_s)->trigger();
         QCOMPARE(writes(), sent.isEmpty() ? QList<QByteArray>{} : (QList<QByteArray>{sent, "XPT0\r"}));
         QCOMPARE(messages(), message.isEmpty() ? QStringList{} : QStringList{message});
+        verifyNormalPointerAtMessages();
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
         verifyIdle();
     }
@@ -286,7 +302,13 @@ private slots:
         open({{1, u"1"_s}, {2, u"2"_s}, {3, u"300"_s}, {4, u"4"_s}});
         // A stray prompt that comes during the pause is thrown away before the command.
         m_station->clock.scheduleAt(500, [this] { station().inject("]"); });
+        const CursorShapes shapes(m_window);
         item(u"mnuIB_alleSchreiben"_s)->trigger();
+        // The message stands aside from the busy pointer, which is back for the end of the programming mode.
+        verifyNormalPointerAtMessages();
+        QList<Qt::CursorShape> changes = shapes.shapes();
+        changes.erase(std::unique(changes.begin(), changes.end()), changes.end());
+        QCOMPARE(changes, (QList<Qt::CursorShape>{Qt::BusyCursor, Qt::ArrowCursor, Qt::BusyCursor, Qt::ArrowCursor}));
         const QList<CommandStationModel::Piece> log = station().writes();
         QCOMPARE(writes(), (QList<QByteArray>{"XPTWD1, 1\r", "XPTWD2, 2\r", "XPT0\r"}));
         QVERIFY(log.at(0).atMs > 1000);
@@ -319,6 +341,7 @@ private slots:
         QCOMPARE(writes(), (QList<QByteArray>{"XPTRD1\r", "XPTRD2\r"}));
         QCOMPARE(stored(), (QStringList{u"11"_s, u"20"_s, u"50"_s}));
         QCOMPARE(messages(), QStringList{kAbort + u"|48| CVs einlesen...."_s});
+        verifyNormalPointerAtMessages();
         verifyIdle();
     }
 
@@ -362,6 +385,7 @@ private slots:
         item(command)->trigger();
         QVERIFY(!closedDuringWait);
         QCOMPARE(messages(), QStringList{kAbort + u"|48|"_s + title});
+        verifyNormalPointerAtMessages();
         QCOMPARE(stored(), QStringList{u"17"_s});
         const QList<QByteArray> sent = writes();
         QVERIFY(!sent.contains("XPT0\r"));

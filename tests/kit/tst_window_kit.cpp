@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 
@@ -52,6 +53,8 @@ class TestWindowKit : public QObject
 private Q_SLOTS:
     void formStart();
     void formFixedSizeAndFlags();
+    void grownWindowLeavesTheTopMarginBelow_data();
+    void grownWindowLeavesTheTopMarginBelow();
     void errorsReachTheCentralMessageWithoutWiring();
     void sinkScopesNest();
     void valueText_data();
@@ -263,6 +266,48 @@ void TestWindowKit::typeTextKeepsUmlauts()
     QVERIFY(edit);
     typeText(edit, u"Märklin Größe ÄÖÜ"_s);
     QCOMPARE(edit->text(), u"Märklin Größe ÄÖÜ"_s);
+}
+
+void TestWindowKit::grownWindowLeavesTheTopMarginBelow_data()
+{
+    QTest::addColumn<int>("bottomTwips");
+    QTest::addColumn<QList<int>>("bars");
+    // The window is placed 200 pixels high, frame included; the box stands 8 pixels below the bar and ends
+    // at the given twips (3000: 200 pixels, more than the client has; 1500: well within it).
+    QTest::newRow("bar settles lower") << 3000 << QList<int>{40, 20};
+    QTest::newRow("bar grows taller") << 3000 << QList<int>{20, 40};
+    QTest::newRow("bar taller, then lower than at first") << 3000 << QList<int>{30, 50, 10};
+    QTest::newRow("the controls fit") << 1500 << QList<int>{40, 20};
+}
+
+// A window of fixed size whose controls its client cuts off grows until the margin above its controls
+// stands below them too, and by no more, however its bar settles; a window whose controls fit keeps the
+// height it was placed with. The growth keeps its frame's place.
+void TestWindowKit::grownWindowLeavesTheTopMarginBelow()
+{
+    QFETCH(int, bottomTwips);
+    QFETCH(QList<int>, bars);
+    WindowFixture fixture;
+    QDialog window;
+    const MenuFrame frame = initMenuForm(window, u"frmFest"_s, u" Fest"_s, twipsRect(0, 0, 6000, 3000),
+                                         {.fixedSize = true});
+    auto *box = place<QLineEdit>(frame.client, u"txtUnten"_s, 120, 120, 3000, bottomTwips - 120);
+    frame.menuBar->setFixedHeight(bars.constFirst());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int placedHeight = 200 - (window.frameGeometry().height() - window.height());
+    for (const int bar : bars) {
+        frame.menuBar->setFixedHeight(bar);
+        QTRY_COMPARE(frame.client->y(), bar);
+        const int below = frame.client->height() - (box->geometry().bottom() + 1);
+        if (bottomTwips / 15 + 8 > placedHeight - bar)
+            QCOMPARE(below, box->y());
+        else
+            QCOMPARE(window.height(), placedHeight);
+        QCOMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
+        QCOMPARE(window.frameGeometry().topLeft(), QPoint(0, 0));
+    }
 }
 
 QTEST_MAIN(TestWindowKit)
