@@ -65,17 +65,6 @@ QString release(PeerProcess &peer)
 
 QString central(const QString &text) { return kCentralErrorCaption + u" | "_s + text; }
 
-// The program's windows on screen besides the main window.
-QStringList otherWindows(const QWidget *main)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QStringList names;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != main && window->isVisible())
-            names << window->objectName();
-    return names;
-}
-
 // The peer's save, once committed: 400 locomotives named "Peer".
 int peerLocomotives(Database &db)
 {
@@ -226,7 +215,8 @@ void TestBackupReopening::windowsAfterAFailedReopening()
         QVERIFY2(shown(m_fixture->dialogs()) == QStringList{central(kNotOpen)},
                  qPrintable(QString::fromUtf8(road.name) + u": "_s + shown(m_fixture->dialogs()).join(u"; "_s)));
         QVERIFY2(!WindowRegistry::instance().openWindow(road.window), road.name);
-        QVERIFY2(otherWindows(&window).isEmpty(), qPrintable(otherWindows(&window).join(u", "_s)));
+        const QStringList left = windowRoads::otherWindows(&window);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u", "_s)));
     }
 
     m_fixture->dialogs().clear();

@@ -50,17 +50,6 @@ QStringList shown(const ScriptedDialogs &boxes)
     return list;
 }
 
-// The program's windows on screen besides `main`.
-QStringList otherWindows(const QWidget *main = nullptr)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QStringList names;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != main && window->isVisible())
-            names << window->objectName();
-    return names;
-}
-
 // What the user sees of one opening: the window shown or not, the messages, nothing left open.
 void verifyOutcome(Expect expect, const QString &window, const Closer &closer, const ScriptedDialogs &boxes,
                    const QWidget *main)

@@ -15,6 +15,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/window_fixture.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
@@ -224,5 +225,16 @@ public:
     ScriptedDialogs boxes;
     RecordingPrinterSystem printers;
 };
+
+// The program's windows on screen besides `main`, once the windows closed meanwhile are gone.
+inline QStringList otherWindows(const QWidget *main = nullptr)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList names;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != main && window->isVisible())
+            names << window->objectName();
+    return names;
+}
 
 } // namespace windowRoads
