@@ -72,7 +72,8 @@ inside() {
     eval 'smoke_focus "$main"; smoke_key "$main" alt+d; sleep 0.5; xdotool key l; sleep 0.5; xdotool key s'
 
   # The backup opens the database again; the overview then opens.
-  smoke_opened message "Daten&sicherung reported no backup" smoke_open_by_keys --pause 0.5 "$main" "$saved" alt+d s
+  smoke_opened message "Daten&sicherung reported no backup" \
+    smoke_open_by_keys --pause 0.5 --wait 60 "$main" "$saved" alt+d s
   smoke_focus "$message"
   smoke_key "$message" Return
   smoke_wait_for 5 eval '! smoke_window_open "$saved"' || smoke_fail "Enter did not close the backup's message"

@@ -22,8 +22,10 @@ inside() {
   smoke_wait_for 20 grep -q '^saving$' "$folder/peer.log" || smoke_fail "the second instance did not save"
   smoke_start
   for round in 1 2 3 4 5; do
+    # A backup waits for the peer's save to end, then for the file again at its reopening: on a busy
+    # machine its message can take many seconds, and keys sent again meanwhile would start a second one.
     smoke_opened message "Daten&sicherung reported no backup (round $round)" \
-      smoke_open_by_keys --pause 0.5 "$main" "$saved" alt+d s
+      smoke_open_by_keys --pause 0.5 --wait 90 "$main" "$saved" alt+d s
     [ "$round" = 1 ] && [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
     smoke_focus "$message"
     smoke_key "$message" Return

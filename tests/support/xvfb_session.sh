@@ -109,7 +109,9 @@ smoke_printed_pdf() {
 smoke_in_xvfb() {
   local status
   set +e
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --xvfb "$folder" "$@" | tee "$folder/result.txt"
+  # No key repeats on its own: on a busy machine a key's release can come late, and a repeated key would
+  # give the program a second command the script never typed (a second backup, a second menu item).
+  xvfb-run -a -s "-screen 0 1280x1024x24 -ardelay 60000" bash "$0" --xvfb "$folder" "$@" | tee "$folder/result.txt"
   status=${PIPESTATUS[0]}
   set -e
   cat "$folder/out.log" 2>/dev/null || true
