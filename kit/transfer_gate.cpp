@@ -100,23 +100,19 @@ TransferGate::Held *TransferGate::held(const QObject *object)
     return nullptr;
 }
 
-void TransferGate::setEnabled(QWidget *control, bool enabled)
+template <typename Item>
+void TransferGate::setItemEnabled(Item *item, bool enabled)
 {
-    Held *h = held(control);
+    Held *h = held(item);
     if (h)
         h->enabled = enabled;
     if (!h || !m_holding)
-        control->setEnabled(enabled);
+        item->setEnabled(enabled);
 }
 
-void TransferGate::setEnabled(QAction *command, bool enabled)
-{
-    Held *h = held(command);
-    if (h)
-        h->enabled = enabled;
-    if (!h || !m_holding)
-        command->setEnabled(enabled);
-}
+void TransferGate::setEnabled(QWidget *control, bool enabled) { setItemEnabled(control, enabled); }
+
+void TransferGate::setEnabled(QAction *command, bool enabled) { setItemEnabled(command, enabled); }
 
 void TransferGate::setLineWaiting(bool waiting)
 {

@@ -62,6 +62,9 @@ private:
     // Gives the held controls their states back.
     void release();
     Held *held(const QObject *object);
+    // What both setEnabled do, for a control or a menu item.
+    template <typename Item>
+    void setItemEnabled(Item *item, bool enabled);
 
     QWidget &m_window;
     bool &m_abort;
