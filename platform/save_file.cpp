@@ -141,12 +141,25 @@ int createTemporary(const QString &path, const QString &target, QString &tempora
             name += QChar(letters[QRandomGenerator::global()->bounded(62)]);
         temporary = info.absolutePath() + u'/' + name;
         const int fd = ::open(encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX);
-            return fd;
+        if (fd < 0) {
+            if (errno != EEXIST)
+                failWith(path, errno);
+            continue;
         }
-        if (errno != EEXIST)
-            failWith(path, errno);
+        // Between the creation and the lock another instance's clean-up may find the file unheld and
+        // remove it (it holds the lock across the removal). Once the lock is ours, a name that still leads
+        // to this very file is safe from every clean-up; one that does not is given up for a fresh one.
+        struct stat mine {}, named {};
+        int taken;
+        while ((taken = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) { }
+        const bool locked = taken == 0;
+        if (locked && ::fstat(fd, &mine) == 0 && ::lstat(encoded(temporary).constData(), &named) == 0
+            && mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+            return fd;
+        const int why = errno;
+        ::close(fd);
+        if (!locked)
+            failWith(path, why);
     }
     fail(path, u"kein freier Name für die Zwischendatei"_s);
 }

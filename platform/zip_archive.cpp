@@ -4,6 +4,9 @@
 #include "platform/files.h"
 
 #include <QFile>
+#include <cstring>
+#include <limits>
+#include <utility>
 #include <zip.h>
 
 namespace {
@@ -33,18 +36,132 @@ ZipArchive::ZipArchive(const QString &path, Mode mode) : m_path(path)
     }
 }
 
-ZipArchive::ZipArchive(const QByteArray &bytes, const QString &shownAs) : m_original(bytes), m_path(shownAs)
+// The source an archive in memory is read from and rebuilt into. The library's own buffer source would
+// free the caller's buffer once it has rebuilt the archive in it (and, when an unchanged beginning is
+// kept, pieces of it twice); this one keeps both buffers in the program's hands, so the library only
+// ever copies bytes in and out.
+struct ZipArchive::MemorySource
 {
+    QByteArray archive; // what is read; after a commit, the rebuilt archive
+    QByteArray rebuilt; // written while the library rebuilds the archive
+    qsizetype readAt = 0;
+    qsizetype writeAt = 0;
+    zip_error_t error;
+
+    MemorySource() { zip_error_init(&error); }
+    ~MemorySource() { zip_error_fini(&error); }
+
+    zip_int64_t failed(int code)
+    {
+        zip_error_set(&error, code, 0);
+        return -1;
+    }
+
+    zip_int64_t handle(void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            readAt = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const qsizetype count = qsizetype(qMin<zip_uint64_t>(length, zip_uint64_t(archive.size() - readAt)));
+            if (count > 0)
+                memcpy(data, archive.constData() + readAt, size_t(count));
+            readAt += count;
+            return count;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t *stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error);
+            if (!stat)
+                return -1;
+            zip_stat_init(stat);
+            stat->size = zip_uint64_t(archive.size());
+            stat->comp_size = stat->size;
+            stat->comp_method = ZIP_CM_STORE;
+            stat->encryption_method = ZIP_EM_NONE;
+            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&error, data, length);
+        case ZIP_SOURCE_FREE:
+            return 0; // the buffers go with the archive object, not with the library's handle
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(readAt), zip_uint64_t(archive.size()),
+                                                                  data, length, &error);
+            if (to < 0)
+                return -1;
+            readAt = qsizetype(to);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return readAt;
+        case ZIP_SOURCE_BEGIN_WRITE:
+            rebuilt.clear();
+            rebuilt.reserve(archive.size());
+            writeAt = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            if (length > zip_uint64_t(std::numeric_limits<qsizetype>::max() / 2 - writeAt))
+                return failed(ZIP_ER_MEMORY);
+            const qsizetype end = writeAt + qsizetype(length);
+            if (end > rebuilt.size())
+                rebuilt.resize(end);
+            if (length > 0)
+                memcpy(rebuilt.data() + writeAt, data, size_t(length));
+            writeAt = end;
+            return zip_int64_t(length);
+        }
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(writeAt), zip_uint64_t(rebuilt.size()),
+                                                                  data, length, &error);
+            if (to < 0)
+                return -1;
+            writeAt = qsizetype(to);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return writeAt;
+        case ZIP_SOURCE_COMMIT_WRITE:
+            archive = std::exchange(rebuilt, QByteArray());
+            readAt = 0;
+            return 0;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            rebuilt = QByteArray();
+            return 0;
+        case ZIP_SOURCE_REMOVE: // every entry deleted: no archive is left
+            archive = QByteArray();
+            readAt = 0;
+            return 0;
+        case ZIP_SOURCE_ACCEPT_EMPTY: // no bytes are no workbook, not a new empty archive
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_ACCEPT_EMPTY);
+        default:
+            return failed(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    static zip_int64_t callback(void *self, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<MemorySource *>(self)->handle(data, length, command);
+    }
+};
+
+ZipArchive::ZipArchive(const QByteArray &bytes, const QString &shownAs)
+    : m_memory(std::make_unique<MemorySource>()), m_path(shownAs)
+{
+    m_memory->archive = bytes;
     zip_error_t error;
     zip_error_init(&error);
-    // The buffer is not copied: m_original outlives the source.
-    m_source = zip_source_buffer_create(m_original.constData(), zip_uint64_t(m_original.size()), 0, &error);
-    if (m_source) {
-        m_zip = zip_open_from_source(m_source, 0, &error);
-        if (!m_zip) {
-            zip_source_free(m_source);
-            m_source = nullptr;
-        }
+    zip_source_t *source = zip_source_function_create(&MemorySource::callback, m_memory.get(), &error);
+    if (source) {
+        // On success the archive owns the source; on failure it is still ours, and freed once.
+        m_zip = zip_open_from_source(source, 0, &error);
+        if (!m_zip)
+            zip_source_free(source);
     }
     if (!m_zip) {
         const QString reason = QString::fromUtf8(zip_error_strerror(&error));
@@ -53,46 +170,17 @@ ZipArchive::ZipArchive(const QByteArray &bytes, const QString &shownAs) : m_orig
                        QStringLiteral("Die Datei <%1> ist kein lesbares Archiv (%2).").arg(shownAs, reason));
     }
     zip_error_fini(&error);
-    // Kept past zip_close(), which rebuilds the archive in it.
-    zip_source_keep(m_source);
 }
 
 ZipArchive::~ZipArchive()
 {
     if (m_zip)
         zip_discard(m_zip);
-    if (m_source)
-        zip_source_free(m_source);
 }
 
 QByteArray ZipArchive::bytes() const
 {
-    const auto failed = [this] {
-        throw AppError(ErrorNumber::FileAccess, QStringLiteral("Das Archiv kann nicht geschrieben werden <%1>: %2")
-                                                    .arg(m_path, QString::fromUtf8(zip_error_strerror(zip_source_error(m_source)))));
-    };
-    if (!m_source)
-        return {}; // an archive on the disk is read from its file
-    if (zip_source_open(m_source) < 0)
-        failed();
-    QByteArray out;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(m_source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
-        out.reserve(qsizetype(stat.size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const zip_int64_t got = zip_source_read(m_source, buffer, sizeof buffer);
-        if (got < 0) {
-            zip_source_close(m_source);
-            failed();
-        }
-        if (got == 0)
-            break;
-        out.append(buffer, qsizetype(got));
-    }
-    zip_source_close(m_source);
-    return out;
+    return m_memory ? m_memory->archive : QByteArray(); // an archive on the disk is read from its file
 }
 
 void ZipArchive::fail(const QString &what) const

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <list>
+#include <memory>
 
 struct zip;
-struct zip_source;
 
 // A zip archive (an Office Open XML workbook is one). Entries read come out decompressed; entries
 // written are deflated. Changes reach the file only through commit(): an archive dropped without it
@@ -18,7 +18,8 @@ public:
 
     ZipArchive(const QString &path, Mode mode);
     // The archive in `bytes`, changed in memory: commit() leaves the rewritten archive in bytes(), and
-    // no file is made. `shownAs` is the name the messages give.
+    // no file is made. `shownAs` is the name the messages give. The bytes stay the program's: the zip
+    // library reads them and rebuilds the archive through calls of ours, never in memory of its choosing.
     ZipArchive(const QByteArray &bytes, const QString &shownAs);
     ~ZipArchive();
     ZipArchive(const ZipArchive &) = delete;
@@ -47,10 +48,11 @@ private:
     qint64 indexOf(const QString &name) const;
     [[noreturn]] void fail(const QString &what) const;
 
+    struct MemorySource;
+
     zip *m_zip = nullptr;
-    // The memory an archive in memory is read from and rebuilt in.
-    zip_source *m_source = nullptr;
-    QByteArray m_original;
+    // The archive in memory, read from and rebuilt in buffers that only this class allocates and frees.
+    std::unique_ptr<MemorySource> m_memory;
     QString m_path;
     std::list<QByteArray> m_pending;
 };

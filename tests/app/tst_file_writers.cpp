@@ -34,6 +34,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 #include <atomic>
 #include <csignal>
@@ -313,6 +314,45 @@ private slots:
             },
             {.recordSyncs = true});
         QCOMPARE(child, 0);
+    }
+
+    void twoInstancesSaveAtOnce_data() { temporaryWriters(); }
+
+    // Another instance saves the same file while this one has made its temporary file but not yet
+    // locked it; that instance's clean-up finds the file unheld. Both saves go through and nothing is left
+    // beside the file.
+    void twoInstancesSaveAtOnce()
+    {
+        QFETCH(QString, writer);
+        const Writer &w = writerNamed(writer);
+        const QString folder = folderOf(w);
+        const QString path = joinPath(folder, w.fileName);
+        writeFile(path, w.oldContent());
+        const QStringList before = entries(folder);
+        const ChildStop stop;
+        const int first = startInChild(
+            [&] {
+                w.write(*m_fixture, path);
+                QVERIFY2(m_fixture->errors().isEmpty(), qPrintable(m_fixture->errors().join(u'\n')));
+            },
+            {.stopAtFirstLock = &stop});
+        bool waited = false;
+        const auto release = qScopeGuard([&] {
+            if (!waited) {
+                stop.goOn();
+                waitForChild(first);
+            }
+        });
+        QVERIFY(stop.awaitStop(first));
+        QCOMPARE(runInChild([&] {
+                     w.write(*m_fixture, path);
+                     QVERIFY2(m_fixture->errors().isEmpty(), qPrintable(m_fixture->errors().join(u'\n')));
+                 }),
+                 0);
+        stop.goOn();
+        waited = true;
+        QCOMPARE(waitForChild(first), 0);
+        QCOMPARE(entries(folder), before);
     }
 
     void longNamesAreSaved_data()

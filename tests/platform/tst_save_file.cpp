@@ -58,6 +58,7 @@ class TestSaveFile : public QObject
     Q_OBJECT
 private slots:
     void linkIsWrittenThroughAndKept();
+    void twoInstancesSaveOverAndOver();
     void writeProtectedTargetIsRefused();
     void onlyTheProgramsLeftoversAreRemoved();
     void fullDiskKeepsOldFile_data();
@@ -281,6 +282,31 @@ void TestSaveFile::permissionsOfTheSavedFile()
              0);
     QCOMPARE(fileBytes(path), QByteArray("neu"));
     QCOMPARE(modeOf(path), mode);
+}
+
+// Two instances save one file over and over at the same time, each clearing the other's leftovers as it
+// starts: no save fails, the file always holds one whole save, and nothing is left beside it. (The
+// moment at which one instance's clean-up meets the other's fresh temporary file is set up exactly in
+// tst_file_writers; this run covers the rest of the interleavings.)
+void TestSaveFile::twoInstancesSaveOverAndOver()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Trassenhof.cfg"_s);
+    writeFile(path, "alt");
+    const QByteArray first(4096, 'a'), second(8192, 'b');
+    const auto saveRepeatedly = [&](const QByteArray &bytes) {
+        return startInChild([&] {
+            for (int i = 0; i < 150; ++i)
+                saveFileReplacing(path, bytes);
+        });
+    };
+    const int one = saveRepeatedly(first);
+    const int other = saveRepeatedly(second);
+    QCOMPARE(waitForChild(one), 0);
+    QCOMPARE(waitForChild(other), 0);
+    const QByteArray last = fileBytes(path);
+    QVERIFY(last == first || last == second);
+    QCOMPARE(entriesOf(dir.path()), QStringList{u"Trassenhof.cfg"_s});
 }
 
 void TestSaveFile::longNamesAreSaved_data()

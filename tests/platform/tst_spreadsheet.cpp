@@ -3,6 +3,7 @@
 #include "platform/zip_archive.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -304,6 +305,55 @@ private slots:
         QCOMPARE(wagen[0].mid(0, 2), (QStringList{u"Wagenliste"_s, u"7"_s}));
     }
 
+    // Workbooks as office programs save them: the sheet that is filled stands first, in the middle or
+    // last among their members, and others may be large. Each export is read back by another program,
+    // twice in a row, and the other sheets keep their rows.
+    void officeWorkbooksTakeTheExport_data()
+    {
+        QTest::addColumn<QString>("workbook");
+        QTest::addColumn<int>("wagonRows");
+        QTest::newRow("LibreOffice, filled sheet first") << u"libreoffice_lok_first.xlsx"_s << 4;
+        QTest::newRow("LibreOffice, filled sheet in the middle") << u"libreoffice_lok_middle.xlsx"_s << 4;
+        QTest::newRow("LibreOffice, filled sheet last") << u"libreoffice_lok_last.xlsx"_s << 4;
+        QTest::newRow("Excel, filled sheet first") << u"excel_lok_first.xlsx"_s << 4;
+        QTest::newRow("Excel, filled sheet in the middle") << u"excel_lok_middle.xlsx"_s << 4;
+        QTest::newRow("Excel, filled sheet last") << u"excel_lok_last.xlsx"_s << 4;
+        QTest::newRow("LibreOffice, 3 MB of wagons beside it") << u"libreoffice_large.xlsx"_s << 60001;
+    }
+
+    void officeWorkbooksTakeTheExport()
+    {
+        QFETCH(QString, workbook);
+        QFETCH(int, wagonRows);
+        const QString source =
+            QDir(qEnvironmentVariable("TRASSENHOF_SOURCE_DIR")).filePath(u"tests/platform/data/"_s + workbook);
+        QFile::remove(templatePath());
+        QVERIFY(QFile::copy(source, templatePath()));
+        QFile::setPermissions(templatePath(), QFile::ReadOwner | QFile::WriteOwner);
+        const QList<QStringList> wagen = readBack(templatePath(), u"Wagen"_s);
+        const QList<QStringList> zubehoer = readBack(templatePath(), u"Zubehoer"_s);
+        QCOMPARE(wagen.size(), wagonRows);
+        for (int run = 1; run <= 2; ++run) {
+            {
+                SpreadsheetWorkbook book(templatePath());
+                book.beginSheet(u"Lokomotiven"_s);
+                book.appendRow({u"ID"_s, u"Baureihe"_s, u"Kaufdatum"_s});
+                for (int i = 1; i <= 50 * run; ++i)
+                    book.appendRow({i, QStringLiteral("BR %1").arg(i), QDate(2004, 6, 1).addDays(i)});
+                book.save();
+            }
+            const QList<QStringList> lok = readBack(templatePath(), u"Lokomotiven"_s);
+            QCOMPARE(lok.size(), 50 * run + 1);
+            QCOMPARE(lok[0], (QStringList{u"ID"_s, u"Baureihe"_s, u"Kaufdatum"_s}));
+            QCOMPARE(lok.last(), (QStringList{QString::number(50 * run), QStringLiteral("BR %1").arg(50 * run),
+                                              QDate(2004, 6, 1).addDays(50 * run).toString(u"dd.MM.yyyy"_s)}));
+            QCOMPARE(readBack(templatePath(), u"Wagen"_s), wagen);
+            QCOMPARE(readBack(templatePath(), u"Zubehoer"_s), zubehoer);
+        }
+        const QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList{u"Trassenhof.xls"_s});
+    }
+
     // More rows than a 16-bit row counter holds are all written.
     void writesManyRows()
     {
@@ -403,6 +453,37 @@ private slots:
             QCOMPARE(error.number(), SpreadsheetWorkbook::NotSaved);
         }
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The workbook is damaged between its opening and its save (another program wrote it meanwhile):
+    // the save is refused with the reason, the damaged file stays as it is, nothing is left beside it.
+    void workbookDamagedBeforeItsSave_data()
+    {
+        QTest::addColumn<int>("keep"); // bytes of the archive left, -1 for text instead
+        QTest::newRow("text instead") << -1;
+        QTest::newRow("empty") << 0;
+        QTest::newRow("cut in its members") << 600;
+        QTest::newRow("cut in its directory") << -22;
+    }
+    void workbookDamagedBeforeItsSave()
+    {
+        QFETCH(int, keep);
+        SpreadsheetWorkbook book(templatePath());
+        book.beginSheet(u"Wagen"_s);
+        book.appendRow({u"neu"_s});
+        const QByteArray whole = fileBytes(templatePath());
+        const QByteArray damaged = keep == -1 ? QByteArray("ID;Baureihe\r\n1;BR 01\r\n")
+                                              : keep < 0 ? whole.chopped(-keep) : whole.left(keep);
+        writeFile(templatePath(), damaged);
+        try {
+            book.save();
+            QFAIL("saved");
+        } catch (const AppError &error) {
+            QCOMPARE(error.number(), SpreadsheetWorkbook::NotSaved);
+            QVERIFY2(error.description().contains(u"lesbare"_s), qPrintable(error.description()));
+        }
+        QCOMPARE(fileBytes(templatePath()), damaged);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
     }
 
     // A disk that fills while the workbook is saved: the workbook stays as it was, nothing is left beside

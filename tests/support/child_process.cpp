@@ -7,6 +7,7 @@
 #include <exception>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/audit.h>
@@ -15,6 +16,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -34,10 +36,28 @@ char g_synced[kMaxSyncs][512];
 int g_syncCount = 0;
 
 const ChildStop *g_stopAtSync = nullptr;
+const ChildStop *g_stopAtLock = nullptr;
 
-// The kernel hands a noted wait to this handler instead of making it; the wait then returns 0.
+// The kernel hands a noted wait to this handler instead of making it; the wait then returns 0. A wait
+// for a lock is made here after the stop, without blocking (the filter lets that form through), and
+// returns what the lock returned.
 void noteSync(int, siginfo_t *info, void *context)
 {
+    auto *lockRegisters = static_cast<ucontext_t *>(context)->uc_mcontext.gregs;
+    if (info->si_syscall == SYS_flock) {
+        const int savedErrno = errno;
+        if (const ChildStop *stop = std::exchange(g_stopAtLock, nullptr))
+            stop->reach();
+        const int fd = int(lockRegisters[REG_RDI]);
+        long result;
+        while ((result = ::syscall(SYS_flock, fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+            const timespec pause{0, 1000000};
+            ::nanosleep(&pause, nullptr);
+        }
+        lockRegisters[REG_RAX] = result == 0 ? 0 : -errno;
+        errno = savedErrno;
+        return;
+    }
     if (const ChildStop *stop = std::exchange(g_stopAtSync, nullptr))
         stop->reach();
     auto *registers = static_cast<ucontext_t *>(context)->uc_mcontext.gregs;
@@ -57,7 +77,7 @@ void noteSync(int, siginfo_t *info, void *context)
 bool installFilter(const ChildLimits &limits)
 {
     if (!limits.refuseWrites && !limits.refuseCreation && !limits.refuseLinks && !limits.refuseRenames
-        && !limits.recordSyncs && !limits.stopAtFirstSync)
+        && !limits.recordSyncs && !limits.stopAtFirstSync && !limits.stopAtFirstLock)
         return true;
     std::vector<sock_filter> program{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
@@ -115,6 +135,16 @@ bool installFilter(const ChildLimits &limits)
             return false;
         for (const int call : {SYS_fsync, SYS_fdatasync})
             rule(call, -1, any, SECCOMP_RET_TRAP);
+    }
+    if (limits.stopAtFirstLock) {
+        g_stopAtLock = limits.stopAtFirstLock;
+        struct sigaction action{};
+        action.sa_sigaction = noteSync;
+        action.sa_flags = SA_SIGINFO;
+        if (sigaction(SIGSYS, &action, nullptr) != 0)
+            return false;
+        // Only the blocking exclusive form: the handler's own non-blocking lock must pass.
+        rule(SYS_flock, 1, BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, LOCK_EX, 0, 0), SECCOMP_RET_TRAP);
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};

@@ -24,6 +24,9 @@ struct ChildLimits
     // The child stops at its first wait for the disk (noted as with recordSyncs) until the test lets it
     // go on; see ChildStop.
     const class ChildStop *stopAtFirstSync = nullptr;
+    // The child stops at its first wait for an exclusive file lock (flock LOCK_EX, as a save takes one
+    // on its temporary file) until the test lets it go on, and then takes the lock.
+    const class ChildStop *stopAtFirstLock = nullptr;
 };
 
 // A point at which a child stops until the test lets it go on, so that the test does something at

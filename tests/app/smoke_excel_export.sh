@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The spreadsheet export from both overviews in the real program under a virtual X server, into a
+# workbook as LibreOffice saves it (the sheet "Lokomotiven" between "Wagen" and "Zubehoer", every member
+# deflated): the database holds 30 generated locomotives and 20 wagons; " Lokomotiven Übersicht" and
+# " Wagen Übersicht" each choose "Tabelle nach Excel exportieren" in their "Datei" menu. Afterwards the
+# program still runs and ends normally, the workbook, read back with xlsx2csv, holds a heading row and
+# every record in the two sheets, "Zubehoer" as it was, and nothing is left beside it.
+# Usage: smoke_excel_export.sh <bin dir> <source dir>
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+lokCaption='^ Lokomotiven Übersicht$'
+wagenCaption='^ Wagen Übersicht$'
+
+# Chooses the export in the overview's first menu until the workbook changed (a click on the menu's
+# title, then the item's key), then waits until the overview's hourglass is gone.
+# Usage: export_from <window> <menu x> <item key>
+export_from() {
+  local window=$1 x=$2 key=$3 before attempt i
+  before=$(stat -c %i "$folder/Trassenhof.xls")
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$window"
+    sleep 0.5
+    xdotool mousemove --window "$window" "$x" 10 click 1
+    sleep 0.7
+    smoke_key "$window" "$key"
+    for i in $(seq 1 40); do
+      [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] && break 2
+      sleep 0.25
+    done
+    smoke_key "$window" Escape Escape
+  done
+  [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] || smoke_fail "the export did not change the workbook"
+  kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended during the export"
+  sleep 1
+}
+
+inside() {
+  local overview
+  smoke_start
+  # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
+  smoke_opened overview "the locomotive overview did not open" smoke_open_by_double_click "$main" 166 80 "$lokCaption"
+  sleep 1
+  export_from "$overview" 20 x
+  smoke_close_by_menu "$overview" "$lokCaption" "the locomotive overview"
+  # Pictogram "Wagen Übersicht" stands at 16, 270 pixels of the work area below the menu bar, 312 x 55.
+  smoke_opened overview "the wagon overview did not open" smoke_open_by_double_click "$main" 172 325 "$wagenCaption"
+  sleep 1
+  export_from "$overview" 20 x
+  smoke_close_by_menu "$overview" "$wagenCaption" "the wagon overview"
+  smoke_quit || smoke_fail "the program did not end normally"
+  echo "ok"
+}
+
+outside() {
+  local rows
+  smoke_require
+  command -v xlsx2csv >/dev/null || { echo "missing xlsx2csv"; exit 1; }
+  smoke_prepare_folder --writable --fill 30 20 0
+  cp "$2/tests/platform/data/libreoffice_lok_middle.xlsx" "$folder/Trassenhof.xls"
+  chmod u+w "$folder/Trassenhof.xls"
+  smoke_in_xvfb
+  rows=$(xlsx2csv -n Lokomotiven "$folder/Trassenhof.xls" | wc -l)
+  [ "$rows" -eq 31 ] || { echo "the sheet Lokomotiven holds $rows rows, not 31"; exit 1; }
+  rows=$(xlsx2csv -n Wagen "$folder/Trassenhof.xls" | wc -l)
+  [ "$rows" -eq 21 ] || { echo "the sheet Wagen holds $rows rows, not 21"; exit 1; }
+  [ "$(xlsx2csv -n Zubehoer "$folder/Trassenhof.xls")" = "Zubehör,3.5" ] || { echo "the sheet Zubehoer changed"; exit 1; }
+  ls -A "$folder" | grep -q 'trassenhof-saving' && { echo "a temporary file is left: $(ls -A "$folder")"; exit 1; }
+  echo "workbook ok"
+}
+
+smoke_main "$@"
