@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The spreadsheet export from both overviews in the real program under a virtual X server, into a
-# workbook as LibreOffice saves it (the sheet "Lokomotiven" between "Wagen" and "Zubehoer", every member
-# deflated): the database holds 30 generated locomotives and 20 wagons; " Lokomotiven Übersicht" and
+# workbook of 3 MB as LibreOffice saves it (the sheet "Lokomotiven" between "Wagen", with 60,000 rows, and
+# "Zubehoer"; every member deflated): the database holds 30 generated locomotives and 20 wagons; " Lokomotiven Übersicht" and
 # " Wagen Übersicht" each choose "Tabelle nach Excel exportieren" in their "Datei" menu. Afterwards the
 # program still runs and ends normally, the workbook, read back with xlsx2csv, holds a heading row and
 # every record in the two sheets, "Zubehoer" as it was, and nothing is left beside it.
@@ -57,7 +57,7 @@ outside() {
   smoke_require
   command -v xlsx2csv >/dev/null || { echo "missing xlsx2csv"; exit 1; }
   smoke_prepare_folder --writable --fill 30 20 0
-  cp "$2/tests/platform/data/libreoffice_lok_middle.xlsx" "$folder/Trassenhof.xls"
+  cp "$2/tests/platform/data/libreoffice_large.xlsx" "$folder/Trassenhof.xls"
   chmod u+w "$folder/Trassenhof.xls"
   smoke_in_xvfb
   rows=$(xlsx2csv -n Lokomotiven "$folder/Trassenhof.xls" | wc -l)
