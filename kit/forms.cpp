@@ -115,9 +115,12 @@ private:
         const QRect held = m_client.childrenRect();
         if (m_window.minimumSize() != m_window.maximumSize() || held.isEmpty())
             return;
-        // A height other than the one set here is a placement's: the growth starts anew from it.
-        if (m_window.height() != m_grownTo)
+        // A height other than the one set here is a placement's: the growth starts anew from it, and the
+        // window is not grown at all unless its controls need it there.
+        if (m_window.height() != m_grownTo) {
             m_grown = 0;
+            setProperty("grown", 0);
+        }
         // The controls' margin at the top is left below them too.
         const int needed = held.bottom() + 1 + held.top();
         // The bar may take another height at the new size, and a client in the middle of being shown is

@@ -3,11 +3,12 @@
 # the same database (the database_peer helper in "hold": it keeps its write until this script sends it a
 # line). "Daten&sicherung" (Alt+D, S): the copy is refused after the engine's wait, " zentrale
 # Fehlerbehandlung..." (3260), Enter; the reopening waits for the save as long as the backup allows and
-# is refused in its turn (3260 again), Enter. Then the save ends. A double-click on the pictograms
-# "Lokomotiven Übersicht" and "Wagen Übersicht", and the menu's "Über&sicht" of "&Lokomotiven" (Alt+D,
-# L, S), each show the central error message that the database is not open, and open no window; the
-# program runs on. A second backup opens the database again, and the overview opens. "b&eenden" ends the
-# program normally, and its lock file is gone.
+# is refused in its turn (3260 again), Enter; "&Konfiguration" (Alt+K), typed while the reopening waits,
+# opens nothing before then: the reopening's pauses take no input. Then the save ends. A double-click on
+# the pictograms "Lokomotiven Übersicht" and "Wagen Übersicht", and the menu's "Über&sicht" of
+# "&Lokomotiven" (Alt+D, L, S), each show the central error message that the database is not open, and
+# open no window; the program runs on. A second backup opens the database again, and the overview opens.
+# "b&eenden" ends the program normally, and its lock file is gone.
 # Usage: smoke_backup_closed.sh <bin dir> <source dir> [screenshot.png]
 set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
@@ -15,6 +16,7 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 central='^ zentrale Fehlerbehandlung...$'
 saved='^ Datensicherung...$'
 lokCaption='^ Lokomotiven Übersicht$'
+configCaption='^ Konfiguration$'
 wagenCaption='^ Wagen Übersicht$'
 
 # Waits for the central error message (up to the seconds given), shows its text from the program's log
@@ -57,6 +59,16 @@ inside() {
   sleep 0.5
   xdotool key s
   acknowledge 30 "the copy under the other instance's lock"
+  # The reopening runs until it gives up, with the central message: a window opened by a key typed
+  # meanwhile would have been opened during one of its pauses.
+  smoke_focus "$main"
+  smoke_key "$main" alt+k
+  smoke_wait_for 120 eval 'smoke_window_open "$central" || smoke_window_open "$configCaption"'
+  if smoke_window_open "$configCaption"; then
+    # The peer's input is let go, so that nothing of this run outlives it.
+    kill "$input"
+    smoke_fail "Alt+K opened the configuration while the reopening paused"
+  fi
   # The reopening waits up to a minute for the save, then gives up.
   acknowledge 120 "the reopening under the other instance's lock"
   echo "backup refused twice; the save ends now"

@@ -2,6 +2,7 @@
 // text for a value wherever it is shown, typed configuration values and the window fixture itself.
 #include "app/config.h"
 #include "kit/forms.h"
+#include "kit/outer_geometry.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "platform/binding.h"
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void formFixedSizeAndFlags();
     void grownWindowLeavesTheTopMarginBelow_data();
     void grownWindowLeavesTheTopMarginBelow();
+    void grownWindowPlacedAgain_data();
+    void grownWindowPlacedAgain();
     void errorsReachTheCentralMessageWithoutWiring();
     void sinkScopesNest();
     void valueText_data();
@@ -308,6 +311,56 @@ void TestWindowKit::grownWindowLeavesTheTopMarginBelow()
         QCOMPARE(window.maximumSize(), window.size());
         QCOMPARE(window.frameGeometry().topLeft(), QPoint(0, 0));
     }
+}
+
+void TestWindowKit::grownWindowPlacedAgain_data()
+{
+    QTest::addColumn<int>("outerTwips"); // the outer height of the second placement; 0: the grown one
+    QTest::addColumn<bool>("fits");      // the controls fit the second placement
+    QTest::newRow("placed taller") << 4500 << true;
+    QTest::newRow("placed shorter") << 2700 << false;
+    QTest::newRow("widened at its grown height") << 0 << false;
+}
+
+// A window grown to hold its controls and then placed anew (widened, moved to a size of its own) starts
+// its growth from the new placement: a place where its controls fit is kept as it is, and one where they
+// are cut off grows by what they need there, no more, no less.
+void TestWindowKit::grownWindowPlacedAgain()
+{
+    QFETCH(int, outerTwips);
+    QFETCH(bool, fits);
+    WindowFixture fixture;
+    QDialog window;
+    const MenuFrame frame = initMenuForm(window, u"frmFest"_s, u" Fest"_s, twipsRect(0, 0, 6000, 3000),
+                                         {.fixedSize = true});
+    // 8 pixels below the bar down to 200 pixels: the client of a window 200 pixels high cuts it off.
+    auto *box = place<QLineEdit>(frame.client, u"txtUnten"_s, 120, 120, 3000, 3000 - 120);
+    const QObject *hold = window.findChild<QObject *>(u"HoldControls"_s);
+    QVERIFY(hold);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto below = [&] { return frame.client->height() - (box->geometry().bottom() + 1); };
+    QTRY_COMPARE(below(), box->y());
+    const int grownFirst = hold->property("grown").toInt();
+    QVERIFY(grownFirst > 0);
+
+    const int frameHeight = window.frameGeometry().height() - window.height();
+    const QSize outer(twipsToPixels(9000), outerTwips ? twipsToPixels(outerTwips) : window.frameGeometry().height());
+    const int placedHeight = outer.height() - frameHeight;
+    setOuterSize(&window, outer);
+    // The client learns its new size from the layout; the window settles once the client fills it.
+    QTRY_COMPARE(frame.client->y() + frame.client->height(), window.height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(frame.client->y() + frame.client->height(), window.height());
+    if (fits)
+        QCOMPARE(window.height(), placedHeight);
+    else
+        QCOMPARE(below(), box->y());
+    // What it grew by counts from the new placement; at its grown height it is still grown as before.
+    QCOMPARE(hold->property("grown").toInt(), outerTwips ? window.height() - placedHeight : grownFirst);
+    QCOMPARE(window.width(), outer.width() - (window.frameGeometry().width() - window.width()));
+    QCOMPARE(window.minimumSize(), window.size());
+    QCOMPARE(window.maximumSize(), window.size());
 }
 
 QTEST_MAIN(TestWindowKit)

@@ -1,3 +1,4 @@
+#include "platform/box_bystander.h"
 #include "platform/common_dialog.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
@@ -9,10 +10,28 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A bystander that writes down what it is told.
+class RecordingBystander final : public BoxBystander
+{
+public:
+    RecordingBystander(QString name, QStringList &log) : m_name(std::move(name)), m_log(log) {}
+    void boxOpens() override { m_log << m_name + u" opens"_s; }
+    void boxClosed() override { m_log << m_name + u" closed"_s; }
+
+private:
+    QString m_name;
+    QStringList &m_log;
+};
+
+} // namespace
 
 class TestCommonDialog : public QObject
 {
@@ -26,6 +45,8 @@ private Q_SLOTS:
     void colourChoice();
     void printerChoice();
     void messageTextAsWritten();
+    void bystandersAroundABox_data();
+    void bystandersAroundABox();
 };
 
 void TestCommonDialog::filters_data()
@@ -168,6 +189,73 @@ void TestCommonDialog::messageTextAsWritten()
     });
     QCOMPARE(messageBox(text, Mb::YesNo | Mb::Question, u" Vorbild anzeigen..."_s), int(Mb::No));
     QCOMPARE(shown, u"Ein Vorbild für <BR 1> wurde noch nicht angelegt !\n\nDatensatz jetzt anlegen ?"_s);
+}
+
+void TestCommonDialog::bystandersAroundABox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("told");
+    const QStringList all{u"inner opens"_s, u"outer opens"_s, u"box"_s, u"outer closed"_s, u"inner closed"_s};
+    const QStringList innerGone{u"inner opens"_s, u"outer opens"_s, u"box"_s, u"outer closed"_s};
+    QTest::newRow("message, scripted") << u"scripted"_s << QString() << all;
+    QTest::newRow("message, scripted, one leaves") << u"scripted"_s << u"leaves"_s << innerGone;
+    QTest::newRow("message, shown, one leaves") << u"shown"_s << u"leaves"_s << innerGone;
+    QTest::newRow("input box, one leaves") << u"input"_s << u"leaves"_s << innerGone;
+    QTest::newRow("message, scripted, one joins") << u"scripted"_s << u"joins"_s << all;
+}
+
+// The last bystander to join is told first that a box opens and last that it closed. One that leaves
+// while the box is open (a wait that ended meanwhile, its object gone) hears no more; one that joins
+// meanwhile was not told the box opened and is not told it closed.
+void TestCommonDialog::bystandersAroundABox()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, told);
+    QStringList log;
+    RecordingBystander outer(u"outer"_s, log);
+    RecordingBystander inner(u"inner"_s, log);
+    RecordingBystander late(u"late"_s, log);
+    const MessageBoxHandler messagesBefore = messageBoxHandler();
+    const InputBoxHandler inputsBefore = inputBoxHandler();
+    joinBoxBystanders(&outer);
+    joinBoxBystanders(&inner);
+    const auto restore = qScopeGuard([&] {
+        for (RecordingBystander *bystander : {&outer, &inner, &late})
+            leaveBoxBystanders(bystander);
+        setMessageBoxHandler(messagesBefore);
+        setInputBoxHandler(inputsBefore);
+    });
+    const auto duringTheBox = [&] {
+        log << u"box"_s;
+        if (meanwhile == u"leaves"_s)
+            leaveBoxBystanders(&inner);
+        else if (meanwhile == u"joins"_s)
+            joinBoxBystanders(&late);
+    };
+    if (box == u"shown"_s) {
+        setMessageBoxHandler({});
+        QTimer::singleShot(0, [&] {
+            duringTheBox();
+            if (auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                shown->buttons().constFirst()->click();
+        });
+        messageBox(u"Ende"_s);
+    } else if (box == u"input"_s) {
+        setInputBoxHandler([&](const InputBoxRequest &) {
+            duringTheBox();
+            return QString();
+        });
+        inputBox(u"Wert"_s);
+    } else {
+        setMessageBoxHandler([&](const MessageBoxRequest &) {
+            duringTheBox();
+            return int(Mb::Ok);
+        });
+        messageBox(u"Ende"_s);
+    }
+    QCOMPARE(log, told);
 }
 
 QTEST_MAIN(TestCommonDialog)

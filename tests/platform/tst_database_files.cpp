@@ -1,5 +1,6 @@
 // Opening, transactions, compaction and numbering on real files.
 
+#include "platform/busy_wait.h"
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/numbering.h"
@@ -7,6 +8,7 @@
 #include "support/error_number.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@ private slots:
     void failedMultiStepChangeLeavesNothing();
     void failedStatementListLeavesNothing();
     void nestedTransactionRollsBackInnerPart();
+    void shortLockWaitEndsWithItsScope();
     void failedRowWritesLeaveTheStoredRows();
     void compactionLeavesCheckedSmallerFile();
     void compactionFailureKeepsOriginal();
@@ -154,6 +157,28 @@ void TestDatabaseFiles::nestedTransactionRollsBackInnerPart()
         outer.commit();
     }
     QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM Protokolle"_s).toInt(), 1);
+}
+
+// A caller that waits on its own terms asks for a short wait on another connection's write; once its
+// scope ends, a statement waits the engine's full time again before it gives up with 3260.
+void TestDatabaseFiles::shortLockWaitEndsWithItsScope()
+{
+    QTemporaryDir dir;
+    auto db = copyOfReference(dir);
+    auto other = Database::open(db->path());
+    Transaction holding(*other);
+    other->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (1, 'DCC 28')"_s);
+    const auto write = [&] { db->execute(u"INSERT INTO Protokolle (ID, Name) VALUES (2, 'MM 14')"_s); };
+    {
+        const BusyWait brief(100);
+        QCOMPARE(errorNumberOf(write), int(DbErrorNumber::Locked));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(errorNumberOf(write), int(DbErrorNumber::Locked));
+    // The engine's wait sleeps 5 seconds in all before it gives up, so this bound holds however busy the
+    // machine is; the short wait, had it stayed, would have given up after 100 ms.
+    QVERIFY2(waited.elapsed() >= 2500, qPrintable(u"gave up after %1 ms"_s.arg(waited.elapsed())));
 }
 
 // A write that fails part-way, with the failing row's edit still open, leaves the table and the record
