@@ -6,26 +6,85 @@
 
 #include <algorithm>
 
-void setHourglass()
-{
-    if (hourglassShown())
-        return;
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
+namespace {
 
-void resetPointer()
+// The screen's pointer between setHourglass and resetPointer. A box asked meanwhile waits for the user,
+// not for the work: while it is open the box and the windows behind it show their normal pointers, and the
+// hourglass is back once the last box is gone, unless the window reset the pointer meanwhile. It listens
+// to the boxes from its first use to the end of the process.
+class ScreenHourglass final : private BoxBystander
 {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-}
+public:
+    static ScreenHourglass &instance()
+    {
+        static ScreenHourglass hourglass;
+        return hourglass;
+    }
 
-bool hourglassShown()
-{
-    const QCursor *cursor = QApplication::overrideCursor();
-    return cursor && cursor->shape() == Qt::WaitCursor;
-}
+    void set()
+    {
+        if (m_standing && (m_boxesOpen > 0 || overrideIsOurs()))
+            return;
+        m_standing = true;
+        if (m_boxesOpen == 0)
+            showHourglass();
+    }
+
+    void reset()
+    {
+        m_standing = false;
+        clearOverride();
+    }
+
+    bool standing() const { return m_standing; }
+
+private:
+    ScreenHourglass() { joinBoxBystanders(this); }
+    ~ScreenHourglass() { leaveBoxBystanders(this); }
+
+    void boxOpens() override
+    {
+        if (m_boxesOpen++ == 0 && m_standing)
+            clearOverride();
+    }
+
+    void boxClosed() override
+    {
+        if (--m_boxesOpen == 0 && m_standing)
+            showHourglass();
+    }
+
+    static bool overrideIsOurs()
+    {
+        const QCursor *cursor = QApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::BusyCursor;
+    }
+
+    // Exactly one override or none, never a stack: a window that resets the pointer without an opener
+    // having set it does no harm.
+    static void clearOverride()
+    {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    static void showHourglass()
+    {
+        clearOverride();
+        QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    }
+
+    bool m_standing = false;
+    int m_boxesOpen = 0; // one box may ask another
+};
+
+} // namespace
+
+void setHourglass() { ScreenHourglass::instance().set(); }
+
+void resetPointer() { ScreenHourglass::instance().reset(); }
+
+bool hourglassShown() { return ScreenHourglass::instance().standing(); }
 
 BusyPointer::BusyPointer(QWidget *window) : m_window(window), m_given(window != nullptr)
 {

@@ -10,12 +10,15 @@
 
 #include <optional>
 
-// The "screen" mouse pointer of the classic programs: an opener sets the hourglass, the opened window
-// resets it to the default at the end of its load. Exactly one override is kept, never a stack, so a
-// window that resets the pointer without an opener having set it does no harm.
+// The "screen" mouse pointer of the classic programs: an opener sets the hourglass (the arrow with
+// hourglass, as a window's busy pointer below), the opened window resets it to the default at the end of
+// its load. Exactly one override is kept, never a stack, so a window that resets the pointer without an
+// opener having set it does no harm. While a message or input box is open the box and the windows behind
+// it show their normal pointers, as under a window's busy pointer; the hourglass is back once the box is
+// gone.
 void setHourglass();
 void resetPointer();
-// True while the hourglass is shown.
+// True from setHourglass until resetPointer, also while a box has put the hourglass aside.
 bool hourglassShown();
 
 

@@ -1,7 +1,8 @@
 // With no database open (a backup whose reopening failed leaves the instance so), every window and
 // every command of the main window that needs the database says so through the central error message
 // and opens nothing; the windows that do without it open as always. Every registered window on each of
-// its roads, and every item of the main menu and every pictogram.
+// its roads, and every item of the main menu and every pictogram. The message shows the normal pointer,
+// also where the opener set the hourglass before the refusal.
 
 #include "window_roads.h"
 
@@ -10,6 +11,7 @@
 #include "app/shell_environment.h"
 #include "platform/error_guard.h"
 #include "support/main_window_on_fixture.h"
+#include "support/pointer_at_messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,8 +105,12 @@ void TestClosedDatabase::everyWindow()
     applicationEnvironment().closeDatabase();
     QVERIFY(!databaseIsOpen());
     Closer closer(window);
+    const PointerAtMessages screen(nullptr);
     openByRoad(window, road, firsts);
     verifyOutcome(expectedFor(window), window, closer, sweep.boxes, nullptr);
+    // No window here stands behind the messages; nothing may cover the boxes themselves.
+    for (const Qt::CursorShape shape : screen.shapes())
+        QVERIFY2(shape != Qt::BusyCursor && shape != Qt::WaitCursor, qPrintable(QString::number(shape)));
 }
 
 void TestClosedDatabase::everyMainMenuCommand_data()
@@ -133,11 +139,16 @@ void TestClosedDatabase::everyMainMenuCommand()
     QVERIFY(entry);
     const QString window = entry->command == MenuCommand::OpenWindow && !entry->disabled ? entry->window : QString();
     Closer closer(window);
+    const PointerAtMessages pointer(main.get());
     if (pictogram >= 0)
         QTest::mouseDClick(main->pictogram(pictogram), Qt::LeftButton, {}, QPoint(5, 5));
     else
         main->menuAction(control)->trigger();
     verifyOutcome(expectedFor(window), window, closer, sweep.boxes, main.get());
+    // The refusal comes while the hourglass of an item that sets it stands.
+    if (expectedFor(window) == Expect::Refused)
+        QCOMPARE(pointer.shapes().size(), 1);
+    QCOMPARE(pointer.shapes(), QList<Qt::CursorShape>(pointer.shapes().size(), Qt::ArrowCursor));
     if (entry->command == MenuCommand::Backup) {
         // The backup is the way back: it copies the file and opens the database again.
         QCOMPARE(sweep.boxes.messages().size(), 1);

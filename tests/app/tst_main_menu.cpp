@@ -23,6 +23,7 @@ struct OpenRecord
     QString window;
     bool modal = false;
     bool hourglass = false;
+    int pointer = -1; // the screen's pointer over every window, -1 for none
     qint32 lokId = -1;
     qint32 wagenId = -1;
     QVariant slot1;
@@ -74,7 +75,9 @@ void TestMainMenu::init()
     m_window = std::make_unique<Hauptmenu>(*m_env);
     m_opened.clear();
     WindowRegistry::instance().setObserver([this](const QString &name, bool modal) {
-        m_opened.append({name, modal, hourglassShown(), LokID, WagenID, Uebergabe[1], Uebergabe[2]});
+        const QCursor *screen = QApplication::overrideCursor();
+        m_opened.append({name, modal, hourglassShown(), screen ? int(screen->shape()) : -1, LokID, WagenID,
+                         Uebergabe[1], Uebergabe[2]});
         return true;
     });
     // Values that earlier windows may have left behind.
@@ -127,6 +130,8 @@ void TestMainMenu::compareWithRow(const OpenRecord &record)
     QCOMPARE(record.window, window);
     QCOMPARE(record.modal, modal);
     QCOMPARE(record.hourglass, hourglass);
+    // The hourglass is the arrow with hourglass, over every window.
+    QCOMPARE(record.pointer, hourglass ? int(Qt::BusyCursor) : -1);
     QCOMPARE(record.lokId, lokId);
     QCOMPARE(record.wagenId, wagenId);
     QCOMPARE(record.slot1.toString(), slot1.toString());

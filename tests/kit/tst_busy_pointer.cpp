@@ -1,5 +1,6 @@
 // The busy pointer of a wait over the whole window: text boxes, controls shown or changing their pointer
 // while it lasts, each control's own pointer back afterwards, and the normal pointers while a box asks.
+// The screen's hourglass an opener sets is the same pointer and stands aside for a box the same way.
 #include "kit/hourglass.h"
 #include "platform/dialogs.h"
 
@@ -56,6 +57,14 @@ QList<Qt::CursorShape> pointers(const Window &w)
 const QList<Qt::CursorShape> kNormal{Qt::ArrowCursor, Qt::IBeamCursor, Qt::IBeamCursor, Qt::ArrowCursor,
                                      Qt::PointingHandCursor};
 const QList<Qt::CursorShape> kBusy(5, Qt::BusyCursor);
+// The pointer the screen's hourglass puts over every window, kNone while nothing overrides their own.
+constexpr int kNone = -1;
+int screenPointer()
+{
+    const QCursor *cursor = QApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : kNone;
+}
+
 // After a box during which the button took a pointer of its own.
 const QList<Qt::CursorShape> kButtonChanged{Qt::ArrowCursor, Qt::IBeamCursor, Qt::IBeamCursor, Qt::SplitHCursor,
                                             Qt::PointingHandCursor};
@@ -72,6 +81,8 @@ private Q_SLOTS:
     void nestedWaits();
     void boxesShowTheNormalPointers_data();
     void boxesShowTheNormalPointers();
+    void screenHourglass_data();
+    void screenHourglass();
 };
 
 void TestBusyPointer::coversTheWholeWindow()
@@ -212,6 +223,103 @@ void TestBusyPointer::boxesShowTheNormalPointers()
     }
     QCOMPARE(during, QList<QList<Qt::CursorShape>>(boxInBox ? 2 : 1, kNormal));
     QCOMPARE(pointers(w), kButtonChanged);
+}
+
+void TestBusyPointer::screenHourglass_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("boxInBox");
+    QTest::addColumn<QString>("inBox"); // what the code behind the box does to the screen's pointer
+    QTest::addColumn<bool>("windowWaits");
+    QTest::addColumn<bool>("standsAfter");
+    QTest::newRow("message, scripted") << u"message"_s << false << QString() << false << true;
+    QTest::newRow("message, shown") << u"shown"_s << false << QString() << false << true;
+    QTest::newRow("input box") << u"input"_s << false << QString() << false << true;
+    QTest::newRow("a box asked from a box") << u"message"_s << true << QString() << false << true;
+    QTest::newRow("with the window's own wait") << u"message"_s << false << QString() << true << true;
+    QTest::newRow("reset while the box asks") << u"message"_s << false << u"reset"_s << false << false;
+    QTest::newRow("set again while the box asks") << u"message"_s << false << u"set"_s << false << true;
+    QTest::newRow("reset and set while the box asks") << u"message"_s << false << u"reset set"_s << false << true;
+}
+
+// The hourglass an opener sets before a window loads is the arrow with hourglass over every window. A box
+// asked while it stands (a window refused for want of the database, a question of its load) shows the
+// normal pointers, over the box and the windows behind it; the hourglass is back once the box is gone,
+// unless the pointer was reset meanwhile.
+void TestBusyPointer::screenHourglass()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, boxInBox);
+    QFETCH(QString, inBox);
+    QFETCH(bool, windowWaits);
+    QFETCH(bool, standsAfter);
+    Window w;
+    const auto cleanup = qScopeGuard([] { resetPointer(); });
+    QList<int> during;
+    QList<QList<Qt::CursorShape>> windowDuring;
+    const auto look = [&](bool outer) {
+        during << screenPointer();
+        windowDuring << pointers(w);
+        if (!outer)
+            return;
+        for (const QString &step : inBox.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == u"reset"_s)
+                resetPointer();
+            else
+                setHourglass();
+            // Still behind the box: nothing covers it.
+            during << screenPointer();
+        }
+    };
+    const MessageBoxHandler messagesBefore = messageBoxHandler();
+    const InputBoxHandler inputsBefore = inputBoxHandler();
+    const auto restore = qScopeGuard([&] {
+        setMessageBoxHandler(messagesBefore);
+        setInputBoxHandler(inputsBefore);
+    });
+    setMessageBoxHandler([&](const MessageBoxRequest &request) {
+        const bool outer = request.text == u"Ende"_s;
+        if (outer && boxInBox)
+            messageBox(u"Frage"_s);
+        look(outer);
+        return Mb::Ok;
+    });
+    setInputBoxHandler([&](const InputBoxRequest &) {
+        look(true);
+        return QString();
+    });
+    if (box == u"shown"_s) {
+        setMessageBoxHandler({});
+        QTimer::singleShot(0, &w.window, [&] {
+            look(true);
+            auto *shownBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(shownBox);
+            shownBox->buttons().constFirst()->click();
+        });
+    }
+
+    setHourglass();
+    QCOMPARE(screenPointer(), int(Qt::BusyCursor));
+    QVERIFY(hourglassShown());
+    // Set twice, it is still one override: one reset takes it away.
+    setHourglass();
+    {
+        std::optional<BusyPointer> wait;
+        if (windowWaits)
+            wait.emplace(&w.window);
+        if (box == u"input"_s)
+            inputBox(u"Wert"_s);
+        else
+            messageBox(u"Ende"_s);
+        QCOMPARE(screenPointer(), standsAfter ? int(Qt::BusyCursor) : kNone);
+        QCOMPARE(hourglassShown(), standsAfter);
+    }
+    QCOMPARE(during, QList<int>(during.size(), kNone));
+    QCOMPARE(during.size(), (boxInBox ? 2 : 1) + int(inBox.split(u' ', Qt::SkipEmptyParts).size()));
+    QCOMPARE(windowDuring, QList<QList<Qt::CursorShape>>(boxInBox ? 2 : 1, kNormal));
+    resetPointer();
+    QCOMPARE(screenPointer(), kNone);
+    QVERIFY(!hourglassShown());
 }
 
 QTEST_MAIN(TestBusyPointer)

@@ -64,39 +64,64 @@ includes() {
 }
 
 # The build files that can link or give include paths to a library: its own folder's and every other
-# one the build reads (the top level, cmake/, the tests, the benchmarks), as paths from the source folder.
+# one the build reads (the top level, cmake/, the tests, the benchmarks), whatever they are called, as
+# paths from the source folder. A build tree (a folder with a CMakeCache.txt, or CMake's own CMakeFiles)
+# holds only what CMake generated from them and is left out.
 build_files() {
     printf '%s\n' "${build_file_list[@]}"
 }
-mapfile -t build_file_list < <(cd "$root" && find . \( -path './.*' -o -name 'build*' \) -prune -o \
+mapfile -t build_file_list < <(cd "$root" && find . \( -path './.*' -o -type d -name CMakeFiles \
+    -o -type d -exec test -e '{}/CMakeCache.txt' \; \) -prune -o \
     \( -name CMakeLists.txt -o -name '*.cmake' \) -type f -print | sed 's|^\./||' | sort)
 
 # Prints the libraries a folder's library links as "file:line: library", one a line, wherever the link is
-# written; a call may run over several lines up to its closing parenthesis.
+# written: target_link_libraries, trassenhof_library, or a link property (LINK_LIBRARIES,
+# INTERFACE_LINK_LIBRARIES, ...) given with set_property or set_target_properties. A call may run over
+# several lines up to its closing parenthesis; CMake reads command names in any case, lists split at ";",
+# and a generator expression ($<LINK_ONLY:app>) links what it ends in.
 links() {
-    local file
-    build_files | while IFS= read -r file; do
-        links_in "$1" "$file"
-    done
-}
-
-links_in() {
-    local file="$root/$2"
-    awk -v lib="$1" -v file="$2" '
-        !open && $0 ~ "^[[:space:]]*(trassenhof_library|target_link_libraries)[[:space:]]*\\([[:space:]]*" lib "([[:space:]]|\\)|$)" {
-            open = 1; start = NR; call = ""
-        }
-        open {
-            call = call " " $0
-            if (index($0, ")")) {
-                sub(/^[^(]*\(/, "", call); sub(/\).*$/, "", call)
-                n = split(call, words, /[[:space:]]+/)
-                for (i = 1; i <= n; ++i)
-                    if (words[i] != "")
-                        print file ":" start ": " words[i]
-                open = 0
+    (cd "$root" && perl -0777 -ne '
+        BEGIN { $lib = shift @ARGV; }
+        my $file = $ARGV;
+        # Comments out, line breaks kept for the line numbers.
+        s{("(?:\\.|[^"\\])*")|#[^\n]*}{defined $1 ? $1 : ""}ge;
+        while (/^[ \t]*(trassenhof_library|target_link_libraries|set_property|set_target_properties)[ \t]*\(/gmi) {
+            my ($command, $start, $from) = (lc $1, 1 + (() = substr($_, 0, $-[0]) =~ /\n/g), pos);
+            my ($depth, $to) = (1, $from);
+            while ($depth > 0 && $to < length) {
+                my $c = substr($_, $to++, 1);
+                $depth++ if $c eq "(";
+                $depth-- if $c eq ")";
             }
-        }' "$file"
+            my $args = substr($_, $from, $to - $from - 1);
+            # Arguments: a quoted one whole, the others split at blanks.
+            my @args = map { s/^"|"$//gr } ($args =~ /"(?:\\.|[^"\\])*"|[^\s"]+/g);
+            my @linked;
+            if ($command eq "set_property") {
+                next unless @args && uc $args[0] eq "TARGET";
+                my ($i, @targets) = (1);
+                push @targets, $args[$i++] while $i < @args && $args[$i] !~ /^(APPEND|APPEND_STRING|PROPERTY)$/;
+                $i++ while $i < @args && $args[$i] ne "PROPERTY";
+                next unless $i + 1 < @args && $args[$i + 1] =~ /LINK_\w*LIBRARIES/ && grep { $_ eq $lib } @targets;
+                @linked = @args[$i + 2 .. $#args];
+            } elsif ($command eq "set_target_properties") {
+                my ($i, @targets) = (0);
+                push @targets, $args[$i++] while $i < @args && $args[$i] ne "PROPERTIES";
+                next unless grep { $_ eq $lib } @targets;
+                for ($i++; $i + 1 < @args; $i += 2) {
+                    push @linked, $args[$i + 1] if $args[$i] =~ /LINK_\w*LIBRARIES/;
+                }
+            } else {
+                next unless @args && $args[0] eq $lib;
+                @linked = @args[1 .. $#args];
+            }
+            for my $word (map { split /;/ } @linked) {
+                $word =~ s/^.*:// if $word =~ /^\$</;
+                $word =~ s/>+$//;
+                print "$file:$start: $word\n" if $word ne "";
+            }
+        }
+    ' "$1" "${build_file_list[@]}")
 }
 
 # True when a folder on floor `own` may use one on floor `theirs`.

@@ -8,13 +8,18 @@
 #   database: the global connection `Datenbank` only in the shell (app/); everything else asks
 #             currentDatabase().
 #             A binding's connection is reached through openDatabase(binding->database()), never
-#             dereferenced as it comes: it is empty while no database is open.
+#             taken as it comes (dereferenced, or kept in a variable and used later): it is empty while
+#             no database is open.
 #   port:     the serial port (V24(), QSerialPort) only in the platform, which wraps the device, and in
 #             stations/, whose station line is the one way to a command station: a byte written beside
-#             it leaves a reply that no rule awaits, owes or discards. The serial link's own functions,
-#             the station line's inside, are not called from outside stations/ either, nor named from the
-#             global namespace (`::warteAufAntwort(`); a member of the same name (`m_link.sendCommand(`,
-#             `Panel::sendCommand(`) is another function.
+#             it leaves a reply that no rule awaits, owes or discards. The serial link's own functions
+#             (those stations/serial_link.h declares), the station line's inside, are not named outside
+#             stations/ either, called, declared anew or taken by address, also not from the global
+#             namespace (`::warteAufAntwort(`); a member of the same name (`m_link.sendCommand(`,
+#             `Panel::sendCommand(`) is another function. Nothing outside stations/ and the tests' build
+#             defines TRASSENHOF_STATIONS_INSIDE (in a source or a build file), which opens the link's
+#             header, and only the station line tells the kit's transfer gate that it waits
+#             (TransferGate::setLineWaiting, defined in kit/transfer_gate.*).
 #   name:     a window's designed name ("frm...") is held once, in its `k` constant, and written nowhere
 #             else as a literal: a second spelling is missed when the name changes. A frame control the
 #             design also called frm... is named where it is placed (`place<QGroupBox>(page, u"frm..."_s`).
@@ -107,13 +112,58 @@ while IFS=: read -r file line _; do
     refuse database "$file" "$line" "the global connection Datenbank outside app/ (currentDatabase() instead)"
 done < <(code kit stations $subsystems | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9_])Datenbank([^A-Za-z0-9_]|$)')
 
-while IFS=: read -r file line _; do
+# A binding's connection anywhere but as the argument of openDatabase (a call may run over lines), or
+# dereferenced as it comes.
+while IFS=: read -r file line; do
     refuse database "$file" "$line" "a binding's connection used unchecked (openDatabase(binding->database()) instead)"
-done < <(code app kit $subsystems | grep -E '^[^:]+:[0-9]+:.*(\*[[:space:]]*[A-Za-z_][A-Za-z0-9_.>-]*database[[:space:]]*\(\)|database[[:space:]]*\(\)[[:space:]]*->)')
+done < <(code app kit $subsystems | perl -ne '
+    my ($file, $n, $text) = /^([^:]+):(\d+):(.*)$/ or next;
+    if (!defined $cur || $file ne $cur) { flush(); $cur = $file; @lines = (); }
+    push @lines, $text;
+    END { flush(); }
+    sub flush {
+        return unless defined $cur;
+        my $all = join("\n", @lines);
+        my %bad;
+        $bad{1 + (() = substr($all, 0, $-[0]) =~ /\n/g)} = 1
+            while $all =~ /\*\s*[A-Za-z_][\w.>-]*database\s*\(\)|database\s*\(\)\s*->/g;
+        # The allowed form blanked, lines kept; what remains is taken unchecked.
+        $all =~ s{\bopenDatabase\s*\(\s*(?:[A-Za-z_]\w*(?:\s*\(\s*\))?\s*(?:\.|->)\s*)+database\s*\(\s*\)\s*\)}{
+            my $m = $&; $m =~ s/[^\n]/ /g; $m }ge;
+        $bad{1 + (() = substr($all, 0, $-[0]) =~ /\n/g)} = 1 while $all =~ /(?:\.|->)\s*database\s*\(\s*\)/g;
+        print "$cur:$_\n" for sort { $a <=> $b } keys %bad;
+    }')
+
+# The serial link's functions: those its header declares at namespace scope, and the ones always known.
+link_functions="openV24|openV24MasterControl|closeV24|subSendeFahrbefehl|subPause|warteAufAntwort|discardOwedReply|sendCommand|readReplyToEnd|awaitCts"
+if [ -f stations/serial_link.h ]; then
+    declared=$(code stations/serial_link.h | perl -ne '
+        my (undef, undef, $text) = /^([^:]+):(\d+):(.*)$/ or next;
+        print "$1\n" if $text =~ /^(?!struct\b|class\b|enum\b|using\b|namespace\b|inline\s+const)[A-Za-z_][\w:<>,\s*&]*?[\s*&](\w+)\s*\(/;
+    ' | sort -u | paste -sd'|')
+    [ -n "$declared" ] && link_functions="$link_functions|$declared"
+fi
 
 while IFS=: read -r file line _; do
     refuse port "$file" "$line" "the serial port outside stations/ and platform/ (the station line instead)"
-done < <(code app kit $subsystems *.cpp *.h | grep -E '^[^:]+:[0-9]+:.*((^|[^A-Za-z0-9_])V24[[:space:]]*\(|QSerialPort|((^|[^A-Za-z0-9_.>:])|(^|[^A-Za-z0-9_>]):: *)(openV24|openV24MasterControl|closeV24|subSendeFahrbefehl|subPause|warteAufAntwort|discardOwedReply|sendCommand|readReplyToEnd|awaitCts)[[:space:]]*\()')
+done < <(code app kit $subsystems *.cpp *.h | grep -E '^[^:]+:[0-9]+:.*((^|[^A-Za-z0-9_])V24[[:space:]]*\(|QSerialPort|((^|[^A-Za-z0-9_.>:])|(^|[^A-Za-z0-9_>]):: *)('"$link_functions"')([^A-Za-z0-9_]|$))')
+
+# The define that opens the serial link's header: in a source outside stations/, or in a build file other
+# than stations/' own and the tests' (which give it to the station line's tests).
+while IFS=: read -r file line _; do
+    refuse port "$file" "$line" "the station line's inside opened outside stations/ (TRASSENHOF_STATIONS_INSIDE)"
+done < <({
+    code app kit platform $subsystems *.cpp *.h
+    find . \( -path './.*' -o -path ./stations -o -path ./tests -o -type d -name CMakeFiles \
+        -o -type d -exec test -e '{}/CMakeCache.txt' \; \) -prune -o \
+        \( -name CMakeLists.txt -o -name '*.cmake' \) -type f -print | sed 's|^\./||' | sort |
+        xargs -r perl -ne 's/#.*//; print "$ARGV:$.:$_"; close ARGV if eof'
+} | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9_])TRASSENHOF_STATIONS_INSIDE([^A-Za-z0-9_]|$)')
+
+while IFS=: read -r file line _; do
+    refuse port "$file" "$line" "the line's waits told to the transfer gate outside the station line"
+done < <(code app kit platform $subsystems *.cpp *.h | grep -vE '^kit/transfer_gate\.(h|cpp):' |
+    grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9_])setLineWaiting([^A-Za-z0-9_]|$)')
 
 while IFS=: read -r file line kind; do
     if [ "$kind" = twice ]; then

@@ -7,7 +7,7 @@ set -u
 check=${1:?check script}
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{app,kit,platform,stations,command_stations,decoders,locomotives,wagons,inventories}
+mkdir -p "$tree"/{app,kit,platform,stations,command_stations,decoders,locomotives,wagons,inventories,tests}
 
 cat >"$tree/command_stations/panel.cpp" <<'SRC'
 void Panel::power() { V24().output(QByteArray(1, char(96))); }
@@ -38,6 +38,38 @@ cat >"$tree/inventories/sums.cpp" <<'SRC'
 void f() { Database &db = *m_Data->database(); }
 void g() { m_Data->database()->openRecordset(sql); }
 void h() { Database &db = openDatabase(m_Data->database()); }
+void k() { const auto db = m_Data->database(); db->execute(sql); }
+void m() { Database &db = openDatabase(
+               m_grid->binding()->database()); }
+void n(std::shared_ptr<Database> &held) { held = m_grid->binding().database(); }
+SRC
+# The serial link's header names its functions; a window that declares one itself and calls it, or takes
+# its address, goes around the header's guard.
+cat >"$tree/stations/serial_link.h" <<'SRC'
+#ifndef TRASSENHOF_STATIONS_INSIDE
+#error "stations/serial_link.h is the inside of the station line"
+#endif
+bool awaitTurn(const bool *abortFlag = nullptr);
+qsizetype queuedCommands();
+SRC
+cat >"$tree/command_stations/own_link.cpp" <<'SRC'
+bool awaitTurn(const bool *abortFlag = nullptr);
+void f() { if (awaitTurn(&m_abort)) m_line.write(bytes); }
+const auto waiting = &queuedCommands;
+SRC
+cat >"$tree/wagons/inside.cpp" <<'SRC'
+#define TRASSENHOF_STATIONS_INSIDE
+#include "stations/serial_link.h"
+SRC
+cat >"$tree/wagons/CMakeLists.txt" <<'SRC'
+trassenhof_library(wagons platform kit stations)
+target_compile_definitions(wagons PRIVATE TRASSENHOF_STATIONS_INSIDE)
+SRC
+cat >"$tree/CMakeLists.txt" <<'SRC'
+add_compile_definitions(TRASSENHOF_STATIONS_INSIDE)
+SRC
+cat >"$tree/decoders/gate.cpp" <<'SRC'
+void Transfer::start() { TransferGate::setLineWaiting(true); }
 SRC
 cat >"$tree/command_stations/station.cpp" <<'SRC'
 Station::Station(QWidget *parent) : QDialog(parent)
@@ -71,6 +103,35 @@ SRC
 cat >"$tree/stations/station_line.cpp" <<'SRC'
 void StationLine::open(const ComParameter &parameter) const { openV24(parameter); }
 SRC
+# Allowed: the station line's own define and its tests', the gate's own definition and the line telling
+# it, what a build tree generated, and the words in comments.
+cat >"$tree/stations/CMakeLists.txt" <<'SRC'
+target_compile_definitions(stations PRIVATE TRASSENHOF_STATIONS_INSIDE)
+SRC
+cat >"$tree/tests/CMakeLists.txt" <<'SRC'
+target_compile_definitions(tests_stations PRIVATE TRASSENHOF_STATIONS_INSIDE)
+SRC
+mkdir -p "$tree/build/stations/CMakeFiles"
+: >"$tree/build/CMakeCache.txt"
+echo 'set(CMAKE_CXX_DEFINES "-DTRASSENHOF_STATIONS_INSIDE")' >"$tree/build/stations/CMakeFiles/flags.cmake"
+cat >"$tree/stations/serial_link.cpp" <<'SRC'
+bool awaitTurn(const bool *abortFlag) { TransferGate::setLineWaiting(true); return true; }
+SRC
+cat >"$tree/kit/transfer_gate.h" <<'SRC'
+    static void setLineWaiting(bool waiting);
+SRC
+cat >"$tree/kit/transfer_gate.cpp" <<'SRC'
+void TransferGate::setLineWaiting(bool waiting) { g_lineWaiting = waiting; }
+SRC
+cat >"$tree/app/comments.cpp" <<'SRC'
+// Only the station line calls TransferGate::setLineWaiting or awaitTurn, and only stations/ defines
+// TRASSENHOF_STATIONS_INSIDE.
+# define TRASSENHOF_STATIONS_INSIDE_DOCS 1
+SRC
+cat >"$tree/locomotives/CMakeLists.txt" <<'SRC'
+# not TRASSENHOF_STATIONS_INSIDE: locomotives reach the station through the station line
+trassenhof_library(locomotives platform kit stations)
+SRC
 cat >"$tree/command_stations/words.cpp" <<'SRC'
 // V24() and QSerialPort are the station line's business, as is openV24().
 const char *text = "V24() QSerialPort closeV24()";
@@ -96,12 +157,21 @@ window code: decoders/silent.cpp:1: an empty catch (runIgnoringErrors names why 
 window code: wagons/global.cpp:1: the global connection Datenbank outside app/ (currentDatabase() instead)
 window code: inventories/sums.cpp:1: a binding's connection used unchecked (openDatabase(binding->database()) instead)
 window code: inventories/sums.cpp:2: a binding's connection used unchecked (openDatabase(binding->database()) instead)
+window code: inventories/sums.cpp:4: a binding's connection used unchecked (openDatabase(binding->database()) instead)
+window code: inventories/sums.cpp:7: a binding's connection used unchecked (openDatabase(binding->database()) instead)
 window code: app/port_probe.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: command_stations/global_reply.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: command_stations/global_reply.cpp:2: the serial port outside stations/ and platform/ (the station line instead)
+window code: command_stations/own_link.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
+window code: command_stations/own_link.cpp:2: the serial port outside stations/ and platform/ (the station line instead)
+window code: command_stations/own_link.cpp:3: the serial port outside stations/ and platform/ (the station line instead)
 window code: command_stations/panel.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: decoders/reply.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
 window code: main.cpp:1: the serial port outside stations/ and platform/ (the station line instead)
+window code: wagons/inside.cpp:1: the station line's inside opened outside stations/ (TRASSENHOF_STATIONS_INSIDE)
+window code: CMakeLists.txt:1: the station line's inside opened outside stations/ (TRASSENHOF_STATIONS_INSIDE)
+window code: wagons/CMakeLists.txt:2: the station line's inside opened outside stations/ (TRASSENHOF_STATIONS_INSIDE)
+window code: decoders/gate.cpp:1: the line's waits told to the transfer gate outside the station line
 window code: app/openers.cpp:1: a window name written as a literal (its k constant instead)
 window code: command_stations/station.cpp:3: a window name written as a literal (its k constant instead)
 window code: decoders/names.h:2: a window name held a second time (one k constant per window)

@@ -34,6 +34,25 @@ expect_refused() {
     fi
 }
 
+# expect_accepted <name> <file> <line to add> [<empty file planted too>]: allowed where it is written.
+expect_accepted() {
+    fresh_copy
+    mkdir -p "$(dirname "$work/src/$2")"
+    echo "$3" >>"$work/src/$2"
+    if [ $# -gt 3 ]; then
+        mkdir -p "$(dirname "$work/src/$4")"
+        : >"$work/src/$4"
+    fi
+    output=$(bash "$check" "$work/src" 2>&1)
+    if [ $? -ne 0 ]; then
+        echo "FAIL: $1 was refused:"
+        echo "$output"
+        failures=$((failures + 1))
+    else
+        echo "ok: $1"
+    fi
+}
+
 fresh_copy
 if ! bash "$check" "$work/src" >/dev/null; then
     echo "FAIL: the copy as it is was refused"
@@ -67,6 +86,21 @@ expect_refused "an include path added to a library" kit/CMakeLists.txt \
     'target_include_directories(kit PRIVATE ${CMAKE_SOURCE_DIR}/app)' "adds an include path to kit"
 expect_refused "an include path added to every library" CMakeLists.txt 'include_directories(app)' \
     "include_directories adds an include path"
+expect_refused "a link in a build file named build..." cmake/build_links.cmake 'target_link_libraries(kit PUBLIC app)' \
+    "cmake/build_links.cmake"
+expect_refused "a link set as a property" kit/CMakeLists.txt 'set_property(TARGET kit APPEND PROPERTY LINK_LIBRARIES app)' \
+    "kit/CMakeLists.txt"
+expect_refused "an interface link property of several targets over several lines" CMakeLists.txt 'set_property(TARGET platform kit
+    APPEND PROPERTY INTERFACE_LINK_LIBRARIES "stations;app")' "CMakeLists.txt"
+expect_refused "a link given with the target's properties" kit/CMakeLists.txt \
+    'set_target_properties(kit PROPERTIES OUTPUT_NAME kit LINK_LIBRARIES "platform;app")' "kit/CMakeLists.txt"
+expect_refused "a link command in capitals through a generator expression" stations/CMakeLists.txt \
+    'TARGET_LINK_LIBRARIES(stations PRIVATE $<LINK_ONLY:app>)' "stations/CMakeLists.txt"
+expect_accepted "a property other than the links" kit/CMakeLists.txt 'set_property(TARGET kit PROPERTY FOLDER app)'
+expect_accepted "a link in a comment" kit/CMakeLists.txt '# target_link_libraries(kit PUBLIC app)'
+expect_accepted "what CMake generated in a build tree" build-x/_deps/links.cmake 'target_link_libraries(kit PUBLIC app)' \
+    build-x/CMakeCache.txt
+expect_accepted "what CMake generated for a target" kit/CMakeFiles/kit.dir/links.cmake 'target_link_libraries(kit PUBLIC app)'
 expect_refused "the shell included through an added include path" kit/forms.cpp '#include "state.h"' "kit/forms.cpp"
 
 exit $((failures > 0))

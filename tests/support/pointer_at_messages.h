@@ -2,13 +2,16 @@
 
 #include "platform/dialogs.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 // Records, for each message box asked while it lives, the pointer the window behind the box shows: the
-// busy one when the window or any of its controls shows it, else the window's own. The answer is left to
-// the handler that was installed before (a ScriptedDialogs), which is put back afterwards.
+// screen's pointer when one overrides every window's own (the box's too), else the busy one when the
+// window or any of its controls shows it, else the window's own. The answer is left to the handler that
+// was installed before (a ScriptedDialogs), which is put back afterwards.
 class PointerAtMessages final
 {
 public:
@@ -28,6 +31,8 @@ public:
 private:
     Qt::CursorShape shownPointer() const
     {
+        if (const QCursor *screen = QApplication::overrideCursor())
+            return screen->shape();
         if (!m_window)
             return Qt::BlankCursor;
         for (const QWidget *control : m_window->findChildren<QWidget *>())
