@@ -339,21 +339,25 @@ void TestStationLine::clicksInAWaitKeepTheirOrder()
 }
 
 // A command that has begun its turn keeps its place: what is clicked while the queue ahead of it goes out
-// (here while the answer to the panel's queued "XF" is waited out) comes after it, as clicked.
+// (two panel commands clicked in a pause; the click comes while the first one's answer is waited out,
+// before the second may go) comes after it, as clicked.
 void TestStationLine::clickWhileTheQueueGoesOutComesAfterTheWaitingCommand()
 {
     StationFixture f;
     f.station.model().switches.replyDelayMs = 1000;
     const StationLine line;
     line.open(kDefault);
-    const QByteArray told = StationCommand::funktionen(u"3"_s, {true});
+    const QByteArray f1 = StationCommand::funktionen(u"3"_s, {true});
+    const QByteArray f2 = StationCommand::funktionen(u"3"_s, {true, true});
     const QByteArray powerOff(1, StationCommand::kPowerOff);
-    f.clock.scheduleAt(500, [&] { QVERIFY(StationLine().tell(told, "]")); });
+    f.clock.scheduleAt(500, [&] { QVERIFY(StationLine().tell(f1, "]")); });
+    f.clock.scheduleAt(600, [&] { QVERIFY(StationLine().tell(f2, "]")); });
+    // The pause ends at 1001, "XF" goes then and is answered at 2001.
     f.clock.scheduleAt(1500, [&] { QVERIFY(StationLine().write(powerOff)); });
     QVERIFY(line.pause(1000));
     QVERIFY(line.send(StationCommand::kProgrammingModeOff));
     QCoreApplication::processEvents();
-    QCOMPARE(f.takeWrites(), (QList<QByteArray>{told, StationCommand::kProgrammingModeOff, powerOff}));
+    QCOMPARE(f.takeWrites(), (QList<QByteArray>{f1, f2, StationCommand::kProgrammingModeOff, powerOff}));
     QCOMPARE(queuedCommands(), 0);
 }
 
