@@ -140,7 +140,16 @@ void DrivingPanel::runCommand(const std::function<void()> &command)
 {
     // Most commands find the line free and go at once; a handler that another one's signal runs
     // (the slider moved by "anfahren") belongs to that command.
-    if (m_commandRunning || !StationLine::replyOwed()) {
+    if (m_commandRunning) {
+        stationCommand(command);
+        return;
+    }
+    if (!StationLine::replyOwed()) {
+        // A set flag gives no command a turn on the line: an abort given to an earlier transfer of the
+        // window ("abbrechen" after a read) is no abort of this click. One given to a transfer still
+        // running stays.
+        if (!m_gate.running())
+            m_abort = false;
         stationCommand(command);
         return;
     }

@@ -225,6 +225,10 @@ StationReply warteAufAntwort(const QByteArray &endText, const bool *abortFlag, s
 
 bool discardOwedReply(const bool *abortFlag)
 {
+    // An abort that came in the same pass as the end of the transfer's last wait (its reply, CTS, a pause)
+    // found no wait to end: it ends the transfer here, before its next command, owed reply or not.
+    if (abortFlag && *abortFlag)
+        return false;
     SerialPort &port = V24();
     if (!port.owedReply() || !port.portOpen())
         return true;
@@ -386,13 +390,17 @@ StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag
             reply.text += port.input();
         else
             appendText(reply.text, port.input());
+        // The flag first: an abort in the pass that brought the reply's end ends the transfer all the same.
+        if (abortFlag && *abortFlag) {
+            reply.end = ReplyEnd::Aborted;
+            // A reply that came whole is owed no more.
+            if (complete(reply.text))
+                return reply;
+            break;
+        }
         if (complete(reply.text)) {
             reply.end = ReplyEnd::Complete;
             return reply;
-        }
-        if (abortFlag && *abortFlag) {
-            reply.end = ReplyEnd::Aborted;
-            break;
         }
         if (reply.text.size() > kReplyLimit || clock.monotonicMs() > deadline) {
             reply.end = ReplyEnd::NoReply;

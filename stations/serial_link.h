@@ -57,7 +57,8 @@ StationReply warteAufAntwort(const QByteArray &endText, const bool *abortFlag, s
 // (for a reply without an end text that had not begun, its first byte) is awaited until
 // kUnabortableWaitMs after the wait gave up, then the input is read away until the line has been quiet
 // for kQuietLineMs (at most kUnabortableWaitMs more). True when nothing is owed any more;
-// false when the abort flag ended it first (the reply stays owed). With the port closed nothing happens.
+// false when the abort flag is set, before or during the wait (the reply stays owed). With the port
+// closed nothing happens.
 bool discardOwedReply(const bool *abortFlag = nullptr);
 
 // Whether a wait of the line is running (a reply, a pause, CTS, an owed reply waited out), in an event
@@ -68,7 +69,9 @@ bool lineWaiting();
 // a reply the station still owes for an earlier command, from whichever window or control, is waited
 // out (discardOwedReply). A command that comes while a wait of the line runs (an event handler inside
 // that wait) gets no turn: it would come between a command and its reply. False then, when the abort
-// flag ended a wait, and when the port was closed meanwhile: the command is not to be sent.
+// flag is set (also when it came in the same pass as the end of the transfer's last wait, which then
+// returned as if whole: nothing more of an aborted transfer goes out), and when the port was closed
+// meanwhile: the command is not to be sent. What was queued waits for the event loop then.
 bool awaitTurn(const bool *abortFlag = nullptr);
 
 // A command that owes its sender no reply (a power byte, the reset, a drive command, the panel's "XL"
@@ -103,7 +106,8 @@ bool sendCommand(const QByteArray &bytes, const bool *abortFlag = nullptr);
 // Reads one reply to its end, however late and in however many pieces it comes: collects what arrives
 // until `complete` holds it whole, the abort flag (when given) is set, or kUnabortableWaitMs have passed
 // since the start; the last counts as no answer, with or without an abort flag, so a station that never
-// ends its reply holds nobody longer than that. `endText` names a text reply's end (empty for a byte
+// ends its reply holds nobody longer than that. An abort in the pass that completed the reply ends it as
+// aborted all the same (the whole reply is kept, and nothing of it is owed). `endText` names a text reply's end (empty for a byte
 // reply): a text reply skips the NUL a restarted station sends, and one given up is owed up to that end.
 StationReply readReplyToEnd(const ReplyComplete &complete, const bool *abortFlag = nullptr,
                             const QByteArray &endText = {});

@@ -31,7 +31,8 @@ public:
 
     // Every command below waits for its turn first (awaitTurn): no command reaches the station while it
     // still owes another command's reply, and what was queued before it goes first. False, with nothing
-    // written, when it got none: the abort flag ended that wait, the port closed under it, or a command
+    // written, when it got none: the abort flag is set (an aborted transfer sends nothing more, even when
+    // its last wait saw its end in the pass that brought the abort), the port closed under it, or a command
     // that needs its reply came from an event handler inside a wait of the line (its control should
     // have been off: TransferGate).
     //

@@ -186,9 +186,13 @@ private Q_SLOTS:
     void lesenWhileAPanelCommandWaits();
     void everyControlInEveryWait_data();
     void everyControlInEveryWait();
+    void nothingMoreAfterAnAbortWithTheAnswer_data();
+    void nothingMoreAfterAnAbortWithTheAnswer();
 
 private:
     SweepResult sweep(const QString &wait, qint64 clickAtMs, const QString &control, bool click);
+    QList<CommandStationModel::Command> endWithTheAnswer(const QString &wait, const QString &answer,
+                                                         const QString &action, qint64 *actionAtMs);
 };
 
 void TestClicksInWaits::statusClicks_data()
@@ -434,6 +438,117 @@ void TestClicksInWaits::everyControlInEveryWait()
         return;
     QVERIFY2(with.commands.count(command) > without.commands.count(command),
              qPrintable(u"clicked: "_s + with.commands.join(u' ') + u"; not clicked: "_s + without.commands.join(u' ')));
+}
+
+// Runs the window's transfer twice: once to learn when the answer named `answer` reaches the line
+// ("XPTRD#2": the answer to the second XPTRD; "CTS": CTS back after the reset), then with `action` ("close",
+// or a control clicked) scheduled for that very moment, ahead of the answer in the same pass. Returns what
+// the station received in the second run; `actionAtMs` is that moment (-1 when the first run had no such
+// answer).
+QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QString &wait, const QString &answer,
+                                                                        const QString &action, qint64 *actionAtMs)
+{
+    *actionAtMs = -1;
+    QList<CommandStationModel::Command> received;
+    for (const bool acting : {false, true}) {
+        WindowFixture fixture(WindowFixture::Options{.scriptedDialogs = true});
+        fixture.db().execute(
+            u"DELETE FROM Lokomotiven; DELETE FROM Protokolle; DELETE FROM Decoder;"
+            "INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, digAdr, Decoder) VALUES (5, 1, 'V 200', '3', '7');"
+            "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (7, 'DCC 28', 0);"
+            "INSERT INTO Decoder (ID, CV, aktuell, DelMark) VALUES (7, 1, '3', 0), (7, 29, '6', 0)"_s);
+        StationFixture station;
+        CommandStationModel &model = station.station.model();
+        model.specialOptions[663] = 1;
+        SweepWindow run = openSweepWindow(wait, model);
+        if (acting) {
+            if (*actionAtMs < 0)
+                return {};
+            station.clock.scheduleAt(*actionAtMs, [&] {
+                if (action == u"close"_s)
+                    run.window->close();
+                else
+                    work(run.window->findChild<QObject *>(action));
+            });
+        }
+        run.start();
+        QCoreApplication::processEvents();
+        if (!acting) {
+            const auto &commands = model.commands();
+            if (answer == u"CTS"_s) {
+                for (const CommandStationModel::Command &command : commands) {
+                    if (command.name == u"X@@"_s)
+                        *actionAtMs = command.atMs + model.ctsLowAfterResetMs;
+                }
+            } else {
+                // The k-th answer is the k-th answered command's (each comes in one piece here).
+                const QString name = answer.section(u'#', 0, 0);
+                int left = answer.contains(u'#') ? answer.section(u'#', 1).toInt() : 1;
+                qsizetype k = 0;
+                for (const CommandStationModel::Command &command : commands) {
+                    if (!kAnswered.contains(command.name))
+                        continue;
+                    if (command.name == name && --left == 0 && k < model.replies().size())
+                        *actionAtMs = model.replies().at(k).atMs;
+                    ++k;
+                }
+            }
+        } else {
+            received = model.commands();
+        }
+        if (run.window)
+            run.window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return received;
+}
+
+void TestClicksInWaits::nothingMoreAfterAnAbortWithTheAnswer_data()
+{
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("after"); // what the station receives from that moment on
+    const QStringList reset{u"X@@"_s};
+    const QList<std::tuple<QString, QString, QStringList>> waits{
+        {u"status, the wait for the version"_s, u"XV"_s, {u"btnReset"_s, u"close"_s}},
+        {u"status, the wait for the version"_s, u"XY"_s, {u"btnReset"_s, u"close"_s}},
+        {u"status, the wait for a special option"_s, u"Sonderoption#2"_s, {u"btnReset"_s, u"close"_s}},
+        {u"IB, a single read"_s, u"XPTRD"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"IB, XPT0 after a single write"_s, u"XPTWD"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"IB, a list read"_s, u"XPTRD#1"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"IB, a panel command's turn"_s, u"XF#1"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"MM, the reset's CTS wait"_s, u"CTS"_s, {u"close"_s}},
+        {u"MM, the wait for XPT1's answer"_s, u"XPT1"_s, {u"close"_s}},
+        {u"CV table, reading the current CV"_s, u"XPTRD"_s, {u"mnuIB_Abbrechen"_s, u"close"_s}},
+        {u"CV table, writing all, the pause before a CV"_s, u"XPTWD#1"_s, {u"mnuIB_Abbrechen"_s, u"close"_s}},
+    };
+    for (const auto &[wait, answer, actions] : waits) {
+        for (const QString &action : actions)
+            QTest::addRow("%s: %s with the answer to %s", qPrintable(wait), qPrintable(action), qPrintable(answer))
+                << wait << answer << action << (action == u"btnReset"_s ? reset : QStringList{});
+    }
+}
+
+// The abort, the reset or the close comes in the same pass of the event loop as the answer the transfer
+// waits for: nothing more of that transfer reaches the station, only the reset's own bytes.
+void TestClicksInWaits::nothingMoreAfterAnAbortWithTheAnswer()
+{
+    QFETCH(QString, wait);
+    QFETCH(QString, answer);
+    QFETCH(QString, action);
+    QFETCH(QStringList, after);
+    qint64 at = -1;
+    const QList<CommandStationModel::Command> received = endWithTheAnswer(wait, answer, action, &at);
+    QVERIFY2(at >= 0, "the transfer got no such answer");
+    QStringList names;
+    QStringList all;
+    for (const CommandStationModel::Command &command : received) {
+        all << command.name;
+        if (command.atMs >= at)
+            names << command.name;
+    }
+    QVERIFY2(names == after, qPrintable(u"from %1 ms: %2 (all: %3)"_s.arg(at).arg(names.join(u' '), all.join(u' '))));
 }
 
 QTEST_MAIN(TestClicksInWaits)

@@ -10,7 +10,7 @@ using namespace zentrale_window_test;
 namespace {
 
 // One driving panel action as the user does it: "slider:n", "anfahren:text", "stop", "wechsel",
-// "funktion", "vor", "zurueck", "F1" to "F8".
+// "funktion", "vor", "zurueck", "F1" to "F8", and "abbrechen" (the window's, for its programming track).
 void act(ZentraleIB &ib, const QString &a)
 {
     if (a.startsWith(u"slider:"_s)) {
@@ -22,6 +22,8 @@ void act(ZentraleIB &ib, const QString &a)
         ctl<QPushButton>(&ib, u"btnStop"_s)->click();
     } else if (a == u"wechsel"_s) {
         ctl<QPushButton>(&ib, u"btnFahrtrichtungswechsel"_s)->click();
+    } else if (a == u"abbrechen"_s) {
+        ctl<QPushButton>(&ib, u"btnAbbrechen"_s)->click();
     } else if (a == u"funktion"_s) {
         ctl<QCheckBox>(&ib, u"chkFunktion"_s)->click();
     } else if (a == u"vor"_s || a == u"zurueck"_s) {
@@ -88,6 +90,10 @@ void TestZentraleDriving::drivingPanel_data()
     QTest::newRow("forwards, backwards") << QStringList{u"vor"_s, u"zurueck"_s}
                                          << QList<QByteArray>{"XL 3, 0, 1, 1, 0, 0, 0, 0\r",
                                                               "XL 3, 0, 1, 0, 0, 0, 0, 0\r"};
+    // "abbrechen" ends a transfer of the programming track; the panel's next click is none of it.
+    QTest::newRow("slider top after abbrechen") << QStringList{u"abbrechen"_s, u"slider:1"_s} << QList<QByteArray>{d(14)};
+    QTest::newRow("F1 after abbrechen") << QStringList{u"abbrechen"_s, u"F1"_s}
+                                        << QList<QByteArray>{"XF 3, 1,0,0,0,0,0,0,0,\r"};
 }
 
 void TestZentraleDriving::drivingPanel()

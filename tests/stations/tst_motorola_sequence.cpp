@@ -88,6 +88,13 @@ void TestMotorolaSequence::writesTheTimeline_data()
     QTest::newRow("IntelliBox answering its reset in two parts")
         << Station::IntelliBox << r << v << intelliBoxWrites << intelliBoxTexts << qint64(19950) << QByteArray()
         << QList<Piece>{{1500, "Ok\r"}, {2010, "]"}};
+    // An answer under way whose prompt never comes: it is no refusal, and no silence either (something
+    // came). The sequence goes on once its wait is over (ten seconds after the reset) and the line has
+    // waited its prompt out as owed (ten seconds more): everything after the reset comes 18.1 s late.
+    QTest::newRow("IntelliBox starting an answer to its reset that never ends")
+        << Station::IntelliBox << r << v << intelliBoxWrites << intelliBoxTexts << qint64(19950 + 18100)
+        << QByteArray()
+        << QList<Piece>{{1500, "Ok\r"}};
     QTest::newRow("both parts of the answer in the pause")
         << Station::IntelliBox << r << v << intelliBoxWrites << intelliBoxTexts << qint64(19950) << QByteArray()
         << QList<Piece>{{1500, "Ok\r"}, {1700, "]"}};

@@ -30,7 +30,10 @@ private Q_SLOTS:
     void commandClickedInAWait_data();
     void commandClickedInAWait();
     void clicksInAWaitKeepTheirOrder();
+    void clickWhileTheQueueGoesOutComesAfterTheWaitingCommand();
     void closeWritesWhatIsQueued();
+    void abortInThePassThatEndsAWait_data();
+    void abortInThePassThatEndsAWait();
 };
 
 void TestStationLine::owedEndCutIntoReads_data()
@@ -96,26 +99,32 @@ void TestStationLine::restartNulAheadOfAReply()
 void TestStationLine::commandWaitsForTheOwedReply_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("aborted"); // "abbrechen" while the owed reply is waited out
+    // While the owed reply is waited out: "abbrechen", or the port closed (another window went).
+    QTest::addColumn<QString>("ends");
     for (const char *command : {"tell", "drive", "write", "send", "ask"}) {
-        QTest::addRow("%s", command) << QString::fromLatin1(command) << false;
-        QTest::addRow("%s, aborted", command) << QString::fromLatin1(command) << true;
+        QTest::addRow("%s", command) << QString::fromLatin1(command) << QString();
+        QTest::addRow("%s, aborted", command) << QString::fromLatin1(command) << u"aborted"_s;
+        QTest::addRow("%s, the port closed", command) << QString::fromLatin1(command) << u"closed"_s;
     }
 }
 
 // A command told to a slow station ("XL" from the driving panel) owes its reply: whatever command comes
 // next, from any control, goes out once that reply has ended and the line is quiet. Aborted while it
-// waits, it never goes out: the window has said so already.
+// waits, it never goes out: the window has said so already. With the port closed under the wait it ends
+// at once and goes nowhere: no write to a closed port.
 void TestStationLine::commandWaitsForTheOwedReply()
 {
     QFETCH(QString, command);
-    QFETCH(bool, aborted);
+    QFETCH(QString, ends);
     StationFixture f;
     f.station.model().switches.replyDelayMs = 3000;
     bool abort = false;
     const StationLine line(&abort);
-    if (aborted)
+    const bool aborted = !ends.isEmpty();
+    if (ends == u"aborted"_s)
         f.clock.scheduleAt(1000, [&] { abort = true; });
+    else if (ends == u"closed"_s)
+        f.clock.scheduleAt(1000, [] { StationLine().close(); });
     line.open(kDefault);
     QVERIFY(line.tell(StationCommand::absoluteDirection(u"3"_s, true), "]"));
     QVERIFY(StationLine::replyOwed());
@@ -194,8 +203,9 @@ void TestStationLine::commandClickedInAWait_data()
 {
     QTest::addColumn<QString>("wait");
     QTest::addColumn<QString>("clicked");
-    for (const char *wait : {"pause", "owed reply", "reply to its end", "CTS after a reset", "reply wait"}) {
-        for (const char *clicked : {"write", "drive", "tell", "send", "ask"})
+    for (const char *wait : {"pause", "owed reply", "reply to its end", "CTS after a reset", "reply wait",
+                             "reply to its end, then a pause"}) {
+        for (const char *clicked : {"write", "drive", "tell", "tell, twice", "send", "ask"})
             QTest::addRow("%s, %s", wait, clicked) << QString::fromLatin1(wait) << QString::fromLatin1(clicked);
     }
 }
@@ -204,6 +214,8 @@ void TestStationLine::commandClickedInAWait_data()
 // command that owes its sender no reply goes out at its turn: after the wait's own command (and its reply
 // where it has one), before the next command, or from the event loop once the line is free. One whose
 // reply would have to be read inside the wait gets no turn and sends nothing: its control is off then.
+// Two panel commands clicked in one wait go out one after the other's answer; and a wait that follows
+// the one clicked in (the query's pause after its last text reply) holds the click back as well.
 void TestStationLine::commandClickedInAWait()
 {
     QFETCH(QString, wait);
@@ -215,8 +227,10 @@ void TestStationLine::commandClickedInAWait()
     const StationLine line;
     line.open(kDefault);
     const QByteArray reset = StationCommand::kReset;
+    const bool told = clicked.startsWith(u"tell"_s);
+    const int clicks = clicked == u"tell, twice"_s ? 2 : 1;
     const QByteArray clickedBytes = clicked == u"drive"_s ? QByteArray("\x05\x03", 2)
-                                    : clicked == u"tell"_s ? StationCommand::funktionen(u"3"_s, {true})
+                                    : told                ? StationCommand::funktionen(u"3"_s, {true})
                                     : clicked == u"write"_s ? QByteArray(1, StationCommand::kPowerOff)
                                                            : StationCommand::kProgrammingModeOff;
     bool sent = false;
@@ -228,8 +242,8 @@ void TestStationLine::commandClickedInAWait()
             sent = other.write(clickedBytes);
         else if (clicked == u"drive"_s)
             sent = other.drive(u"5"_s, u"3"_s);
-        else if (clicked == u"tell"_s)
-            sent = other.tell(clickedBytes, "]");
+        else if (told)
+            sent = other.tell(clickedBytes, "]") && (clicks == 1 || other.tell(clickedBytes, "]"));
         else if (clicked == u"send"_s)
             sent = other.send(clickedBytes);
         else
@@ -245,11 +259,13 @@ void TestStationLine::commandClickedInAWait()
         f.takeWrites();
         own = StationCommand::kProgrammingModeOn;
         QVERIFY(line.send(own));
-    } else if (wait == u"reply to its end"_s) {
+    } else if (wait.startsWith(u"reply to its end"_s)) {
         own = StationCommand::kBaudrate;
         const StationReply reply = askText(own);
         QCOMPARE(reply.end, ReplyEnd::Complete);
         QCOMPARE(reply.text, QByteArray("19200\r]"));
+        if (wait.endsWith(u"pause"_s))
+            QVERIFY(line.pause(1000));
     } else if (wait == u"CTS after a reset"_s) {
         model.ctsLowAfterResetMs = 1000;
         own = reset;
@@ -266,7 +282,7 @@ void TestStationLine::commandClickedInAWait()
     const qint64 waitEnded = f.clock.monotonicMs();
     QCOMPARE(clickedAt, 500);
     QVERIFY(waitEnded >= 1000);
-    const bool owesNoReply = clicked == u"write"_s || clicked == u"drive"_s || clicked == u"tell"_s;
+    const bool owesNoReply = clicked == u"write"_s || clicked == u"drive"_s || told;
     QCOMPARE(sent, owesNoReply);
     // Nothing went out inside the wait but the wait's own command.
     QList<QByteArray> expected;
@@ -276,14 +292,17 @@ void TestStationLine::commandClickedInAWait()
     // The next command takes its turn after what was clicked.
     QVERIFY(line.send(StationCommand::kProgrammingModeOff));
     expected.clear();
-    if (owesNoReply)
-        expected << clickedBytes;
+    if (owesNoReply) {
+        for (int i = 0; i < clicks; ++i)
+            expected << clickedBytes;
+    }
     expected << StationCommand::kProgrammingModeOff;
     QCOMPARE(f.takeWrites(), expected);
-    if (clicked == u"tell"_s) {
-        // ... once the told command's answer has come.
+    if (told) {
+        // ... each once the told command before it has had its answer.
         const auto &writes = f.station.writes();
-        QVERIFY(writes.constLast().atMs > writes.at(writes.size() - 2).atMs + 1000);
+        for (qsizetype i = writes.size() - clicks; i < writes.size(); ++i)
+            QVERIFY2(writes.at(i).atMs > writes.at(i - 1).atMs + 1000, qPrintable(QString::number(i)));
     }
 }
 
@@ -319,8 +338,31 @@ void TestStationLine::clicksInAWaitKeepTheirOrder()
     }
 }
 
-// A window that closes while clicked commands still wait for their turn sends them before its port
-// closes: they owe no reply, and nobody would read one after the close.
+// A command that has begun its turn keeps its place: what is clicked while the queue ahead of it goes out
+// (two panel commands clicked in a pause; the click comes while the first one's answer is waited out,
+// before the second may go) comes after it, as clicked.
+void TestStationLine::clickWhileTheQueueGoesOutComesAfterTheWaitingCommand()
+{
+    StationFixture f;
+    f.station.model().switches.replyDelayMs = 1000;
+    const StationLine line;
+    line.open(kDefault);
+    const QByteArray f1 = StationCommand::funktionen(u"3"_s, {true});
+    const QByteArray f2 = StationCommand::funktionen(u"3"_s, {true, true});
+    const QByteArray powerOff(1, StationCommand::kPowerOff);
+    f.clock.scheduleAt(500, [&] { QVERIFY(StationLine().tell(f1, "]")); });
+    f.clock.scheduleAt(600, [&] { QVERIFY(StationLine().tell(f2, "]")); });
+    // The pause ends at 1001, "XF" goes then and is answered at 2001.
+    f.clock.scheduleAt(1500, [&] { QVERIFY(StationLine().write(powerOff)); });
+    QVERIFY(line.pause(1000));
+    QVERIFY(line.send(StationCommand::kProgrammingModeOff));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.takeWrites(), (QList<QByteArray>{f1, f2, StationCommand::kProgrammingModeOff, powerOff}));
+    QCOMPARE(queuedCommands(), 0);
+}
+
+// A window that closes while clicked commands still wait for their turn sends them all before its port
+// closes, in the order clicked: they owe no reply, and nobody would read one after the close.
 void TestStationLine::closeWritesWhatIsQueued()
 {
     StationFixture f;
@@ -330,15 +372,100 @@ void TestStationLine::closeWritesWhatIsQueued()
     const StationLine line(&abort);
     line.open(kDefault);
     QVERIFY(line.ask(StationCommand::kVersion));
+    f.clock.scheduleAt(400, [] { QVERIFY(StationLine().write(QByteArray(1, StationCommand::kPowerOff))); });
     f.clock.scheduleAt(500, [] { QVERIFY(StationLine().write(QByteArray(1, StationCommand::kPowerOn))); });
     f.clock.scheduleAt(700, [&] { abort = true; });
     QCOMPARE(line.readToEnd([](const QByteArray &reply) { return reply.contains(']'); }, "]").end,
              ReplyEnd::Aborted);
     line.close();
-    QCOMPARE(f.takeWrites(), (QList<QByteArray>{StationCommand::kVersion, QByteArray(1, StationCommand::kPowerOn)}));
+    QCOMPARE(f.takeWrites(), (QList<QByteArray>{StationCommand::kVersion, QByteArray(1, StationCommand::kPowerOff),
+                                                QByteArray(1, StationCommand::kPowerOn)}));
     QVERIFY(model.power);
     QVERIFY(!f.station.portOpen());
     QCOMPARE(queuedCommands(), 0);
+}
+
+void TestStationLine::abortInThePassThatEndsAWait_data()
+{
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<QString>("next");       // the command the transfer tries after the wait
+    QTest::addColumn<bool>("resetClicked");  // the reset clicked in that pass as well (it ends a query)
+    for (const char *wait : {"reply to its end", "reply wait", "CTS after a reset", "pause"}) {
+        for (const char *next : {"send", "ask", "write", "drive", "tell"})
+            QTest::addRow("%s, then %s", wait, next) << QString::fromLatin1(wait) << QString::fromLatin1(next) << false;
+        QTest::addRow("%s, the reset clicked, then send", wait) << QString::fromLatin1(wait) << u"send"_s << true;
+    }
+}
+
+// The abort (the window closing, "abbrechen", the reset that ends a query) comes in the same pass of the
+// event loop as the end its wait was waiting for, so the wait may find its end before the flag. Nothing
+// more of that transfer goes out all the same, whatever it tries next; a reset clicked in that pass goes
+// out once the transfer has ended, alone; and the next transfer finds the line free at once.
+void TestStationLine::abortInThePassThatEndsAWait()
+{
+    QFETCH(QString, wait);
+    QFETCH(QString, next);
+    QFETCH(bool, resetClicked);
+    StationFixture f;
+    CommandStationModel &model = f.station.model();
+    model.switches.replyDelayMs = 1000;
+    model.ctsLowAfterResetMs = 1000;
+    model.specialOptions[663] = 1;
+    bool abort = false;
+    const StationLine line(&abort);
+    line.open(kDefault);
+    // A pause of a second ends on the first tick after it; the answers and CTS come at 1000 ms. Scheduled
+    // before the wait's command, the abort comes first in that pass, the end right behind it.
+    const qint64 endAt = wait == u"pause"_s ? 1001 : 1000;
+    f.clock.scheduleAt(endAt, [&] {
+        abort = true;
+        if (resetClicked)
+            QVERIFY(StationLine().write(StationCommand::kReset));
+    });
+    QList<QByteArray> own;
+    if (wait == u"reply to its end"_s) {
+        own << StationCommand::kBaudrate;
+        const StationReply reply = askText(StationCommand::kBaudrate, &abort);
+        QCOMPARE(reply.end, ReplyEnd::Aborted);
+        QCOMPARE(reply.text, QByteArray("19200\r]"));
+    } else if (wait == u"reply wait"_s) {
+        own << StationCommand::kProgrammingModeOn;
+        QVERIFY(line.send(StationCommand::kProgrammingModeOn));
+        const StationReply reply = line.waitFor("]", std::nullopt);
+        QCOMPARE(reply.end, ReplyEnd::Aborted);
+        QCOMPARE(reply.text, QByteArray("Ok\r]"));
+    } else if (wait == u"CTS after a reset"_s) {
+        own << StationCommand::kReset;
+        QVERIFY(line.write(StationCommand::kReset));
+        static_cast<void>(line.waitForCts(kUnabortableWaitMs));
+    } else {
+        QVERIFY(!line.pause(1000));
+    }
+    QCOMPARE(f.clock.monotonicMs(), endAt);
+    bool sent = true;
+    if (next == u"send"_s)
+        sent = line.send(StationCommand::kProgrammingModeOff);
+    else if (next == u"ask"_s)
+        sent = line.ask(StationCommand::sonderoption(10));
+    else if (next == u"write"_s)
+        sent = line.write(QByteArray(1, StationCommand::kPowerOff));
+    else if (next == u"drive"_s)
+        sent = line.drive(u"5"_s, u"3"_s);
+    else
+        sent = line.tell(StationCommand::funktionen(u"3"_s, {true}), "]");
+    QVERIFY(!sent);
+    QCOMPARE(f.takeWrites(), own);
+    QCOMPARE(f.clock.monotonicMs(), endAt);
+    // What was clicked goes from the event loop, now that the transfer has ended.
+    QCoreApplication::processEvents();
+    QCOMPARE(f.takeWrites(), resetClicked ? QList<QByteArray>{StationCommand::kReset} : QList<QByteArray>{});
+    QCOMPARE(queuedCommands(), 0);
+    // A reply that came whole is owed no more: the next transfer goes out at once.
+    abort = false;
+    QVERIFY(!StationLine::replyOwed());
+    QVERIFY(line.send(StationCommand::kProgrammingModeOff));
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{StationCommand::kProgrammingModeOff});
+    QCOMPARE(f.clock.monotonicMs(), endAt);
 }
 
 QTEST_MAIN(TestStationLine)
