@@ -35,8 +35,12 @@ public:
 
     static WindowKeys &of(QWidget &window)
     {
-        auto *keys = window.findChild<WindowKeys *>(QString(), Qt::FindDirectChildrenOnly);
-        return keys ? *keys : *new WindowKeys(window);
+        // Not findChild: without a meta-object of its own it would take any child object for this one
+        // (a main window's layout, say) and write into it.
+        for (QObject *child : window.children())
+            if (auto *keys = dynamic_cast<WindowKeys *>(child))
+                return *keys;
+        return *new WindowKeys(window);
     }
 
     QPointer<QAbstractButton> cancelButton;

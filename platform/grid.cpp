@@ -76,7 +76,7 @@ Grid::Grid(QWidget *parent)
     });
     connect(m_model, &GridModel::resetDone, this, &Grid::onModelReset);
     connect(m_model, &GridModel::cellEdited, this, &Grid::afterColEdit);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         const bool wasInside = old && (old == this || isAncestorOf(old));
         const bool isInside = now && (now == this || isAncestorOf(now));
         if (!wasInside && isInside)
@@ -103,6 +103,8 @@ Grid::~Grid()
     // The views go with the widget; nothing may reach them while the sources are taken down.
     disconnect(m_model, nullptr, this, nullptr);
     disconnect(m_selection, nullptr, this, nullptr);
+    // The focus moves while the widget goes; a grid half taken down signals nothing.
+    disconnect(m_focusConnection);
     disconnect(m_sourceCurrent);
     disconnect(m_bindingConnection);
     disconnect(m_bindingCommit);

@@ -340,6 +340,7 @@ private:
     QPointer<DataBinding> m_binding;
     QMetaObject::Connection m_bindingConnection;
     QMetaObject::Connection m_bindingCommit;
+    QMetaObject::Connection m_focusConnection;
     QMetaObject::Connection m_sourceCurrent;
     QLabel *m_captionBar;
     QSplitter *m_splitter;

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -53,18 +54,20 @@ QLineEdit *firstLineEdit(QWidget &window)
     return nullptr;
 }
 
-// A dialog with a line edit, a cancel button and a close step of its own.
-class Probe final : public QDialog
+// A window with a line edit, a cancel button and a close step of its own; a dialog, or a main window
+// (which holds a layout object of its own before the form adds anything).
+template <class Base>
+class ProbeOf final : public Base
 {
 public:
-    Probe()
+    ProbeOf()
     {
         initForm(*this, u"frmProbe"_s, u" Probe"_s, twipsRect(0, 0, 4500, 3000));
         edit = place<QLineEdit>(this, u"txtProbe"_s, 120, 120, 2000, 285);
         cancel = place<QPushButton>(this, u"cmdAbbrechen"_s, 120, 600, 1200, 375);
-        connect(cancel, &QPushButton::clicked, this, [this] { ++cancelClicks; });
+        QObject::connect(cancel, &QPushButton::clicked, this, [this] { ++cancelClicks; });
         ok = place<QPushButton>(this, u"cmdOK"_s, 1440, 600, 1200, 375);
-        connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; });
+        QObject::connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; });
     }
     QLineEdit *edit = nullptr;
     QPushButton *cancel = nullptr;
@@ -77,9 +80,10 @@ protected:
     void closeEvent(QCloseEvent *event) override
     {
         ++closeSteps;
-        QDialog::closeEvent(event);
+        Base::closeEvent(event);
     }
 };
+using Probe = ProbeOf<QDialog>;
 
 } // namespace
 
@@ -89,6 +93,7 @@ class TestEscapeKey : public QObject
 private Q_SLOTS:
     void everyRegisteredWindow_data();
     void everyRegisteredWindow();
+    void cancelButtonTakesEscape_data();
     void cancelButtonTakesEscape();
     void enterInEveryRegisteredWindow_data() { everyRegisteredWindow_data(); }
     void enterInEveryRegisteredWindow();
@@ -220,10 +225,18 @@ void TestEscapeKey::enterPressesFocusedOrDefaultButton()
     QVERIFY(probe.isVisible());
 }
 
-void TestEscapeKey::cancelButtonTakesEscape()
+void TestEscapeKey::cancelButtonTakesEscape_data()
+{
+    QTest::addColumn<bool>("mainWindow");
+    QTest::newRow("dialog") << false;
+    QTest::newRow("main window") << true;
+}
+
+template <class Base>
+static void escapeInProbe()
 {
     WindowFixture fixture;
-    Probe probe;
+    ProbeOf<Base> probe;
     probe.show();
     QVERIFY(QTest::qWaitForWindowExposed(&probe));
 
@@ -248,6 +261,15 @@ void TestEscapeKey::cancelButtonTakesEscape()
     QVERIFY(probe.close());
     QCOMPARE(probe.closeSteps, 1);
     QVERIFY(!probe.isVisible());
+}
+
+void TestEscapeKey::cancelButtonTakesEscape()
+{
+    QFETCH(bool, mainWindow);
+    if (mainWindow)
+        escapeInProbe<QMainWindow>();
+    else
+        escapeInProbe<QDialog>();
 }
 
 QTEST_MAIN(TestEscapeKey)
