@@ -86,6 +86,8 @@ bool stationWindowCloses(QCloseEvent *event, TransferGate &gate)
 {
     if (!gate.mayClose(event))
         return false;
-    runGuarded([] { StationLine().close(); });
+    // Closed under that wait, the port would end the other window's transfer with error 8012.
+    if (!gate.insideAnotherWait())
+        runGuarded([] { StationLine().close(); });
     return true;
 }

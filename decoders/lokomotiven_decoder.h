@@ -52,9 +52,12 @@ private:
     void mnuDatei_drucken_Click(); // lokomotiven_decoder_print.cpp
     void mnuDatei_Delete_Click(int index);
     void mnuIB_Opened();
-    // Runs one transfer on the programming track; meanwhile the other transfers and the commands that
-    // change the rows or replace the record set being walked wait. A close asked for meanwhile follows.
+    // Runs one transfer on the programming track; meanwhile the other transfers (held by the gate) and
+    // the commands that change the rows or replace the record set being walked wait. A close asked for
+    // meanwhile follows.
     void runTransfer(void (CvTransfer::*transfer)());
+    // The commands that change the rows, and the grid's editing: off while the table's own transfer
+    // walks or fills the rows.
     void enableCommands(bool enabled);
 
     qint64 m_decoderNr = 0;
@@ -67,7 +70,7 @@ private:
     QMenu *m_mnuIB = nullptr;
     QAction *m_mnuDatei_Export = nullptr;
     QAction *m_mnuDatei_Import = nullptr;
-    // The commands that change the rows; a transfer switches them off while it runs.
+    // The commands that change the rows; a transfer of the table switches them off while it runs.
     QList<QAction *> m_rowCommands;
     Grid *m_grdCV = nullptr;
     QPlainTextEdit *m_txtBemerkung = nullptr;

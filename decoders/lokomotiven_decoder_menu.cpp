@@ -47,9 +47,11 @@ void LokomotivenDecoder::buildMenus()
 
     m_mnuIB = barMenu(m_menuBar, u"mnuIB"_s, u"IntelliBox"_s);
     connect(m_mnuIB, &QMenu::aboutToShow, this, [this] { mnuIB_Opened(); });
-    const auto transfer = [this, &changesRows](QAction *action, void (CvTransfer::*command)()) {
+    // A transfer needs the line to itself: the gate holds these off while one of the table's transfers
+    // runs and while the line waits for any window (the table opened during another window's transfer).
+    const auto transfer = [this](QAction *action, void (CvTransfer::*command)()) {
         connect(action, &QAction::triggered, this, [this, command] { runTransfer(command); });
-        changesRows(action);
+        m_gate.holdWhileBusy(action);
     };
     transfer(menuItem(m_mnuIB, u"mnuIB_aktCVeinlesen"_s, u"aktuelle CV einlesen"_s), &CvTransfer::readCurrentCv);
     transfer(menuItem(m_mnuIB, u"mnuIB_aktCVschreiben"_s, u"aktuelle CV schreiben"_s),

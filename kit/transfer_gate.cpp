@@ -31,6 +31,10 @@ bool ownEnabled(const QWidget *control)
 TransferGate::TransferGate(QWidget &window, bool &abortFlag) : m_window(window), m_abort(abortFlag)
 {
     gates().push_back(this);
+    // A window opened inside a wait holds its controls from the first one named: that wait goes on
+    // below the window and tells no gate again before it ends.
+    m_holding = g_lineWaiting;
+    m_insideAnotherWait = g_lineWaiting;
 }
 
 TransferGate::~TransferGate()
@@ -47,7 +51,9 @@ TransferGate::~TransferGate()
 
 bool TransferGate::run(const std::function<void()> &transfer)
 {
-    if (m_running)
+    // Inside a wait of the line a transfer would get no turn: begun all the same, it would set up or
+    // close the port under that wait and report an abort nobody gave. Its controls are off meanwhile.
+    if (m_running || g_lineWaiting)
         return false;
     m_running = true;
     updateHold();
@@ -119,6 +125,11 @@ void TransferGate::setLineWaiting(bool waiting)
     g_lineWaiting = waiting;
     // A copy: a gate's controls given back may run code that ends a window and its gate.
     const std::vector<TransferGate *> all = gates();
+    // The waits a window was opened inside have ended: the line's waits from now on are its own.
+    if (!waiting) {
+        for (TransferGate *gate : all)
+            gate->m_insideAnotherWait = false;
+    }
     for (TransferGate *gate : all) {
         if (std::find(gates().begin(), gates().end(), gate) != gates().end())
             gate->updateHold();

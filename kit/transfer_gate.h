@@ -31,8 +31,8 @@ public:
     // A close came while the transfer ran; a transfer that walks a list stops at the next row.
     bool closeRequested() const { return m_closeRequested; }
 
-    // Runs `transfer` unless one is running already (false then), and afterwards closes the window when
-    // a close was asked for meanwhile.
+    // Runs `transfer` unless one is running already or the line waits (false then), and afterwards
+    // closes the window when a close was asked for meanwhile.
     bool run(const std::function<void()> &transfer);
     // The start of the window's closeEvent: sets the abort flag. False while a transfer runs: the event
     // is ignored and the close follows once the transfer has returned.
@@ -47,6 +47,11 @@ public:
     void setEnabled(QAction *command, bool enabled);
     // Whether the gate holds its controls now.
     bool holding() const { return m_holding; }
+    // The window was opened inside a wait of the line that still runs (the CV table opened while the
+    // detail window's transfer awaits the station): the port is that wait's, set up by the window
+    // that waits and closed by it once its transfer is through, so this window neither sets it up
+    // nor closes it.
+    bool insideAnotherWait() const { return m_insideAnotherWait; }
 
     // The station line's waits, as they begin and end (told by the line itself).
     static void setLineWaiting(bool waiting);
@@ -71,6 +76,7 @@ private:
     bool m_running = false;
     bool m_closeRequested = false;
     bool m_holding = false;
+    bool m_insideAnotherWait = false;
     QList<Held> m_held;
     QPointer<QWidget> m_focus; // a held control that had the focus when the hold began
 };

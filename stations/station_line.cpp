@@ -8,14 +8,26 @@
 
 StationLine::StationLine(const bool *abortFlag) : m_port(V24()), m_abort(abortFlag) {}
 
+namespace {
+
+// Its handshake, RTS or settings changed under a wait would change the line the reply comes on.
+bool inUseByAWait(const SerialPort &port)
+{
+    return lineWaiting() && port.portOpen();
+}
+
+} // namespace
+
 void StationLine::open(const ComParameter &parameter) const
 {
-    openV24(parameter);
+    if (!inUseByAWait(m_port))
+        openV24(parameter);
 }
 
 void StationLine::openForMasterControl(const ComParameter &parameter) const
 {
-    openV24MasterControl(parameter);
+    if (!inUseByAWait(m_port))
+        openV24MasterControl(parameter);
 }
 
 void StationLine::close() const

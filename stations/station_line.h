@@ -22,7 +22,8 @@ public:
     explicit StationLine(const bool *abortFlag = nullptr);
 
     // Opens the configured port for a dialogue (openV24) or for the MasterControl transfer
-    // (openV24MasterControl); failures go to the caller.
+    // (openV24MasterControl); failures go to the caller. Inside a wait of the line (a window opened while
+    // another one awaits its station) a port that is open is left as the waiting command set it up.
     void open(const ComParameter &parameter) const;
     void openForMasterControl(const ComParameter &parameter) const;
     // Reads away what the station still sent and closes the port; a closed port stays closed. Commands

@@ -80,6 +80,45 @@ void work(QObject *control)
         static_cast<QAbstractButton *>(control)->click();
 }
 
+// A station window as the sweep opens it, its inputs filled so that each of its controls sends
+// something: "status", "IB", "MM", "MasterControl", "CV table" or "locomotive details".
+QWidget *newStationWindow(const QString &kind)
+{
+    if (kind == u"status"_s)
+        return new StatusIB;
+    if (kind == u"IB"_s) {
+        auto *ib = new ZentraleIB;
+        ctl<QLineEdit>(ib, u"txtAdresse"_s)->setText(u"3"_s);
+        ctl<QLineEdit>(ib, u"txtEinzelnCV"_s)->setText(u"3"_s);
+        ctl<QLineEdit>(ib, u"txtEinzelnSchreiben"_s)->setText(u"12"_s);
+        auto *grid = ctl<Grid>(ib, u"grdCVs"_s);
+        setCell(grid, 0, 0, u"1"_s);
+        setCell(grid, 1, 0, u"29"_s);
+        setCell(grid, 2, 0, u"8"_s);
+        grid->setCurrentRow(0);
+        return ib;
+    }
+    if (kind == u"MM"_s) {
+        auto *mm = new ZentraleMM;
+        ctl<QToolButton>(mm, u"btnUnit_2"_s)->click();
+        ctl<QListWidget>(mm, u"lstRegister"_s)->setCurrentRow(0);
+        ctl<QLineEdit>(mm, u"txtWert"_s)->setText(u"24"_s);
+        return mm;
+    }
+    if (kind == u"MasterControl"_s)
+        return new MasterControl;
+    if (kind == u"CV table"_s) {
+        Uebergabe[1] = 7;
+        auto *decoder = new LokomotivenDecoder;
+        decoder->grdCV()->setCurrentRow(0);
+        return decoder;
+    }
+    if (kind != u"locomotive details"_s)
+        qFatal("no station window %s", qPrintable(kind));
+    LokID = 0;
+    return new LokomotivenDetails;
+}
+
 // One station window set up for the sweep: the command that starts its wait, and when in that wait the
 // user clicks.
 struct SweepWindow
@@ -91,74 +130,50 @@ struct SweepWindow
 SweepWindow openSweepWindow(const QString &wait, CommandStationModel &model)
 {
     SweepWindow run;
-    if (wait.startsWith(u"status"_s)) {
-        auto *status = new StatusIB;
-        run.window = status;
-        auto *start = ctl<QPushButton>(status, u"btnStart"_s);
+    const QString kind = wait.section(u',', 0, 0);
+    QWidget *window = newStationWindow(kind);
+    run.window = window;
+    const auto click = [window](const QString &name) {
+        return [window, name] { ctl<QAbstractButton>(window, name)->click(); };
+    };
+    const auto choose = [window](const QString &name) {
+        return [window, name] { window->findChild<QAction *>(name)->trigger(); };
+    };
+    model.switches.replyDelayMs = 1500;
+    if (kind == u"status"_s) {
         if (wait == u"status, the power byte's turn after a silent query"_s) {
             model.switches.silent = true;
-            run.start = [status, start] {
-                start->click();
-                ctl<QPushButton>(status, u"btnPower_1"_s)->click();
+            model.switches.replyDelayMs = 0;
+            run.start = [window] {
+                ctl<QPushButton>(window, u"btnStart"_s)->click();
+                ctl<QPushButton>(window, u"btnPower_1"_s)->click();
             };
         } else {
             model.switches.replyDelayMs = wait.endsWith(u"pause"_s) ? 0 : 1500;
-            run.start = [start] { start->click(); };
+            run.start = click(u"btnStart"_s);
         }
-    } else if (wait.startsWith(u"IB"_s)) {
-        auto *ib = new ZentraleIB;
-        run.window = ib;
-        model.switches.replyDelayMs = 1500;
-        ctl<QLineEdit>(ib, u"txtAdresse"_s)->setText(u"3"_s);
-        ctl<QLineEdit>(ib, u"txtEinzelnCV"_s)->setText(u"3"_s);
-        ctl<QLineEdit>(ib, u"txtEinzelnSchreiben"_s)->setText(u"12"_s);
-        auto *grid = ctl<Grid>(ib, u"grdCVs"_s);
-        setCell(grid, 0, 0, u"1"_s);
-        setCell(grid, 1, 0, u"29"_s);
-        setCell(grid, 2, 0, u"8"_s);
-        grid->setCurrentRow(0);
-        QString start = u"btnEinzelnLesen"_s;
-        if (wait.contains(u"list read"_s))
-            start = u"btnMehrereLesen"_s;
-        else if (wait.contains(u"write"_s))
-            start = u"btnEinzelnSchreiben"_s;
+    } else if (kind == u"IB"_s) {
         if (wait.contains(u"panel"_s)) {
-            run.start = [ib] {
-                ctl<QCheckBox>(ib, u"chkFunctions_1"_s)->click();
-                ctl<QCheckBox>(ib, u"chkFunctions_2"_s)->click();
+            run.start = [window] {
+                ctl<QCheckBox>(window, u"chkFunctions_1"_s)->click();
+                ctl<QCheckBox>(window, u"chkFunctions_2"_s)->click();
             };
+        } else if (wait.contains(u"list read"_s)) {
+            run.start = click(u"btnMehrereLesen"_s);
         } else {
-            run.start = [ib, start] { ctl<QPushButton>(ib, start)->click(); };
+            run.start = click(wait.contains(u"write"_s) ? u"btnEinzelnSchreiben"_s : u"btnEinzelnLesen"_s);
         }
-    } else if (wait.startsWith(u"MM"_s)) {
-        auto *mm = new ZentraleMM;
-        run.window = mm;
+    } else if (kind == u"MM"_s) {
         model.ctsLowAfterResetMs = 2500;
-        model.switches.replyDelayMs = 1500;
-        ctl<QToolButton>(mm, u"btnUnit_2"_s)->click();
-        ctl<QListWidget>(mm, u"lstRegister"_s)->setCurrentRow(0);
-        ctl<QLineEdit>(mm, u"txtWert"_s)->setText(u"24"_s);
-        run.start = [mm] { ctl<QPushButton>(mm, u"btnSchreiben"_s)->click(); };
-    } else if (wait.startsWith(u"MasterControl"_s)) {
-        auto *mc = new MasterControl;
-        run.window = mc;
-        model.switches.replyDelayMs = 1500;
+        run.start = click(u"btnSchreiben"_s);
+    } else if (kind == u"MasterControl"_s) {
         model.locomotiveList = {"3, 28, DCC, A"};
-        run.start = [mc] { ctl<QPushButton>(mc, u"btnMCAuslesen"_s)->click(); };
-    } else if (wait.startsWith(u"CV table"_s)) {
-        Uebergabe[1] = 7;
-        auto *decoder = new LokomotivenDecoder;
-        run.window = decoder;
-        model.switches.replyDelayMs = 1500;
-        decoder->grdCV()->setCurrentRow(0);
-        const QString item = wait.contains(u"all"_s) ? u"mnuIB_alleSchreiben"_s : u"mnuIB_aktCVeinlesen"_s;
-        run.start = [decoder, item] { decoder->findChild<QAction *>(item)->trigger(); };
+        run.start = click(u"btnMCAuslesen"_s);
+    } else if (kind == u"CV table"_s) {
+        run.start = choose(wait.contains(u"all"_s) ? u"mnuIB_alleSchreiben"_s : u"mnuIB_aktCVeinlesen"_s);
     } else {
-        LokID = 0;
-        auto *details = new LokomotivenDetails;
-        run.window = details;
-        model.switches.replyDelayMs = 1500;
-        run.start = [details] { details->findChild<QAction *>(u"mnuMC"_s)->trigger(); };
+        model.switches.silent = wait.contains(u"silent"_s);
+        run.start = choose(u"mnuMC"_s);
     }
     run.window->setAttribute(Qt::WA_DeleteOnClose);
     run.window->show();
@@ -172,6 +187,7 @@ struct SweepResult
     bool enabledAfter = false;
     QStringList commands;
     QString inside;
+    QStringList messages; // the message boxes' texts, then the central error messages
 };
 
 } // namespace
@@ -190,7 +206,8 @@ private Q_SLOTS:
     void nothingMoreAfterAnAbortWithTheAnswer();
 
 private:
-    SweepResult sweep(const QString &wait, qint64 clickAtMs, const QString &control, bool click);
+    SweepResult sweep(const QString &wait, qint64 clickAtMs, const QString &control, const QString &guest,
+                      bool click);
     QList<CommandStationModel::Command> endWithTheAnswer(const QString &wait, const QString &answer,
                                                          const QString &action, qint64 *actionAtMs);
 };
@@ -324,7 +341,12 @@ void TestClicksInWaits::lesenWhileAPanelCommandWaits()
     QVERIFY(bench.dialogs.messages().isEmpty());
 }
 
-SweepResult TestClicksInWaits::sweep(const QString &wait, qint64 clickAtMs, const QString &controlName, bool click)
+// `control` is one control's name, or several joined by "+", worked in that order in one turn of the
+// wait (what counts is the last). With a `guest`, that station window is opened in the wait, its control
+// worked, and the window closed again, as the user does with a window opened over the waiting one; the
+// run without the click has no guest at all.
+SweepResult TestClicksInWaits::sweep(const QString &wait, qint64 clickAtMs, const QString &controlName,
+                                     const QString &guest, bool click)
 {
     WindowFixture fixture(WindowFixture::Options{.scriptedDialogs = true});
     fixture.db().execute(
@@ -338,25 +360,52 @@ SweepResult TestClicksInWaits::sweep(const QString &wait, qint64 clickAtMs, cons
     CommandStationModel &model = station.station.model();
     model.specialOptions[663] = 1;
     SweepWindow run = openSweepWindow(wait, model);
-    QObject *control = run.window->findChild<QObject *>(controlName);
-    if (!control)
-        qFatal("control %s missing", qPrintable(controlName));
+    const auto controlsIn = [&controlName](QWidget *window) {
+        QList<QObject *> controls;
+        for (const QString &name : controlName.split(u'+')) {
+            QObject *control = window->findChild<QObject *>(name);
+            if (!control)
+                qFatal("control %s missing", qPrintable(name));
+            controls << control;
+        }
+        return controls;
+    };
+    QList<QObject *> controls = guest.isEmpty() ? controlsIn(run.window) : QList<QObject *>{};
     SweepResult result;
-    result.enabledBefore = enabledNow(control);
+    if (!controls.isEmpty())
+        result.enabledBefore = enabledNow(controls.constLast());
+    QPointer<QWidget> guestWindow;
     const qint64 from = station.clock.monotonicMs();
     station.clock.scheduleAt(from + clickAtMs, [&] {
-        result.enabledAtClick = enabledNow(control);
-        if (click)
-            work(control);
+        if (!guest.isEmpty()) {
+            if (!click)
+                return;
+            guestWindow = newStationWindow(guest);
+            guestWindow->show();
+            controls = controlsIn(guestWindow);
+        }
+        for (QObject *control : std::as_const(controls)) {
+            result.enabledAtClick = enabledNow(control);
+            if (click)
+                work(control);
+        }
+        if (guestWindow) {
+            guestWindow->close();
+            guestWindow->deleteLater();
+        }
     });
     run.start();
     // The click came in the wait; what it queued goes from the event loop.
     if (station.clock.monotonicMs() < from + clickAtMs)
         qFatal("the wait ended before the click");
     QCoreApplication::processEvents();
-    result.enabledAfter = enabledNow(control);
+    if (guest.isEmpty())
+        result.enabledAfter = enabledNow(controls.constLast());
     result.commands = commandNames(model);
     result.inside = commandInsideAnAnswer(model);
+    for (const MessageBoxRequest &message : fixture.dialogs().messages())
+        result.messages << message.text;
+    result.messages << fixture.errors();
     if (run.window)
         run.window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -369,6 +418,7 @@ void TestClicksInWaits::everyControlInEveryWait_data()
     QTest::addColumn<qint64>("clickAtMs");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("command"); // what the control sends, as the station names it
+    QTest::addColumn<QString>("guest");   // the window the control is in, opened in the wait (else the waiting one)
     const QList<std::pair<QString, QString>> status{{u"btnStart"_s, u"XV"_s},
                                                     {u"btnPower_0"_s, u"PowerOn"_s},
                                                     {u"btnPower_1"_s, u"PowerOff"_s},
@@ -388,6 +438,10 @@ void TestClicksInWaits::everyControlInEveryWait_data()
     ib += panel;
     QList<std::pair<QString, QString>> mm{{u"btnSchreiben"_s, u"X@@"_s}};
     mm += panel;
+    // The unit chosen anew during the register sequence: "schreiben" stays off until the sequence is
+    // through.
+    QList<std::pair<QString, QString>> mmInSequence = mm;
+    mmInSequence.append({u"btnUnit_2+btnSchreiben"_s, u"X@@"_s});
     const QList<std::pair<QString, QString>> mc{{u"btnMCAuslesen"_s, u"XLOCDUMP"_s},
                                                 {u"mnuPopUpMC_auslesen"_s, u"XLOCDUMP"_s}};
     const QList<std::pair<QString, QString>> cvTable{{u"mnuIB_aktCVeinlesen"_s, u"XPTRD"_s},
@@ -406,36 +460,64 @@ void TestClicksInWaits::everyControlInEveryWait_data()
         {u"IB, a panel command's turn"_s, 500, ib},
         // The IntelliBox sequence: a pause, the reset at 1 s, its CTS wait from 2 s, "XPT1" at 4.5 s and
         // its answer from 5.5 s, drive commands, "XPT0" at 8 s.
-        {u"MM, the first pause"_s, 500, mm},
-        {u"MM, the reset's CTS wait"_s, 2500, mm},
-        {u"MM, the wait for XPT1's answer"_s, 5700, mm},
-        {u"MM, XPT0's pause"_s, 9000, mm},
+        {u"MM, the first pause"_s, 500, mmInSequence},
+        {u"MM, the reset's CTS wait"_s, 2500, mmInSequence},
+        {u"MM, the wait for XPT1's answer"_s, 5700, mmInSequence},
+        {u"MM, XPT0's pause"_s, 9000, mmInSequence},
         {u"MasterControl, the list read"_s, 700, mc},
         {u"CV table, reading the current CV"_s, 700, cvTable},
         {u"CV table, writing all, the pause before a CV"_s, 500, cvTable},
         {u"locomotive details, the MasterControl transfer"_s, 700, details},
+        {u"locomotive details, the MasterControl transfer to a silent station"_s, 700, details},
     };
     for (const auto &[wait, at, controls] : waits) {
         for (const auto &[control, command] : controls)
-            QTest::addRow("%s: %s", qPrintable(wait), qPrintable(control)) << wait << at << control << command;
+            QTest::addRow("%s: %s", qPrintable(wait), qPrintable(control))
+                << wait << at << control << command << QString();
+    }
+    // A station window opened over the waiting one (the CV table from the detail window while its
+    // transfer awaits the MasterControl): its controls are as much in that wait as the waiting window's.
+    using Guests = QList<std::pair<QString, QList<std::pair<QString, QString>>>>;
+    const Guests guests{{u"CV table"_s, cvTable}, {u"IB"_s, ib}, {u"MM"_s, mm}, {u"status"_s, status},
+                        {u"MasterControl"_s, mc}};
+    // A MasterControl knows no IntelliBox power byte or reset: of the status window only its query.
+    Guests overMasterControl = guests;
+    overMasterControl[3].second = {status.at(0)};
+    const QList<std::tuple<QString, qint64, Guests>> hosts{
+        {u"locomotive details, the MasterControl transfer to a silent station"_s, 700, overMasterControl},
+        {u"IB, a single read"_s, 700, guests}};
+    for (const auto &[wait, at, guestsOfWait] : hosts) {
+        for (const auto &[guest, controls] : guestsOfWait) {
+            for (const auto &[control, command] : controls)
+                QTest::addRow("%s: %s of the %s window opened in it", qPrintable(wait), qPrintable(control),
+                              qPrintable(guest))
+                    << wait << at << control << command << guest;
+        }
     }
 }
 
-// Every station window, in each of its waits, every control that sends a command clicked: it was off
-// (and comes back afterwards), or its command reached the station, at its turn.
+// Every station window, in each of its waits, every control that sends a command clicked, its own or
+// one of a station window opened meanwhile: it was off (and comes back afterwards) and the wait ended as
+// it does without the click, or its command reached the station, at its turn.
 void TestClicksInWaits::everyControlInEveryWait()
 {
     QFETCH(QString, wait);
     QFETCH(qint64, clickAtMs);
     QFETCH(QString, control);
     QFETCH(QString, command);
-    const SweepResult without = sweep(wait, clickAtMs, control, false);
-    const SweepResult with = sweep(wait, clickAtMs, control, true);
+    QFETCH(QString, guest);
+    const SweepResult without = sweep(wait, clickAtMs, control, guest, false);
+    const SweepResult with = sweep(wait, clickAtMs, control, guest, true);
     QVERIFY2(without.inside.isEmpty(), qPrintable(without.inside));
     QVERIFY2(with.inside.isEmpty(), qPrintable(with.inside));
     QCOMPARE(with.enabledAfter, with.enabledBefore);
-    if (!with.enabledAtClick)
+    // The waiting transfer ends with its own outcome: no abort nobody gave, no port closed under it.
+    if (!with.enabledAtClick || !guest.isEmpty())
+        QCOMPARE(with.messages.join(u" | "_s), without.messages.join(u" | "_s));
+    if (!with.enabledAtClick) {
+        QCOMPARE(with.commands, without.commands);
         return;
+    }
     QVERIFY2(with.commands.count(command) > without.commands.count(command),
              qPrintable(u"clicked: "_s + with.commands.join(u' ') + u"; not clicked: "_s + without.commands.join(u' ')));
 }

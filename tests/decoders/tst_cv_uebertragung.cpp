@@ -425,6 +425,36 @@ private slots:
         QCOMPARE(writes(), (QList<QByteArray>{"XPTWD6, 99\r", "XPT0\r"}));
     }
 
+    void gridTakesNoTypingDuringATransfer_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("typedRow");
+        QTest::newRow("writing the current CV, its own row") << u"mnuIB_aktCVschreiben"_s << 0;
+        QTest::newRow("reading all, a row already read") << u"mnuIB_alleLesen"_s << 0;
+    }
+
+    // While a transfer reads or sends the rows, the grid takes no typing: afterwards every row shows what
+    // the decoder holds, the value sent or read.
+    void gridTakesNoTypingDuringATransfer()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, typedRow);
+        model().cvs[1] = 47;
+        model().cvs[29] = 6;
+        model().switches.replyDelayMs = 1500;
+        open({{1, u"12"_s}, {29, u"6"_s}});
+        grid()->setCurrentRow(0);
+        QString typed;
+        m_station->clock.scheduleAt(2000, [&] { typed = typeIntoCell(grid(), typedRow, 5, u"99"_s); });
+        this->item(item)->trigger();
+        QCOMPARE(typed, u"no editor"_s);
+        for (int row = 0; row < grid()->rowCount(); ++row)
+            QCOMPARE(grid()->value(row, 5).toString(), QString::number(model().cvs.value(grid()->value(row, 1).toInt())));
+        verifyIdle();
+        // The grid is editable again.
+        QCOMPARE(typeIntoCell(grid(), typedRow, 5, u"99"_s), u"99"_s);
+    }
+
     // The first transfer is given up while the station still works on CV 1 (aborted, its end's answer
     // timed out, or the window closed); the station answers it afterwards. The next transfer, on the CV 8
     // row and in a window opened anew after a close, stores or writes only its own CV, goes out after the

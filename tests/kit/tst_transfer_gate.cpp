@@ -3,13 +3,20 @@
 #include "kit/transfer_gate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QPushButton>
 #include <QPointer>
+#include <QSlider>
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,6 +33,32 @@ protected:
         if (gate.mayClose(event))
             ++closes;
     }
+};
+
+// A window with a start button, a panel whose slider sends commands, an abort button and a menu item;
+// the gate (which may go before the window, as an exchange's does) holds all but the abort button.
+struct HeldWindow
+{
+    HeldWindow()
+    {
+        start = new QPushButton(&window);
+        panel = new QFrame(&window);
+        slider = new QSlider(panel);
+        abort = new QPushButton(&window);
+        item = new QAction(&window);
+        gate = std::make_unique<TransferGate>(window, abortFlag);
+        gate->holdWhileBusy(start);
+        gate->holdWhileBusy(panel);
+        gate->holdWhileBusy(item);
+    }
+    QWidget window;
+    bool abortFlag = false;
+    QPushButton *start = nullptr;
+    QFrame *panel = nullptr;
+    QSlider *slider = nullptr;
+    QPushButton *abort = nullptr;
+    QAction *item = nullptr;
+    std::unique_ptr<TransferGate> gate;
 };
 
 } // namespace
@@ -123,6 +156,77 @@ private Q_SLOTS:
         QCOMPARE(start->isEnabled(), !changed);
         QCOMPARE(later->isEnabled(), changed);
         QCOMPARE(item->isEnabled(), changed);
+    }
+
+    void holdEnds_data()
+    {
+        QTest::addColumn<QString>("hold"); // a transfer, a wait of the line, or the line's wait outliving the gate
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("a transfer, the start button focused") << u"transfer"_s << u"start"_s;
+        QTest::newRow("a transfer, the panel's slider focused") << u"transfer"_s << u"slider"_s;
+        QTest::newRow("a wait of the line, the start button focused") << u"wait"_s << u"start"_s;
+        QTest::newRow("a wait of the line, the panel's slider focused") << u"wait"_s << u"slider"_s;
+        QTest::newRow("the gate goes while the line waits") << u"gate goes"_s << u"slider"_s;
+    }
+
+    // Whatever way the hold ends, the held controls and items are on again, and the user types on where
+    // the focus was, also inside a held panel; a gate that goes (its exchange has ended) while the line
+    // still waits leaves nothing switched off behind.
+    void holdEnds()
+    {
+        QFETCH(QString, hold);
+        QFETCH(QString, focused);
+        HeldWindow w;
+        w.window.show();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QWidget *focus = focused == u"start"_s ? static_cast<QWidget *>(w.start) : w.slider;
+        focus->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QList<bool> during;
+        const auto busy = [&] { during << w.start->isEnabled() << w.slider->isEnabled() << w.item->isEnabled(); };
+        if (hold == u"transfer"_s) {
+            QVERIFY(w.gate->run(busy));
+        } else {
+            TransferGate::setLineWaiting(true);
+            busy();
+            if (hold == u"gate goes"_s)
+                w.gate.reset();
+            TransferGate::setLineWaiting(false);
+        }
+        QCOMPARE(during, (QList<bool>{false, false, false}));
+        QVERIFY(w.start->isEnabled());
+        QVERIFY(w.slider->isEnabled());
+        QVERIFY(w.item->isEnabled());
+        if (hold != u"gate goes"_s)
+            QCOMPARE(QApplication::focusWidget(), focus);
+    }
+
+    // A window opened inside a wait (over the window that waits): its start controls are off from the
+    // first and come back when the wait ends; no transfer of it begins meanwhile, and the port is not its
+    // to set up or close until then.
+    void windowOpenedInsideAWait()
+    {
+        TransferGate::setLineWaiting(true);
+        std::optional<HeldWindow> w(std::in_place);
+        QList<bool> during{w->start->isEnabled(), w->slider->isEnabled(), w->item->isEnabled(), w->abort->isEnabled()};
+        bool ran = false;
+        const bool began = w->gate->run([&ran] { ran = true; });
+        const bool inside = w->gate->insideAnotherWait();
+        TransferGate::setLineWaiting(false);
+        QCOMPARE(during, (QList<bool>{false, false, false, true}));
+        QVERIFY(!began);
+        QVERIFY(!ran);
+        QVERIFY(inside);
+        QVERIFY(w->start->isEnabled());
+        QVERIFY(w->item->isEnabled());
+        QVERIFY(!w->gate->insideAnotherWait());
+        QVERIFY(w->gate->run([&ran] { ran = true; }));
+        QVERIFY(ran);
+        // A window opened before the wait is in it as the window that waits.
+        TransferGate::setLineWaiting(true);
+        QVERIFY(!w->gate->insideAnotherWait());
+        TransferGate::setLineWaiting(false);
     }
 };
 
