@@ -57,6 +57,16 @@ struct ZipArchive::MemorySource
         return -1;
     }
 
+    // Moves `at` within `size` bytes as the library's seek arguments say.
+    zip_int64_t seek(qsizetype &at, qsizetype size, void *data, zip_uint64_t length)
+    {
+        const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(at), zip_uint64_t(size), data, length, &error);
+        if (to < 0)
+            return -1;
+        at = qsizetype(to);
+        return 0;
+    }
+
     zip_int64_t handle(void *data, zip_uint64_t length, zip_source_cmd_t command)
     {
         switch (command) {
@@ -88,14 +98,8 @@ struct ZipArchive::MemorySource
             return zip_error_to_data(&error, data, length);
         case ZIP_SOURCE_FREE:
             return 0; // the buffers go with the archive object, not with the library's handle
-        case ZIP_SOURCE_SEEK: {
-            const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(readAt), zip_uint64_t(archive.size()),
-                                                                  data, length, &error);
-            if (to < 0)
-                return -1;
-            readAt = qsizetype(to);
-            return 0;
-        }
+        case ZIP_SOURCE_SEEK:
+            return seek(readAt, archive.size(), data, length);
         case ZIP_SOURCE_TELL:
             return readAt;
         case ZIP_SOURCE_BEGIN_WRITE:
@@ -114,14 +118,8 @@ struct ZipArchive::MemorySource
             writeAt = end;
             return zip_int64_t(length);
         }
-        case ZIP_SOURCE_SEEK_WRITE: {
-            const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(writeAt), zip_uint64_t(rebuilt.size()),
-                                                                  data, length, &error);
-            if (to < 0)
-                return -1;
-            writeAt = qsizetype(to);
-            return 0;
-        }
+        case ZIP_SOURCE_SEEK_WRITE:
+            return seek(writeAt, rebuilt.size(), data, length);
         case ZIP_SOURCE_TELL_WRITE:
             return writeAt;
         case ZIP_SOURCE_COMMIT_WRITE:

@@ -188,46 +188,48 @@ void TestSaveFile::fullDiskKeepsOldFile()
 
 void TestSaveFile::refusalsAreSaidInGerman_data()
 {
-    QTest::addColumn<bool>("atRename");
+    QTest::addColumn<int>("step"); // 0 the temporary file's creation, 1 its write, 2 the rename
     QTest::addColumn<int>("osError");
     // The reason in brackets; none where the refusal is told as a full disk (error 61).
     QTest::addColumn<QString>("reason");
-    const auto row = [](const char *name, bool atRename, int osError, const QString &reason) {
-        QTest::newRow(name) << atRename << osError << reason;
+    const auto row = [](const char *name, int step, int osError, const QString &reason) {
+        QTest::newRow(name) << step << osError << reason;
     };
-    row("temporary file: not found", false, ENOENT, u"Datei oder Verzeichnis nicht gefunden"_s);
-    row("temporary file: name too long", false, ENAMETOOLONG, u"Dateiname zu lang"_s);
-    row("temporary file: access", false, EACCES, u"Zugriff verweigert"_s);
-    row("temporary file: not permitted", false, EPERM, u"Zugriff verweigert"_s);
-    row("temporary file: read-only disk", false, EROFS, u"Datenträger ist schreibgeschützt"_s);
-    row("temporary file: folder", false, EISDIR, u"ist ein Verzeichnis"_s);
-    row("temporary file: no folder", false, ENOTDIR, u"ein Teil des Pfades ist kein Verzeichnis"_s);
-    row("temporary file: busy", false, EBUSY, u"Datei oder Gerät wird verwendet"_s);
-    row("temporary file: input/output", false, EIO, u"Ein-/Ausgabefehler"_s);
-    row("temporary file: link loop", false, ELOOP, u"zu viele Ebenen symbolischer Verknüpfungen"_s);
-    row("temporary file: too many open", false, EMFILE, u"zu viele offene Dateien"_s);
-    row("temporary file: rare reason keeps the system's words", false, ENXIO, QString::fromLocal8Bit(std::strerror(ENXIO)));
-    row("temporary file: no room", false, ENOSPC, QString());
-    row("temporary file: quota full", false, EDQUOT, QString());
-    row("rename: busy", true, EBUSY, u"Datei oder Gerät wird verwendet"_s);
-    row("rename: access", true, EACCES, u"Zugriff verweigert"_s);
-    row("rename: exists", true, EEXIST, u"Datei existiert bereits"_s);
-    row("rename: other disk", true, EXDEV, u"Verschieben zwischen Datenträgern nicht möglich"_s);
-    row("rename: no room", true, ENOSPC, QString());
+    row("temporary file: not found", 0, ENOENT, u"Datei oder Verzeichnis nicht gefunden"_s);
+    row("temporary file: name too long", 0, ENAMETOOLONG, u"Dateiname zu lang"_s);
+    row("temporary file: access", 0, EACCES, u"Zugriff verweigert"_s);
+    row("temporary file: not permitted", 0, EPERM, u"Zugriff verweigert"_s);
+    row("temporary file: read-only disk", 0, EROFS, u"Datenträger ist schreibgeschützt"_s);
+    row("temporary file: folder", 0, EISDIR, u"ist ein Verzeichnis"_s);
+    row("temporary file: no folder", 0, ENOTDIR, u"ein Teil des Pfades ist kein Verzeichnis"_s);
+    row("temporary file: busy", 0, EBUSY, u"Datei oder Gerät wird verwendet"_s);
+    row("temporary file: input/output", 0, EIO, u"Ein-/Ausgabefehler"_s);
+    row("temporary file: link loop", 0, ELOOP, u"zu viele Ebenen symbolischer Verknüpfungen"_s);
+    row("temporary file: too many open", 0, EMFILE, u"zu viele offene Dateien"_s);
+    row("temporary file: rare reason keeps the system's words", 0, ENXIO, QString::fromLocal8Bit(std::strerror(ENXIO)));
+    row("temporary file: no room", 0, ENOSPC, QString());
+    row("temporary file: quota full", 0, EDQUOT, QString());
+    row("write: input/output", 1, EIO, u"Ein-/Ausgabefehler"_s);
+    row("write: no room", 1, ENOSPC, QString());
+    row("rename: busy", 2, EBUSY, u"Datei oder Gerät wird verwendet"_s);
+    row("rename: access", 2, EACCES, u"Zugriff verweigert"_s);
+    row("rename: exists", 2, EEXIST, u"Datei existiert bereits"_s);
+    row("rename: other disk", 2, EXDEV, u"Verschieben zwischen Datenträgern nicht möglich"_s);
+    row("rename: no room", 2, ENOSPC, QString());
 }
 
 // The system refuses a step of the save: the save says so, in German, and the old file stays as the
 // only file in the folder.
 void TestSaveFile::refusalsAreSaidInGerman()
 {
-    QFETCH(bool, atRename);
+    QFETCH(int, step);
     QFETCH(int, osError);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Liste.txt"_s);
     writeFile(path, "alt");
     ChildLimits limits;
-    (atRename ? limits.refuseRenames : limits.refuseCreation) = osError;
+    (step == 0 ? limits.refuseCreation : step == 1 ? limits.refuseWrites : limits.refuseRenames) = osError;
     const int child = runInChild(
         [&] {
             try {
@@ -317,6 +319,13 @@ void TestSaveFile::longNamesAreSaved_data()
     QTest::newRow("230 bytes") << nameOfBytes(230, ending) << nameOfBytes(229, ending);
     QTest::newRow("255 bytes") << nameOfBytes(255, ending) << nameOfBytes(254, ending);
     QTest::newRow("255 bytes of umlauts") << nameOfBytes(255, ending, u"ä"_s) << nameOfBytes(255, ending, u"ö"_s);
+    // Four bytes and two UTF-16 units a letter: the cut must not split one, wherever it falls.
+    for (int ahead = 0; ahead < 4; ++ahead) {
+        const QString start(ahead, u'a');
+        QTest::addRow("255 bytes of locomotives after %d letters", ahead)
+            << start + nameOfBytes(255 - ahead, ending, u"\U0001F682"_s)
+            << start + nameOfBytes(255 - ahead, ending, u"\U0001F683"_s);
+    }
     QTest::newRow("255 bytes, same start")
         << nameOfBytes(255, ending) << nameOfBytes(254, ending).chopped(ending.size()) + u"y"_s + ending;
 }
@@ -335,6 +344,8 @@ void TestSaveFile::longNamesAreSaved()
     const QStringList ownLeftovers = leftoversOfAKilledSave(path);
     QCOMPARE(ownLeftovers.size(), 1);
     QVERIFY2(ownLeftovers.first().contains(u".trassenhof-saving-"_s), qPrintable(ownLeftovers.first()));
+    // The temporary file's name is whole text: nothing in it stands for a character cut in half.
+    QVERIFY2(!ownLeftovers.first().contains(QChar::ReplacementCharacter), qPrintable(ownLeftovers.first()));
     const QStringList siblingsLeftovers = leftoversOfAKilledSave(dir.filePath(sibling));
     QCOMPARE(siblingsLeftovers.size(), 1);
 
