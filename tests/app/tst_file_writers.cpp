@@ -422,6 +422,11 @@ private slots:
             target = joinPath(elsewhere, w.fileName);
             writeFile(target, old);
         } else if (under.endsWith(u"FIFO")) {
+#if defined(__SANITIZE_ADDRESS__)
+            // The FIFO's drain is a thread of its own, and this compiler's address sanitizer may leave a
+            // child forked beside a thread that allocates waiting for good on its allocator's lock.
+            QSKIP("a thread beside a forked child: not under the address sanitizer");
+#endif
             target = under.startsWith(u"link") ? joinPath(elsewhere, u"fifo"_s) : path;
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0666), 0);
         } else if (under.endsWith(u"folder")) {
