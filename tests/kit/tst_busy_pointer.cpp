@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +69,49 @@ int screenPointer()
 // After a box during which the button took a pointer of its own.
 const QList<Qt::CursorShape> kButtonChanged{Qt::ArrowCursor, Qt::IBeamCursor, Qt::IBeamCursor, Qt::SplitHCursor,
                                             Qt::PointingHandCursor};
+
+// Answers the boxes a test shows, looking at the pointers while each stands (`look(last)`, last for the
+// outermost): the message "Ende" (with "Frage" shown inside it when `boxInBox`), an input box, or, for
+// `box` "shown", a message box really on the screen. The handlers it replaced come back afterwards.
+class BoxesAnswered final
+{
+public:
+    BoxesAnswered(const QString &box, bool boxInBox, QObject &context, std::function<void(bool)> look)
+        : m_messages(messageBoxHandler()), m_inputs(inputBoxHandler())
+    {
+        setMessageBoxHandler([look, boxInBox](const MessageBoxRequest &request) {
+            const bool outer = request.text == u"Ende"_s;
+            if (outer && boxInBox)
+                messageBox(u"Frage"_s);
+            look(outer);
+            return Mb::Ok;
+        });
+        setInputBoxHandler([look](const InputBoxRequest &) {
+            look(true);
+            return QString();
+        });
+        if (box == u"shown"_s) {
+            setMessageBoxHandler({});
+            QTimer::singleShot(0, &context, [look] {
+                look(true);
+                auto *shownBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(shownBox);
+                shownBox->buttons().constFirst()->click();
+            });
+        }
+    }
+    ~BoxesAnswered()
+    {
+        setMessageBoxHandler(m_messages);
+        setInputBoxHandler(m_inputs);
+    }
+    BoxesAnswered(const BoxesAnswered &) = delete;
+    BoxesAnswered &operator=(const BoxesAnswered &) = delete;
+
+private:
+    MessageBoxHandler m_messages;
+    InputBoxHandler m_inputs;
+};
 
 } // namespace
 
@@ -180,32 +224,7 @@ void TestBusyPointer::boxesShowTheNormalPointers()
         if (last)
             w.button->setCursor(Qt::SplitHCursor);
     };
-    const MessageBoxHandler messagesBefore = messageBoxHandler();
-    const InputBoxHandler inputsBefore = inputBoxHandler();
-    const auto restore = qScopeGuard([&] {
-        setMessageBoxHandler(messagesBefore);
-        setInputBoxHandler(inputsBefore);
-    });
-    setMessageBoxHandler([&](const MessageBoxRequest &request) {
-        const bool outer = request.text == u"Ende"_s;
-        if (outer && boxInBox)
-            messageBox(u"Frage"_s);
-        look(outer);
-        return Mb::Ok;
-    });
-    setInputBoxHandler([&](const InputBoxRequest &) {
-        look(true);
-        return QString();
-    });
-    if (box == u"shown"_s) {
-        setMessageBoxHandler({});
-        QTimer::singleShot(0, &w.window, [&] {
-            look(true);
-            auto *shownBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(shownBox);
-            shownBox->buttons().constFirst()->click();
-        });
-    }
+    const BoxesAnswered answered(box, boxInBox, w.window, look);
     {
         std::optional<BusyPointer> outer;
         if (waits == 2)
@@ -271,32 +290,7 @@ void TestBusyPointer::screenHourglass()
             during << screenPointer();
         }
     };
-    const MessageBoxHandler messagesBefore = messageBoxHandler();
-    const InputBoxHandler inputsBefore = inputBoxHandler();
-    const auto restore = qScopeGuard([&] {
-        setMessageBoxHandler(messagesBefore);
-        setInputBoxHandler(inputsBefore);
-    });
-    setMessageBoxHandler([&](const MessageBoxRequest &request) {
-        const bool outer = request.text == u"Ende"_s;
-        if (outer && boxInBox)
-            messageBox(u"Frage"_s);
-        look(outer);
-        return Mb::Ok;
-    });
-    setInputBoxHandler([&](const InputBoxRequest &) {
-        look(true);
-        return QString();
-    });
-    if (box == u"shown"_s) {
-        setMessageBoxHandler({});
-        QTimer::singleShot(0, &w.window, [&] {
-            look(true);
-            auto *shownBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(shownBox);
-            shownBox->buttons().constFirst()->click();
-        });
-    }
+    const BoxesAnswered answered(box, boxInBox, w.window, look);
 
     setHourglass();
     QCOMPARE(screenPointer(), int(Qt::BusyCursor));
