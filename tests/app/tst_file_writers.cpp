@@ -34,7 +34,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QtTest>
 #include <atomic>
 #include <csignal>
@@ -329,29 +328,15 @@ private slots:
         const QString path = joinPath(folder, w.fileName);
         writeFile(path, w.oldContent());
         const QStringList before = entries(folder);
+        const auto save = [&] {
+            w.write(*m_fixture, path);
+            QVERIFY2(m_fixture->errors().isEmpty(), qPrintable(m_fixture->errors().join(u'\n')));
+        };
         const ChildStop stop;
-        const int first = startInChild(
-            [&] {
-                w.write(*m_fixture, path);
-                QVERIFY2(m_fixture->errors().isEmpty(), qPrintable(m_fixture->errors().join(u'\n')));
-            },
-            {.stopAtFirstLock = &stop});
-        bool waited = false;
-        const auto release = qScopeGuard([&] {
-            if (!waited) {
-                stop.goOn();
-                waitForChild(first);
-            }
-        });
-        QVERIFY(stop.awaitStop(first));
-        QCOMPARE(runInChild([&] {
-                     w.write(*m_fixture, path);
-                     QVERIFY2(m_fixture->errors().isEmpty(), qPrintable(m_fixture->errors().join(u'\n')));
-                 }),
-                 0);
-        stop.goOn();
-        waited = true;
-        QCOMPARE(waitForChild(first), 0);
+        StoppingChild first(stop, save, {.stopAtFirstLock = &stop});
+        QVERIFY(first.stopped());
+        QCOMPARE(runInChild(save), 0);
+        QCOMPARE(first.goOnToItsEnd(), 0);
         QCOMPARE(entries(folder), before);
     }
 

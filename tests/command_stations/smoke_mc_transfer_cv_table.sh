@@ -63,13 +63,7 @@ inside() {
 }
 
 outside() {
-  smoke_require "$bin/../tests/pty_station_server"
-  smoke_prepare_folder --writable
-  smoke_add_mc_locomotive
-  smoke_start_station "$bin/../tests/pty_station_server" MasterControl silent
-  smoke_in_xvfb "${3:-}"
-  [ "$(cat "$folder/station.log")" = "XLOCADD 3, 28, DCC, 'V 200'\\r" ] || { echo "the station did not get exactly the one XLOCADD line"; cat "$folder/station.log"; exit 1; }
-  echo "ok"
+  smoke_mc_transfer_outside "${3:-}" silent
 }
 
 smoke_main "$@"

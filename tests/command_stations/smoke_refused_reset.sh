@@ -35,9 +35,7 @@ inside() {
 outside() {
   smoke_prepare_station --writable -- IntelliBox option=663=0
   smoke_in_xvfb "${3:-}"
-  echo "station log:"
-  cat "$folder/station.log"
-  [ "$(cat "$folder/station.log")" = 'X@@\r' ] || { echo "the station did not get exactly the reset"; exit 1; }
+  smoke_station_got 'X@@\r' "the reset"
   echo "ok"
 }
 

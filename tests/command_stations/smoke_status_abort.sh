@@ -10,13 +10,7 @@
 # Usage: smoke_status_abort.sh <bin dir> <source dir> [screenshot.png]
 set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
-
-caption='^ IB-Status abfragen$'
-messageCaption='^ zentrale Fehlerbehandlung\.\.\.$'
-
-# The pixels of the controls in the client area, from their places in twips (15 to a pixel).
-start=(52 52)    # btnStart
-reset=(520 20)   # btnReset
+source "$(dirname "$0")/status_window.sh"
 
 # The log from the byte where the second part began (0 before it).
 logSince() {
@@ -28,10 +22,6 @@ option8Read() {
   LC_ALL=C grep -qaP 'X\xa4\x08' "$folder/station.log"
 }
 
-resetSent() {
-  LC_ALL=C grep -qa ' X@@' "$folder/station.log"
-}
-
 versionAsked() {
   logSince | LC_ALL=C grep -qa ' XV'
 }
@@ -39,10 +29,7 @@ versionAsked() {
 inside() {
   local shot=${1:-} window
   smoke_start
-  smoke_opened window "Zentralen-&Status, IntelliBox did not open the window" \
-    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x s Return
-  smoke_focus "$window"
-  sleep 0.5
+  openStatusWindow
 
   smoke_click_client "$window" "${start[@]}"
   smoke_wait_for 30 option8Read || smoke_fail "the query did not ask for special option 8"

@@ -11,32 +11,12 @@
 # Usage: smoke_status_clicks.sh <bin dir> <source dir> [screenshot.png]
 set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
-
-caption='^ IB-Status abfragen$'
-messageCaption='^ zentrale Fehlerbehandlung\.\.\.$'
-
-# The pixels of the controls in the client area, from their places in twips (15 to a pixel).
-start=(52 52)    # btnStart
-reset=(520 20)   # btnReset
-power_on=(474 52)  # btnPower(0)
-power_off=(565 52) # btnPower(1)
-
-# The special-option read of option 663: "X", 0xA4, then the option low byte first.
-lastOptionRead() {
-  LC_ALL=C grep -qaP 'X\xa4\x97\x02' "$folder/station.log"
-}
-
-resetSent() {
-  LC_ALL=C grep -qa ' X@@' "$folder/station.log"
-}
+source "$(dirname "$0")/status_window.sh"
 
 inside() {
   local shot=${1:-} window message
   smoke_start
-  smoke_opened window "Zentralen-&Status, IntelliBox did not open the window" \
-    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x s Return
-  smoke_focus "$window"
-  sleep 0.5
+  openStatusWindow
 
   smoke_click_client "$window" "${start[@]}"
   sleep 0.3

@@ -11,25 +11,14 @@
 # Usage: smoke_status_ib.sh <bin dir> <source dir> [screenshot.png]
 set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
-
-caption='^ IB-Status abfragen$'
-messageCaption='^ zentrale Fehlerbehandlung\.\.\.$'
-
-# The special-option read of option 663: "X", 0xA4, then the option low byte first.
-lastOptionRead() {
-  LC_ALL=C grep -qaP 'X\xa4\x97\x02' "$folder/station.log"
-}
+source "$(dirname "$0")/status_window.sh"
 
 inside() {
   local shot=${1:-} window message
   smoke_start
-  smoke_opened window "Zentralen-&Status, IntelliBox did not open the window" \
-    smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x s Return
+  openStatusWindow
   smoke_check_size "$window" "the status window" 624x380
-  smoke_focus "$window"
-  sleep 0.5
-  # btnStart stands at 8, 8 of the client area, 89 x 89 pixels.
-  smoke_click_client "$window" 52 52
+  smoke_click_client "$window" "${start[@]}"
   smoke_wait_for 40 lastOptionRead || smoke_fail "the query did not read the special options to the last"
   # The last answer is whole 1.7 s after its request.
   sleep 2.5
@@ -39,7 +28,7 @@ inside() {
   touch "$folder/silent"
   sleep 0.5
   smoke_focus "$window"
-  smoke_click_client "$window" 52 52
+  smoke_click_client "$window" "${start[@]}"
   # The version is awaited ten seconds.
   smoke_opened message "a silent station gave no message" smoke_wait_window "$messageCaption" 20
   [ -n "$shot" ] && import -window root "${shot%.png}-silent.png" 2>/dev/null

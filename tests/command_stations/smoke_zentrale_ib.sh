@@ -32,9 +32,7 @@ inside() {
 outside() {
   smoke_prepare_station --writable --catalogue
   smoke_in_xvfb
-  echo "station log:"
-  cat "$folder/station.log"
-  [ "$(cat "$folder/station.log")" = $'XPTRD29\\r\nXPT0\\r' ] || { echo "the station did not get exactly XPTRD29 and XPT0"; exit 1; }
+  smoke_station_got $'XPTRD29\\r\nXPT0\\r' "XPTRD29 and XPT0"
   echo "ok"
 }
 

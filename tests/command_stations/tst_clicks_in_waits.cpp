@@ -125,10 +125,26 @@ struct SweepWindow
 {
     QPointer<QWidget> window;
     std::function<void()> start;
+
+    // Closes the window and lets it go before the fixtures it works on.
+    void close() const
+    {
+        if (window)
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
-SweepWindow openSweepWindow(const QString &wait, CommandStationModel &model)
+// Opens the window of `wait` on a collection of one locomotive (address 3, "V 200", protocol "DCC 28",
+// CV 1 and 29) with a station whose special option 663 reads 1.
+SweepWindow openSweepWindow(const QString &wait, WindowFixture &fixture, CommandStationModel &model)
 {
+    fixture.db().execute(
+        u"DELETE FROM Lokomotiven; DELETE FROM Protokolle; DELETE FROM Decoder;"
+        "INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, digAdr, Decoder) VALUES (5, 1, 'V 200', '3', '7');"
+        "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (7, 'DCC 28', 0);"
+        "INSERT INTO Decoder (ID, CV, aktuell, DelMark) VALUES (7, 1, '3', 0), (7, 29, '6', 0)"_s);
+    model.specialOptions[663] = 1;
     SweepWindow run;
     const QString kind = wait.section(u',', 0, 0);
     QWidget *window = newStationWindow(kind);
@@ -349,17 +365,11 @@ SweepResult TestClicksInWaits::sweep(const QString &wait, qint64 clickAtMs, cons
                                      const QString &guest, bool click)
 {
     WindowFixture fixture(WindowFixture::Options{.scriptedDialogs = true});
-    fixture.db().execute(
-        u"DELETE FROM Lokomotiven; DELETE FROM Protokolle; DELETE FROM Decoder;"
-        "INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, digAdr, Decoder) VALUES (5, 1, 'V 200', '3', '7');"
-        "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (7, 'DCC 28', 0);"
-        "INSERT INTO Decoder (ID, CV, aktuell, DelMark) VALUES (7, 1, '3', 0), (7, 29, '6', 0)"_s);
     StationFixture station(wait.startsWith(u"MasterControl"_s) || wait.startsWith(u"locomotive"_s)
                                ? Type::MasterControl
                                : Type::IntelliBox);
     CommandStationModel &model = station.station.model();
-    model.specialOptions[663] = 1;
-    SweepWindow run = openSweepWindow(wait, model);
+    SweepWindow run = openSweepWindow(wait, fixture, model);
     const auto controlsIn = [&controlName](QWidget *window) {
         QList<QObject *> controls;
         for (const QString &name : controlName.split(u'+')) {
@@ -406,9 +416,7 @@ SweepResult TestClicksInWaits::sweep(const QString &wait, qint64 clickAtMs, cons
     for (const MessageBoxRequest &message : fixture.dialogs().messages())
         result.messages << message.text;
     result.messages << fixture.errors();
-    if (run.window)
-        run.window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    run.close();
     return result;
 }
 
@@ -534,15 +542,9 @@ QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QS
     QList<CommandStationModel::Command> received;
     for (const bool acting : {false, true}) {
         WindowFixture fixture(WindowFixture::Options{.scriptedDialogs = true});
-        fixture.db().execute(
-            u"DELETE FROM Lokomotiven; DELETE FROM Protokolle; DELETE FROM Decoder;"
-            "INSERT INTO Lokomotiven (ID, lfdNr, Bezeichnung, digAdr, Decoder) VALUES (5, 1, 'V 200', '3', '7');"
-            "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (7, 'DCC 28', 0);"
-            "INSERT INTO Decoder (ID, CV, aktuell, DelMark) VALUES (7, 1, '3', 0), (7, 29, '6', 0)"_s);
         StationFixture station;
         CommandStationModel &model = station.station.model();
-        model.specialOptions[663] = 1;
-        SweepWindow run = openSweepWindow(wait, model);
+        SweepWindow run = openSweepWindow(wait, fixture, model);
         if (acting) {
             if (*actionAtMs < 0)
                 return {};
@@ -578,9 +580,7 @@ QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QS
         } else {
             received = model.commands();
         }
-        if (run.window)
-            run.window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        run.close();
     }
     return received;
 }

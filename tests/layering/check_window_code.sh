@@ -64,6 +64,17 @@ code_with_strings() {
         '
 }
 
+# The start of a perl program that reads code()'s lines back into whole files: for each, it calls
+# each_file($file, $text), which the rule defines; line_at($text, $offset) is the line of an offset.
+whole_files='
+    my ($file, $n, $text) = /^([^:]+):(\d+):(.*)$/ or next;
+    if (!defined $cur || $file ne $cur) { flush(); $cur = $file; @lines = (); }
+    push @lines, $text;
+    END { flush(); }
+    sub flush { each_file($cur, join("\n", @lines)) if defined $cur; }
+    sub line_at { my ($text, $offset) = @_; 1 + (() = substr($text, 0, $offset) =~ /\n/g) }
+'
+
 # refuse <rule> <file> <line> <text>
 refuse() {
     local entry
@@ -83,14 +94,9 @@ done < <(code app stations $subsystems | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9
 
 while IFS=: read -r file line; do
     refuse catch "$file" "$line" "an empty catch (runIgnoringErrors names why a failure may be dropped)"
-done < <(code app kit stations $subsystems | perl -ne '
-    my ($file, $n, $text) = /^([^:]+):(\d+):(.*)$/ or next;
-    if (!defined $cur || $file ne $cur) { flush(); $cur = $file; @lines = (); }
-    push @lines, $text;
-    END { flush(); }
-    sub flush {
-        return unless defined $cur;
-        my $all = join("\n", @lines);
+done < <(code app kit stations $subsystems | perl -ne "$whole_files"'
+    sub each_file {
+        my ($cur, $all) = @_;
         # the helper itself: its body is where a failure is dropped
         my ($from, $to) = (-1, -1);
         if ($all =~ /\brunIgnoringErrors\s*\([^;{]*\)\s*\{/g) {
@@ -104,7 +110,7 @@ done < <(code app kit stations $subsystems | perl -ne '
         }
         while ($all =~ /\bcatch\s*\([^()]*\)\s*\{\s*\}/g) {
             next if $-[0] > $from && $-[0] < $to;
-            print "$cur:", 1 + (() = substr($all, 0, $-[0]) =~ /\n/g), "\n";
+            print "$cur:", line_at($all, $-[0]), "\n";
         }
     }')
 
@@ -116,21 +122,16 @@ done < <(code kit stations $subsystems | grep -E '^[^:]+:[0-9]+:.*(^|[^A-Za-z0-9
 # dereferenced as it comes.
 while IFS=: read -r file line; do
     refuse database "$file" "$line" "a binding's connection used unchecked (openDatabase(binding->database()) instead)"
-done < <(code app kit $subsystems | perl -ne '
-    my ($file, $n, $text) = /^([^:]+):(\d+):(.*)$/ or next;
-    if (!defined $cur || $file ne $cur) { flush(); $cur = $file; @lines = (); }
-    push @lines, $text;
-    END { flush(); }
-    sub flush {
-        return unless defined $cur;
-        my $all = join("\n", @lines);
+done < <(code app kit $subsystems | perl -ne "$whole_files"'
+    sub each_file {
+        my ($cur, $all) = @_;
         my %bad;
-        $bad{1 + (() = substr($all, 0, $-[0]) =~ /\n/g)} = 1
+        $bad{line_at($all, $-[0])} = 1
             while $all =~ /\*\s*[A-Za-z_][\w.>-]*database\s*\(\)|database\s*\(\)\s*->/g;
         # The allowed form blanked, lines kept; what remains is taken unchecked.
         $all =~ s{\bopenDatabase\s*\(\s*(?:[A-Za-z_]\w*(?:\s*\(\s*\))?\s*(?:\.|->)\s*)+database\s*\(\s*\)\s*\)}{
             my $m = $&; $m =~ s/[^\n]/ /g; $m }ge;
-        $bad{1 + (() = substr($all, 0, $-[0]) =~ /\n/g)} = 1 while $all =~ /(?:\.|->)\s*database\s*\(\s*\)/g;
+        $bad{line_at($all, $-[0])} = 1 while $all =~ /(?:\.|->)\s*database\s*\(\s*\)/g;
         print "$cur:$_\n" for sort { $a <=> $b } keys %bad;
     }')
 

@@ -34,16 +34,7 @@ inside() {
 }
 
 outside() {
-  local server="$bin/../tests/pty_station_server"
-  smoke_require "$server"
-  smoke_prepare_folder --writable
-  smoke_add_mc_locomotive
-  smoke_start_station "$server" MasterControl
-  smoke_in_xvfb "${3:-}"
-  echo "station log:"
-  cat "$folder/station.log"
-  [ "$(cat "$folder/station.log")" = "XLOCADD 3, 28, DCC, 'V 200'\\r" ] || { echo "the station did not get exactly the one XLOCADD line"; exit 1; }
-  echo "ok"
+  smoke_mc_transfer_outside "${3:-}"
 }
 
 smoke_main "$@"

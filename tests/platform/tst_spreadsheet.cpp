@@ -18,7 +18,6 @@
 #include "support/long_name.h"
 #include "support/workbook_fixture.h"
 
-#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -576,26 +575,18 @@ private slots:
         ChildLimits limits;
         if (atTheWaitForTheDisk)
             limits.stopAtFirstSync = &stop;
-        const int first = startInChild(
+        StoppingChild first(
+            stop,
             [&] {
                 if (!atTheWaitForTheDisk)
                     setSaveFileFactory([&](const QString &temporary) { return std::make_unique<StoppingFile>(temporary, stop); });
                 exportOneRow(templatePath(), u"erste"_s);
             },
             limits);
-        bool waited = false;
-        const auto release = qScopeGuard([&] {
-            if (!waited) {
-                stop.goOn();
-                waitForChild(first);
-            }
-        });
-        QVERIFY(stop.awaitStop(first));
+        QVERIFY(first.stopped());
         QCOMPARE(runInChild([&] { exportOneRow(templatePath(), u"zweite"_s); }), 0);
         QCOMPARE(firstCell(templatePath()), u"zweite"_s);
-        stop.goOn();
-        waited = true;
-        QCOMPARE(waitForChild(first), 0);
+        QCOMPARE(first.goOnToItsEnd(), 0);
         QCOMPARE(firstCell(templatePath()), u"erste"_s);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
     }

@@ -220,6 +220,30 @@ void ChildStop::goOn() const
     }
 }
 
+StoppingChild::StoppingChild(const ChildStop &stop, const std::function<void()> &body, ChildLimits limits)
+    : m_stop(stop)
+    , m_child(startInChild(body, limits))
+{
+}
+
+StoppingChild::~StoppingChild()
+{
+    if (!m_ended)
+        goOnToItsEnd();
+}
+
+bool StoppingChild::stopped() const
+{
+    return m_stop.awaitStop(m_child);
+}
+
+int StoppingChild::goOnToItsEnd()
+{
+    m_stop.goOn();
+    m_ended = true;
+    return waitForChild(m_child);
+}
+
 int runInChild(const std::function<void()> &body, ChildLimits limits)
 {
     return waitForChild(startInChild(body, limits));

@@ -50,6 +50,26 @@ private:
     int m_goOn[2] = {-1, -1};
 };
 
+// A child that stops at `stop` (its limits name the stop, or its body reaches it) until the test lets it
+// go on. A test that ends early still lets it go on and waits for it: no child outlives its test.
+class StoppingChild final
+{
+public:
+    StoppingChild(const ChildStop &stop, const std::function<void()> &body, ChildLimits limits = {});
+    ~StoppingChild();
+    StoppingChild(const StoppingChild &) = delete;
+    StoppingChild &operator=(const StoppingChild &) = delete;
+    // True once the child stands at the stop, false when it ended before it got there.
+    bool stopped() const;
+    // Lets the child go on and returns its exit code, as runInChild does.
+    int goOnToItsEnd();
+
+private:
+    const ChildStop &m_stop;
+    int m_child;
+    bool m_ended = false;
+};
+
 // In a child run with `recordSyncs`: the files and folders waited for, in the order of the waits.
 QStringList syncedInChild();
 

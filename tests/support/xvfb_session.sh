@@ -89,6 +89,26 @@ db.commit()
 PY
 }
 
+# After the run: the station's log shown, and the script fails unless the station got exactly the lines
+# expected, as the log holds them (a carriage return as the two characters \r).
+# Usage: smoke_station_got <lines> <what they are>
+smoke_station_got() {
+  echo "station log:"
+  cat "$folder/station.log"
+  [ "$(cat "$folder/station.log")" = "$1" ] || { echo "the station did not get exactly $2"; exit 1; }
+}
+
+# The host half of a script around "Parameter zur MC übertragen": the one locomotive, the simulated
+# MasterControl (with the behaviour given, none for one that answers), the run, and exactly the transfer's
+# one line at the station. Usage: smoke_mc_transfer_outside <screenshot or ""> [behaviour...]
+smoke_mc_transfer_outside() {
+  smoke_prepare_station --writable -- MasterControl "${@:2}"
+  smoke_add_mc_locomotive
+  smoke_in_xvfb "$1"
+  smoke_station_got "XLOCADD 3, 28, DCC, 'V 200'\\r" "the one XLOCADD line"
+  echo "ok"
+}
+
 # Without an installed printer the print dialog offers the PDF printer alone; no viewer is started for
 # the PDF. Call before smoke_in_xvfb.
 smoke_pdf_printer_only() {
