@@ -69,12 +69,7 @@ Reparaturen::Reparaturen(QWidget *parent)
     load();
 }
 
-Reparaturen::~Reparaturen()
-{
-    // A cell still being edited is committed when the window loses the focus on its way out, after this
-    // class is gone: the grid's signals must no longer reach it.
-    disconnect(m_DBTabelle, nullptr, this, nullptr);
-}
+Reparaturen::~Reparaturen() = default;
 
 void Reparaturen::buildControls()
 {

@@ -35,7 +35,14 @@ ListWindow::ListWindow(QWidget *parent, const QString &name, const QString &capt
     m_client = frame.client;
 }
 
-ListWindow::~ListWindow() = default;
+ListWindow::~ListWindow()
+{
+    // The grid outlives this class while the widget is taken down: the list's sources go and the focus
+    // moves, and the grid reports the moves. Those reports must reach neither this class nor the window
+    // built on it, whose parts are already gone.
+    if (m_DBTabelle)
+        disconnect(m_DBTabelle, nullptr, this, nullptr);
+}
 
 void ListWindow::placeGrid(int left, int top, int width, int height, const QVector<GridColumn> &columns)
 {
