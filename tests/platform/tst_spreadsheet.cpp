@@ -18,7 +18,6 @@
 #include "support/long_name.h"
 #include "support/workbook_fixture.h"
 
-
 using namespace Qt::StringLiterals;
 
 using namespace workbook_fixture;

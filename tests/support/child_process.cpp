@@ -239,9 +239,13 @@ bool StoppingChild::stopped() const
 
 int StoppingChild::goOnToItsEnd()
 {
-    m_stop.goOn();
-    m_ended = true;
-    return waitForChild(m_child);
+    // The child is waited for once; a second wait would find no child.
+    if (!m_ended) {
+        m_stop.goOn();
+        m_exitCode = waitForChild(m_child);
+        m_ended = true;
+    }
+    return m_exitCode;
 }
 
 int runInChild(const std::function<void()> &body, ChildLimits limits)

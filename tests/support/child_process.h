@@ -61,13 +61,14 @@ public:
     StoppingChild &operator=(const StoppingChild &) = delete;
     // True once the child stands at the stop, false when it ended before it got there.
     bool stopped() const;
-    // Lets the child go on and returns its exit code, as runInChild does.
+    // Lets the child go on and returns its exit code, as runInChild does (again on a later call).
     int goOnToItsEnd();
 
 private:
     const ChildStop &m_stop;
     int m_child;
     bool m_ended = false;
+    int m_exitCode = -1;
 };
 
 // In a child run with `recordSyncs`: the files and folders waited for, in the order of the waits.
