@@ -71,6 +71,10 @@ SRC
 cat >"$tree/decoders/gate.cpp" <<'SRC'
 void Transfer::start() { TransferGate::setLineWaiting(true); }
 SRC
+# The gate's own files may name it; the rest of the kit may not.
+cat >"$tree/kit/busy_wait.cpp" <<'SRC'
+void BusyWait::end() { TransferGate::setLineWaiting(false); }
+SRC
 cat >"$tree/command_stations/station.cpp" <<'SRC'
 Station::Station(QWidget *parent) : QDialog(parent)
 {
@@ -172,6 +176,7 @@ window code: wagons/inside.cpp:1: the station line's inside opened outside stati
 window code: CMakeLists.txt:1: the station line's inside opened outside stations/ (TRASSENHOF_STATIONS_INSIDE)
 window code: wagons/CMakeLists.txt:2: the station line's inside opened outside stations/ (TRASSENHOF_STATIONS_INSIDE)
 window code: decoders/gate.cpp:1: the line's waits told to the transfer gate outside the station line
+window code: kit/busy_wait.cpp:1: the line's waits told to the transfer gate outside the station line
 window code: app/openers.cpp:1: a window name written as a literal (its k constant instead)
 window code: command_stations/station.cpp:3: a window name written as a literal (its k constant instead)
 window code: decoders/names.h:2: a window name held a second time (one k constant per window)
