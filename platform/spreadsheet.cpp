@@ -81,6 +81,24 @@ pugi::xml_node insertInSchemaOrder(pugi::xml_node parent, const char *name, cons
                                        : parent.append_child(qualified.constData());
 }
 
+// Removes `node` with everything in it. pugixml frees a removed subtree recursively, one stack frame a
+// level, so a template nested a million levels deep would run the stack out; taken apart from its
+// leaves upwards, no removal ever frees more than one node.
+void removeSubtree(pugi::xml_node node)
+{
+    pugi::xml_node at = node;
+    for (;;) {
+        while (pugi::xml_node last = at.last_child())
+            at = last;
+        if (at == node)
+            break;
+        pugi::xml_node up = at.parent();
+        up.remove_child(at);
+        at = up;
+    }
+    node.parent().remove_child(node);
+}
+
 QString attr(const pugi::xml_node &node, const char *name)
 {
     return QString::fromUtf8(node.attribute(name).value());
@@ -366,7 +384,7 @@ void SpreadsheetWorkbook::beginSheet(const QString &name)
                                    Fallback::First);
     }
     while (pugi::xml_node child = data.first_child())
-        data.remove_child(child);
+        removeSubtree(child);
     data.append_child(pugi::node_pcdata).set_value(kRowsMarkerText);
     m->prefix = prefixOf(data);
     m->current = index;
@@ -573,13 +591,13 @@ void SpreadsheetWorkbook::save()
                 for (pugi::xml_node o = typesRoot.first_child(); o;) {
                     const pugi::xml_node next = o.next_sibling();
                     if (localName(o) == u"Override" && attr(o, "PartName") == QStringLiteral("/") + m->calcChainPart)
-                        typesRoot.remove_child(o);
+                        removeSubtree(o);
                     o = next;
                 }
                 for (pugi::xml_node r = relsRoot.first_child(); r;) {
                     const pugi::xml_node next = r.next_sibling();
                     if (localName(r) == u"Relationship" && QByteArray(r.attribute("Type").value()) == kRelCalcChain)
-                        relsRoot.remove_child(r);
+                        removeSubtree(r);
                     r = next;
                 }
             }

@@ -2,11 +2,9 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/zip_memory_source.h"
 
 #include <QFile>
-#include <cstring>
-#include <limits>
-#include <utility>
 #include <zip.h>
 
 namespace {
@@ -29,132 +27,19 @@ ZipArchive::ZipArchive(const QString &path, Mode mode) : m_path(path)
     if (!m_zip) {
         zip_error_t z;
         zip_error_init_with_code(&z, error);
-        const QString reason = QString::fromUtf8(zip_error_strerror(&z));
+        const QString reason = zipReason(&z);
         zip_error_fini(&z);
         throw AppError(ErrorNumber::FileAccess,
                        QStringLiteral("Die Datei <%1> ist kein lesbares Archiv (%2).").arg(path, reason));
     }
 }
 
-// The source an archive in memory is read from and rebuilt into. The library's own buffer source would
-// free the caller's buffer once it has rebuilt the archive in it (and, when an unchanged beginning is
-// kept, pieces of it twice); this one keeps both buffers in the program's hands, so the library only
-// ever copies bytes in and out.
-struct ZipArchive::MemorySource
-{
-    QByteArray archive; // what is read; after a commit, the rebuilt archive
-    QByteArray rebuilt; // written while the library rebuilds the archive
-    qsizetype readAt = 0;
-    qsizetype writeAt = 0;
-    zip_error_t error;
-
-    MemorySource() { zip_error_init(&error); }
-    ~MemorySource() { zip_error_fini(&error); }
-
-    zip_int64_t failed(int code)
-    {
-        zip_error_set(&error, code, 0);
-        return -1;
-    }
-
-    // Moves `at` within `size` bytes as the library's seek arguments say.
-    zip_int64_t seek(qsizetype &at, qsizetype size, void *data, zip_uint64_t length)
-    {
-        const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(at), zip_uint64_t(size), data, length, &error);
-        if (to < 0)
-            return -1;
-        at = qsizetype(to);
-        return 0;
-    }
-
-    zip_int64_t handle(void *data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        switch (command) {
-        case ZIP_SOURCE_OPEN:
-            readAt = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            const qsizetype count = qsizetype(qMin<zip_uint64_t>(length, zip_uint64_t(archive.size() - readAt)));
-            if (count > 0)
-                memcpy(data, archive.constData() + readAt, size_t(count));
-            readAt += count;
-            return count;
-        }
-        case ZIP_SOURCE_CLOSE:
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            zip_stat_t *stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error);
-            if (!stat)
-                return -1;
-            zip_stat_init(stat);
-            stat->size = zip_uint64_t(archive.size());
-            stat->comp_size = stat->size;
-            stat->comp_method = ZIP_CM_STORE;
-            stat->encryption_method = ZIP_EM_NONE;
-            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&error, data, length);
-        case ZIP_SOURCE_FREE:
-            return 0; // the buffers go with the archive object, not with the library's handle
-        case ZIP_SOURCE_SEEK:
-            return seek(readAt, archive.size(), data, length);
-        case ZIP_SOURCE_TELL:
-            return readAt;
-        case ZIP_SOURCE_BEGIN_WRITE:
-            rebuilt.clear();
-            rebuilt.reserve(archive.size());
-            writeAt = 0;
-            return 0;
-        case ZIP_SOURCE_WRITE: {
-            if (length > zip_uint64_t(std::numeric_limits<qsizetype>::max() / 2 - writeAt))
-                return failed(ZIP_ER_MEMORY);
-            const qsizetype end = writeAt + qsizetype(length);
-            if (end > rebuilt.size())
-                rebuilt.resize(end);
-            if (length > 0)
-                memcpy(rebuilt.data() + writeAt, data, size_t(length));
-            writeAt = end;
-            return zip_int64_t(length);
-        }
-        case ZIP_SOURCE_SEEK_WRITE:
-            return seek(writeAt, rebuilt.size(), data, length);
-        case ZIP_SOURCE_TELL_WRITE:
-            return writeAt;
-        case ZIP_SOURCE_COMMIT_WRITE:
-            archive = std::exchange(rebuilt, QByteArray());
-            readAt = 0;
-            return 0;
-        case ZIP_SOURCE_ROLLBACK_WRITE:
-            rebuilt = QByteArray();
-            return 0;
-        case ZIP_SOURCE_REMOVE: // every entry deleted: no archive is left
-            archive = QByteArray();
-            readAt = 0;
-            return 0;
-        case ZIP_SOURCE_ACCEPT_EMPTY: // no bytes are no workbook, not a new empty archive
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return ZIP_SOURCE_SUPPORTS_WRITABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_ACCEPT_EMPTY);
-        default:
-            return failed(ZIP_ER_OPNOTSUPP);
-        }
-    }
-
-    static zip_int64_t callback(void *self, void *data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        return static_cast<MemorySource *>(self)->handle(data, length, command);
-    }
-};
-
 ZipArchive::ZipArchive(const QByteArray &bytes, const QString &shownAs)
-    : m_memory(std::make_unique<MemorySource>()), m_path(shownAs)
+    : m_memory(std::make_unique<ZipMemorySource>(bytes)), m_path(shownAs)
 {
-    m_memory->archive = bytes;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_function_create(&MemorySource::callback, m_memory.get(), &error);
+    zip_source_t *source = zip_source_function_create(&ZipMemorySource::callback, m_memory.get(), &error);
     if (source) {
         // On success the archive owns the source; on failure it is still ours, and freed once.
         m_zip = zip_open_from_source(source, 0, &error);
@@ -162,7 +47,7 @@ ZipArchive::ZipArchive(const QByteArray &bytes, const QString &shownAs)
             zip_source_free(source);
     }
     if (!m_zip) {
-        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        const QString reason = zipReason(&error);
         zip_error_fini(&error);
         throw AppError(ErrorNumber::FileAccess,
                        QStringLiteral("Die Datei <%1> ist kein lesbares Archiv (%2).").arg(shownAs, reason));
@@ -178,12 +63,12 @@ ZipArchive::~ZipArchive()
 
 QByteArray ZipArchive::bytes() const
 {
-    return m_memory ? m_memory->archive : QByteArray(); // an archive on the disk is read from its file
+    return m_memory ? m_memory->archive() : QByteArray(); // an archive on the disk is read from its file
 }
 
 void ZipArchive::fail(const QString &what) const
 {
-    const QString reason = m_zip ? QString::fromUtf8(zip_strerror(m_zip)) : QString();
+    const QString reason = m_zip ? zipReason(zip_get_error(m_zip)) : QString();
     throw AppError(ErrorNumber::FileAccess, QStringLiteral("%1 <%2>: %3").arg(what, m_path, reason));
 }
 
@@ -231,7 +116,7 @@ QByteArray ZipArchive::read(const QString &name) const
     const zip_int64_t more = got >= 0 && zip_uint64_t(got) == stat.size ? zip_fread(file, &beyond, 1) : 0;
     if (got < 0 || zip_uint64_t(got) != stat.size || more != 0) {
         // The error belongs to the entry, not to the archive (whose own error would say "No error").
-        QString reason = got < 0 || more < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
+        QString reason = got < 0 || more < 0 ? zipReason(zip_file_get_error(file)) : QString();
         if (reason.isEmpty() || (got >= 0 && more >= 0))
             reason = QStringLiteral("die gespeicherte Größe %1 stimmt nicht mit dem Inhalt überein").arg(stat.size);
         zip_fclose(file);

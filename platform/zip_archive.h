@@ -7,6 +7,7 @@
 #include <memory>
 
 struct zip;
+class ZipMemorySource;
 
 // A zip archive (an Office Open XML workbook is one). Entries read come out decompressed; entries
 // written are deflated. Changes reach the file only through commit(): an archive dropped without it
@@ -48,11 +49,9 @@ private:
     qint64 indexOf(const QString &name) const;
     [[noreturn]] void fail(const QString &what) const;
 
-    struct MemorySource;
-
     zip *m_zip = nullptr;
     // The archive in memory, read from and rebuilt in buffers that only this class allocates and frees.
-    std::unique_ptr<MemorySource> m_memory;
+    std::unique_ptr<ZipMemorySource> m_memory;
     QString m_path;
     std::list<QByteArray> m_pending;
 };

@@ -282,6 +282,69 @@ private slots:
         QCOMPARE(cellsOf(after.at(u"xl/worksheets/sheet1.xml"_s)).at(u"A1"_s).style, u"2"_s);
     }
 
+    // A template nested a million levels deep wherever the export reads, empties or writes back: the
+    // export fills the sheet as from any other template, what it carries over keeps its nesting, and
+    // what it drops (the sheet's old rows, the calculation chain's references) goes without a crash.
+    void deeplyNestedTemplateTakesTheExport_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("kept");
+        const auto deep = [](const char *outer) { return QByteArray("<") + outer + ">@@</" + outer + ">"; };
+        QTest::newRow("old rows of the filled sheet")
+            << u"xl/worksheets/sheet2.xml"_s << QByteArray("</sheetData>")
+            << QByteArray("<row r=\"41\">@@</row></sheetData>") << false;
+        QTest::newRow("after the rows of the filled sheet")
+            << u"xl/worksheets/sheet2.xml"_s << QByteArray("</worksheet>") << deep("extLst") + "</worksheet>" << true;
+        QTest::newRow("the calculation chain's content type")
+            << u"[Content_Types].xml"_s << calcChainOverride
+            << QByteArray(calcChainOverride).replace("/>", ">@@</Override>") << false;
+        QTest::newRow("the calculation chain's relationship")
+            << u"xl/_rels/workbook.xml.rels"_s << calcChainRelationship
+            << QByteArray(calcChainRelationship).replace("/>", ">@@</Relationship>") << false;
+        QTest::newRow("the style sheet the date style goes into")
+            << u"xl/styles.xml"_s << QByteArray("</styleSheet>") << deep("extLst") + "</styleSheet>" << true;
+        QTest::newRow("the workbook")
+            << u"xl/workbook.xml"_s << QByteArray("</workbook>") << deep("extLst") + "</workbook>" << true;
+    }
+    void deeplyNestedTemplateTakesTheExport()
+    {
+        QFETCH(QString, part);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, kept);
+        constexpr int depth = 1000000;
+        const QByteArray nested = QByteArray("<x>").repeated(depth) + "t" + QByteArray("</x>").repeated(depth);
+        const QByteArray placed = QByteArray(after).replace("@@", nested);
+        auto parts = templateParts();
+        QVERIFY(parts.at(part).contains(before));
+        parts[part].replace(before, placed);
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        {
+            SpreadsheetWorkbook book(templatePath());
+            book.beginSheet(u"Lokomotiven"_s);
+            book.appendRow({u"Kaufdatum"_s});
+            book.appendRow({QDate(2001, 2, 3)});
+            book.save();
+        }
+        const auto saved = readArchive(templatePath());
+        const QByteArray sheet = saved.at(u"xl/worksheets/sheet2.xml"_s);
+        QVERIFY(!sheet.contains("r=\"41\"") && !sheet.contains("Altlast"));
+        const QByteArray rows = sheet.mid(sheet.indexOf("<sheetData>"), sheet.indexOf("</sheetData>") - sheet.indexOf("<sheetData>"));
+        const auto cells = cellsOf(rows + "</sheetData>");
+        QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
+        QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
+        QVERIFY(!saved.count(u"xl/calcChain.xml"_s));
+        // Carried over whole, every level and the text at its bottom, or dropped whole.
+        QCOMPARE(saved.at(part).count("<x>"), kept ? depth : 0);
+        QCOMPARE(saved.at(part).count("</x>"), kept ? depth : 0);
+        QCOMPARE(saved.at(part).contains("<x>t</x>"), kept);
+        QVERIFY(!saved.at(u"[Content_Types].xml"_s).contains("calcChain"));
+        QVERIFY(!saved.at(u"xl/_rels/workbook.xml.rels"_s).contains("calcChain"));
+    }
+
     // An independent reader sees the filled sheet as written and the other sheets as they were.
     void readsBackWithAnotherProgram()
     {

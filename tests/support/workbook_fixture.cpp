@@ -202,30 +202,24 @@ QList<QStringList> readBack(const QString &path, const QString &sheet)
     return parseCsv(QString::fromUtf8(p.readAllStandardOutput()));
 }
 
-void patchRecordedSize(const QString &path, const QByteArray &entry, quint32 size)
+// Calls `patch` with the offset of the entry's local header and then of its central one; both must exist.
+template<typename Patch>
+static void patchHeaders(const QString &path, const QByteArray &entry, Patch patch)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
     const auto le16 = [&](qsizetype at) { return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8; };
-    const auto put32 = [&](qsizetype at) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = char((size >> (8 * i)) & 0xFF);
-    };
     int patched = 0;
     for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0; at = bytes.indexOf("PK\x03\x04", at + 4)) {
         if (bytes.mid(at + 30, le16(at + 26)) == entry) {
-            if (size == 0)
-                bytes[at + 30 + le16(at + 26) + le16(at + 28) + 12] ^= char(0x55);
-            else
-                put32(at + 22);
+            patch(bytes, at, true, at + 30 + le16(at + 26) + le16(at + 28));
             ++patched;
         }
     }
     for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
         if (bytes.mid(at + 46, le16(at + 28)) == entry) {
-            if (size != 0)
-                put32(at + 24);
+            patch(bytes, at, false, qsizetype(-1));
             ++patched;
         }
     }
@@ -234,5 +228,33 @@ void patchRecordedSize(const QString &path, const QByteArray &entry, quint32 siz
     file.write(bytes);
 }
 
+static void put(QByteArray &bytes, qsizetype at, quint32 value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+void patchRecordedSize(const QString &path, const QByteArray &entry, quint32 size)
+{
+    patchHeaders(path, entry, [size](QByteArray &bytes, qsizetype at, bool local, qsizetype data) {
+        if (size == 0) {
+            if (local)
+                bytes[data + 12] ^= char(0x55);
+        } else {
+            put(bytes, at + (local ? 22 : 24), size, 4);
+        }
+    });
+}
+
+void patchHeaderField(const QString &path, const QByteArray &entry, HeaderField field, quint32 value)
+{
+    patchHeaders(path, entry, [field, value](QByteArray &bytes, qsizetype at, bool local, qsizetype) {
+        switch (field) {
+        case HeaderField::Flags: put(bytes, at + (local ? 6 : 8), value, 2); break;
+        case HeaderField::Method: put(bytes, at + (local ? 8 : 10), value, 2); break;
+        case HeaderField::Checksum: put(bytes, at + (local ? 14 : 16), value, 4); break;
+        }
+    });
+}
 
 } // namespace workbook_fixture

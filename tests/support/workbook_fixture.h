@@ -24,6 +24,10 @@ std::map<QString, QByteArray> readArchive(const QString &path);
 // Rewrites the uncompressed size an archive records for one entry, in its local and its central header,
 // as a crafted archive would; size 0 instead damages the entry's compressed bytes.
 void patchRecordedSize(const QString &path, const QByteArray &entry, quint32 size);
+// Rewrites one field of an entry's local and central header, as a crafted or damaged archive has it:
+// the general purpose flags (bit 0: encrypted), the compression method, the checksum.
+enum class HeaderField { Flags, Method, Checksum };
+void patchHeaderField(const QString &path, const QByteArray &entry, HeaderField field, quint32 value);
 
 struct Cell
 {
