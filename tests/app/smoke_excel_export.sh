@@ -12,41 +12,18 @@ source "$(dirname "$0")/../support/xvfb_session.sh"
 lokCaption='^ Lokomotiven Übersicht$'
 wagenCaption='^ Wagen Übersicht$'
 
-# Chooses the export in the overview's first menu until the workbook changed (a click on the menu's
-# title, then the item's key), then waits until the overview's hourglass is gone.
-# Usage: export_from <window> <menu x> <item key>
-export_from() {
-  local window=$1 x=$2 key=$3 before attempt i
-  before=$(stat -c %i "$folder/Trassenhof.xls")
-  for attempt in 1 2 3 4 5; do
-    smoke_focus "$window"
-    sleep 0.5
-    xdotool mousemove --window "$window" "$x" 10 click 1
-    sleep 0.7
-    smoke_key "$window" "$key"
-    for i in $(seq 1 40); do
-      [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] && break 2
-      sleep 0.25
-    done
-    smoke_key "$window" Escape Escape
-  done
-  [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] || smoke_fail "the export did not change the workbook"
-  kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended during the export"
-  sleep 1
-}
-
 inside() {
   local overview
   smoke_start
   # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
   smoke_opened overview "the locomotive overview did not open" smoke_open_by_double_click "$main" 166 80 "$lokCaption"
   sleep 1
-  export_from "$overview" 20 x
+  smoke_export_from "$overview" 20 x
   smoke_close_by_menu "$overview" "$lokCaption" "the locomotive overview"
   # Pictogram "Wagen Übersicht" stands at 16, 270 pixels of the work area below the menu bar, 312 x 55.
   smoke_opened overview "the wagon overview did not open" smoke_open_by_double_click "$main" 172 325 "$wagenCaption"
   sleep 1
-  export_from "$overview" 20 x
+  smoke_export_from "$overview" 20 x
   smoke_close_by_menu "$overview" "$wagenCaption" "the wagon overview"
   smoke_quit || smoke_fail "the program did not end normally"
   echo "ok"

@@ -355,6 +355,29 @@ smoke_close_by_menu() {
   smoke_close "$window" "$caption" "s&chließen did not close $name" "$@"
 }
 
+# Chooses the spreadsheet export in an overview's first menu until the workbook $folder/Trassenhof.xls
+# was replaced (a click on the menu's title, then the item's key), then waits until the overview's
+# hourglass is gone. Usage: smoke_export_from <window> <menu x> <item key>
+smoke_export_from() {
+  local window=$1 x=$2 key=$3 before attempt i
+  before=$(stat -c %i "$folder/Trassenhof.xls")
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$window"
+    sleep 0.5
+    xdotool mousemove --window "$window" "$x" 10 click 1
+    sleep 0.7
+    smoke_key "$window" "$key"
+    for i in $(seq 1 40); do
+      [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] && break 2
+      sleep 0.25
+    done
+    smoke_key "$window" Escape Escape
+  done
+  [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] || smoke_fail "the export did not change the workbook"
+  kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended during the export"
+  sleep 1
+}
+
 # Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status.
 smoke_quit() {
   local attempt i
