@@ -126,6 +126,14 @@ void removeLeftovers(const QString &target)
     }
 }
 
+// Whether `path` still leads to the file open as `fd`.
+bool namedBy(int fd, const QString &path)
+{
+    struct stat made {}, named {};
+    return ::fstat(fd, &made) == 0 && ::lstat(encoded(path).constData(), &named) == 0
+           && made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+}
+
 // Creates the temporary file beside `target` under a fresh marked name, locked for as long as it is open.
 int createTemporary(const QString &path, const QString &target, QString &temporary)
 {
@@ -149,14 +157,16 @@ int createTemporary(const QString &path, const QString &target, QString &tempora
         // Between the creation and the lock another instance's clean-up may find the file unheld and
         // remove it (it holds the lock across the removal). Once the lock is ours, a name that still leads
         // to this very file is safe from every clean-up; one that does not is given up for a fresh one.
-        struct stat mine {}, named {};
         int taken;
         while ((taken = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) { }
         const bool locked = taken == 0;
-        if (locked && ::fstat(fd, &mine) == 0 && ::lstat(encoded(temporary).constData(), &named) == 0
-            && mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+        if (locked && namedBy(fd, temporary))
             return fd;
         const int why = errno;
+        // A file no lock holds is this save's alone to remove: where the system keeps no locks, no later
+        // save's clean-up could ever take it.
+        if (!locked && namedBy(fd, temporary))
+            ::unlink(encoded(temporary).constData());
         ::close(fd);
         if (!locked)
             failWith(path, why);

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void motorolaFunctionsSendNothing();
     void commandThatDidNotGoOut_data();
     void commandThatDidNotGoOut();
+    void panelCommandInsideTheWindowsTransfer_data();
+    void panelCommandInsideTheWindowsTransfer();
 };
 
 // Panel actions (see act) and the bytes they send.
@@ -304,6 +306,59 @@ void TestZentraleDriving::commandThatDidNotGoOut()
     QCOMPARE(panelShows(ib).mid(1), (QStringList{
         u"Fahrstufe "_s + QString::number(now.speedStep) + u' ' + speedStepColours(now.speedStep).background.name(),
         u"Funktion "_s + (now.function ? u"on"_s : u"off"_s), u"F1-F8 "_s + functions}));
+    QVERIFY(bench.dialogs.messages().isEmpty());
+}
+
+void TestZentraleDriving::panelCommandInsideTheWindowsTransfer_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char *control : {"sldFahrstufen", "btnStop", "btnFahrtrichtungswechsel", "chkFunktion",
+                                "btnFahrtrichtung_1", "chkFunctions_3"})
+        QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+// The gate holds the panel while a transfer of the window runs, so no click of the user's reaches it
+// then; behind that, the panel does not take an abort given to the running transfer for a stale one of
+// an earlier transfer. "abbrechen" during a list read, and a panel command in the same turn of the event
+// loop: the read still ends at the abort, and nothing more of it reaches the station.
+void TestZentraleDriving::panelCommandInsideTheWindowsTransfer()
+{
+    QFETCH(QString, control);
+    Bench bench;
+    CommandStationModel &model = bench.station.station.model();
+    VirtualClock &clock = bench.station.clock;
+    model.switches.replyDelayMs = 1500;
+    model.cvs = {{1, 3}, {29, 6}, {8, 97}};
+    ZentraleIB ib;
+    ctl<QLineEdit>(&ib, u"txtAdresse"_s)->setText(u"3"_s);
+    auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
+    setCell(grid, 0, 0, u"1"_s);
+    setCell(grid, 1, 0, u"29"_s);
+    setCell(grid, 2, 0, u"8"_s);
+    grid->setCurrentRow(0);
+    QObject *panelControl = ib.findChild<QObject *>(control);
+    QVERIFY(panelControl);
+    bool heldAtTheCommand = false;
+    clock.scheduleAt(clock.monotonicMs() + 700, [&] {
+        ctl<QPushButton>(&ib, u"btnAbbrechen"_s)->click();
+        heldAtTheCommand = !static_cast<QWidget *>(panelControl)->isEnabled();
+        // The panel's command as a click that got through would start it.
+        if (auto *slider = qobject_cast<QSlider *>(panelControl))
+            slider->setValue(slider->value() - 1);
+        else if (auto *box = qobject_cast<QCheckBox *>(panelControl))
+            box->setChecked(!box->isChecked());
+        else
+            Q_EMIT static_cast<QPushButton *>(panelControl)->clicked();
+    });
+    ctl<QPushButton>(&ib, u"btnMehrereLesen"_s)->click();
+    QCoreApplication::processEvents();
+    QVERIFY(heldAtTheCommand);
+    // The first CV's read, and no other.
+    const auto reads = std::count_if(model.commands().cbegin(), model.commands().cend(),
+                                     [](const CommandStationModel::Command &c) { return c.name == u"XPTRD"_s; });
+    QCOMPARE(reads, 1);
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(cell(grid, row, 1), QString());
     QVERIFY(bench.dialogs.messages().isEmpty());
 }
 

@@ -14,7 +14,9 @@
 #include "support/window_fixture.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
@@ -46,6 +48,22 @@ public:
     Grid *m_DBGrid1 = nullptr;
 };
 
+// A window's own key handling, as a window installs it on itself: it takes Escape.
+class EscapeTaker final : public QObject
+{
+public:
+    int taken = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        ++taken;
+        return true;
+    }
+};
+
 } // namespace
 
 class TestWindowKit : public QObject
@@ -65,6 +83,8 @@ private Q_SLOTS:
     void typedConfiguration();
     void fixtureResetsWhatATestChanged();
     void typeTextKeepsUmlauts();
+    void cancelButtonWhereverItIsNamed_data();
+    void cancelButtonWhereverItIsNamed();
 };
 
 void TestWindowKit::formStart()
@@ -361,6 +381,58 @@ void TestWindowKit::grownWindowPlacedAgain()
     QCOMPARE(window.width(), outer.width() - (window.frameGeometry().width() - window.width()));
     QCOMPARE(window.minimumSize(), window.size());
     QCOMPARE(window.maximumSize(), window.size());
+}
+
+void TestWindowKit::cancelButtonWhereverItIsNamed_data()
+{
+    // In this order: "form" (initForm), "cancel" or "other" (named the cancel button), "own" (the window
+    // installs key handling of its own).
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("escapeReaches"); // "cancel", "other" or "own"
+    QTest::newRow("named once the form stands") << QStringList{u"form"_s, u"cancel"_s} << u"cancel"_s;
+    QTest::newRow("named before the form starts") << QStringList{u"cancel"_s, u"form"_s} << u"cancel"_s;
+    QTest::newRow("named anew: the last one holds")
+        << QStringList{u"form"_s, u"cancel"_s, u"other"_s} << u"other"_s;
+    // The form answers a key only once nothing else in the window took it, however late it learns
+    // which button is the cancel button.
+    QTest::newRow("named anew after the window's own key handling")
+        << QStringList{u"form"_s, u"cancel"_s, u"own"_s, u"other"_s} << u"own"_s;
+}
+
+// Escape presses the window's one cancel button, wherever in the window's start it was named.
+void TestWindowKit::cancelButtonWhereverItIsNamed()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, escapeReaches);
+    WindowFixture fixture;
+    EscapeTaker own;
+    QDialog window;
+    auto *edit = new QLineEdit(&window);
+    QMap<QString, int> reached;
+    auto *cancel = new QPushButton(u"abbrechen"_s, &window);
+    QObject::connect(cancel, &QPushButton::clicked, &window, [&] { ++reached[u"cancel"_s]; });
+    auto *other = new QPushButton(u"schließen"_s, &window);
+    QObject::connect(other, &QPushButton::clicked, &window, [&] { ++reached[u"other"_s]; });
+    for (const QString &step : std::as_const(steps)) {
+        if (step == u"form"_s)
+            initForm(window, u"frmProbe"_s, u" Probe"_s, twipsRect(0, 0, 4500, 3000));
+        else if (step == u"own"_s)
+            window.installEventFilter(&own);
+        else
+            setCancelButton(window, step == u"cancel"_s ? cancel : other);
+    }
+    edit->move(0, 0);
+    cancel->move(0, 40);
+    other->move(120, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    reached[u"own"_s] = own.taken;
+    const QMap<QString, int> expected{{escapeReaches, 1}};
+    reached.removeIf([](const auto &entry) { return entry.value() == 0; });
+    QCOMPARE(reached, expected);
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(TestWindowKit)

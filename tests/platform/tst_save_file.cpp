@@ -188,7 +188,7 @@ void TestSaveFile::fullDiskKeepsOldFile()
 
 void TestSaveFile::refusalsAreSaidInGerman_data()
 {
-    QTest::addColumn<int>("step"); // 0 the temporary file's creation, 1 its write, 2 the rename
+    QTest::addColumn<int>("step"); // 0 the temporary file's creation, 1 its write, 2 the rename, 3 its lock
     QTest::addColumn<int>("osError");
     // The reason in brackets; none where the refusal is told as a full disk (error 61).
     QTest::addColumn<QString>("reason");
@@ -216,6 +216,9 @@ void TestSaveFile::refusalsAreSaidInGerman_data()
     row("rename: exists", 2, EEXIST, u"Datei existiert bereits"_s);
     row("rename: other disk", 2, EXDEV, u"Verschieben zwischen Datenträgern nicht möglich"_s);
     row("rename: no room", 2, ENOSPC, QString());
+    // Unlocked, the save would go on beside another instance's, whose clean-up takes the temporary file
+    // for a leftover and removes it.
+    row("lock: none kept", 3, ENOLCK, QString::fromLocal8Bit(std::strerror(ENOLCK)));
 }
 
 // The system refuses a step of the save: the save says so, in German, and the old file stays as the
@@ -229,7 +232,10 @@ void TestSaveFile::refusalsAreSaidInGerman()
     const QString path = dir.filePath(u"Liste.txt"_s);
     writeFile(path, "alt");
     ChildLimits limits;
-    (step == 0 ? limits.refuseCreation : step == 1 ? limits.refuseWrites : limits.refuseRenames) = osError;
+    (step == 0   ? limits.refuseCreation
+     : step == 1 ? limits.refuseWrites
+     : step == 2 ? limits.refuseRenames
+                 : limits.refuseLocks) = osError;
     const int child = runInChild(
         [&] {
             try {

@@ -1,7 +1,7 @@
 // The station line's one rule for replies, below any window: a reply given up is waited out to its end
 // however that end is cut into reads, and the NUL a restarted IntelliBox sends is no part of a text reply.
 // A command clicked inside one of the line's waits goes out at its turn, never between a command and
-// its reply.
+// its reply. A window that opens the port sets it up for itself, unless a wait of another window runs on it.
 #include "stations/serial_link.h"
 #include "stations/station_commands.h"
 #include "stations/station_line.h"
@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const ComParameter kDefault{u"COM1"_s, u"9600,N,8,1"_s, u"0"_s};
+// What the MasterControl talks at, unlike the IntelliBox's default above.
+const ComParameter kMasterControl{u"COM1"_s, u"57600,N,8,1"_s, u"2"_s};
 }
 
 class TestStationLine : public QObject
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void closeWritesWhatIsQueued();
     void abortInThePassThatEndsAWait_data();
     void abortInThePassThatEndsAWait();
+    void openInsideAndOutsideAWait_data();
+    void openInsideAndOutsideAWait();
 };
 
 void TestStationLine::owedEndCutIntoReads_data()
@@ -466,6 +470,64 @@ void TestStationLine::abortInThePassThatEndsAWait()
     QVERIFY(line.send(StationCommand::kProgrammingModeOff));
     QCOMPARE(f.takeWrites(), QList<QByteArray>{StationCommand::kProgrammingModeOff});
     QCOMPARE(f.clock.monotonicMs(), endAt);
+}
+
+void TestStationLine::openInsideAndOutsideAWait_data()
+{
+    QTest::addColumn<bool>("masterControl"); // openForMasterControl, else open
+    QTest::addColumn<bool>("inAWait");       // opened from an event handler inside another window's pause
+    QTest::addColumn<bool>("portOpen");      // left open, at the IntelliBox's settings, by the window before
+    for (const bool masterControl : {false, true}) {
+        for (const bool inAWait : {false, true}) {
+            for (const bool portOpen : {false, true})
+                QTest::addRow("%s, %s, the port %s", masterControl ? "MasterControl" : "dialogue",
+                              inAWait ? "inside a wait" : "outside any wait", portOpen ? "open" : "closed")
+                    << masterControl << inAWait << portOpen;
+        }
+    }
+}
+
+// A window opening the port sets it up for its own station (a MasterControl after an IntelliBox: 57600
+// baud and its handshake), whether the window before left it open or not. Only while another window's
+// wait runs on the open port is it left exactly as that window set it up, for the reply that wait
+// awaits; a closed port is no such port, and is opened with the new window's settings.
+void TestStationLine::openInsideAndOutsideAWait()
+{
+    QFETCH(bool, masterControl);
+    QFETCH(bool, inAWait);
+    QFETCH(bool, portOpen);
+    StationFixture f;
+    SimulatedStation &port = f.station;
+    if (portOpen)
+        StationLine().open(kDefault);
+    port.clearSteps();
+    bool waiting = false;
+    const auto openForTheNextWindow = [&] {
+        waiting = lineWaiting();
+        const StationLine line;
+        if (masterControl)
+            line.openForMasterControl(kMasterControl);
+        else
+            line.open(kMasterControl);
+    };
+    if (inAWait) {
+        f.clock.scheduleAt(500, openForTheNextWindow);
+        QVERIFY(StationLine().pause(1000));
+    } else {
+        openForTheNextWindow();
+    }
+    QCOMPARE(waiting, inAWait);
+    QVERIFY(port.portOpen());
+    if (inAWait && portOpen) {
+        QCOMPARE(port.steps(), QStringList());
+        QCOMPARE(port.settings(), kDefault.comSettings);
+        QVERIFY(port.appliedSettings() == parseLineSettings(kDefault.comSettings));
+        QCOMPARE(port.appliedHandshaking(), Handshaking::None);
+        return;
+    }
+    QCOMPARE(port.settings(), kMasterControl.comSettings);
+    QVERIFY(port.appliedSettings() == parseLineSettings(kMasterControl.comSettings));
+    QCOMPARE(port.appliedHandshaking(), Handshaking::RtsCts);
 }
 
 QTEST_MAIN(TestStationLine)

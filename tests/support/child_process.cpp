@@ -77,7 +77,7 @@ void noteSync(int, siginfo_t *info, void *context)
 bool installFilter(const ChildLimits &limits)
 {
     if (!limits.refuseWrites && !limits.refuseCreation && !limits.refuseLinks && !limits.refuseRenames
-        && !limits.recordSyncs && !limits.stopAtFirstSync && !limits.stopAtFirstLock)
+        && !limits.refuseLocks && !limits.recordSyncs && !limits.stopAtFirstSync && !limits.stopAtFirstLock)
         return true;
     std::vector<sock_filter> program{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
@@ -126,6 +126,8 @@ bool installFilter(const ChildLimits &limits)
         for (const int call : {SYS_rename, SYS_renameat, SYS_renameat2})
             rule(call, -1, any, refuse);
     }
+    if (limits.refuseLocks)
+        rule(SYS_flock, -1, any, SECCOMP_RET_ERRNO | (__u32(limits.refuseLocks) & SECCOMP_RET_DATA));
     if (limits.recordSyncs || limits.stopAtFirstSync) {
         g_stopAtSync = limits.stopAtFirstSync;
         struct sigaction action{};

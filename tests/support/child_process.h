@@ -19,6 +19,9 @@ struct ChildLimits
     int refuseLinks = 0;
     // The error number with which every rename fails, as on a folder another program holds.
     int refuseRenames = 0;
+    // The error number with which every file lock fails, as on a network file system that keeps none
+    // (ENOLCK). Not together with stopAtFirstLock, which takes the lock after its stop.
+    int refuseLocks = 0;
     // Waits for the disk (fsync, fdatasync) are noted instead of made: syncedInChild() lists them.
     bool recordSyncs = false;
     // The child stops at its first wait for the disk (noted as with recordSyncs) until the test lets it
