@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -263,11 +262,6 @@ void ZentraleIB::btnMehrereLesen_Click()
         ++row;
         if (row < kListRows)
             m_grdCVs->setCurrentRow(row);
-        QCoreApplication::processEvents();
-        // A close asked for in that turn of the event loop found no wait to end: the next row's wait
-        // would clear its flag and run on after the window was closed.
-        if (m_gate.closeRequested())
-            return;
     }
     m_track.finish();
 }

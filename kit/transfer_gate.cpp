@@ -55,6 +55,7 @@ bool TransferGate::run(const std::function<void()> &transfer)
     // close the port under that wait and report an abort nobody gave. Its controls are off meanwhile.
     if (m_running || g_lineWaiting)
         return false;
+    m_abort = false;
     m_running = true;
     updateHold();
     try {
@@ -134,6 +135,14 @@ void TransferGate::setLineWaiting(bool waiting)
         if (std::find(gates().begin(), gates().end(), gate) != gates().end())
             gate->updateHold();
     }
+}
+
+bool TransferGate::transferRunsWith(const bool *abortFlag)
+{
+    const auto &all = gates();
+    return abortFlag && std::any_of(all.begin(), all.end(), [abortFlag](const TransferGate *gate) {
+               return gate->m_running && &gate->m_abort == abortFlag;
+           });
 }
 
 void TransferGate::updateHold()

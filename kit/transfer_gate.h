@@ -32,7 +32,9 @@ public:
     bool closeRequested() const { return m_closeRequested; }
 
     // Runs `transfer` unless one is running already or the line waits (false then), and afterwards
-    // closes the window when a close was asked for meanwhile.
+    // closes the window when a close was asked for meanwhile. The abort flag is cleared as it starts and
+    // nowhere else until the next one: an abort given before it belongs to the transfer before, and one
+    // given between two of its commands ends it as one given in a wait does.
     bool run(const std::function<void()> &transfer);
     // The start of the window's closeEvent: sets the abort flag. False while a transfer runs: the event
     // is ignored and the close follows once the transfer has returned.
@@ -55,6 +57,9 @@ public:
 
     // The station line's waits, as they begin and end (told by the line itself).
     static void setLineWaiting(bool waiting);
+    // Whether a window's transfer runs whose abort flag this is: the line then looks at the input that
+    // came since the transfer's last command before it sends the next one.
+    static bool transferRunsWith(const bool *abortFlag);
 
 private:
     struct Held

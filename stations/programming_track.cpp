@@ -31,8 +31,6 @@ bool Programmiergleis::finish()
 
 Programmiergleis::TrackReply Programmiergleis::wait(const QByteArray &command)
 {
-    // An abort given before this command belongs to the one before it.
-    m_abort = false;
     TrackReply result;
     const StationLine line(&m_abort);
     if (!line.ask(command)) {

@@ -7,8 +7,10 @@
 // owes for an aborted command is waited out and discarded before the next command goes out. Shared by every window
 // that reads or writes CVs on the programming track; it knows no widget and shows nothing.
 //
-// The abort flag belongs to the window: its abort command and its closing set it, and each command
-// clears it as it starts, so only an abort given while it runs ends a transfer.
+// The abort flag belongs to the window: its abort command and its closing set it, and only the start of
+// the window's next transfer clears it (TransferGate::run). A command never clears it: an abort given
+// between two rows of a list would otherwise be undone by the next row's command. Once it is set, no
+// command of the track goes out (aborted, nothing sent).
 class Programmiergleis final
 {
 public:

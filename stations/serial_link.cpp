@@ -289,9 +289,18 @@ bool awaitTurn(const bool *abortFlag)
 {
     if (lineWaiting())
         return false;
+    const bool open = V24().portOpen();
+    // Between two commands of a transfer nobody reads the user's input: an abort clicked right after the
+    // last reply, or during the window's own work since, would still sit in the event queue while the next
+    // command went out. It is taken now, under the rules of a wait (a command owing no reply is queued for
+    // its turn, the start controls stay off).
+    if (TransferGate::transferRunsWith(abortFlag)) {
+        const LineWait waiting;
+        Clock &clock = appClock();
+        clock.waitForEvents(clock.monotonicMs());
+    }
     // Only what was queued before this command asked for its turn goes first; what is clicked during
     // that wait comes after it.
-    const bool open = V24().portOpen();
     if (!writeQueued(qsizetype(g_queue.size()), abortFlag))
         return false;
     // A port closed under the wait (its window went) gives no turn; one closed before says so (8012)

@@ -65,7 +65,9 @@ bool discardOwedReply(const bool *abortFlag = nullptr);
 // loop below the caller's.
 bool lineWaiting();
 
-// A command's turn on the line: the commands queued before it go out first, each at its own turn, then
+// A command's turn on the line: inside a window's transfer (TransferGate::transferRunsWith) the input
+// that came since its last command is handled first, so an abort given between two commands ends the
+// transfer here; the commands queued before it go out first, each at its own turn, then
 // a reply the station still owes for an earlier command, from whichever window or control, is waited
 // out (discardOwedReply). A command that comes while a wait of the line runs (an event handler inside
 // that wait) gets no turn: it would come between a command and its reply. False then, when the abort

@@ -31,7 +31,10 @@ public:
     void close() const;
 
     // Every command below waits for its turn first (awaitTurn): no command reaches the station while it
-    // still owes another command's reply, and what was queued before it goes first. False, with nothing
+    // still owes another command's reply, and what was queued before it goes first. Inside a transfer of
+    // the window whose abort flag the line holds (TransferGate::run), the input that came since the last
+    // command is handled before the next one goes: an abort given between two commands or after a pause
+    // ends the transfer as one given in a wait does. False, with nothing
     // written, when it got none: the abort flag is set (an aborted transfer sends nothing more, even when
     // its last wait saw its end in the pass that brought the abort), the port closed under it, or a command
     // that needs its reply came from an event handler inside a wait of the line (its control should

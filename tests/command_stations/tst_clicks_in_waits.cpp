@@ -176,6 +176,11 @@ SweepWindow openSweepWindow(const QString &wait, WindowFixture &fixture, Command
             };
         } else if (wait.contains(u"list read"_s)) {
             run.start = click(u"btnMehrereLesen"_s);
+        } else if (wait.contains(u"list write"_s)) {
+            auto *grid = ctl<Grid>(window, u"grdCVs"_s);
+            for (int row = 0; row < 3; ++row)
+                setCell(grid, row, 1, QString::number(row + 10));
+            run.start = click(u"btnMehrereSchreiben_1"_s);
         } else {
             run.start = click(wait.contains(u"write"_s) ? u"btnEinzelnSchreiben"_s : u"btnEinzelnLesen"_s);
         }
@@ -206,6 +211,41 @@ struct SweepResult
     QStringList messages; // the message boxes' texts, then the central error messages
 };
 
+// A wait an abort ends: the wait, the answer the abort comes with ("XPTRD#2": the second one) and what
+// the user does (a control's name, or "close").
+using AbortCase = std::tuple<QString, QString, QStringList>;
+
+QList<AbortCase> abortCases()
+{
+    return {
+        {u"status, the wait for the version"_s, u"XV"_s, {u"btnReset"_s, u"close"_s}},
+        {u"status, the wait for the version"_s, u"XY"_s, {u"btnReset"_s, u"close"_s}},
+        {u"status, the wait for a special option"_s, u"Sonderoption#2"_s, {u"btnReset"_s, u"close"_s}},
+        {u"IB, a single read"_s, u"XPTRD"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"IB, XPT0 after a single write"_s, u"XPTWD"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"IB, a list read"_s, u"XPTRD#1"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"IB, a panel command's turn"_s, u"XF#1"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"MM, the reset's CTS wait"_s, u"CTS"_s, {u"close"_s}},
+        {u"MM, the wait for XPT1's answer"_s, u"XPT1"_s, {u"close"_s}},
+        {u"CV table, reading the current CV"_s, u"XPTRD"_s, {u"mnuIB_Abbrechen"_s, u"close"_s}},
+        {u"CV table, writing all, the pause before a CV"_s, u"XPTWD#1"_s, {u"mnuIB_Abbrechen"_s, u"close"_s}},
+    };
+}
+
+// Only the reset sends anything of its own: its bytes. `when` names the moment in the rows' names.
+void addAbortRows(const QList<AbortCase> &cases, const char *when)
+{
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("after"); // what the station receives from that moment on
+    for (const auto &[wait, answer, actions] : cases) {
+        for (const QString &action : actions)
+            QTest::addRow("%s: %s %s the answer to %s", qPrintable(wait), qPrintable(action), when, qPrintable(answer))
+                << wait << answer << action << (action == u"btnReset"_s ? QStringList{u"X@@"_s} : QStringList{});
+    }
+}
+
 } // namespace
 
 class TestClicksInWaits : public QObject
@@ -220,12 +260,20 @@ private Q_SLOTS:
     void everyControlInEveryWait();
     void nothingMoreAfterAnAbortWithTheAnswer_data();
     void nothingMoreAfterAnAbortWithTheAnswer();
+    void nothingMoreAfterAnAbortRightAfterTheAnswer_data();
+    void nothingMoreAfterAnAbortRightAfterTheAnswer();
 
 private:
+    // When the user acts: in the pass that brings the answer, or right after it, the click still waiting
+    // in the event queue as the wait returns with the answer whole.
+    enum class Moment { WithTheAnswer, RightAfterTheAnswer };
+
     SweepResult sweep(const QString &wait, qint64 clickAtMs, const QString &control, const QString &guest,
                       bool click);
     QList<CommandStationModel::Command> endWithTheAnswer(const QString &wait, const QString &answer,
-                                                         const QString &action, qint64 *actionAtMs);
+                                                         const QString &action, Moment moment,
+                                                         qint64 *actionAtMs, QByteArray *bytesFromThen);
+    void verifyNothingMoreAfter(Moment moment);
 };
 
 void TestClicksInWaits::statusClicks_data()
@@ -532,11 +580,13 @@ void TestClicksInWaits::everyControlInEveryWait()
 
 // Runs the window's transfer twice: once to learn when the answer named `answer` reaches the line
 // ("XPTRD#2": the answer to the second XPTRD; "CTS": CTS back after the reset), then with `action` ("close",
-// or a control clicked) scheduled for that very moment, ahead of the answer in the same pass. Returns what
-// the station received in the second run; `actionAtMs` is that moment (-1 when the first run had no such
-// answer).
+// or a control clicked) at that very moment: ahead of the answer in the same pass, or posted then, to be
+// handled after it. Returns what the station received in the second run; `actionAtMs` is that moment (-1
+// when the first run had no such answer), `bytesFromThen` every byte written from then on, whole
+// commands or not (the first half of a split drive command is none yet).
 QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QString &wait, const QString &answer,
-                                                                        const QString &action, qint64 *actionAtMs)
+                                                                        const QString &action, Moment moment,
+                                                                        qint64 *actionAtMs, QByteArray *bytesFromThen)
 {
     *actionAtMs = -1;
     QList<CommandStationModel::Command> received;
@@ -548,11 +598,19 @@ QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QS
         if (acting) {
             if (*actionAtMs < 0)
                 return {};
-            station.clock.scheduleAt(*actionAtMs, [&] {
-                if (action == u"close"_s)
-                    run.window->close();
+            // Scheduled before the transfer's command, this runs ahead of the answer in the pass that
+            // brings it.
+            station.clock.scheduleAt(*actionAtMs, [&, moment] {
+                const auto act = [&, action] {
+                    if (action == u"close"_s)
+                        run.window->close();
+                    else
+                        work(run.window->findChild<QObject *>(action));
+                };
+                if (moment == Moment::WithTheAnswer)
+                    act();
                 else
-                    work(run.window->findChild<QObject *>(action));
+                    QMetaObject::invokeMethod(run.window.data(), act, Qt::QueuedConnection);
             });
         }
         run.start();
@@ -579,6 +637,10 @@ QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QS
             }
         } else {
             received = model.commands();
+            for (const CommandStationModel::Piece &write : station.station.writes()) {
+                if (write.atMs >= *actionAtMs)
+                    *bytesFromThen += write.bytes;
+            }
         }
         run.close();
     }
@@ -587,50 +649,66 @@ QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QS
 
 void TestClicksInWaits::nothingMoreAfterAnAbortWithTheAnswer_data()
 {
-    QTest::addColumn<QString>("wait");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QStringList>("after"); // what the station receives from that moment on
-    const QStringList reset{u"X@@"_s};
-    const QList<std::tuple<QString, QString, QStringList>> waits{
-        {u"status, the wait for the version"_s, u"XV"_s, {u"btnReset"_s, u"close"_s}},
-        {u"status, the wait for the version"_s, u"XY"_s, {u"btnReset"_s, u"close"_s}},
-        {u"status, the wait for a special option"_s, u"Sonderoption#2"_s, {u"btnReset"_s, u"close"_s}},
-        {u"IB, a single read"_s, u"XPTRD"_s, {u"btnAbbrechen"_s, u"close"_s}},
-        {u"IB, XPT0 after a single write"_s, u"XPTWD"_s, {u"btnAbbrechen"_s, u"close"_s}},
-        {u"IB, a list read"_s, u"XPTRD#1"_s, {u"btnAbbrechen"_s, u"close"_s}},
-        {u"IB, a panel command's turn"_s, u"XF#1"_s, {u"btnAbbrechen"_s, u"close"_s}},
-        {u"MM, the reset's CTS wait"_s, u"CTS"_s, {u"close"_s}},
-        {u"MM, the wait for XPT1's answer"_s, u"XPT1"_s, {u"close"_s}},
-        {u"CV table, reading the current CV"_s, u"XPTRD"_s, {u"mnuIB_Abbrechen"_s, u"close"_s}},
-        {u"CV table, writing all, the pause before a CV"_s, u"XPTWD#1"_s, {u"mnuIB_Abbrechen"_s, u"close"_s}},
-    };
-    for (const auto &[wait, answer, actions] : waits) {
-        for (const QString &action : actions)
-            QTest::addRow("%s: %s with the answer to %s", qPrintable(wait), qPrintable(action), qPrintable(answer))
-                << wait << answer << action << (action == u"btnReset"_s ? reset : QStringList{});
-    }
+    addAbortRows(abortCases(), "with");
 }
 
 // The abort, the reset or the close comes in the same pass of the event loop as the answer the transfer
 // waits for: nothing more of that transfer reaches the station, only the reset's own bytes.
 void TestClicksInWaits::nothingMoreAfterAnAbortWithTheAnswer()
 {
+    verifyNothingMoreAfter(Moment::WithTheAnswer);
+}
+
+void TestClicksInWaits::nothingMoreAfterAnAbortRightAfterTheAnswer_data()
+{
+    QList<AbortCase> cases;
+    // The panel's second command waited for the first one's answer and goes out with it, before the
+    // abort that comes after: it is no command after the abort.
+    for (const AbortCase &c : abortCases()) {
+        if (!std::get<0>(c).contains(u"panel"_s))
+            cases.append(c);
+    }
+    cases += QList<AbortCase>{
+        {u"IB, a list read"_s, u"XPTRD#2"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"IB, a list write"_s, u"XPTWD#1"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"IB, a list write"_s, u"XPTWD#3"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"MM, the wait for XPT0's answer"_s, u"XPT0"_s, {u"close"_s}},
+    };
+    addAbortRows(cases, "right after");
+}
+
+// The abort, the reset or the close comes right after the answer, between two commands of the transfer
+// (its next row, the closing "XPT0", the next step of a sequence): it ends the transfer as one given in
+// the wait does.
+void TestClicksInWaits::nothingMoreAfterAnAbortRightAfterTheAnswer()
+{
+    verifyNothingMoreAfter(Moment::RightAfterTheAnswer);
+}
+
+void TestClicksInWaits::verifyNothingMoreAfter(Moment moment)
+{
     QFETCH(QString, wait);
     QFETCH(QString, answer);
     QFETCH(QString, action);
     QFETCH(QStringList, after);
     qint64 at = -1;
-    const QList<CommandStationModel::Command> received = endWithTheAnswer(wait, answer, action, &at);
+    QByteArray bytesFromThen;
+    const QList<CommandStationModel::Command> received =
+        endWithTheAnswer(wait, answer, action, moment, &at, &bytesFromThen);
     QVERIFY2(at >= 0, "the transfer got no such answer");
     QStringList names;
     QStringList all;
+    QByteArray commandBytes;
     for (const CommandStationModel::Command &command : received) {
         all << command.name;
-        if (command.atMs >= at)
+        if (command.atMs >= at) {
             names << command.name;
+            commandBytes += command.bytes;
+        }
     }
     QVERIFY2(names == after, qPrintable(u"from %1 ms: %2 (all: %3)"_s.arg(at).arg(names.join(u' '), all.join(u' '))));
+    // Nor the first half of a command that never became whole.
+    QCOMPARE(bytesFromThen.toHex(' '), commandBytes.toHex(' '));
 }
 
 QTEST_MAIN(TestClicksInWaits)

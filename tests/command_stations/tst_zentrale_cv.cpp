@@ -17,6 +17,8 @@ private Q_SLOTS:
     void listNeedsACvOnTheCurrentRow();
     void listTakesTheCellBeingEdited();
     void listAbortKeepsRowsDone();
+    void listAbortRightAfterARow_data();
+    void listAbortRightAfterARow();
     void listWriteStopsOnRefusedValue();
     void refusedCvAndReplyStoreNothing_data();
     void refusedCvAndReplyStoreNothing();
@@ -160,6 +162,61 @@ void TestZentraleCv::listAbortKeepsRowsDone()
     QCOMPARE(ctl<Grid>(&ib, u"grdKP"_s)->rowCount(), 1);
     QVERIFY(bench.dialogs.messages().isEmpty());
     QVERIFY(ctl<QPushButton>(&ib, u"btnMehrereLesen"_s)->isEnabled());
+}
+
+void TestZentraleCv::listAbortRightAfterARow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<QByteArray>>("sent"); // the whole list, then "XPT0"
+    QTest::newRow("list read") << u"btnMehrereLesen"_s
+                               << QList<QByteArray>{"XPTRD 1\r", "XPTRD 3\r", "XPTRD 8\r", "XPTRD 29\r", "XPT0\r"};
+    QTest::newRow("list write") << u"btnMehrereSchreiben_1"_s
+                                << QList<QByteArray>{"XPTWD1, 10\r", "XPTWD3, 11\r", "XPTWD8, 12\r",
+                                                     "XPTWD29, 13\r", "XPT0\r"};
+}
+
+// "abbrechen" clicked just as the second row's answer arrives, so that no wait of the line is left to
+// see it: nothing more goes out (not the third row, not "XPT0"), the rows after stay as they were, and
+// the next transfer runs through as if nobody had aborted.
+void TestZentraleCv::listAbortRightAfterARow()
+{
+    QFETCH(QString, button);
+    QFETCH(QList<QByteArray>, sent);
+    Bench bench;
+    CommandStationModel &model = bench.station.station.model();
+    model.cvs = {{1, 3}, {3, 40}, {8, 97}, {29, 6}};
+    ZentraleIB ib;
+    auto *grid = ctl<Grid>(&ib, u"grdCVs"_s);
+    const QStringList cvs{u"1"_s, u"3"_s, u"8"_s, u"29"_s};
+    for (int row = 0; row < 4; ++row) {
+        setCell(grid, row, 0, cvs.at(row));
+        setCell(grid, row, 1, QString::number(row + 10));
+        setCell(grid, row, 2, u"old"_s);
+    }
+    grid->setCurrentRow(0);
+    model.switches.replyDelayMs = 1000;
+    auto *abort = ctl<QPushButton>(&ib, u"btnAbbrechen"_s);
+    // Scheduled ahead of the answer due then; the click is still in the event queue when the row's wait
+    // has taken the answer and returned.
+    bench.station.clock.scheduleAt(2000, [abort] {
+        QMetaObject::invokeMethod(abort, &QPushButton::click, Qt::QueuedConnection);
+    });
+    ctl<QPushButton>(&ib, button)->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(bench.station.takeWrites(), sent.mid(0, 2));
+    QCOMPARE(model.cvs.value(8), 97);
+    QCOMPARE(model.cvs.value(29), 6);
+    for (int row = 2; row < 4; ++row) {
+        QCOMPARE(cell(grid, row, 1), QString::number(row + 10));
+        QCOMPARE(cell(grid, row, 2), u"old"_s);
+    }
+    QCOMPARE(ctl<Grid>(&ib, u"grdKP"_s)->rowCount(), 2);
+    QVERIFY(bench.dialogs.messages().isEmpty());
+
+    grid->setCurrentRow(0);
+    ctl<QPushButton>(&ib, button)->click();
+    QCOMPARE(bench.station.takeWrites(), sent);
+    QCOMPARE(ctl<Grid>(&ib, u"grdKP"_s)->rowCount(), 6);
 }
 
 void TestZentraleCv::listWriteStopsOnRefusedValue()

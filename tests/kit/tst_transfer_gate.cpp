@@ -90,6 +90,23 @@ private Q_SLOTS:
         QVERIFY(!window.gate.closeRequested());
     }
 
+    // An abort belongs to the transfer it was given in: the next transfer starts without it, and one
+    // given during a transfer is still there when that transfer has returned.
+    void abortBelongsToItsTransfer()
+    {
+        StationWindow window;
+        window.abort = true;
+        bool setAtStart = true;
+        QVERIFY(window.gate.run([&] {
+            setAtStart = window.abort;
+            window.abort = true;
+            // A second start, refused while this one runs, does not take its abort away.
+            QVERIFY(!window.gate.run([] {}));
+        }));
+        QVERIFY(!setAtStart);
+        QVERIFY(window.abort);
+    }
+
     void failedTransferFreesTheGate()
     {
         StationWindow window;

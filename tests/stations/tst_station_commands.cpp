@@ -217,7 +217,7 @@ void TestStationCommands::programmingTrackExchange()
 {
     StationFixture f;
     openV24(kDefault);
-    bool abort = true; // a stale abort must not end the next transfer
+    bool abort = false;
     Programmiergleis track(abort);
 
     f.station.inject("stale]");
@@ -247,6 +247,15 @@ void TestStationCommands::programmingTrackExchange()
     received = track.read(1, true);
     QVERIFY(received.aborted);
     QCOMPARE(f.takeWrites(), (QList<QByteArray>{"XPTRD1\r", "XPTRD 1\r"}));
+
+    // The abort holds for the rest of the transfer: no command clears it, so neither the list's next row
+    // nor its closing "XPT0" goes out.
+    f.station.model().switches = {};
+    QVERIFY(track.read(2, true).aborted);
+    QVERIFY(track.write(2, u"5"_s).aborted);
+    QVERIFY(!track.finish());
+    QVERIFY(abort);
+    QVERIFY(f.takeWrites().isEmpty());
 }
 
 void TestStationCommands::programmingTrackRefusesBeforeSending_data()

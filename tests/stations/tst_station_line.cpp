@@ -5,6 +5,7 @@
 #include "stations/serial_link.h"
 #include "stations/station_commands.h"
 #include "stations/station_line.h"
+#include "kit/transfer_gate.h"
 #include "support/station_fixture.h"
 
 #include <QTest>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void abortInThePassThatEndsAWait();
     void openInsideAndOutsideAWait_data();
     void openInsideAndOutsideAWait();
+    void clickBetweenTwoCommands_data();
+    void clickBetweenTwoCommands();
 };
 
 void TestStationLine::owedEndCutIntoReads_data()
@@ -528,6 +531,65 @@ void TestStationLine::openInsideAndOutsideAWait()
     QCOMPARE(port.settings(), kMasterControl.comSettings);
     QVERIFY(port.appliedSettings() == parseLineSettings(kMasterControl.comSettings));
     QCOMPARE(port.appliedHandshaking(), Handshaking::RtsCts);
+}
+
+void TestStationLine::clickBetweenTwoCommands_data()
+{
+    QTest::addColumn<bool>("inTransfer"); // the command is one of a window's transfer (TransferGate::run)
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<QStringList>("sent"); // what goes out, the event loop's turn after the command included
+    QTest::newRow("abort in a transfer") << true << u"abort"_s << QStringList{};
+    QTest::newRow("power off in a transfer") << true << u"power off"_s << QStringList{u"PowerOff"_s, u"XPT0"_s};
+    QTest::newRow("power off, no transfer running") << false << u"power off"_s
+                                                    << QStringList{u"XPT0"_s, u"PowerOff"_s};
+}
+
+// A click the user gave after the transfer's last reply still waits in the event queue when the next
+// command asks for its turn, no wait of the line having run since. Inside a transfer it is taken before
+// that command: an abort ends the transfer there (and the next transfer starts without it), a power byte
+// goes first, as it was clicked first. A command outside any transfer (a click's own command) leaves a
+// click that came after it for after itself.
+void TestStationLine::clickBetweenTwoCommands()
+{
+    QFETCH(bool, inTransfer);
+    QFETCH(QString, click);
+    QFETCH(QStringList, sent);
+    StationFixture f;
+    QWidget window;
+    bool abort = false;
+    TransferGate gate(window, abort);
+    const StationLine line(&abort);
+    line.open(kDefault);
+    QVERIFY(line.send(StationCommand::kProgrammingModeOn));
+    QCOMPARE(line.waitFor("]", std::nullopt).end, ReplyEnd::Complete);
+    f.station.model().clearLogs();
+    const auto nextCommand = [&] {
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                if (click == u"abort"_s)
+                    abort = true;
+                else
+                    QVERIFY(StationLine().write(QByteArray(1, StationCommand::kPowerOff)));
+            },
+            Qt::QueuedConnection);
+        static_cast<void>(line.send(StationCommand::kProgrammingModeOff));
+    };
+    if (inTransfer)
+        QVERIFY(gate.run(nextCommand));
+    else
+        nextCommand();
+    QCoreApplication::processEvents();
+    QStringList names;
+    for (const CommandStationModel::Command &command : f.station.model().commands())
+        names << command.name;
+    QCOMPARE(names, sent);
+    QCOMPARE(queuedCommands(), 0);
+    if (inTransfer && click == u"abort"_s) {
+        QVERIFY(gate.run([&] { QVERIFY(line.send(StationCommand::kProgrammingModeOff)); }));
+        QCOMPARE(f.station.model().commands().size(), 1);
+    }
+    line.close();
 }
 
 QTEST_MAIN(TestStationLine)
