@@ -55,6 +55,17 @@ void exportOneRow(const QString &path, const QString &text)
     book.save();
 }
 
+// Fills the sheet "Lokomotiven" of the workbook at `path` with a heading and one date (which brings a
+// date style into the style sheet) and saves it.
+void exportPurchaseDate(const QString &path)
+{
+    SpreadsheetWorkbook book(path);
+    book.beginSheet(u"Lokomotiven"_s);
+    book.appendRow({u"Kaufdatum"_s});
+    book.appendRow({QDate(2001, 2, 3)});
+    book.save();
+}
+
 QString firstCell(const QString &path)
 {
     const auto parts = readArchive(path);
@@ -203,13 +214,7 @@ private slots:
     // chain goes with its two references, and the rest keeps every byte.
     void keepsTheRestOfTheWorkbook()
     {
-        {
-            SpreadsheetWorkbook book(templatePath());
-            book.beginSheet(u"Lokomotiven"_s);
-            book.appendRow({u"Kaufdatum"_s});
-            book.appendRow({QDate(2001, 2, 3)});
-            book.save();
-        }
+        exportPurchaseDate(templatePath());
         const auto before = templateParts();
         const auto after = readArchive(templatePath());
         QVERIFY(!after.count(u"xl/calcChain.xml"_s));
@@ -248,13 +253,7 @@ private slots:
         parts[u"xl/worksheets/sheet1.xml"_s] = wagen;
         QFile::remove(templatePath());
         writeArchive(templatePath(), parts);
-        {
-            SpreadsheetWorkbook book(templatePath());
-            book.beginSheet(u"Lokomotiven"_s);
-            book.appendRow({u"Kaufdatum"_s});
-            book.appendRow({QDate(2001, 2, 3)});
-            book.save();
-        }
+        exportPurchaseDate(templatePath());
         const auto after = readArchive(templatePath());
         QVERIFY(after.at(u"xl/worksheets/sheet2.xml"_s).contains("<oddHeader>   </oddHeader><oddFooter> </oddFooter>"));
         QCOMPARE(after.at(u"xl/worksheets/sheet1.xml"_s), wagen);
@@ -322,13 +321,7 @@ private slots:
         parts[part].replace(before, placed);
         QFile::remove(templatePath());
         writeArchive(templatePath(), parts);
-        {
-            SpreadsheetWorkbook book(templatePath());
-            book.beginSheet(u"Lokomotiven"_s);
-            book.appendRow({u"Kaufdatum"_s});
-            book.appendRow({QDate(2001, 2, 3)});
-            book.save();
-        }
+        exportPurchaseDate(templatePath());
         const auto saved = readArchive(templatePath());
         const QByteArray sheet = saved.at(u"xl/worksheets/sheet2.xml"_s);
         QVERIFY(!sheet.contains("r=\"41\"") && !sheet.contains("Altlast"));

@@ -25,6 +25,15 @@ QByteArray readFrom(ZipMemorySource &source, zip_uint64_t length, zip_int64_t *g
     return buffer;
 }
 
+// Rebuilds the archive as the library does when it closes a changed one, ending with `end` (commit or
+// rollback).
+void rebuild(ZipMemorySource &source, QByteArray bytes, zip_source_cmd_t end)
+{
+    QCOMPARE(ask(source, ZIP_SOURCE_BEGIN_WRITE), zip_int64_t(0));
+    QCOMPARE(ask(source, ZIP_SOURCE_WRITE, bytes.data(), zip_uint64_t(bytes.size())), zip_int64_t(bytes.size()));
+    QCOMPARE(ask(source, end), zip_int64_t(0));
+}
+
 void seekTo(ZipMemorySource &source, zip_int64_t offset)
 {
     zip_source_args_seek_t args{offset, SEEK_SET};
@@ -127,18 +136,12 @@ private slots:
         QCOMPARE(ask(source, ZIP_SOURCE_OPEN), zip_int64_t(0));
         QCOMPARE(readFrom(source, 3, &got), QByteArray("012########"));
 
-        QCOMPARE(ask(source, ZIP_SOURCE_BEGIN_WRITE), zip_int64_t(0));
-        char half[] = "halb";
-        QCOMPARE(ask(source, ZIP_SOURCE_WRITE, half, 4), zip_int64_t(4));
-        QCOMPARE(ask(source, ZIP_SOURCE_ROLLBACK_WRITE), zip_int64_t(0));
+        rebuild(source, "halb", ZIP_SOURCE_ROLLBACK_WRITE);
         QCOMPARE(source.archive(), QByteArray("0123456789"));
         seekTo(source, 0);
         QCOMPARE(readFrom(source, 10, &got), QByteArray("0123456789########"));
 
-        QCOMPARE(ask(source, ZIP_SOURCE_BEGIN_WRITE), zip_int64_t(0));
-        char whole[] = "neu";
-        QCOMPARE(ask(source, ZIP_SOURCE_WRITE, whole, 3), zip_int64_t(3));
-        QCOMPARE(ask(source, ZIP_SOURCE_COMMIT_WRITE), zip_int64_t(0));
+        rebuild(source, "neu", ZIP_SOURCE_COMMIT_WRITE);
         QCOMPARE(source.archive(), QByteArray("neu"));
         QCOMPARE(readFrom(source, 10, &got), QByteArray("neu" + QByteArray(15, '#')));
 
