@@ -154,7 +154,6 @@ void DrivingPanel::runCommand(const std::function<void()> &command)
         return;
     }
     m_gate.run([this, &command] {
-        m_abort = false;
         m_commandRunning = true;
         {
             const BusyPointer busy(window());

@@ -184,7 +184,6 @@ void MasterControl::setAction(const QString &aktion)
 void MasterControl::exclusive(void (MasterControl::*work)())
 {
     m_gate.run([this, work] {
-        m_blnAbbruch = false;
         runGuarded([this, work] { (this->*work)(); });
     });
 }

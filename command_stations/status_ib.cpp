@@ -89,7 +89,6 @@ void StatusIB::closeEvent(QCloseEvent *event)
 void StatusIB::btnStart_Click()
 {
     m_gate.run([this] {
-        m_abort = false;
         const BusyPointer busy(this);
         stationCommand([this] {
             const IbStatus::Result result = IbStatus::queryStatus(

@@ -117,7 +117,6 @@ void CvTransfer::checkWriteReply(const Programmiergleis::TrackReply &received)
 void CvTransfer::readCurrentCv()
 {
     const BusyPointer busy(m_window);
-    m_abort = false;
     const PortSession port(m_grid);
     m_grid->setMarqueeStyle(GridMarqueeStyle::DottedRowBorder);
     // The row is taken now: the value goes into it even when the user moves on meanwhile.
@@ -140,7 +139,6 @@ void CvTransfer::readCurrentCv()
 void CvTransfer::writeCurrentCv()
 {
     const BusyPointer busy(m_window);
-    m_abort = false;
     const PortSession port(m_grid);
     const int row = m_grid->currentRow();
     if (row < 0)
@@ -163,7 +161,6 @@ void CvTransfer::writeCurrentCv()
 void CvTransfer::readAllCvs()
 {
     const BusyPointer busy(m_window);
-    m_abort = false;
     const PortSession port(m_grid);
     const int rows = m_grid->rowCount();
     for (int row = 0; row < rows; ++row) {
@@ -191,7 +188,6 @@ void CvTransfer::readAllCvs()
 void CvTransfer::writeAllCvs()
 {
     const BusyPointer busy(m_window);
-    m_abort = false;
     const PortSession port(m_grid);
     const int rows = m_grid->rowCount();
     for (int row = 0; row < rows; ++row) {

@@ -18,7 +18,8 @@ class QWidget;
 class CvTransfer final
 {
 public:
-    // `abort` is the window's abort flag (its abort command and its closing set it); `reload` runs
+    // `abort` is the window's abort flag (its abort command and its closing set it; the window's transfer
+    // gate clears it as each transfer starts, so every transfer here runs inside the gate); `reload` runs
     // the table's query again after an "all" transfer.
     CvTransfer(QWidget *window, Grid *grid, DataBinding *data, bool &abort, std::function<void()> reload);
 
