@@ -168,6 +168,9 @@ private slots:
                                         << u"die Prüfsumme stimmt nicht, die Daten sind beschädigt"_s;
         QTest::newRow("unsupported method") << int(F::Method) << 98u
                                             << u"das Komprimierungsverfahren wird nicht unterstützt"_s;
+        // Not a header: the deflated bytes themselves damaged (the zip library names zlib's error, which
+        // is no system error and adds nothing to the reason).
+        QTest::newRow("damaged bytes") << -1 << 0u << u"die gepackten Daten sind beschädigt"_s;
     }
     void unreadableMembersSayWhyInGerman()
     {
@@ -181,7 +184,10 @@ private slots:
             zip.write(u"xl/worksheets/sheet2.xml"_s, QByteArray("<row/>").repeated(500));
             zip.commit();
         }
-        workbook_fixture::patchHeaderField(path, "xl/worksheets/sheet2.xml", workbook_fixture::HeaderField(field), value);
+        if (field < 0)
+            workbook_fixture::patchRecordedSize(path, "xl/worksheets/sheet2.xml", 0);
+        else
+            workbook_fixture::patchHeaderField(path, "xl/worksheets/sheet2.xml", workbook_fixture::HeaderField(field), value);
         ZipArchive zip(path, ZipArchive::Mode::Read);
         try {
             zip.read(u"xl/worksheets/sheet2.xml"_s);
