@@ -40,7 +40,7 @@ private:
     // The value of a read reply as it goes into `aktuell`; a reply that is no value is refused.
     static QString replyValue(const QString &received);
     void storeValue(int row, const QString &value);
-    // Shows the refusal of the Part's own check (above 255): true when the value is refused.
+    // A value above 255 is refused with the table's own message before anything is sent: true when it is.
     bool tooLarge(const QString &value);
     void reportAbort(const QString &titel);
     // A write the station answers with an error wrote nothing: ends the programming mode and throws the
