@@ -50,10 +50,10 @@ ReplyEnd answerRead(const StationLine &line, Reply reply, qint64 sentAtMs, const
     return readAnswer(kPrompt, sentAtMs, &abort);
 }
 
-// A drive command split in two writes, 50 ms apart, then the step's pause.
+// A drive command split in two writes, kDriveByteGapMs apart, then the step's pause.
 QList<Write> splitDriveCommand(int driveByte, int address, qint64 pauseMs)
 {
-    return {{byte(driveByte), 50}, {byte(address), pauseMs}};
+    return {{byte(driveByte), pauseMs, Reply::None, byte(address)}};
 }
 
 } // namespace
@@ -119,7 +119,10 @@ MotorolaProgramming::Result MotorolaProgramming::run(Station station, int r, int
         if (step.waitsForCts && !line.waitForCts(kUnabortableWaitMs))
             return abort ? Result::Aborted : Result::NoCts;
         for (const Write &write : step.write) {
-            if (!line.send(write.bytes))
+            const bool sent = write.addressByte.isEmpty()
+                                  ? line.send(write.bytes)
+                                  : line.sendInPieces({write.bytes, write.addressByte}, kDriveByteGapMs);
+            if (!sent)
                 return Result::Aborted;
             const qint64 sentAt = appClock().monotonicMs();
             if (!line.pause(write.pauseMs)) {

@@ -33,7 +33,12 @@ public:
         QByteArray bytes;
         qint64 pauseMs = 0;
         Reply reply = Reply::None;
+        // The address byte of a drive command whose drive byte is `bytes`: it follows kDriveByteGapMs
+        // later as the rest of the same command, and `pauseMs` counts from it.
+        QByteArray addressByte = {};
     };
+    // The station needs this long between a drive byte and its address byte.
+    static constexpr qint64 kDriveByteGapMs = 50;
     struct Step
     {
         QString status;
@@ -53,7 +58,8 @@ public:
         std::function<void()> protokoll;
     };
 
-    // Runs the sequence on V24; ends early when `abort` is set during a pause or the CTS wait, and at
+    // Runs the sequence on V24; ends early when `abort` is set during a pause or the CTS wait (set
+    // between the two bytes of a drive command, once the address byte is out), and at
     // the first command whose answer did not come within kUnabortableWaitMs of its write. A
     // refusal of the station (its answer to the reset, "XPT1" or "XPT0") ends it with DeviceRefusal and
     // the station's text, before the register is logged.

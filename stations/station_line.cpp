@@ -58,6 +58,22 @@ bool StationLine::send(const QByteArray &bytes) const
     return sendCommand(bytes, m_abort);
 }
 
+bool StationLine::sendInPieces(const QList<QByteArray> &pieces, qint64 gapMs) const
+{
+    if (pieces.isEmpty() || !send(pieces.first()))
+        return false;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        // The gap is a wait of the line like any other (clicks are queued, the start controls held off, a
+        // closing window waits for its transfer), only the abort flag does not end it. The next piece goes
+        // straight after it, not at a turn: what was queued meanwhile would come between the pieces.
+        static_cast<void>(subPause(gapMs));
+        if (!m_port.portOpen())
+            return false;
+        m_port.output(pieces.at(i));
+    }
+    return true;
+}
+
 bool StationLine::ask(const QByteArray &bytes) const
 {
     // What the station still sends for an abandoned command is no reply to this one.

@@ -3,6 +3,7 @@
 #include "stations/station_types.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <optional>
 
@@ -56,6 +57,13 @@ public:
     // The same for a command whose reply is read next: what arrived before it is taken out of the input
     // first, so it is no part of the reply.
     [[nodiscard]] bool ask(const QByteArray &bytes) const;
+    // Writes one command that the station takes in pieces, `gapMs` apart (a drive command whose drive
+    // byte and address byte go 50 ms apart). The command gets its turn once, before its first piece; an
+    // abort, a reset or a close given between the pieces is taken after the last one, and a click
+    // meanwhile waits for the next command's turn: a station left holding part of a command takes the
+    // first byte of whatever comes next as its rest. False, with nothing written, when the first piece
+    // got no turn; false as well when the port was closed under a gap (the rest has no line to go to).
+    [[nodiscard]] bool sendInPieces(const QList<QByteArray> &pieces, qint64 gapMs) const;
     // What has arrived, taken out of the input.
     QByteArray read() const;
     // Drops what has arrived.

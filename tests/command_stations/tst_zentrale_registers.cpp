@@ -5,6 +5,62 @@
 using namespace Qt::StringLiterals;
 using namespace zentrale_window_test;
 
+namespace {
+
+using Piece = CommandStationModel::Piece;
+using Command = CommandStationModel::Command;
+
+// Register 1 of the station `unit` (0: the 6021, 2: the IntelliBox), value 24, ready for "schreiben".
+void chooseRegisterOne(ZentraleMM &mm, int unit)
+{
+    ctl<QToolButton>(&mm, arrayName(u"btnUnit"_s, unit))->click();
+    ctl<QListWidget>(&mm, u"lstRegister"_s)->setCurrentRow(0);
+    ctl<QLineEdit>(&mm, u"txtWert"_s)->setText(u"24"_s);
+}
+
+// What a whole sequence for register 1, value 24, puts on the line of a fresh station.
+struct WholeSequence
+{
+    QList<Piece> writes;
+    QList<Command> commands;
+    // Where the drive commands sent in two writes begin: the only writes that come close together.
+    QList<qsizetype> firstHalves;
+};
+
+WholeSequence wholeSequence(int unit)
+{
+    WholeSequence whole;
+    Bench bench(unit == 0 ? Type::ControlUnit6021 : Type::IntelliBox);
+    ZentraleMM mm;
+    chooseRegisterOne(mm, unit);
+    ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();
+    whole.writes = bench.station.station.writes();
+    whole.commands = bench.station.station.model().commands();
+    for (qsizetype i = 0; i + 1 < whole.writes.size(); ++i) {
+        if (whole.writes.at(i + 1).atMs - whole.writes.at(i).atMs < 100)
+            whole.firstHalves << i;
+    }
+    return whole;
+}
+
+QList<QByteArray> bytesOf(const QList<Piece> &writes, qsizetype count)
+{
+    QList<QByteArray> bytes;
+    for (qsizetype i = 0; i < count && i < writes.size(); ++i)
+        bytes << writes.at(i).bytes;
+    return bytes;
+}
+
+QStringList described(const QList<Command> &commands)
+{
+    QStringList out;
+    for (const Command &command : commands)
+        out << command.name + u' ' + QString::fromLatin1(command.bytes.toHex(' '));
+    return out;
+}
+
+} // namespace
+
 class TestZentraleRegisters : public QObject
 {
     Q_OBJECT
@@ -17,6 +73,10 @@ private Q_SLOTS:
     void masterControlOnlyRefuses();
     void decoderTypeReselectsRegisterOne();
     void ctsNeverRises();
+    void closeBetweenTheBytesOfADriveCommand_data();
+    void closeBetweenTheBytesOfADriveCommand();
+    void statusClicksBetweenTheBytesOfADriveCommand_data();
+    void statusClicksBetweenTheBytesOfADriveCommand();
 };
 
 void TestZentraleRegisters::registerSequenceThroughTheWindow_data()
@@ -160,6 +220,104 @@ void TestZentraleRegisters::ctsNeverRises()
     QVERIFY(bench.dialogs.messages().first().text.contains(u"CTS"_s));
     QCOMPARE(ctl<Grid>(&mm, u"grdKP"_s)->rowCount(), 0);
     QVERIFY(ctl<QPushButton>(&mm, u"btnSchreiben"_s)->isEnabled());
+}
+
+void TestZentraleRegisters::closeBetweenTheBytesOfADriveCommand_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("split"); // which of the drive commands sent in two writes
+    QTest::newRow("6021, the default address") << 0 << 0;
+    QTest::newRow("6021, register (1)") << 0 << 1;
+    QTest::newRow("6021, the value") << 0 << 5;
+    QTest::newRow("IntelliBox, register (1)") << 2 << 0;
+    QTest::newRow("IntelliBox, the value") << 2 << 4;
+}
+
+// "schließen" (Alt+C) in the 50 ms between a drive byte and its address byte: the address byte still
+// goes out on the open port, then nothing more, and the window closes without a word. The next sequence
+// reaches the station whole: no piece left behind takes its first byte as an address.
+void TestZentraleRegisters::closeBetweenTheBytesOfADriveCommand()
+{
+    QFETCH(int, unit);
+    QFETCH(int, split);
+    const WholeSequence whole = wholeSequence(unit);
+    QVERIFY(split < whole.firstHalves.size());
+    const qsizetype first = whole.firstHalves.at(split);
+
+    Bench bench(unit == 0 ? Type::ControlUnit6021 : Type::IntelliBox);
+    {
+        ZentraleMM mm;
+        mm.show();
+        chooseRegisterOne(mm, unit);
+        auto *schliessen = mm.findChild<QAction *>(u"mnuSchliessen"_s);
+        QVERIFY(schliessen);
+        bench.station.clock.scheduleAt(whole.writes.at(first).atMs + 25, [schliessen] { schliessen->trigger(); });
+        ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();
+        QVERIFY(!mm.isVisible());
+    }
+    QCOMPARE(bench.station.takeWrites(), bytesOf(whole.writes, first + 2));
+    const auto &sent = bench.station.station.writes();
+    QVERIFY(sent.constLast().atMs - sent.at(first).atMs > 50);
+    QVERIFY(!bench.station.station.portOpen());
+    QCOMPARE(bench.station.station.model().commands().constLast().bytes,
+             whole.writes.at(first).bytes + whole.writes.at(first + 1).bytes);
+    QVERIFY(bench.dialogs.messages().isEmpty());
+
+    bench.station.station.model().clearLogs();
+    ZentraleMM again;
+    chooseRegisterOne(again, unit);
+    ctl<QPushButton>(&again, u"btnSchreiben"_s)->click();
+    QCOMPARE(bench.station.takeWrites(), bytesOf(whole.writes, whole.writes.size()));
+    QCOMPARE(described(bench.station.station.model().commands()), described(whole.commands));
+    QVERIFY(bench.dialogs.messages().isEmpty());
+    QCOMPARE(ctl<QLabel>(&again, u"lblStatus"_s)->text(), u" Programmierung beendet !"_s);
+    QCOMPARE(bench.station.station.model().motorolaDecoder.registers.value(1, -1), 24);
+}
+
+void TestZentraleRegisters::statusClicksBetweenTheBytesOfADriveCommand_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Reset / Kaltstart") << u"btnReset"_s << QByteArray("X@@\r");
+    QTest::newRow("Power off") << u"btnPower_1"_s << b({97});
+}
+
+// The IntelliBox status window opened over the register window while a drive command is half out, and
+// its reset or power byte clicked: the byte waits for its turn like any click in a wait, and that turn
+// comes after the address byte, never between the two halves.
+void TestZentraleRegisters::statusClicksBetweenTheBytesOfADriveCommand()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, bytes);
+    const WholeSequence whole = wholeSequence(2);
+    QVERIFY(!whole.firstHalves.isEmpty());
+    const qsizetype first = whole.firstHalves.constFirst();
+
+    Bench bench;
+    ZentraleMM mm;
+    chooseRegisterOne(mm, 2);
+    bool enabledAtClick = false;
+    bench.station.clock.scheduleAt(whole.writes.at(first).atMs + 25, [&] {
+        auto *status = new StatusIB;
+        status->setAttribute(Qt::WA_DeleteOnClose);
+        status->show();
+        auto *control = ctl<QPushButton>(status, button);
+        enabledAtClick = control->isEnabled();
+        control->click();
+        status->close();
+    });
+    ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(enabledAtClick);
+    const QList<QByteArray> sent = bench.station.takeWrites();
+    QVERIFY(sent.size() > first + 2);
+    QCOMPARE(sent.mid(0, first + 2), bytesOf(whole.writes, first + 2));
+    QCOMPARE(sent.at(first + 2), bytes);
+    const auto &commands = bench.station.station.model().commands();
+    QVERIFY(std::any_of(commands.begin(), commands.end(), [&](const Command &command) {
+        return command.bytes == whole.writes.at(first).bytes + whole.writes.at(first + 1).bytes;
+    }));
 }
 
 QTEST_MAIN(TestZentraleRegisters)

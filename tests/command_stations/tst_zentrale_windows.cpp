@@ -347,7 +347,8 @@ void TestZentraleWindows::closingMidWork_data()
     QTest::newRow("CV window in a reply wait") << u"IB"_s << qint64(700) << 1;
     // -1: closed from the event loop the list read runs between two rows, no wait pending.
     QTest::newRow("CV window between list rows") << u"IBListe"_s << qint64(-1) << 1;
-    QTest::newRow("Motorola window in a pause") << u"MM6021"_s << qint64(3520) << 2;
+    // The pause after the default address (its drive byte at 3.5 s, the address byte 50 ms later).
+    QTest::newRow("Motorola window in a pause") << u"MM6021"_s << qint64(3700) << 3;
     QTest::newRow("Motorola window in the CTS wait") << u"MMIB"_s << qint64(4000) << 1;
     // The status station answers 1.5 s late: the text replies end at 4.5 s, the first option is asked at
     // 5.5 s.

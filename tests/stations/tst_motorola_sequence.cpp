@@ -39,6 +39,8 @@ private Q_SLOTS:
     void writesTheTimeline();
     void valueZeroGoesOutAs80();
     void abortInAPauseWritesNothingMore();
+    void abortBetweenTheBytesOfADriveCommand_data();
+    void abortBetweenTheBytesOfADriveCommand();
     void ctsThatNeverRisesEndsTheSequence();
 };
 
@@ -155,15 +157,89 @@ void TestMotorolaSequence::abortInAPauseWritesNothingMore()
     openV24(kDefault);
     bool abort = false;
     // Closing the window in the pause after the default address.
-    f.clock.scheduleAt(3520, [&] { abort = true; });
+    f.clock.scheduleAt(3700, [&] { abort = true; });
     QStringList seen;
     QCOMPARE(MotorolaProgramming::run(Station::ControlUnit6021, 1, 24,
                                                 {[&](const QString &t) { seen << t; }, {}}, abort),
              Result::Aborted);
-    QCOMPARE(f.clock.monotonicMs(), 3520);
-    QCOMPARE(f.takeWrites(), (QList<QByteArray>{b({97}), b({0})}));
+    QCOMPARE(f.clock.monotonicMs(), 3700);
+    QCOMPARE(f.takeWrites(), (QList<QByteArray>{b({97}), b({0}), b({80})}));
     QCOMPARE(seen.last(), u" sende Default-Adresse..."_s);
     QCOMPARE(f.clock.pendingTimers(), 0);
+}
+
+void TestMotorolaSequence::abortBetweenTheBytesOfADriveCommand_data()
+{
+    QTest::addColumn<Station>("station");
+    QTest::addColumn<int>("split"); // which of the sequence's drive commands sent in two writes
+    const QStringList mm{u"the default address"_s, u"register (1)"_s, u"register (1) again"_s,
+                         u"the register confirmed"_s, u"the register written"_s, u"the value"_s};
+    for (int i = 0; i < int(mm.size()); ++i)
+        QTest::addRow("6021, %s", qPrintable(mm.at(i))) << Station::ControlUnit6021 << i;
+    const QStringList ib{u"register (1)"_s, u"register (2)"_s, u"the register confirmed"_s,
+                         u"the register written"_s, u"the value"_s};
+    for (int i = 0; i < int(ib.size()); ++i)
+        QTest::addRow("IntelliBox, %s", qPrintable(ib.at(i))) << Station::IntelliBox << i;
+}
+
+// The window closes between a drive byte and its address byte, 50 ms apart: the address byte still
+// follows, then nothing more. Cut after the drive byte, the station would take the first byte of
+// whatever comes next as its address, and the next sequence would drive a locomotive (IntelliBox) or
+// lose its power-off (6021).
+void TestMotorolaSequence::abortBetweenTheBytesOfADriveCommand()
+{
+    QFETCH(Station, station);
+    QFETCH(int, split);
+    const Type type = station == Station::IntelliBox ? Type::IntelliBox : Type::ControlUnit6021;
+    const int r = 1, v = 24;
+    QList<Piece> whole;
+    QList<CommandStationModel::Command> wholeCommands;
+    {
+        StationFixture f(type);
+        openV24(kDefault);
+        const bool abort = false;
+        QCOMPARE(MotorolaProgramming::run(station, r, v, {}, abort), Result::Finished);
+        whole = f.station.writes();
+        wholeCommands = f.station.model().commands();
+    }
+    // The drive commands in two writes are the only writes that close together.
+    QList<qsizetype> firstHalves;
+    for (qsizetype i = 0; i + 1 < whole.size(); ++i) {
+        if (whole.at(i + 1).atMs - whole.at(i).atMs < 100)
+            firstHalves << i;
+    }
+    QVERIFY(split < firstHalves.size());
+    const qsizetype first = firstHalves.at(split);
+    const qint64 abortAt = whole.at(first).atMs + 25;
+
+    StationFixture f(type);
+    openV24(kDefault);
+    bool abort = false;
+    f.clock.scheduleAt(abortAt, [&] { abort = true; });
+    QCOMPARE(MotorolaProgramming::run(station, r, v, {}, abort), Result::Aborted);
+    QList<QByteArray> expected;
+    for (qsizetype i = 0; i <= first + 1; ++i)
+        expected << whole.at(i).bytes;
+    QCOMPARE(f.takeWrites(), expected);
+    QVERIFY(f.station.writes().constLast().atMs - f.station.writes().at(first).atMs > 50);
+    // The station took the command whole and holds no piece of one.
+    QCOMPARE(f.station.model().commands().constLast().bytes, whole.at(first).bytes + whole.at(first + 1).bytes);
+
+    // The next sequence reaches the station as it does on a fresh one.
+    f.station.model().clearLogs();
+    abort = false;
+    QCOMPARE(MotorolaProgramming::run(station, r, v, {}, abort), Result::Finished);
+    QList<QByteArray> wholeBytes;
+    for (const Piece &write : std::as_const(whole))
+        wholeBytes << write.bytes;
+    QCOMPARE(f.takeWrites(), wholeBytes);
+    const auto &commands = f.station.model().commands();
+    QCOMPARE(commands.size(), wholeCommands.size());
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        QCOMPARE(commands.at(i).name, wholeCommands.at(i).name);
+        QCOMPARE(commands.at(i).bytes, wholeCommands.at(i).bytes);
+    }
+    QCOMPARE(f.station.model().motorolaDecoder.registers.value(r, -1), v);
 }
 
 void TestMotorolaSequence::ctsThatNeverRisesEndsTheSequence()
