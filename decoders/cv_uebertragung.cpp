@@ -12,7 +12,6 @@
 #include "platform/grid.h"
 #include "platform/numeric.h"
 
-#include <QCoreApplication>
 
 #include <cmath>
 
@@ -170,13 +169,10 @@ void CvTransfer::readAllCvs()
             reportAbort(kReadCaption);
             return;
         }
+        // An abort or a close given after this reply is taken at the next command's turn, under the rules
+        // of a wait of the line: a turn of the event loop of its own here would let another station
+        // window start a transfer between two of this one's commands.
         storeValue(row, replyValue(received.text));
-        QCoreApplication::processEvents();
-        // An abort or a close in that turn of the event loop found no wait to end; it ends the walk here.
-        if (m_abort) {
-            reportAbort(kReadCaption);
-            return;
-        }
     }
     if (!m_track.finish()) {
         reportAbort(kReadCaption);
@@ -216,11 +212,7 @@ void CvTransfer::writeAllCvs()
             return;
         }
         checkWriteReply(received);
-        QCoreApplication::processEvents();
-        if (m_abort) {
-            reportAbort(kWriteCaption);
-            return;
-        }
+        // An abort or a close given after this reply ends the next row's pause, or the closing command's turn.
     }
     if (!m_track.finish()) {
         reportAbort(kWriteCaption);

@@ -10,6 +10,7 @@
 #include "platform/database.h"
 #include "stations/station_line.h"
 #include "support/window_fixture.h"
+#include "support/window_system_click.h"
 
 #include <QAction>
 
@@ -232,17 +233,60 @@ QList<AbortCase> abortCases()
     };
 }
 
-// Only the reset sends anything of its own: its bytes. `when` names the moment in the rows' names.
-void addAbortRows(const QList<AbortCase> &cases, const char *when)
+// What else is so when the user acts, besides the waiting window and its transfer.
+namespace condition {
+// Nothing: the action is a call posted at that moment.
+const QString kPosted;
+// The action's button is clicked as the window system brings a click: user input, waiting in the event
+// queue as the transfer's wait returns.
+const QString kWindowSystemClick = u"clicked as the window system brings it"_s;
+// Another station window was opened before the transfer and stays open; it holds a gate of its own.
+const QString kOtherWindow = u"another station window open"_s;
+// Besides, that window's start control is clicked first, in the same turn as the action.
+const QString kOtherStart = u"another station window's start clicked first"_s;
+} // namespace condition
+
+// The action that closes the other station window: it closes the port the transfer works on.
+const QString kOtherWindowCloses = u"the other station window closed"_s;
+
+// The station window opened beside the waiting one, and the control that starts its transfer.
+std::pair<QString, QString> otherStationWindow(const QString &wait)
+{
+    if (wait.startsWith(u"status"_s))
+        return {u"IB"_s, u"btnEinzelnLesen"_s};
+    return {u"status"_s, u"btnStart"_s};
+}
+
+// Only the reset sends anything of its own: its bytes. `when` names the moment in the rows' names. With
+// `conditions`, each action is also given under each of them where it applies (a window-system click
+// only on a button), and each wait gets the other station window's close as an action of its own.
+void addAbortRows(const QList<AbortCase> &cases, const char *when, const QStringList &conditions = {})
 {
     QTest::addColumn<QString>("wait");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("condition");
     QTest::addColumn<QStringList>("after"); // what the station receives from that moment on
+    const auto addRow = [when](const QString &wait, const QString &answer, const QString &action,
+                               const QString &condition) {
+        QTest::addRow("%s: %s %s the answer to %s%s%s", qPrintable(wait), qPrintable(action), when,
+                      qPrintable(answer), condition.isEmpty() ? "" : ", ", qPrintable(condition))
+            << wait << answer << action << condition
+            << (action == u"btnReset"_s ? QStringList{u"X@@"_s} : QStringList{});
+    };
     for (const auto &[wait, answer, actions] : cases) {
-        for (const QString &action : actions)
-            QTest::addRow("%s: %s %s the answer to %s", qPrintable(wait), qPrintable(action), when, qPrintable(answer))
-                << wait << answer << action << (action == u"btnReset"_s ? QStringList{u"X@@"_s} : QStringList{});
+        for (const QString &action : actions) {
+            addRow(wait, answer, action, condition::kPosted);
+            for (const QString &condition : conditions) {
+                if (condition != condition::kWindowSystemClick || action.startsWith(u"btn"_s))
+                    addRow(wait, answer, action, condition);
+            }
+        }
+        // Where a pause comes first, the port is closed before the next command asks for its turn, which
+        // then says so (8012); only a close in the turn itself ends the transfer without a word.
+        const bool pauseFirst = answer == u"CTS"_s || wait.contains(u"the pause before"_s);
+        if (conditions.contains(condition::kOtherWindow) && !pauseFirst)
+            addRow(wait, answer, kOtherWindowCloses, condition::kOtherWindow);
     }
 }
 
@@ -270,9 +314,17 @@ private:
 
     SweepResult sweep(const QString &wait, qint64 clickAtMs, const QString &control, const QString &guest,
                       bool click);
-    QList<CommandStationModel::Command> endWithTheAnswer(const QString &wait, const QString &answer,
-                                                         const QString &action, Moment moment,
-                                                         qint64 *actionAtMs, QByteArray *bytesFromThen);
+    struct AbortRun
+    {
+        qint64 actionAtMs = -1; // -1: the first run had no such answer
+        QList<CommandStationModel::Command> received;
+        QByteArray bytesFromThen;
+        QStringList errors;        // the central error messages
+        QStringList errorsWithout; // the same of the run without the action
+        bool otherStartEnabled = false;
+    };
+    AbortRun endWithTheAnswer(const QString &wait, const QString &answer, const QString &action,
+                              const QString &condition, Moment moment);
     void verifyNothingMoreAfter(Moment moment);
 };
 
@@ -580,30 +632,50 @@ void TestClicksInWaits::everyControlInEveryWait()
 
 // Runs the window's transfer twice: once to learn when the answer named `answer` reaches the line
 // ("XPTRD#2": the answer to the second XPTRD; "CTS": CTS back after the reset), then with `action` ("close",
-// or a control clicked) at that very moment: ahead of the answer in the same pass, or posted then, to be
-// handled after it. Returns what the station received in the second run; `actionAtMs` is that moment (-1
-// when the first run had no such answer), `bytesFromThen` every byte written from then on, whole
-// commands or not (the first half of a split drive command is none yet).
-QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QString &wait, const QString &answer,
-                                                                        const QString &action, Moment moment,
-                                                                        qint64 *actionAtMs, QByteArray *bytesFromThen)
+// the other station window's close, or a control clicked) at that very moment: ahead of the answer in
+// the same pass, or posted then (or, as a window-system click, queued then), to be handled after it.
+// `condition` adds what else is so (the `condition` namespace); both runs have the other station window
+// open when it names one. The result holds what the station received in the second run, that moment,
+// every byte written from then on, whole commands or not (the first half of a split drive command is
+// none yet), and the errors reported.
+TestClicksInWaits::AbortRun TestClicksInWaits::endWithTheAnswer(const QString &wait, const QString &answer,
+                                                                const QString &action, const QString &condition,
+                                                                Moment moment)
 {
-    *actionAtMs = -1;
-    QList<CommandStationModel::Command> received;
+    AbortRun result;
+    const bool withOther = condition == condition::kOtherWindow || condition == condition::kOtherStart;
     for (const bool acting : {false, true}) {
         WindowFixture fixture(WindowFixture::Options{.scriptedDialogs = true});
         StationFixture station;
         CommandStationModel &model = station.station.model();
         SweepWindow run = openSweepWindow(wait, fixture, model);
+        const QString otherStartName = otherStationWindow(wait).second;
+        QPointer<QWidget> other;
+        if (withOther) {
+            other = newStationWindow(otherStationWindow(wait).first);
+            other->setAttribute(Qt::WA_DeleteOnClose);
+            other->show();
+        }
         if (acting) {
-            if (*actionAtMs < 0)
-                return {};
+            if (result.actionAtMs < 0)
+                return result;
             // Scheduled before the transfer's command, this runs ahead of the answer in the pass that
             // brings it.
-            station.clock.scheduleAt(*actionAtMs, [&, moment] {
-                const auto act = [&, action] {
+            station.clock.scheduleAt(result.actionAtMs, [&, moment, otherStartName] {
+                if (condition == condition::kWindowSystemClick) {
+                    queueWindowSystemClick(ctl<QWidget>(run.window, action));
+                    return;
+                }
+                const auto act = [&, action, otherStartName] {
+                    if (condition == condition::kOtherStart) {
+                        auto *start = ctl<QAbstractButton>(other, otherStartName);
+                        result.otherStartEnabled = start->isEnabled();
+                        start->click();
+                    }
                     if (action == u"close"_s)
                         run.window->close();
+                    else if (action == kOtherWindowCloses)
+                        other->close();
                     else
                         work(run.window->findChild<QObject *>(action));
                 };
@@ -616,11 +688,12 @@ QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QS
         run.start();
         QCoreApplication::processEvents();
         if (!acting) {
+            result.errorsWithout = fixture.errors();
             const auto &commands = model.commands();
             if (answer == u"CTS"_s) {
                 for (const CommandStationModel::Command &command : commands) {
                     if (command.name == u"X@@"_s)
-                        *actionAtMs = command.atMs + model.ctsLowAfterResetMs;
+                        result.actionAtMs = command.atMs + model.ctsLowAfterResetMs;
                 }
             } else {
                 // The k-th answer is the k-th answered command's (each comes in one piece here).
@@ -631,20 +704,23 @@ QList<CommandStationModel::Command> TestClicksInWaits::endWithTheAnswer(const QS
                     if (!kAnswered.contains(command.name))
                         continue;
                     if (command.name == name && --left == 0 && k < model.replies().size())
-                        *actionAtMs = model.replies().at(k).atMs;
+                        result.actionAtMs = model.replies().at(k).atMs;
                     ++k;
                 }
             }
         } else {
-            received = model.commands();
+            result.errors = fixture.errors();
+            result.received = model.commands();
             for (const CommandStationModel::Piece &write : station.station.writes()) {
-                if (write.atMs >= *actionAtMs)
-                    *bytesFromThen += write.bytes;
+                if (write.atMs >= result.actionAtMs)
+                    result.bytesFromThen += write.bytes;
             }
         }
+        if (other)
+            other->close();
         run.close();
     }
-    return received;
+    return result;
 }
 
 void TestClicksInWaits::nothingMoreAfterAnAbortWithTheAnswer_data()
@@ -674,12 +750,15 @@ void TestClicksInWaits::nothingMoreAfterAnAbortRightAfterTheAnswer_data()
         {u"IB, a list write"_s, u"XPTWD#3"_s, {u"btnAbbrechen"_s, u"close"_s}},
         {u"MM, the wait for XPT0's answer"_s, u"XPT0"_s, {u"close"_s}},
     };
-    addAbortRows(cases, "right after");
+    addAbortRows(cases, "right after",
+                 {condition::kWindowSystemClick, condition::kOtherWindow, condition::kOtherStart});
 }
 
 // The abort, the reset or the close comes right after the answer, between two commands of the transfer
 // (its next row, the closing "XPT0", the next step of a sequence): it ends the transfer as one given in
-// the wait does.
+// the wait does, also when it is a click the window system brings, and with another station window
+// open, whose start control stays off meanwhile. The other window closed then closes the port: the
+// transfer ends there, as quietly.
 void TestClicksInWaits::nothingMoreAfterAnAbortRightAfterTheAnswer()
 {
     verifyNothingMoreAfter(Moment::RightAfterTheAnswer);
@@ -690,25 +769,26 @@ void TestClicksInWaits::verifyNothingMoreAfter(Moment moment)
     QFETCH(QString, wait);
     QFETCH(QString, answer);
     QFETCH(QString, action);
+    QFETCH(QString, condition);
     QFETCH(QStringList, after);
-    qint64 at = -1;
-    QByteArray bytesFromThen;
-    const QList<CommandStationModel::Command> received =
-        endWithTheAnswer(wait, answer, action, moment, &at, &bytesFromThen);
-    QVERIFY2(at >= 0, "the transfer got no such answer");
+    const AbortRun run = endWithTheAnswer(wait, answer, action, condition, moment);
+    QVERIFY2(run.actionAtMs >= 0, "the transfer got no such answer");
     QStringList names;
     QStringList all;
     QByteArray commandBytes;
-    for (const CommandStationModel::Command &command : received) {
+    for (const CommandStationModel::Command &command : run.received) {
         all << command.name;
-        if (command.atMs >= at) {
+        if (command.atMs >= run.actionAtMs) {
             names << command.name;
             commandBytes += command.bytes;
         }
     }
-    QVERIFY2(names == after, qPrintable(u"from %1 ms: %2 (all: %3)"_s.arg(at).arg(names.join(u' '), all.join(u' '))));
+    QVERIFY2(names == after, qPrintable(u"from %1 ms: %2 (all: %3)"_s.arg(run.actionAtMs).arg(names.join(u' '), all.join(u' '))));
     // Nor the first half of a command that never became whole.
-    QCOMPARE(bytesFromThen.toHex(' '), commandBytes.toHex(' '));
+    QCOMPARE(run.bytesFromThen.toHex(' '), commandBytes.toHex(' '));
+    QVERIFY(!run.otherStartEnabled);
+    // It ends without an error the transfer left alone does not report (no write to a port closed under it).
+    QCOMPARE(run.errors.join(u" | "_s), run.errorsWithout.join(u" | "_s));
 }
 
 QTEST_MAIN(TestClicksInWaits)

@@ -107,6 +107,22 @@ private Q_SLOTS:
         QVERIFY(window.abort);
     }
 
+    // The line takes the input between two commands only for a window's running transfer, whichever of
+    // the open station windows runs it and however many are open beside it.
+    void transferRunsWithTheRunningWindowsFlag()
+    {
+        StationWindow before;
+        StationWindow running;
+        StationWindow after;
+        QList<bool> during;
+        QVERIFY(running.gate.run([&] {
+            during = {TransferGate::transferRunsWith(&running.abort), TransferGate::transferRunsWith(&before.abort),
+                      TransferGate::transferRunsWith(&after.abort), TransferGate::transferRunsWith(nullptr)};
+        }));
+        QCOMPARE(during, (QList<bool>{true, false, false, false}));
+        QVERIFY(!TransferGate::transferRunsWith(&running.abort));
+    }
+
     void failedTransferFreesTheGate()
     {
         StationWindow window;

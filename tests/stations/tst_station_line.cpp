@@ -6,9 +6,14 @@
 #include "stations/station_commands.h"
 #include "stations/station_line.h"
 #include "kit/transfer_gate.h"
+#include "platform/error.h"
 #include "support/station_fixture.h"
+#include "support/window_system_click.h"
 
+#include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -536,56 +541,110 @@ void TestStationLine::openInsideAndOutsideAWait()
 void TestStationLine::clickBetweenTwoCommands_data()
 {
     QTest::addColumn<bool>("inTransfer"); // the command is one of a window's transfer (TransferGate::run)
+    QTest::addColumn<bool>("otherWindow"); // a second station window is open beside, its start control held
     QTest::addColumn<QString>("click");
     QTest::addColumn<QStringList>("sent"); // what goes out, the event loop's turn after the command included
-    QTest::newRow("abort in a transfer") << true << u"abort"_s << QStringList{};
-    QTest::newRow("power off in a transfer") << true << u"power off"_s << QStringList{u"PowerOff"_s, u"XPT0"_s};
-    QTest::newRow("power off, no transfer running") << false << u"power off"_s
-                                                    << QStringList{u"XPT0"_s, u"PowerOff"_s};
+    QTest::newRow("abort in a transfer") << true << false << u"abort"_s << QStringList{};
+    QTest::newRow("abort in a transfer, another station window open") << true << true << u"abort"_s << QStringList{};
+    // Clicked on the window's abort button as the window system brings a click: user input, not a posted call.
+    QTest::newRow("abort button clicked in a transfer") << true << false << u"abort button"_s << QStringList{};
+    QTest::newRow("power off in a transfer") << true << false << u"power off"_s << QStringList{u"PowerOff"_s, u"XPT0"_s};
+    QTest::newRow("power off, no transfer running")
+        << false << false << u"power off"_s << QStringList{u"XPT0"_s, u"PowerOff"_s};
+    // The other window's start control is off while the check runs: its transfer would put its command
+    // ahead of the waiting one, or between that one and its reply.
+    QTest::newRow("another window's start in a transfer") << true << true << u"other start"_s << QStringList{u"XPT0"_s};
+    // The other window goes and closes the port: the transfer ends there, without a write to a closed port.
+    QTest::newRow("the port closed in a transfer") << true << true << u"port closed"_s << QStringList{};
 }
 
 // A click the user gave after the transfer's last reply still waits in the event queue when the next
 // command asks for its turn, no wait of the line having run since. Inside a transfer it is taken before
 // that command: an abort ends the transfer there (and the next transfer starts without it), a power byte
-// goes first, as it was clicked first. A command outside any transfer (a click's own command) leaves a
-// click that came after it for after itself.
+// goes first, as it was clicked first, another window's start control is held as in a wait, and a port
+// closed meanwhile ends the transfer quietly. A command outside any transfer (a click's own command)
+// leaves a click that came after it for after itself.
 void TestStationLine::clickBetweenTwoCommands()
 {
     QFETCH(bool, inTransfer);
+    QFETCH(bool, otherWindow);
     QFETCH(QString, click);
     QFETCH(QStringList, sent);
     StationFixture f;
     QWidget window;
     bool abort = false;
     TransferGate gate(window, abort);
+    auto *abortButton = new QPushButton(u"abbrechen"_s, &window);
+    QObject::connect(abortButton, &QPushButton::clicked, &window, [&abort] { abort = true; });
+    window.show();
+    // Another station window with a start control whose transfer sends "XPT1".
+    std::optional<QWidget> other;
+    std::optional<TransferGate> otherGate;
+    bool otherAbort = false;
+    bool otherRan = false;
+    QPushButton *otherStart = nullptr;
+    if (otherWindow) {
+        other.emplace();
+        otherGate.emplace(*other, otherAbort);
+        otherStart = new QPushButton(&*other);
+        otherGate->holdWhileBusy(otherStart);
+        QObject::connect(otherStart, &QPushButton::clicked, &*other, [&] {
+            otherGate->run([&] {
+                otherRan = true;
+                static_cast<void>(StationLine(&otherAbort).send(StationCommand::kProgrammingModeOn));
+            });
+        });
+        other->show();
+    }
     const StationLine line(&abort);
     line.open(kDefault);
     QVERIFY(line.send(StationCommand::kProgrammingModeOn));
     QCOMPARE(line.waitFor("]", std::nullopt).end, ReplyEnd::Complete);
     f.station.model().clearLogs();
+    bool otherStartEnabled = false;
+    QString error;
     const auto nextCommand = [&] {
-        QMetaObject::invokeMethod(
-            &window,
-            [&] {
-                if (click == u"abort"_s)
-                    abort = true;
-                else
-                    QVERIFY(StationLine().write(QByteArray(1, StationCommand::kPowerOff)));
-            },
-            Qt::QueuedConnection);
-        static_cast<void>(line.send(StationCommand::kProgrammingModeOff));
+        if (click == u"abort button"_s) {
+            queueWindowSystemClick(abortButton);
+        } else {
+            QMetaObject::invokeMethod(
+                &window,
+                [&] {
+                    if (click == u"abort"_s) {
+                        abort = true;
+                    } else if (click == u"other start"_s) {
+                        otherStartEnabled = otherStart->isEnabled();
+                        otherStart->click();
+                    } else if (click == u"port closed"_s) {
+                        StationLine().close();
+                    } else {
+                        QVERIFY(StationLine().write(QByteArray(1, StationCommand::kPowerOff)));
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        try {
+            static_cast<void>(line.send(StationCommand::kProgrammingModeOff));
+        } catch (const AppError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
     };
     if (inTransfer)
         QVERIFY(gate.run(nextCommand));
     else
         nextCommand();
     QCoreApplication::processEvents();
+    QCOMPARE(error, QString());
     QStringList names;
     for (const CommandStationModel::Command &command : f.station.model().commands())
         names << command.name;
     QCOMPARE(names, sent);
     QCOMPARE(queuedCommands(), 0);
-    if (inTransfer && click == u"abort"_s) {
+    QVERIFY(!otherStartEnabled);
+    QVERIFY(!otherRan);
+    if (otherStart)
+        QVERIFY(otherStart->isEnabled());
+    if (inTransfer && abort) {
         QVERIFY(gate.run([&] { QVERIFY(line.send(StationCommand::kProgrammingModeOff)); }));
         QCOMPARE(f.station.model().commands().size(), 1);
     }
