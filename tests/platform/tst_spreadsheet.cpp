@@ -452,8 +452,8 @@ private slots:
         QTest::newRow("style sheet in UTF-16")
             << u"xl/styles.xml"_s << QByteArray("styleSheet") << QByteArray("UTF-16BE") << true
             << QByteArray("UTF-16") << QByteArray("\xFE\xFF\0<\0?", 6) << u"UTF-16"_s;
-        QTest::newRow("sheet in windows-1252")
-            << sheet << QByteArray("worksheet") << QByteArray("windows-1252") << false << QByteArray("windows-1252")
+        QTest::newRow("sheet in ISO-8859-1")
+            << sheet << QByteArray("worksheet") << QByteArray("ISO-8859-1") << false << QByteArray("ISO-8859-1")
             << QByteArray("<?xml") << u"UTF-8"_s;
         QTest::newRow("sheet in UTF-8 labelled UTF-16")
             << sheet << QByteArray("worksheet") << QByteArray("UTF-8") << false << QByteArray("UTF-16")
