@@ -8,9 +8,15 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QXmlStreamReader>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <pugixml.hpp>
 
@@ -104,19 +110,52 @@ QString attr(const pugi::xml_node &node, const char *name)
     return QString::fromUtf8(node.attribute(name).value());
 }
 
-// The relationship id of a <sheet>: the attribute "id" in the relationships namespace, whatever its prefix.
-QString relationshipId(const pugi::xml_node &sheet)
+// Namespace prefixes declared in a scope: whether each is bound to the relationships namespace.
+using RelationshipPrefixes = QHash<QByteArray, bool>;
+
+// Adds the prefixes `node` declares that the scope does not know yet, so that walked from the inside
+// out, the innermost declaration of a prefix holds.
+void declarePrefixes(RelationshipPrefixes &scope, const pugi::xml_node &node)
 {
+    for (pugi::xml_attribute a : node.attributes()) {
+        const char *name = a.name();
+        if (std::strncmp(name, "xmlns:", 6) != 0)
+            continue;
+        const QByteArray prefix(name + 6);
+        if (!scope.contains(prefix))
+            scope.insert(prefix, std::strcmp(a.value(), kRelationshipsNs) == 0);
+    }
+}
+
+// The prefixes in force inside `node`, each declaration looked at once.
+RelationshipPrefixes prefixesInside(const pugi::xml_node &node)
+{
+    RelationshipPrefixes scope;
+    for (pugi::xml_node n = node; n; n = n.parent())
+        declarePrefixes(scope, n);
+    return scope;
+}
+
+// The relationship id of a <sheet>: the attribute "id" in the relationships namespace, whatever its
+// prefix. `outer` holds the prefixes in force around the sheet; a template may carry any number of
+// sheets and attributes, so each attribute is looked at once and no declaration is searched for again.
+QString relationshipId(const pugi::xml_node &sheet, const RelationshipPrefixes &outer)
+{
+    RelationshipPrefixes own;
+    declarePrefixes(own, sheet);
     for (pugi::xml_attribute a : sheet.attributes()) {
-        const QByteArray name(a.name());
+        const QByteArrayView name(a.name());
         if (!name.endsWith(":id"))
             continue;
-        const QByteArray prefix = name.left(name.size() - 3);
-        for (pugi::xml_node n = sheet; n; n = n.parent()) {
-            const pugi::xml_attribute ns = n.attribute(("xmlns:" + prefix).constData());
-            if (ns)
-                return QByteArray(ns.value()) == kRelationshipsNs ? QString::fromUtf8(a.value()) : QString();
+        const QByteArray prefix = name.chopped(3).toByteArray();
+        auto bound = own.constFind(prefix);
+        if (bound == own.cend()) {
+            bound = outer.constFind(prefix);
+            if (bound == outer.cend())
+                continue;
         }
+        if (*bound)
+            return QString::fromUtf8(a.value());
     }
     return {};
 }
@@ -139,23 +178,97 @@ QByteArray serialise(const pugi::xml_document &doc)
     return writer.bytes;
 }
 
-// A changed part keeps what stood around its root element in the original (the declaration as it
-// was written, line breaks, comments); only the root element is written anew.
-QByteArray reserialise(const QByteArray &original, const pugi::xml_document &doc)
+// A part that is written back, as it was parsed: its text in UTF-8, where its root element stands in
+// it, and how the original was encoded. Only the root element is written anew; what stands around it
+// (the declaration as it was written, line breaks, comments, processing instructions, a document type)
+// goes back byte for byte, in the encoding it came in.
+struct PartText
 {
-    qsizetype start = -1;
-    for (qsizetype i = original.indexOf('<'); i >= 0; i = original.indexOf('<', i + 1)) {
-        if (i + 1 < original.size() && original[i + 1] != '?' && original[i + 1] != '!') {
-            start = i;
-            break;
-        }
+    QByteArray text;
+    qsizetype rootBegin = 0;
+    qsizetype rootEnd = 0;
+    // The form the part goes back in: the Unicode form it came in, UTF-8 for any other encoding.
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    bool byteOrderMark = false;
+};
+
+// Where the encoding name of a declaration at the start of `text` stands (the text in an encoding
+// that writes ASCII as ASCII, after a UTF-8 byte-order mark if any); `at` is -1 without one.
+struct Span
+{
+    qsizetype at = -1;
+    qsizetype size = 0;
+};
+
+Span declaredEncoding(const QByteArray &text)
+{
+    const qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (text.mid(start, 5) != "<?xml")
+        return {};
+    const qsizetype end = text.indexOf("?>", start);
+    if (end < 0)
+        return {};
+    // A declaration is ASCII throughout; read as Latin-1, every character keeps its byte's position.
+    static const QRegularExpression name(uR"(^<\?xml\s(?:[\s\S]*\s)?encoding\s*=\s*(["'])([^"']*)\1)"_qs);
+    const QRegularExpressionMatch match = name.match(QString::fromLatin1(text.mid(start, end - start)));
+    if (!match.hasMatch())
+        return {};
+    return {start + match.capturedStart(2), match.capturedLength(2)};
+}
+
+// The names of Unicode's forms; such a name on bytes that show no Unicode form wider than UTF-8 is
+// read as UTF-8, as office programs read it.
+bool isUnicodeName(const QByteArray &name)
+{
+    const QByteArray upper = name.toUpper();
+    return upper.startsWith("UTF") || upper.startsWith("UCS") || upper.startsWith("ISO-10646");
+}
+
+// Whether a declaration's encoding name names the form a part is written in.
+bool namesEncoding(const QByteArray &name, QStringConverter::Encoding encoding)
+{
+    const QByteArray upper = name.toUpper();
+    switch (encoding) {
+    case QStringConverter::Utf16LE: return upper == "UTF-16" || upper == "UTF-16LE";
+    case QStringConverter::Utf16BE: return upper == "UTF-16" || upper == "UTF-16BE";
+    case QStringConverter::Utf32LE: return upper == "UTF-32" || upper == "UTF-32LE";
+    case QStringConverter::Utf32BE: return upper == "UTF-32" || upper == "UTF-32BE";
+    default: return upper == "UTF-8" || upper == "UTF8";
     }
-    const qsizetype end = original.lastIndexOf('>');
-    if (start < 0 || end < start)
-        return serialise(doc);
+}
+
+QByteArray encodingName(QStringConverter::Encoding encoding, bool byteOrderMark)
+{
+    switch (encoding) {
+    case QStringConverter::Utf16LE: return byteOrderMark ? "UTF-16" : "UTF-16LE";
+    case QStringConverter::Utf16BE: return byteOrderMark ? "UTF-16" : "UTF-16BE";
+    case QStringConverter::Utf32LE: return byteOrderMark ? "UTF-32" : "UTF-32LE";
+    case QStringConverter::Utf32BE: return byteOrderMark ? "UTF-32" : "UTF-32BE";
+    default: return "UTF-8";
+    }
+}
+
+// The part with its root element written anew, in UTF-8. A declaration that names another encoding
+// than the one the part goes back in is made to name that one, so that the part says truly what it is.
+QByteArray reserialise(const PartText &part, const pugi::xml_document &doc)
+{
     ByteWriter writer;
     doc.document_element().print(writer, "", kWriteFormat, pugi::encoding_utf8);
-    return original.left(start) + writer.bytes + original.mid(end + 1);
+    QByteArray prolog = part.text.left(part.rootBegin);
+    const Span declared = declaredEncoding(prolog);
+    if (declared.at >= 0 && !namesEncoding(prolog.mid(declared.at, declared.size), part.encoding))
+        prolog.replace(declared.at, declared.size, encodingName(part.encoding, part.byteOrderMark));
+    return prolog + writer.bytes + part.text.mid(part.rootEnd);
+}
+
+// The reserialised part (UTF-8) in the form it goes back in.
+QByteArray encoded(const PartText &part, const QByteArray &utf8)
+{
+    if (part.encoding == QStringConverter::Utf8)
+        return utf8;
+    QStringEncoder encoder(part.encoding,
+                           part.byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder(QString::fromUtf8(utf8));
 }
 
 // The folder of a part ("xl/" for "xl/workbook.xml") and the relations part that belongs to it.
@@ -257,7 +370,7 @@ struct SpreadsheetWorkbook::Impl
     // The sheet being filled.
     int current = -1;
     pugi::xml_document sheetDoc;
-    QByteArray sheetOriginal;
+    PartText sheetText;
     QByteArray prefix;
     QByteArray rows;
     qint64 rowCount = 0;
@@ -268,7 +381,7 @@ struct SpreadsheetWorkbook::Impl
     bool stylesChanged = false;
     bool stylesCreated = false;
     pugi::xml_document stylesDoc;
-    QByteArray stylesOriginal;
+    PartText stylesText;
     std::map<int, int> dateStyle; // number format -> cell style index
 
     [[noreturn]] void notAWorkbook(const QString &why) const
@@ -277,20 +390,135 @@ struct SpreadsheetWorkbook::Impl
                        QStringLiteral("Die Datei <%1> ist keine lesbare Arbeitsmappe (%2).").arg(path, why));
     }
 
-    QByteArray load(pugi::xml_document &doc, const ZipArchive &zip, const QString &part,
-                    unsigned options = kRewriteOptions) const
+    QByteArray read(const ZipArchive &zip, const QString &part) const
     {
         if (!zip.contains(part))
             notAWorkbook(QStringLiteral("Teil %1 fehlt").arg(part));
-        const QByteArray bytes = zip.read(part);
-        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), options))
-            notAWorkbook(QStringLiteral("Teil %1 ist kein XML").arg(part));
-        return bytes;
+        return zip.read(part);
     }
+
+    [[noreturn]] void notXml(const QString &part) const
+    {
+        notAWorkbook(QStringLiteral("Teil %1 ist kein XML").arg(part));
+    }
+
+    // A part only looked into.
+    void load(pugi::xml_document &doc, const ZipArchive &zip, const QString &part) const
+    {
+        const QByteArray bytes = read(zip, part);
+        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), kReadOptions))
+            notXml(part);
+    }
+
+    PartText decode(const QString &part, const QByteArray &bytes) const;
+    PartText loadForRewrite(pugi::xml_document &doc, const ZipArchive &zip, const QString &part) const;
 
     int styleFor(int numberFormat);
     void loadStyles();
 };
+
+// The part's text in UTF-8 and the form it came in, found as an XML reader finds it: a byte-order mark
+// or the width of the first "<" show a Unicode form; else the declaration names the encoding, UTF-8
+// without one.
+PartText SpreadsheetWorkbook::Impl::decode(const QString &part, const QByteArray &bytes) const
+{
+    static const struct
+    {
+        QByteArrayView start;
+        QStringConverter::Encoding encoding;
+        bool byteOrderMark;
+    } forms[] = {
+        {QByteArrayView("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE, true},
+        {QByteArrayView("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE, true},
+        {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE, true},
+        {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE, true},
+        {QByteArrayView("\x00\x00\x00<", 4), QStringConverter::Utf32BE, false},
+        {QByteArrayView("<\x00\x00\x00", 4), QStringConverter::Utf32LE, false},
+        {QByteArrayView("\x00<", 2), QStringConverter::Utf16BE, false},
+        {QByteArrayView("<\x00", 2), QStringConverter::Utf16LE, false},
+    };
+    PartText result;
+    for (const auto &form : forms) {
+        if (!QByteArrayView(bytes).startsWith(form.start))
+            continue;
+        result.encoding = form.encoding;
+        result.byteOrderMark = form.byteOrderMark;
+        QStringDecoder decoder(form.encoding, QStringConverter::Flag::Stateless);
+        const QString text = decoder(QByteArrayView(bytes).sliced(form.byteOrderMark ? form.start.size() : 0));
+        if (decoder.hasError())
+            notXml(part);
+        result.text = text.toUtf8();
+        return result;
+    }
+    const Span declared = declaredEncoding(bytes);
+    const QByteArray name = declared.at < 0 ? QByteArray() : bytes.mid(declared.at, declared.size);
+    if (bytes.startsWith("\xEF\xBB\xBF") || name.isEmpty() || isUnicodeName(name)) {
+        result.text = bytes;
+        return result;
+    }
+    // Another encoding is read as it is named and written back as UTF-8: the rows may hold characters
+    // it has no room for.
+    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        notAWorkbook(QStringLiteral("Teil %1 in unbekannter Zeichenkodierung %2").arg(part, QString::fromLatin1(name)));
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        notXml(part);
+    result.text = text.toUtf8();
+    return result;
+}
+
+// Reads a part that is written back and finds where its root element stands. What stands around the
+// root goes back as it was, so it must be what XML allows there - a declaration first, comments,
+// processing instructions, one document type before the root, white space - or the part is refused
+// now, before anything is written.
+PartText SpreadsheetWorkbook::Impl::loadForRewrite(pugi::xml_document &doc, const ZipArchive &zip,
+                                                  const QString &part) const
+{
+    PartText result = decode(part, read(zip, part));
+    const QByteArray &text = result.text;
+    if (!doc.load_buffer(text.constData(), size_t(text.size()), kRewriteOptions, pugi::encoding_utf8))
+        notXml(part);
+    // pugixml reads past text beside the root and a second root; the surroundings are checked below.
+    const pugi::xml_node root = doc.document_element();
+    bool pastRoot = false;
+    for (pugi::xml_node child : doc.children()) {
+        switch (child.type()) {
+        case pugi::node_element:
+            if (child != root)
+                notXml(part);
+            pastRoot = true;
+            break;
+        case pugi::node_doctype:
+            if (pastRoot)
+                notXml(part);
+            break;
+        case pugi::node_declaration: case pugi::node_comment: case pugi::node_pi: break;
+        default: notXml(part);
+        }
+    }
+    // The root's name follows its "<"; the root ends at the last ">" before what follows it, as nothing
+    // but white space stands between them in XML.
+    const ptrdiff_t name = root.offset_debug();
+    const pugi::xml_node next = root.next_sibling();
+    const ptrdiff_t following = next ? next.offset_debug() : ptrdiff_t(text.size());
+    if (name < 1 || following < name)
+        notXml(part);
+    result.rootBegin = qsizetype(name) - 1;
+    result.rootEnd = text.lastIndexOf('>', qsizetype(following) - 1) + 1;
+    if (result.rootEnd <= result.rootBegin)
+        notXml(part);
+    // The surroundings with an empty root in its place, read by Qt's own reader, which takes XML
+    // strictly where pugixml is lenient (a "--" in a comment, text beside the root).
+    const qsizetype markSize = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    QXmlStreamReader surroundings(QString::fromUtf8(QByteArrayView(text).sliced(markSize, result.rootBegin - markSize))
+                                  + u"<r/>"_qs + QString::fromUtf8(QByteArrayView(text).sliced(result.rootEnd)));
+    while (!surroundings.atEnd())
+        surroundings.readNext();
+    if (surroundings.hasError())
+        notXml(part);
+    return result;
+}
 
 SpreadsheetWorkbook::SpreadsheetWorkbook(const QString &path) : m(std::make_unique<Impl>())
 {
@@ -305,7 +533,7 @@ SpreadsheetWorkbook::SpreadsheetWorkbook(const QString &path) : m(std::make_uniq
         m->notAWorkbook(QStringLiteral("Teil [Content_Types].xml fehlt"));
 
     pugi::xml_document rootRels;
-    m->load(rootRels, *zip, u"_rels/.rels"_qs, kReadOptions);
+    m->load(rootRels, *zip, u"_rels/.rels"_qs);
     for (pugi::xml_node rel : childNamed(rootRels, u"Relationships"_qs).children())
         if (localName(rel) == u"Relationship" && QByteArray(rel.attribute("Type").value()) == kRelOfficeDocument)
             m->workbookPart = resolveTarget(QString(), attr(rel, "Target"));
@@ -313,13 +541,13 @@ SpreadsheetWorkbook::SpreadsheetWorkbook(const QString &path) : m(std::make_uniq
         m->notAWorkbook(QStringLiteral("kein Hauptdokument"));
 
     pugi::xml_document workbook;
-    m->load(workbook, *zip, m->workbookPart, kReadOptions);
+    m->load(workbook, *zip, m->workbookPart);
     const pugi::xml_node workbookRoot = workbook.document_element();
     if (localName(workbookRoot) != u"workbook")
         m->notAWorkbook(QStringLiteral("keine Arbeitsmappe"));
 
     pugi::xml_document rels;
-    m->load(rels, *zip, relsOf(m->workbookPart), kReadOptions);
+    m->load(rels, *zip, relsOf(m->workbookPart));
     std::map<QString, QString> targets;
     const QString folder = folderOf(m->workbookPart);
     for (pugi::xml_node rel : childNamed(rels, u"Relationships"_qs).children()) {
@@ -333,10 +561,12 @@ SpreadsheetWorkbook::SpreadsheetWorkbook(const QString &path) : m(std::make_uniq
         else if (type == kRelCalcChain)
             m->calcChainPart = target;
     }
-    for (pugi::xml_node sheet : childNamed(workbookRoot, u"sheets"_qs).children()) {
+    const pugi::xml_node sheets = childNamed(workbookRoot, u"sheets"_qs);
+    const RelationshipPrefixes prefixes = prefixesInside(sheets);
+    for (pugi::xml_node sheet : sheets.children()) {
         if (localName(sheet) != u"sheet")
             continue;
-        const auto target = targets.find(relationshipId(sheet));
+        const auto target = targets.find(relationshipId(sheet, prefixes));
         if (target != targets.end())
             m->sheets.append({attr(sheet, "name"), target->second});
     }
@@ -372,7 +602,7 @@ void SpreadsheetWorkbook::beginSheet(const QString &name)
     if (index < 0)
         throw AppError(NotAWorkbook, QStringLiteral("Die Tabelle <%1> wurde nicht gefunden.").arg(name));
     ZipArchive zip(m->path, ZipArchive::Mode::Read);
-    m->sheetOriginal = m->load(m->sheetDoc, zip, m->sheets[index].part);
+    m->sheetText = m->loadForRewrite(m->sheetDoc, zip, m->sheets[index].part);
     pugi::xml_node root = m->sheetDoc.document_element();
     if (localName(root) != u"worksheet")
         m->notAWorkbook(QStringLiteral("%1 ist kein Tabellenblatt").arg(name));
@@ -413,7 +643,7 @@ void SpreadsheetWorkbook::Impl::loadStyles()
         return;
     }
     ZipArchive zip(path, ZipArchive::Mode::Read);
-    stylesOriginal = load(stylesDoc, zip, stylesPart);
+    stylesText = loadForRewrite(stylesDoc, zip, stylesPart);
 }
 
 int SpreadsheetWorkbook::Impl::styleFor(int numberFormat)
@@ -552,10 +782,11 @@ void SpreadsheetWorkbook::save()
         dimension.attribute("ref") ? dimension.attribute("ref").set_value((QStringLiteral("A1") + last).toUtf8().constData())
                                    : dimension.append_attribute("ref").set_value((QStringLiteral("A1") + last).toUtf8().constData());
     }
-    QByteArray sheet = reserialise(m->sheetOriginal, m->sheetDoc);
+    QByteArray sheet = reserialise(m->sheetText, m->sheetDoc);
     if (sheet.count(kRowsMarkerText) != 1)
         throw failed(QStringLiteral("Tabellenblatt nicht zusammensetzbar"));
     sheet.replace(kRowsMarkerText, m->rows);
+    sheet = encoded(m->sheetText, sheet);
 
     // Written into a file beside the workbook, which replaces it only when complete. A link is written
     // through to the workbook it stands for and stays a link. The archive is rebuilt in memory: rebuilt
@@ -576,15 +807,17 @@ void SpreadsheetWorkbook::save()
         zip.write(m->sheets[m->current].part, sheet);
         const bool dropCalcChain = !m->calcChainPart.isEmpty();
         if (m->stylesChanged || m->stylesCreated)
-            zip.write(m->stylesPart, m->stylesCreated ? serialise(m->stylesDoc) : reserialise(m->stylesOriginal, m->stylesDoc));
+            zip.write(m->stylesPart, m->stylesCreated
+                                         ? serialise(m->stylesDoc)
+                                         : encoded(m->stylesText, reserialise(m->stylesText, m->stylesDoc)));
         if (dropCalcChain || m->stylesCreated) {
             // The formula cells that the chain listed may be gone; Excel rebuilds it when it is missing.
             pugi::xml_document types;
-            const QByteArray typesOriginal = m->load(types, zip, u"[Content_Types].xml"_qs);
+            const PartText typesText = m->loadForRewrite(types, zip, u"[Content_Types].xml"_qs);
             pugi::xml_node typesRoot = types.document_element();
             pugi::xml_document rels;
             const QString relsPart = relsOf(m->workbookPart);
-            const QByteArray relsOriginal = m->load(rels, zip, relsPart);
+            const PartText relsText = m->loadForRewrite(rels, zip, relsPart);
             pugi::xml_node relsRoot = rels.document_element();
             if (dropCalcChain) {
                 zip.remove(m->calcChainPart);
@@ -612,8 +845,8 @@ void SpreadsheetWorkbook::save()
                 r.append_attribute("Target") =
                     m->stylesPart.mid(folderOf(m->workbookPart).size()).toUtf8().constData();
             }
-            zip.write(u"[Content_Types].xml"_qs, reserialise(typesOriginal, types));
-            zip.write(relsPart, reserialise(relsOriginal, rels));
+            zip.write(u"[Content_Types].xml"_qs, encoded(typesText, reserialise(typesText, types)));
+            zip.write(relsPart, encoded(relsText, reserialise(relsText, rels)));
         }
         zip.commit();
         rebuilt = zip.bytes();

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -248,6 +249,55 @@ private slots:
         QCOMPARE(boxes.messages().at(0).title, kTitle);
         QCOMPARE(fileBytes(templatePath()), before);
         QVERIFY(ExportRecordset->isOpen());
+    }
+
+    // What stands around the root of a part the export writes back: a comment holding a "<" before the
+    // content types (rewritten, as the template has a calculation chain) goes back as it stood without
+    // a word; text beside that root is no XML, and the export says so and leaves the workbook as it was.
+    void templatePartAroundItsRoot_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("comment holding <") << QByteArray("<!-- Vorlage für <Lokomotiven> -->") << false;
+        QTest::newRow("text") << QByteArray("Vorlage") << true;
+    }
+    void templatePartAroundItsRoot()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, refused);
+        ScriptedDialogs boxes;
+        auto parts = templateParts();
+        QByteArray &types = parts[u"[Content_Types].xml"_s];
+        types.insert(types.indexOf("<Types"), before);
+        const QByteArray prolog = types.left(types.indexOf("<Types"));
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        const QByteArray original = fileBytes(templatePath());
+        addRows(2);
+        exportQuery(u"SELECT * FROM Lokomotiven"_s);
+        if (refused) {
+            QCOMPARE(boxes.messages().size(), 1);
+            QCOMPARE(boxes.messages().at(0).title, kCentralErrorCaption);
+            QVERIFY2(boxes.messages().at(0).text.contains(u"(Teil [Content_Types].xml ist kein XML)"_s),
+                     qPrintable(boxes.messages().at(0).text));
+            QCOMPARE(fileBytes(templatePath()), original);
+        } else {
+            QVERIFY(boxes.messages().isEmpty());
+            const auto saved = readArchive(templatePath());
+            const QByteArray written = saved.at(u"[Content_Types].xml"_s);
+            QVERIFY(written.startsWith(prolog + "<Types"));
+            QVERIFY(!written.contains("calcChain"));
+            QXmlStreamReader xml(written);
+            while (!xml.atEnd())
+                xml.readNext();
+            QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+            // Read with Qt's reader: xlsx2csv takes the comment for the content types' root.
+            const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
+            QCOMPARE(cells.at(u"B1"_s).value, u"Baureihe"_s);
+            QCOMPARE(cells.at(u"B3"_s).value, u"BR 00002"_s);
+        }
+        QCOMPARE(QDir(m_dir->path()).entryList({u"*.xls*"_s, u".*xls*"_s}, QDir::Files | QDir::Hidden),
+                 QStringList{u"Trassenhof.xls"_s});
     }
 
     // A template that is not a workbook is reported and keeps every byte.

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -64,6 +66,25 @@ void exportPurchaseDate(const QString &path)
     book.appendRow({u"Kaufdatum"_s});
     book.appendRow({QDate(2001, 2, 3)});
     book.save();
+}
+
+// Reads a part with Qt's own XML reader, which takes the encoding from the part's byte-order mark or
+// declaration: the error, empty for a part that is XML throughout.
+QString xmlError(const QByteArray &part)
+{
+    QXmlStreamReader xml(part);
+    while (!xml.atEnd())
+        xml.readNext();
+    return xml.hasError() ? xml.errorString() : QString();
+}
+
+// The encoding a part's declaration names, as Qt's reader reads it.
+QString declaredEncoding(const QByteArray &part)
+{
+    QXmlStreamReader xml(part);
+    while (!xml.atEnd() && !xml.isStartDocument())
+        xml.readNext();
+    return xml.documentEncoding().toString();
 }
 
 QString firstCell(const QString &path)
@@ -336,6 +357,233 @@ private slots:
         QCOMPARE(saved.at(part).contains("<x>t</x>"), kept);
         QVERIFY(!saved.at(u"[Content_Types].xml"_s).contains("calcChain"));
         QVERIFY(!saved.at(u"xl/_rels/workbook.xml.rels"_s).contains("calcChain"));
+    }
+
+    // What stands around the root element of a part the export writes back - comments and processing
+    // instructions that hold a "<", a document type, a comment after the root - goes back as it stood,
+    // and every part of the saved workbook reads as XML, the filled sheet with its rows.
+    void keepsWhatStandsAroundTheRoots_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QByteArray>("root"); // the name of the part's root element
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QString sheet = u"xl/worksheets/sheet2.xml"_s;
+        const QString types = u"[Content_Types].xml"_s;
+        const QString styles = u"xl/styles.xml"_s;
+        QTest::newRow("sheet: comment holding <")
+            << sheet << QByteArray("worksheet") << QByteArray("<!-- Vorlage für <Lokomotiven> -->") << QByteArray();
+        QTest::newRow("sheet: processing instruction holding <")
+            << sheet << QByteArray("worksheet") << QByteArray("<?vorlage a<b?>\r\n") << QByteArray();
+        QTest::newRow("sheet: document type holding <")
+            << sheet << QByteArray("worksheet") << QByteArray("<!DOCTYPE worksheet [<!ENTITY lok \"<Lok/>\">]>")
+            << QByteArray();
+        QTest::newRow("sheet: comment after the root")
+            << sheet << QByteArray("worksheet") << QByteArray() << QByteArray("\r\n<!-- Ende <Lokomotiven> -->\r\n");
+        QTest::newRow("content types: comment holding <")
+            << types << QByteArray("Types") << QByteArray("<!-- Vorlage für <Lokomotiven> -->") << QByteArray();
+        QTest::newRow("content types: processing instructions holding < around the root")
+            << types << QByteArray("Types") << QByteArray("<?vorlage a<b?>") << QByteArray("<?ende x<y?>");
+        QTest::newRow("style sheet: comments holding < around the root")
+            << styles << QByteArray("styleSheet") << QByteArray("<!-- <Formate> -->") << QByteArray("<!-- Ende -->");
+        QTest::newRow("style sheet: processing instruction holding <")
+            << styles << QByteArray("styleSheet") << QByteArray("<?vorlage a<b?>") << QByteArray();
+    }
+    void keepsWhatStandsAroundTheRoots()
+    {
+        QFETCH(QString, part);
+        QFETCH(QByteArray, root);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        auto parts = templateParts();
+        QByteArray &bytes = parts[part];
+        QVERIFY(bytes.contains("<" + root));
+        bytes.insert(bytes.indexOf("<" + root), before);
+        bytes.append(after);
+        const QByteArray prolog = bytes.left(bytes.indexOf("<" + root));
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+
+        exportPurchaseDate(templatePath());
+        const auto saved = readArchive(templatePath());
+        for (const auto &[name, content] : saved)
+            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
+        QVERIFY(saved.at(part).startsWith(prolog + "<" + root));
+        QVERIFY(saved.at(part).endsWith("</" + root + ">" + after));
+        const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
+        QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
+        QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
+        QCOMPARE(cellFormats(saved.at(u"xl/styles.xml"_s)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
+        QVERIFY(!saved.count(u"xl/calcChain.xml"_s));
+        QVERIFY(!saved.at(u"[Content_Types].xml"_s).contains("calcChain"));
+        // The independent reader takes the first node of the content types and the style sheet for
+        // their root, and so cannot read these templates at all.
+        if (part == u"xl/worksheets/sheet2.xml"_s)
+            QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s),
+                     (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
+    }
+
+    // A part in another encoding than UTF-8 goes back in an encoding its declaration names truly:
+    // a Unicode form as it came, byte-order mark and all; any other as UTF-8, its declaration saying so,
+    // since the rows may hold characters that encoding lacks. What stands around the root (here a
+    // comment with an umlaut after it) keeps its characters.
+    void writesPartsBackInATrulyNamedEncoding_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QByteArray>("root");
+        QTest::addColumn<QByteArray>("encoding"); // how the template's part is encoded
+        QTest::addColumn<bool>("byteOrderMark");
+        QTest::addColumn<QByteArray>("declared"); // what its declaration names
+        QTest::addColumn<QByteArray>("start");    // the first bytes of the part written back
+        QTest::addColumn<QString>("declaredAfter");
+        const QString sheet = u"xl/worksheets/sheet2.xml"_s;
+        QTest::newRow("sheet in UTF-16, little-endian")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << true << QByteArray("UTF-16")
+            << QByteArray("\xFF\xFE<\0?\0", 6) << u"UTF-16"_s;
+        QTest::newRow("sheet in UTF-16, big-endian")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16BE") << true << QByteArray("UTF-16")
+            << QByteArray("\xFE\xFF\0<\0?", 6) << u"UTF-16"_s;
+        QTest::newRow("sheet in UTF-16LE without a byte-order mark")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << false << QByteArray("UTF-16LE")
+            << QByteArray("<\0?\0x\0", 6) << u"UTF-16LE"_s;
+        QTest::newRow("content types in UTF-16")
+            << u"[Content_Types].xml"_s << QByteArray("Types") << QByteArray("UTF-16LE") << true
+            << QByteArray("UTF-16") << QByteArray("\xFF\xFE<\0?\0", 6) << u"UTF-16"_s;
+        QTest::newRow("style sheet in UTF-16")
+            << u"xl/styles.xml"_s << QByteArray("styleSheet") << QByteArray("UTF-16BE") << true
+            << QByteArray("UTF-16") << QByteArray("\xFE\xFF\0<\0?", 6) << u"UTF-16"_s;
+        QTest::newRow("sheet in ISO-8859-1")
+            << sheet << QByteArray("worksheet") << QByteArray("ISO-8859-1") << false << QByteArray("ISO-8859-1")
+            << QByteArray("<?xml") << u"UTF-8"_s;
+        QTest::newRow("sheet in UTF-8 labelled UTF-16")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-8") << false << QByteArray("UTF-16")
+            << QByteArray("<?xml") << u"UTF-8"_s;
+    }
+    void writesPartsBackInATrulyNamedEncoding()
+    {
+        QFETCH(QString, part);
+        QFETCH(QByteArray, root);
+        QFETCH(QByteArray, encoding);
+        QFETCH(bool, byteOrderMark);
+        QFETCH(QByteArray, declared);
+        QFETCH(QByteArray, start);
+        QFETCH(QString, declaredAfter);
+        const QString comment = u"<!-- Vorlage für <Lokomotiven> -->"_s;
+        auto parts = templateParts();
+        QString text = QString::fromUtf8(parts.at(part));
+        QVERIFY(text.contains(u"encoding=\"UTF-8\""_s));
+        text.replace(u"encoding=\"UTF-8\""_s, u"encoding=\""_s + QString::fromLatin1(declared) + u"\""_s);
+        text.append(comment);
+        QStringEncoder encoder(encoding.constData(),
+                               byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        QVERIFY(encoder.isValid());
+        parts[part] = encoder(text);
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+
+        {
+            SpreadsheetWorkbook book(templatePath());
+            book.beginSheet(u"Lokomotiven"_s);
+            book.appendRow({u"Kaufdatum"_s, u"Größe „Ω“"_s});
+            book.appendRow({QDate(2001, 2, 3)});
+            book.save();
+        }
+        const auto saved = readArchive(templatePath());
+        for (const auto &[name, content] : saved)
+            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
+        const QByteArray written = saved.at(part);
+        QVERIFY2(written.startsWith(start), written.left(8).toHex().constData());
+        QCOMPARE(declaredEncoding(written), declaredAfter);
+        const QByteArray readAs = declaredAfter == u"UTF-16"_s ? encoding : declaredAfter.toLatin1();
+        QStringDecoder decoder(readAs.constData());
+        QVERIFY(QString(decoder(written)).endsWith(u"</"_s + QString::fromLatin1(root) + u">"_s + comment));
+        const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
+        QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
+        QCOMPARE(cells.at(u"B1"_s).value, u"Größe „Ω“"_s);
+        QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
+        QCOMPARE(cellFormats(saved.at(u"xl/styles.xml"_s)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
+        QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s),
+                 (QList<QStringList>{{u"Kaufdatum"_s, u"Größe „Ω“"_s}, {u"03.02.2001"_s, QString()}}));
+    }
+
+    // A part whose surroundings of the root are no XML, though a lenient reader reads past them, or whose
+    // encoding no reader knows, cannot go back whole: the export is refused with the part named, and
+    // the workbook keeps every byte.
+    void refusesPartsItCannotWriteBackWhole_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("sheet in an unknown encoding")
+            << u"xl/worksheets/sheet2.xml"_s << QByteArray("encoding=\"UTF-8\"") << QByteArray("encoding=\"x-vorlage\"")
+            << u"Teil xl/worksheets/sheet2.xml in unbekannter Zeichenkodierung x-vorlage"_s;
+        QTest::newRow("text after the sheet's root")
+            << u"xl/worksheets/sheet2.xml"_s << QByteArray("</worksheet>") << QByteArray("</worksheet>Ende")
+            << u"Teil xl/worksheets/sheet2.xml ist kein XML"_s;
+        QTest::newRow("comment with two hyphens before the content types")
+            << u"[Content_Types].xml"_s << QByteArray("<Types") << QByteArray("<!-- a -- b --><Types")
+            << u"Teil [Content_Types].xml ist kein XML"_s;
+        QTest::newRow("second root after the style sheet")
+            << u"xl/styles.xml"_s << QByteArray("</styleSheet>") << QByteArray("</styleSheet><styleSheet/>")
+            << u"Teil xl/styles.xml ist kein XML"_s;
+        QTest::newRow("document type after the relationships")
+            << u"xl/_rels/workbook.xml.rels"_s << QByteArray("</Relationships>")
+            << QByteArray("</Relationships><!DOCTYPE Relationships>")
+            << u"Teil xl/_rels/workbook.xml.rels ist kein XML"_s;
+    }
+    void refusesPartsItCannotWriteBackWhole()
+    {
+        QFETCH(QString, part);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, reason);
+        auto parts = templateParts();
+        QVERIFY(parts.at(part).contains(from));
+        parts[part].replace(from, to);
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        const QByteArray before = fileBytes(templatePath());
+        try {
+            exportPurchaseDate(templatePath());
+            QFAIL("saved");
+        } catch (const AppError &error) {
+            QVERIFY2(error.description().contains(reason), qPrintable(error.description()));
+        }
+        QCOMPARE(fileBytes(templatePath()), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
+    }
+
+    // The sheet's relationship id is the id in the relationships namespace, however many other ids stand
+    // before it on the <sheet>: a million of undeclared prefixes (a template of some megabytes, read
+    // in a moment as one of as many plain attributes), or one of another namespace.
+    void findsTheSheetAmongOtherIds_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QByteArray many;
+        for (int i = 0; i < 1000000; ++i)
+            many += " p" + QByteArray::number(i) + ":id=\"rId2\"";
+        QTest::newRow("a million ids of undeclared prefixes") << many;
+        QTest::newRow("an id of another namespace") << QByteArray(" xmlns:o=\"urn:vorlage\" o:id=\"rId1\"");
+    }
+    void findsTheSheetAmongOtherIds()
+    {
+        QFETCH(QByteArray, attributes);
+        auto parts = templateParts();
+        QByteArray &workbook = parts[u"xl/workbook.xml"_s];
+        const QByteArray sheet = "<sheet name=\"Lokomotiven\" sheetId=\"2\"";
+        QVERIFY(workbook.contains(sheet));
+        workbook.replace(sheet, sheet + attributes);
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        {
+            SpreadsheetWorkbook book(templatePath());
+            QCOMPARE(book.sheetNames(), (QStringList{u"Wagen"_s, u"Lokomotiven"_s, u"Zubehoer"_s}));
+        }
+        exportPurchaseDate(templatePath());
+        const auto cells = cellsOf(readArchive(templatePath()).at(u"xl/worksheets/sheet2.xml"_s));
+        QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
+        QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
     }
 
     // An independent reader sees the filled sheet as written and the other sheets as they were.
