@@ -160,11 +160,6 @@ QString relationshipId(const pugi::xml_node &sheet, const RelationshipPrefixes &
     return {};
 }
 
-struct XmlPart
-{
-    pugi::xml_document doc;
-};
-
 struct ByteWriter final : pugi::xml_writer
 {
     QByteArray bytes;
