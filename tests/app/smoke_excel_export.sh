@@ -9,17 +9,12 @@
 set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
 
-lokCaption='^ Lokomotiven Übersicht$'
 wagenCaption='^ Wagen Übersicht$'
 
 inside() {
   local overview
   smoke_start
-  # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  smoke_opened overview "the locomotive overview did not open" smoke_open_by_double_click "$main" 166 80 "$lokCaption"
-  sleep 1
-  smoke_export_from "$overview" 20 x
-  smoke_close_by_menu "$overview" "$lokCaption" "the locomotive overview"
+  smoke_export_locomotives
   # Pictogram "Wagen Übersicht" stands at 16, 270 pixels of the work area below the menu bar, 312 x 55.
   smoke_opened overview "the wagon overview did not open" smoke_open_by_double_click "$main" 172 325 "$wagenCaption"
   sleep 1

@@ -12,16 +12,9 @@
 set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
 
-lokCaption='^ Lokomotiven Übersicht$'
-
 inside() {
-  local overview
   smoke_start
-  # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
-  smoke_opened overview "the locomotive overview did not open" smoke_open_by_double_click "$main" 166 80 "$lokCaption"
-  sleep 1
-  smoke_export_from "$overview" 20 x
-  smoke_close_by_menu "$overview" "$lokCaption" "the locomotive overview"
+  smoke_export_locomotives
   smoke_quit || smoke_fail "the program did not end normally"
   echo "ok"
 }

@@ -378,6 +378,17 @@ smoke_export_from() {
   sleep 1
 }
 
+# Opens the locomotive overview from its pictogram, exports it into the workbook and closes it again.
+# Usage: smoke_export_locomotives (after smoke_start)
+smoke_export_locomotives() {
+  local caption='^ Lokomotiven Übersicht$' overview
+  # The first pictogram stands at 16, 22 pixels in the work area below the menu bar, 300 x 60 pixels.
+  smoke_opened overview "the locomotive overview did not open" smoke_open_by_double_click "$main" 166 80 "$caption"
+  sleep 1
+  smoke_export_from "$overview" 20 x
+  smoke_close_by_menu "$overview" "$caption" "the locomotive overview"
+}
+
 # Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status.
 smoke_quit() {
   local attempt i
