@@ -4,20 +4,24 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/xml_element.h"
 #include "platform/zip_archive.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace {
@@ -41,7 +45,9 @@ const char *const kRowsMarkerText = "@@trassenhof-rows-7d1c9e@@";
 constexpr unsigned kReadOptions = pugi::parse_default | pugi::parse_declaration;
 // Parts that are written back are read verbatim - references such as "&#13;" and "&amp;", line ends
 // and blanks in attributes stay as they are - and written without escaping, so that everything the
-// export does not touch comes out as it went in.
+// export does not touch comes out as it went in. That holds for a part that is well-formed XML, which is
+// checked strictly before it is taken (pugixml alone reads past much that is not); the one thing the
+// writer changes is the quote around attribute values, so a '"' inside single quotes is made a reference.
 constexpr unsigned kRewriteOptions = pugi::parse_cdata | pugi::parse_declaration | pugi::parse_comments
                                      | pugi::parse_pi | pugi::parse_ws_pcdata | pugi::parse_doctype;
 constexpr unsigned kWriteFormat = pugi::format_raw | pugi::format_no_escapes;
@@ -108,6 +114,98 @@ void removeSubtree(pugi::xml_node node)
 QString attr(const pugi::xml_node &node, const char *name)
 {
     return QString::fromUtf8(node.attribute(name).value());
+}
+
+// The value of an attribute of a part read verbatim, as an XML reader gives it: references to characters
+// and to the predefined entities resolved, each line end and other white space character a blank. A
+// reference to an entity of the part's own document type stays as it stands.
+QString verbatimAttr(const pugi::xml_node &node, const char *name)
+{
+    const QString raw = QString::fromUtf8(node.attribute(name).value());
+    QString value;
+    value.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == u'\r' || c == u'\n' || c == u'\t') {
+            value += u' ';
+            if (c == u'\r' && i + 1 < raw.size() && raw[i + 1] == u'\n')
+                ++i;
+            continue;
+        }
+        const qsizetype semicolon = c == u'&' ? raw.indexOf(u';', i) : -1;
+        if (semicolon < 0) {
+            value += c;
+            continue;
+        }
+        const QStringView reference = QStringView(raw).sliced(i + 1, semicolon - i - 1);
+        static const std::pair<QStringView, QChar> predefined[] = {
+            {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"apos", u'\''}, {u"quot", u'"'}};
+        bool resolved = false;
+        for (const auto &[entity, character] : predefined)
+            if (reference == entity) {
+                value += character;
+                resolved = true;
+            }
+        if (!resolved && reference.startsWith(u'#')) {
+            const bool hex = reference.startsWith(u"#x");
+            bool ok = false;
+            const uint code = reference.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (ok && code <= 0x10FFFF) {
+                const char32_t character = code;
+                value += QString::fromUcs4(&character, 1);
+                resolved = true;
+            }
+        }
+        if (!resolved) {
+            value += c;
+            continue;
+        }
+        i = semicolon;
+    }
+    return value;
+}
+
+// A value for an attribute of a part that is written without escaping.
+QByteArray escapedAttr(const QString &value)
+{
+    QByteArray escaped;
+    for (char c : value.toUtf8()) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+void setVerbatimAttr(pugi::xml_node node, const char *name, const QString &value)
+{
+    pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        attribute = node.append_attribute(name);
+    attribute.set_value(escapedAttr(value).constData());
+}
+
+// The writer puts every attribute value in double quotes; one that stood in single quotes may hold a
+// '"', which then becomes the reference that means it. The tree is walked without recursion, as it may
+// be nested a million levels deep.
+void quoteAttributesForWriting(pugi::xml_node root)
+{
+    pugi::xml_node node = root;
+    while (node) {
+        for (pugi::xml_attribute a : node.attributes())
+            if (std::strchr(a.value(), '"'))
+                a.set_value(QByteArray(a.value()).replace("\"", "&quot;").constData());
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node && node != root && !node.next_sibling())
+            node = node.parent();
+        node = node == root ? pugi::xml_node() : node.next_sibling();
+    }
 }
 
 // Namespace prefixes declared in a scope: whether each is bound to the relationships namespace.
@@ -245,8 +343,9 @@ QByteArray encodingName(QStringConverter::Encoding encoding, bool byteOrderMark)
 
 // The part with its root element written anew, in UTF-8. A declaration that names another encoding
 // than the one the part goes back in is made to name that one, so that the part says truly what it is.
-QByteArray reserialise(const PartText &part, const pugi::xml_document &doc)
+QByteArray reserialise(const PartText &part, pugi::xml_document &doc)
 {
+    quoteAttributesForWriting(doc.document_element());
     ByteWriter writer;
     doc.document_element().print(writer, "", kWriteFormat, pugi::encoding_utf8);
     QByteArray prolog = part.text.left(part.rootBegin);
@@ -302,7 +401,14 @@ void appendEscaped(QByteArray &out, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     out.reserve(out.size() + utf8.size());
-    for (char ch : utf8) {
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char ch = utf8[i];
+        // U+FFFE and U+FFFF (EF BF BE, EF BF BF) are no characters XML allows either.
+        if (ch == '\xEF' && i + 2 < utf8.size() && utf8[i + 1] == '\xBF'
+            && (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')) {
+            i += 2;
+            continue;
+        }
         switch (ch) {
         case '&': out.append("&amp;"); break;
         case '<': out.append("&lt;"); break;
@@ -358,7 +464,7 @@ struct SpreadsheetWorkbook::Impl
 
     QString path;
     QString workbookPart;
-    QString stylesPart;    // empty when the workbook has none
+    QString stylesPart;    // empty when no relationship names one
     QString calcChainPart; // empty when the workbook has none
     QList<Sheet> sheets;
 
@@ -375,6 +481,8 @@ struct SpreadsheetWorkbook::Impl
     bool stylesLoaded = false;
     bool stylesChanged = false;
     bool stylesCreated = false;
+    bool stylesRelated = false; // a relationship names the styles, perhaps a part that is missing
+    bool stylesRelationshipAdded = false;
     pugi::xml_document stylesDoc;
     PartText stylesText;
     std::map<int, int> dateStyle; // number format -> cell style index
@@ -463,10 +571,10 @@ PartText SpreadsheetWorkbook::Impl::decode(const QString &part, const QByteArray
     return result;
 }
 
-// Reads a part that is written back and finds where its root element stands. What stands around the
-// root goes back as it was, so it must be what XML allows there - a declaration first, comments,
-// processing instructions, one document type before the root, white space - or the part is refused
-// now, before anything is written.
+// Reads a part that is written back and finds where its root element stands. The part goes back as its
+// pieces stood, so it must be well-formed XML throughout - before the root a declaration first, comments,
+// processing instructions, one document type, white space; after it only comments, processing
+// instructions and white space - or it is refused now, before anything is written.
 PartText SpreadsheetWorkbook::Impl::loadForRewrite(pugi::xml_document &doc, const ZipArchive &zip,
                                                   const QString &part) const
 {
@@ -474,44 +582,46 @@ PartText SpreadsheetWorkbook::Impl::loadForRewrite(pugi::xml_document &doc, cons
     const QByteArray &text = result.text;
     if (!doc.load_buffer(text.constData(), size_t(text.size()), kRewriteOptions, pugi::encoding_utf8))
         notXml(part);
-    // pugixml reads past text beside the root and a second root; the surroundings are checked below.
-    const pugi::xml_node root = doc.document_element();
-    bool pastRoot = false;
-    for (pugi::xml_node child : doc.children()) {
-        switch (child.type()) {
-        case pugi::node_element:
-            if (child != root)
-                notXml(part);
-            pastRoot = true;
-            break;
-        case pugi::node_doctype:
-            if (pastRoot)
-                notXml(part);
-            break;
-        case pugi::node_declaration: case pugi::node_comment: case pugi::node_pi: break;
-        default: notXml(part);
-        }
-    }
-    // The root's name follows its "<"; the root ends at the last ">" before what follows it, as nothing
-    // but white space stands between them in XML.
-    const ptrdiff_t name = root.offset_debug();
-    const pugi::xml_node next = root.next_sibling();
-    const ptrdiff_t following = next ? next.offset_debug() : ptrdiff_t(text.size());
-    if (name < 1 || following < name)
+    // The root's name follows its "<".
+    const ptrdiff_t name = doc.document_element().offset_debug();
+    if (name < 1 || text[qsizetype(name) - 1] != '<')
         notXml(part);
     result.rootBegin = qsizetype(name) - 1;
-    result.rootEnd = text.lastIndexOf('>', qsizetype(following) - 1) + 1;
-    if (result.rootEnd <= result.rootBegin)
-        notXml(part);
-    // The surroundings with an empty root in its place, read by Qt's own reader, which takes XML
-    // strictly where pugixml is lenient (a "--" in a comment, text beside the root).
+    // What stands before the root, with an empty root in its place, read by Qt's own reader, which takes
+    // XML strictly where pugixml is lenient (a "--" in a comment, text beside the root); it also tells
+    // which entities the root may refer to.
     const qsizetype markSize = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    QXmlStreamReader surroundings(QString::fromUtf8(QByteArrayView(text).sliced(markSize, result.rootBegin - markSize))
-                                  + u"<r/>"_qs + QString::fromUtf8(QByteArrayView(text).sliced(result.rootEnd)));
-    while (!surroundings.atEnd())
-        surroundings.readNext();
-    if (surroundings.hasError())
+    const auto readStrictly = [&](QByteArrayView before, QByteArrayView after, XmlEntities *entities) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString surroundings = utf8(before);
+        surroundings += u"<r/>"_qs;
+        surroundings += utf8(after);
+        if (utf8.hasError())
+            notXml(part);
+        QXmlStreamReader xml(surroundings);
+        int documentTypes = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::DTD)
+                continue;
+            // Qt's reader takes a document type anywhere; XML allows one, before the root.
+            if (++documentTypes > 1 || !entities)
+                notXml(part);
+            for (const QXmlStreamEntityDeclaration &entity : xml.entityDeclarations())
+                entities->declared.insert(entity.name().toUtf8());
+            // Declarations outside the document may declare any entity.
+            entities->anyName = !xml.dtdSystemId().isEmpty() || !xml.dtdPublicId().isEmpty()
+                                || xml.text().contains(u'%');
+        }
+        if (xml.hasError())
+            notXml(part);
+    };
+    XmlEntities entities;
+    readStrictly(QByteArrayView(text).sliced(markSize, result.rootBegin - markSize), {}, &entities);
+    // The root checked strictly to its last ">"; what follows it must be what XML allows after a root.
+    result.rootEnd = wellFormedElementEnd(text, result.rootBegin, entities);
+    if (result.rootEnd < 0)
         notXml(part);
+    readStrictly({}, QByteArrayView(text).sliced(result.rootEnd), nullptr);
     return result;
 }
 
@@ -551,8 +661,10 @@ SpreadsheetWorkbook::SpreadsheetWorkbook(const QString &path) : m(std::make_uniq
         const QString target = resolveTarget(folder, attr(rel, "Target"));
         targets[attr(rel, "Id")] = target;
         const QByteArray type(rel.attribute("Type").value());
-        if (type == kRelStyles)
+        if (type == kRelStyles) {
             m->stylesPart = target;
+            m->stylesRelated = true;
+        }
         else if (type == kRelCalcChain)
             m->calcChainPart = target;
     }
@@ -567,8 +679,6 @@ SpreadsheetWorkbook::SpreadsheetWorkbook(const QString &path) : m(std::make_uniq
     }
     if (m->sheets.isEmpty())
         m->notAWorkbook(QStringLiteral("keine Tabellenblätter"));
-    if (!m->stylesPart.isEmpty() && !zip->contains(m->stylesPart))
-        m->stylesPart.clear();
 }
 
 SpreadsheetWorkbook::~SpreadsheetWorkbook() = default;
@@ -621,9 +731,42 @@ void SpreadsheetWorkbook::beginSheet(const QString &name)
 void SpreadsheetWorkbook::Impl::loadStyles()
 {
     stylesLoaded = true;
-    if (stylesPart.isEmpty()) {
+    ZipArchive zip(path, ZipArchive::Mode::Read);
+    const QStringList names = zip.names();
+    // Part names differ only in more than case.
+    if (!stylesPart.isEmpty() && !zip.contains(stylesPart))
+        for (const QString &name : names)
+            if (name.compare(stylesPart, Qt::CaseInsensitive) == 0)
+                stylesPart = name;
+    if (stylesPart.isEmpty() || !zip.contains(stylesPart)) {
+        // Whether a part has the name or lies in a folder of that name; looked up in the sorted names,
+        // as a template may hold any number of parts.
+        QStringList sorted;
+        for (const QString &name : names)
+            sorted << name.toLower();
+        sorted.sort();
+        const auto taken = [&sorted](const QString &name) {
+            const QString lower = name.toLower();
+            const auto same = std::lower_bound(sorted.cbegin(), sorted.cend(), lower);
+            if (same != sorted.cend() && *same == lower)
+                return true;
+            const auto inside = std::lower_bound(sorted.cbegin(), sorted.cend(), lower + u'/');
+            return inside != sorted.cend() && inside->startsWith(lower + u'/');
+        };
+        if (stylesRelated && (stylesPart.isEmpty() || taken(stylesPart))) {
+            // The relationship points to the package or a folder of other parts, where no part can be made.
+            notAWorkbook(QStringLiteral("Teil /%1 für die Formate ist ein Ordner").arg(stylesPart));
+        }
+        if (stylesPart.isEmpty()) {
+            // A part of a name the workbook has not given to another, and a relationship to it.
+            const QString folder = folderOf(workbookPart);
+            stylesPart = folder + u"styles.xml"_qs;
+            for (int n = 1; taken(stylesPart); ++n)
+                stylesPart = folder + QStringLiteral("styles%1.xml").arg(n);
+            stylesRelationshipAdded = true;
+        }
+        // A relationship to a part that is missing keeps pointing to the part made for it.
         stylesCreated = true;
-        stylesPart = resolveTarget(folderOf(workbookPart), u"styles.xml"_qs);
         const char *minimal =
             R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
             R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
@@ -637,7 +780,6 @@ void SpreadsheetWorkbook::Impl::loadStyles()
         stylesDoc.load_string(minimal, kRewriteOptions);
         return;
     }
-    ZipArchive zip(path, ZipArchive::Mode::Read);
     stylesText = loadForRewrite(stylesDoc, zip, stylesPart);
 }
 
@@ -654,7 +796,8 @@ int SpreadsheetWorkbook::Impl::styleFor(int numberFormat)
         for (pugi::xml_node xf : xfs.children()) {
             if (localName(xf) != u"xf")
                 continue;
-            if (xf.attribute("numFmtId").as_int(-1) == numberFormat) {
+            bool isNumber = false;
+            if (verbatimAttr(xf, "numFmtId").trimmed().toInt(&isNumber) == numberFormat && isNumber) {
                 dateStyle[numberFormat] = index;
                 return index;
             }
@@ -814,31 +957,51 @@ void SpreadsheetWorkbook::save()
             const QString relsPart = relsOf(m->workbookPart);
             const PartText relsText = m->loadForRewrite(rels, zip, relsPart);
             pugi::xml_node relsRoot = rels.document_element();
+            const auto isOverrideOf = [](const pugi::xml_node &o, const QString &part) {
+                return localName(o) == u"Override"
+                       && verbatimAttr(o, "PartName").compare(u'/' + part, Qt::CaseInsensitive) == 0;
+            };
             if (dropCalcChain) {
                 zip.remove(m->calcChainPart);
                 for (pugi::xml_node o = typesRoot.first_child(); o;) {
                     const pugi::xml_node next = o.next_sibling();
-                    if (localName(o) == u"Override" && attr(o, "PartName") == QStringLiteral("/") + m->calcChainPart)
+                    if (isOverrideOf(o, m->calcChainPart))
                         removeSubtree(o);
                     o = next;
                 }
                 for (pugi::xml_node r = relsRoot.first_child(); r;) {
                     const pugi::xml_node next = r.next_sibling();
-                    if (localName(r) == u"Relationship" && QByteArray(r.attribute("Type").value()) == kRelCalcChain)
+                    if (localName(r) == u"Relationship" && verbatimAttr(r, "Type") == QLatin1StringView(kRelCalcChain))
                         removeSubtree(r);
                     r = next;
                 }
             }
             if (m->stylesCreated) {
-                pugi::xml_node o = typesRoot.append_child((prefixOf(typesRoot) + "Override").constData());
-                o.append_attribute("PartName") = (QStringLiteral("/") + m->stylesPart).toUtf8().constData();
-                o.append_attribute("ContentType") = kStylesContentType;
-                QString id = u"rIdStyles"_qs;
-                pugi::xml_node r = relsRoot.append_child((prefixOf(relsRoot) + "Relationship").constData());
-                r.append_attribute("Id") = id.toUtf8().constData();
-                r.append_attribute("Type") = kRelStyles;
-                r.append_attribute("Target") =
-                    m->stylesPart.mid(folderOf(m->workbookPart).size()).toUtf8().constData();
+                // The content type of the part made: an Override the template holds for its name already
+                // is made to say it, for a part name may stand in one Override only.
+                pugi::xml_node o;
+                for (pugi::xml_node child : typesRoot.children())
+                    if (isOverrideOf(child, m->stylesPart))
+                        o = child;
+                if (!o) {
+                    o = typesRoot.append_child((prefixOf(typesRoot) + "Override").constData());
+                    setVerbatimAttr(o, "PartName", u'/' + m->stylesPart);
+                }
+                setVerbatimAttr(o, "ContentType", QLatin1StringView(kStylesContentType));
+                if (m->stylesRelationshipAdded) {
+                    // An Id the part holds for no other relationship.
+                    QSet<QString> ids;
+                    for (pugi::xml_node r : relsRoot.children())
+                        if (localName(r) == u"Relationship")
+                            ids.insert(verbatimAttr(r, "Id"));
+                    QString id = u"rIdStyles"_qs;
+                    for (int n = 1; ids.contains(id); ++n)
+                        id = QStringLiteral("rIdStyles%1").arg(n);
+                    pugi::xml_node r = relsRoot.append_child((prefixOf(relsRoot) + "Relationship").constData());
+                    setVerbatimAttr(r, "Id", id);
+                    setVerbatimAttr(r, "Type", QLatin1StringView(kRelStyles));
+                    setVerbatimAttr(r, "Target", m->stylesPart.mid(folderOf(m->workbookPart).size()));
+                }
             }
             zip.write(u"[Content_Types].xml"_qs, encoded(typesText, reserialise(typesText, types)));
             zip.write(relsPart, encoded(relsText, reserialise(relsText, rels)));
@@ -860,6 +1023,7 @@ void SpreadsheetWorkbook::save()
     }
     replacement.commit();
     m->stylesCreated = false;
+    m->stylesRelationshipAdded = false;
     m->stylesChanged = false;
     m->calcChainPart.clear();
 }

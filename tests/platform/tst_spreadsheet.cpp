@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -85,6 +86,54 @@ QString declaredEncoding(const QByteArray &part)
     while (!xml.atEnd() && !xml.isStartDocument())
         xml.readNext();
     return xml.documentEncoding().toString();
+}
+
+// What a part says, as Qt's reader reads it: elements with their attributes in order, text (CDATA and
+// entities resolved, adjacent pieces joined), comments and processing instructions; the elements the
+// export fills or drops (the rows and the sheet's dimension, the cell styles, the content type and the
+// relationship of the styles and of the calculation chain) are left out with everything in them.
+QStringList meaning(const QByteArray &part)
+{
+    QStringList said;
+    QString text;
+    const auto endText = [&] {
+        if (!text.isEmpty())
+            said << u"text "_s + text;
+        text.clear();
+    };
+    QXmlStreamReader xml(part);
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const QString name = xml.name().toString();
+            bool filled = name == u"sheetData" || name == u"dimension" || name == u"cellXfs";
+            QString element = u"<"_s + xml.qualifiedName().toString();
+            for (const QXmlStreamAttribute &a : xml.attributes()) {
+                element += u' ' + a.qualifiedName().toString() + u"=["_s + a.value().toString() + u']';
+                filled = filled || a.value().contains(u"calcChain"_s) || a.value().endsWith(u"/styles"_s)
+                         || a.value().endsWith(u"styles+xml"_s);
+            }
+            endText();
+            if (filled)
+                xml.skipCurrentElement();
+            else
+                said << element;
+            break;
+        }
+        case QXmlStreamReader::EndElement: endText(); said << u"</"_s + xml.qualifiedName().toString(); break;
+        case QXmlStreamReader::Characters: text += xml.text(); break;
+        case QXmlStreamReader::Comment: endText(); said << u"comment "_s + xml.text().toString(); break;
+        case QXmlStreamReader::ProcessingInstruction:
+            endText();
+            said << u"instruction "_s + xml.processingInstructionTarget().toString() + u' ' + xml.processingInstructionData().toString();
+            break;
+        default: break;
+        }
+    }
+    if (xml.hasError())
+        said << u"error "_s + xml.errorString();
+    return said;
 }
 
 QString firstCell(const QString &path)
@@ -423,41 +472,137 @@ private slots:
                      (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
     }
 
+    // Every attribute and text a part the export writes back holds means afterwards what it meant in the
+    // template, however it was written: in single quotes holding a '"', in double quotes holding a "'",
+    // with references to characters, predefined and declared entities, line ends and tabs in attribute
+    // values, CDATA holding markup, comments and instructions inside the root. Each part of the saved
+    // workbook reads as XML and the filled sheet holds its rows.
+    void keepsWhatEveryPartMeans_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        const QString sheet = u"xl/worksheets/sheet2.xml"_s;
+        QTest::newRow("sheet: '\"' in single quotes")
+            << sheet << QByteArray("<dimension") << QByteArray("<sheetPr codeName='0\" St\xC3\xBC" "ck\"'/><dimension");
+        QTest::newRow("style sheet: number format in single quotes")
+            << u"xl/styles.xml"_s << QByteArray("<fonts")
+            << QByteArray("<numFmts count='1'><numFmt numFmtId='164' formatCode='0\" St\xC3\xBC" "ck\"'/></numFmts><fonts");
+        QTest::newRow("content types: '\"' in single quotes")
+            << u"[Content_Types].xml"_s << QByteArray("<Default Extension=\"xml\" ContentType=\"application/xml\"/>")
+            << QByteArray("<Default Extension='xml' ContentType='application/xml; charset=\"utf-8\"'/>");
+        QTest::newRow("relationships: '\"' in single quotes")
+            << u"xl/_rels/workbook.xml.rels"_s << QByteArray("</Relationships>")
+            << QByteArray("<Relationship Id='rId9' TargetMode='External' Target='http://example.org/?q=\"Lok\"' "
+                          "Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink'/>"
+                          "</Relationships>");
+        QTest::newRow("sheet: every way of writing")
+            << sheet << QByteArray("<oddHeader>Sammlung&#13;Stand</oddHeader>")
+            << QByteArray("<oddHeader a=\"it's\" b='&quot;&#x22;&apos;' c=\"1\r\n2\t3\n4&#10;5&#9;6&#13;\" "
+                          "d='&lt;&amp;&gt;&lok;'>Sammlung&#13;\r\nStand &lok; &amp; &lt;"
+                          "<![CDATA[<&\"'>]]>\t<!-- Kommentar --><?vorlage  a=\"1\"  ?></oddHeader>"
+                          "<oddFooter></oddFooter>");
+        QTest::newRow("content types: references and line ends in attributes")
+            << u"[Content_Types].xml"_s << QByteArray("<Default Extension=\"rels\"")
+            << QByteArray("<Default\r\n\tExtension = \"r&#101;ls\"");
+    }
+    void keepsWhatEveryPartMeans()
+    {
+        QFETCH(QString, part);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        auto parts = templateParts();
+        QByteArray &bytes = parts[part];
+        QVERIFY(bytes.contains(from));
+        bytes.replace(from, to);
+        if (to.contains("&lok;"))
+            bytes.replace("standalone=\"yes\"?>", "standalone=\"yes\"?><!DOCTYPE x [<!ENTITY lok \"Lok &amp; Zug\">]>");
+        const QStringList meant = meaning(bytes);
+        QVERIFY2(!meant.last().startsWith(u"error"_s), qPrintable(meant.last()));
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+
+        exportPurchaseDate(templatePath());
+        const auto saved = readArchive(templatePath());
+        for (const auto &[name, content] : saved)
+            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
+        QCOMPARE(meaning(saved.at(part)), meant);
+        const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
+        QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
+        QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
+        QCOMPARE(cellFormats(saved.at(u"xl/styles.xml"_s)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
+        QVERIFY(!saved.count(u"xl/calcChain.xml"_s));
+        QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
+    }
+
     // A part in another encoding than UTF-8 goes back in an encoding its declaration names truly:
     // a Unicode form as it came, byte-order mark and all; any other as UTF-8, its declaration saying so,
-    // since the rows may hold characters that encoding lacks. What stands around the root (here a
-    // comment with an umlaut after it) keeps its characters.
+    // since the rows may hold characters that encoding lacks. A declaration naming another form than the
+    // bytes show is made to name theirs. The characters inside the root and what stands around it (a
+    // comment with an umlaut at each end) keep their characters, read once, not twice.
     void writesPartsBackInATrulyNamedEncoding_data()
     {
         QTest::addColumn<QString>("part");
         QTest::addColumn<QByteArray>("root");
-        QTest::addColumn<QByteArray>("encoding"); // how the template's part is encoded
+        QTest::addColumn<QByteArray>("encoding");    // how the template's part is encoded
         QTest::addColumn<bool>("byteOrderMark");
-        QTest::addColumn<QByteArray>("declared"); // what its declaration names
-        QTest::addColumn<QByteArray>("start");    // the first bytes of the part written back
+        QTest::addColumn<QByteArray>("declaration"); // in place of encoding="UTF-8" in the declaration
+        QTest::addColumn<QByteArray>("start");       // the first bytes of the part written back
         QTest::addColumn<QString>("declaredAfter");
         const QString sheet = u"xl/worksheets/sheet2.xml"_s;
+        const QByteArray utf16Le("\xFF\xFE<\0?\0", 6);
+        const QByteArray utf16Be("\xFE\xFF\0<\0?", 6);
         QTest::newRow("sheet in UTF-16, little-endian")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << true << QByteArray("UTF-16")
-            << QByteArray("\xFF\xFE<\0?\0", 6) << u"UTF-16"_s;
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << true << QByteArray("encoding=\"UTF-16\"")
+            << utf16Le << u"UTF-16"_s;
         QTest::newRow("sheet in UTF-16, big-endian")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-16BE") << true << QByteArray("UTF-16")
-            << QByteArray("\xFE\xFF\0<\0?", 6) << u"UTF-16"_s;
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16BE") << true << QByteArray("encoding=\"UTF-16\"")
+            << utf16Be << u"UTF-16"_s;
         QTest::newRow("sheet in UTF-16LE without a byte-order mark")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << false << QByteArray("UTF-16LE")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << false
+            << QByteArray("encoding=\"UTF-16LE\"") << QByteArray("<\0?\0x\0", 6) << u"UTF-16LE"_s;
+        QTest::newRow("sheet in UTF-16LE with a mark, labelled UTF-8")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << true << QByteArray("encoding=\"UTF-8\"")
+            << utf16Le << u"UTF-16"_s;
+        QTest::newRow("sheet in UTF-16LE without a mark, labelled UTF-8")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << false << QByteArray("encoding=\"UTF-8\"")
             << QByteArray("<\0?\0x\0", 6) << u"UTF-16LE"_s;
+        QTest::newRow("sheet in UTF-16BE without a mark, labelled UTF-8")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16BE") << false << QByteArray("encoding='UTF-8'")
+            << QByteArray("\0<\0?\0x", 6) << u"UTF-16BE"_s;
+        QTest::newRow("sheet in UTF-32LE with a mark, labelled UTF-8")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-32LE") << true << QByteArray("encoding=\"UTF-8\"")
+            << QByteArray("\xFF\xFE\0\0<\0\0\0", 8) << u"UTF-32"_s;
+        QTest::newRow("sheet in UTF-32BE without a mark, labelled UTF-8")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-32BE") << false << QByteArray("encoding=\"UTF-8\"")
+            << QByteArray("\0\0\0<\0\0\0?", 8) << u"UTF-32BE"_s;
         QTest::newRow("content types in UTF-16")
             << u"[Content_Types].xml"_s << QByteArray("Types") << QByteArray("UTF-16LE") << true
-            << QByteArray("UTF-16") << QByteArray("\xFF\xFE<\0?\0", 6) << u"UTF-16"_s;
+            << QByteArray("encoding=\"UTF-16\"") << utf16Le << u"UTF-16"_s;
         QTest::newRow("style sheet in UTF-16")
             << u"xl/styles.xml"_s << QByteArray("styleSheet") << QByteArray("UTF-16BE") << true
-            << QByteArray("UTF-16") << QByteArray("\xFE\xFF\0<\0?", 6) << u"UTF-16"_s;
+            << QByteArray("encoding=\"UTF-16\"") << utf16Be << u"UTF-16"_s;
+        QTest::newRow("relationships in UTF-16")
+            << u"xl/_rels/workbook.xml.rels"_s << QByteArray("Relationships") << QByteArray("UTF-16LE") << true
+            << QByteArray("encoding=\"UTF-16\"") << utf16Le << u"UTF-16"_s;
         QTest::newRow("sheet in ISO-8859-1")
-            << sheet << QByteArray("worksheet") << QByteArray("ISO-8859-1") << false << QByteArray("ISO-8859-1")
-            << QByteArray("<?xml") << u"UTF-8"_s;
+            << sheet << QByteArray("worksheet") << QByteArray("ISO-8859-1") << false
+            << QByteArray("encoding=\"ISO-8859-1\"") << QByteArray("<?xml") << u"UTF-8"_s;
+        QTest::newRow("sheet in ISO-8859-1, named in single quotes")
+            << sheet << QByteArray("worksheet") << QByteArray("ISO-8859-1") << false
+            << QByteArray("encoding='ISO-8859-1'") << QByteArray("<?xml") << u"UTF-8"_s;
+        QTest::newRow("relationships in windows-1252")
+            << u"xl/_rels/workbook.xml.rels"_s << QByteArray("Relationships") << QByteArray("windows-1252") << false
+            << QByteArray("encoding = 'windows-1252'") << QByteArray("<?xml") << u"UTF-8"_s;
         QTest::newRow("sheet in UTF-8 labelled UTF-16")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-8") << false << QByteArray("UTF-16")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-8") << false << QByteArray("encoding=\"UTF-16\"")
             << QByteArray("<?xml") << u"UTF-8"_s;
+        QTest::newRow("sheet in UTF-8, its declaration naming none")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-8") << false << QByteArray()
+            << QByteArray("<?xml version=\"1.0\"  standalone") << QString();
+        QTest::newRow("style sheet in UTF-8 without a declaration")
+            << u"xl/styles.xml"_s << QByteArray("styleSheet") << QByteArray("UTF-8") << false
+            << QByteArray("no declaration") << QByteArray("<styleSheet") << QString();
     }
     void writesPartsBackInATrulyNamedEncoding()
     {
@@ -465,14 +610,20 @@ private slots:
         QFETCH(QByteArray, root);
         QFETCH(QByteArray, encoding);
         QFETCH(bool, byteOrderMark);
-        QFETCH(QByteArray, declared);
+        QFETCH(QByteArray, declaration);
         QFETCH(QByteArray, start);
         QFETCH(QString, declaredAfter);
+        const QString inside = u"<!--Größe-->"_s;
         const QString comment = u"<!-- Vorlage für <Lokomotiven> -->"_s;
         auto parts = templateParts();
         QString text = QString::fromUtf8(parts.at(part));
         QVERIFY(text.contains(u"encoding=\"UTF-8\""_s));
-        text.replace(u"encoding=\"UTF-8\""_s, u"encoding=\""_s + QString::fromLatin1(declared) + u"\""_s);
+        if (declaration == "no declaration")
+            text.remove(0, text.indexOf(u"?>"_s) + 2);
+        else
+            text.replace(u"encoding=\"UTF-8\""_s, QString::fromLatin1(declaration));
+        const qsizetype rootStart = text.indexOf(u"<"_s + QString::fromLatin1(root));
+        text.insert(text.indexOf(u'>', rootStart) + 1, inside);
         text.append(comment);
         QStringEncoder encoder(encoding.constData(),
                                byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
@@ -489,21 +640,28 @@ private slots:
             book.save();
         }
         const auto saved = readArchive(templatePath());
-        for (const auto &[name, content] : saved)
-            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
         const QByteArray written = saved.at(part);
         QVERIFY2(written.startsWith(start), written.left(8).toHex().constData());
-        QCOMPARE(declaredEncoding(written), declaredAfter);
-        const QByteArray readAs = declaredAfter == u"UTF-16"_s ? encoding : declaredAfter.toLatin1();
+        QByteArray readAs = declaredAfter.isEmpty() ? QByteArray("UTF-8") : declaredAfter.toLatin1();
+        if (readAs == "UTF-16" || readAs == "UTF-32")
+            readAs = encoding;
         QStringDecoder decoder(readAs.constData());
-        QVERIFY(QString(decoder(written)).endsWith(u"</"_s + QString::fromLatin1(root) + u">"_s + comment));
+        const QString decoded = decoder(written);
+        QVERIFY(!decoder.hasError());
+        for (const auto &[name, content] : saved)
+            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
+        QCOMPARE(declaredEncoding(written), declaredAfter);
+        QVERIFY(decoded.contains(inside));
+        QVERIFY(decoded.endsWith(u"</"_s + QString::fromLatin1(root) + u">"_s + comment));
         const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
         QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
         QCOMPARE(cells.at(u"B1"_s).value, u"Größe „Ω“"_s);
         QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
         QCOMPARE(cellFormats(saved.at(u"xl/styles.xml"_s)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
-        QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s),
-                 (QList<QStringList>{{u"Kaufdatum"_s, u"Größe „Ω“"_s}, {u"03.02.2001"_s, QString()}}));
+        // The independent reader reads no UTF-32, as no office program does.
+        if (!encoding.startsWith("UTF-32"))
+            QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s),
+                     (QList<QStringList>{{u"Kaufdatum"_s, u"Größe „Ω“"_s}, {u"03.02.2001"_s, QString()}}));
     }
 
     // A part whose surroundings of the root are no XML, though a lenient reader reads past them, or whose
@@ -531,6 +689,40 @@ private slots:
             << u"xl/_rels/workbook.xml.rels"_s << QByteArray("</Relationships>")
             << QByteArray("</Relationships><!DOCTYPE Relationships>")
             << u"Teil xl/_rels/workbook.xml.rels ist kein XML"_s;
+        // What follows a root is refused whatever it holds, and what a lenient reader takes inside one.
+        const struct
+        {
+            const char *name;
+            QString part;
+            QByteArray from;
+            QByteArray to;
+        } illFormed[] = {
+            {"text with > after the sheet's root", u"xl/worksheets/sheet2.xml"_s, "</worksheet>",
+             "</worksheet>Nach><!-- c -->"},
+            {"NUL after the sheet's root", u"xl/worksheets/sheet2.xml"_s, "</worksheet>",
+             QByteArray("</worksheet>\0<!-- Ende -->", 26)},
+            {"text with > after the content types' root", u"[Content_Types].xml"_s, "</Types>",
+             "</Types>Nach><!-- c -->"},
+            {"NUL after the content types' root", u"[Content_Types].xml"_s, "</Types>",
+             QByteArray("</Types>\0<!-- Ende -->", 22)},
+            {"< in an attribute of the sheet", u"xl/worksheets/sheet2.xml"_s, "<dimension",
+             "<sheetPr codeName=\"a<b\"/><dimension"},
+            {"bare & in the style sheet", u"xl/styles.xml"_s, "val=\"Arial\"", "val=\"Arial & Co\""},
+            {"undeclared entity in the relationships", u"xl/_rels/workbook.xml.rels"_s, "Target=\"sharedStrings.xml\"",
+             "Target=\"&shared;.xml\""},
+            {"attribute twice in the content types", u"[Content_Types].xml"_s, "<Default Extension=\"xml\"",
+             "<Default Extension=\"xml\" Extension=\"xml\""},
+            {"-- in a comment inside the sheet", u"xl/worksheets/sheet2.xml"_s, "<cols>", "<!-- a -- b --><cols>"},
+            {"]]> in a text of the sheet", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Samm]]>lung"},
+            {"reference to NUL in the sheet", u"xl/worksheets/sheet2.xml"_s, "&#13;", "&#0;"},
+            {"control character in the style sheet", u"xl/styles.xml"_s, "val=\"Arial\"", "val=\"Ari\x01" "al\""},
+            {"no UTF-8 inside the sheet's root", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Samml\xC3(ung"},
+            {"no UTF-8 before the sheet's root", u"xl/worksheets/sheet2.xml"_s, "<worksheet",
+             "<!-- \xC3( --><worksheet"},
+            {"U+FFFF before the content types' root", u"[Content_Types].xml"_s, "<Types", "<!-- \xEF\xBF\xBF --><Types"},
+        };
+        for (const auto &row : illFormed)
+            QTest::newRow(row.name) << row.part << row.from << row.to << u"Teil "_s + row.part + u" ist kein XML"_s;
     }
     void refusesPartsItCannotWriteBackWhole()
     {
@@ -584,6 +776,178 @@ private slots:
         const auto cells = cellsOf(readArchive(templatePath()).at(u"xl/worksheets/sheet2.xml"_s));
         QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
         QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
+    }
+
+    // The prefix of the sheet's relationship id means what its innermost declaration binds it to: an
+    // outer one bound to another namespace or to the relationships does not hold inside.
+    void findsTheSheetByItsInnermostPrefix_data()
+    {
+        QTest::addColumn<QByteArray>("workbookAttributes");
+        QTest::addColumn<QByteArray>("sheetsAttributes");
+        QTest::addColumn<QByteArray>("sheetAttributes"); // in place of r:id="rId2" on the sheet filled
+        const QByteArray relationships = "\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+        QTest::newRow("bound to the relationships inside")
+            << QByteArray(" xmlns:o=\"urn:vorlage\"") << " xmlns:o=" + relationships << QByteArray("o:id=\"rId2\"");
+        QTest::newRow("bound to another namespace inside")
+            << " xmlns:o=" + relationships << QByteArray(" xmlns:o=\"urn:vorlage\"")
+            << QByteArray("o:id=\"rId1\" r:id=\"rId2\"");
+    }
+    void findsTheSheetByItsInnermostPrefix()
+    {
+        QFETCH(QByteArray, workbookAttributes);
+        QFETCH(QByteArray, sheetsAttributes);
+        QFETCH(QByteArray, sheetAttributes);
+        auto parts = templateParts();
+        QByteArray &workbook = parts[u"xl/workbook.xml"_s];
+        QVERIFY(workbook.contains("<sheets>") && workbook.contains("sheetId=\"2\" r:id=\"rId2\""));
+        workbook.replace("<workbook ", "<workbook" + workbookAttributes + " ");
+        workbook.replace("<sheets>", "<sheets" + sheetsAttributes + ">");
+        workbook.replace("sheetId=\"2\" r:id=\"rId2\"", "sheetId=\"2\" " + sheetAttributes);
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        exportPurchaseDate(templatePath());
+        const auto saved = readArchive(templatePath());
+        QCOMPARE(cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s)).at(u"A1"_s).value, u"Kaufdatum"_s);
+        QCOMPARE(saved.at(u"xl/worksheets/sheet1.xml"_s), templateParts().at(u"xl/worksheets/sheet1.xml"_s));
+    }
+
+    // A template without a style sheet gains one for the dates, with a relationship and a content type
+    // that repeat no Id and no part name the template holds: an Id "rIdStyles" it uses already, a
+    // relationship to a style sheet that is missing (which is reused, with its content type), a part
+    // under the name the style sheet would take, an Override for the missing part. Every part reads as
+    // XML, and the dates read back as dates.
+    void addsNoIdOrPartNameTwice_data()
+    {
+        QTest::addColumn<QByteArray>("relationships"); // added to the workbook's relationships
+        QTest::addColumn<bool>("stylesRelated");       // the template's relationship to its styles stays
+        QTest::addColumn<bool>("stylesOverride");      // the template's Override for them stays
+        QTest::addColumn<QByteArray>("stylesPart");    // what stands under xl/styles.xml, if anything
+        QTest::addColumn<QString>("createdPart");
+        const QByteArray hyperlink =
+            R"(<Relationship Id="rIdStyles" TargetMode="External" Target="http://example.org/" )"
+            R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink"/>)";
+        QTest::newRow("an Id rIdStyles in use") << hyperlink << false << false << QByteArray() << u"xl/styles.xml"_s;
+        QTest::newRow("a relationship to a missing style sheet, with its Override")
+            << QByteArray() << true << true << QByteArray() << u"xl/styles.xml"_s;
+        QTest::newRow("a relationship to a missing style sheet, without an Override")
+            << QByteArray() << true << false << QByteArray() << u"xl/styles.xml"_s;
+        QTest::newRow("an Override for a missing part of the style sheet's name")
+            << hyperlink << false << true << QByteArray() << u"xl/styles.xml"_s;
+        QTest::newRow("another part under the style sheet's name")
+            << QByteArray() << false << false << QByteArray("<?xml version=\"1.0\"?><notizen/>") << u"xl/styles1.xml"_s;
+    }
+    void addsNoIdOrPartNameTwice()
+    {
+        QFETCH(QByteArray, relationships);
+        QFETCH(bool, stylesRelated);
+        QFETCH(bool, stylesOverride);
+        QFETCH(QByteArray, stylesPart);
+        QFETCH(QString, createdPart);
+        const QByteArray stylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+        auto parts = templateParts();
+        parts.erase(u"xl/styles.xml"_s);
+        if (!stylesPart.isEmpty())
+            parts[u"xl/styles.xml"_s] = stylesPart;
+        QByteArray &rels = parts[u"xl/_rels/workbook.xml.rels"_s];
+        if (!stylesRelated)
+            rels.replace(R"(<Relationship Id="rId4" Type=")" + stylesType + R"(" Target="styles.xml"/>)", "");
+        rels.replace("</Relationships>", relationships + "</Relationships>");
+        QCOMPARE(rels.contains(stylesType), stylesRelated);
+        if (!stylesOverride)
+            parts[u"[Content_Types].xml"_s].replace(
+                R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)",
+                "");
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+
+        exportPurchaseDate(templatePath());
+        const auto saved = readArchive(templatePath());
+        for (const auto &[name, content] : saved)
+            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
+        // Each Id once, one relationship to the style sheet, pointing to the part made.
+        QSet<QString> ids;
+        QStringList stylesTargets;
+        QXmlStreamReader relsXml(saved.at(u"xl/_rels/workbook.xml.rels"_s));
+        while (!relsXml.atEnd()) {
+            if (relsXml.readNext() != QXmlStreamReader::StartElement || relsXml.name() != u"Relationship")
+                continue;
+            const QString id = relsXml.attributes().value(u"Id"_s).toString();
+            QVERIFY2(!ids.contains(id), qPrintable(id));
+            ids.insert(id);
+            if (relsXml.attributes().value(u"Type"_s) == QLatin1StringView(stylesType))
+                stylesTargets << relsXml.attributes().value(u"Target"_s).toString();
+        }
+        QCOMPARE(stylesTargets, QStringList{createdPart.mid(3)});
+        // Each part name once among the Overrides, the part made among them with the styles' type.
+        QSet<QString> names;
+        QString createdType;
+        QXmlStreamReader typesXml(saved.at(u"[Content_Types].xml"_s));
+        while (!typesXml.atEnd()) {
+            if (typesXml.readNext() != QXmlStreamReader::StartElement || typesXml.name() != u"Override")
+                continue;
+            const QString name = typesXml.attributes().value(u"PartName"_s).toString().toLower();
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names.insert(name);
+            if (name == u'/' + createdPart)
+                createdType = typesXml.attributes().value(u"ContentType"_s).toString();
+        }
+        QCOMPARE(createdType, u"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"_s);
+        if (!stylesPart.isEmpty())
+            QCOMPARE(saved.at(u"xl/styles.xml"_s), stylesPart);
+        const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
+        QCOMPARE(cellFormats(saved.at(createdPart)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
+        QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
+    }
+
+    // A relationship to the style sheet that points to a folder of other parts leaves no place to make
+    // the style sheet the dates need: the export is refused and the workbook keeps every byte.
+    void refusesAStyleSheetInAFolder()
+    {
+        auto parts = templateParts();
+        parts.erase(u"xl/styles.xml"_s);
+        parts[u"xl/_rels/workbook.xml.rels"_s].replace("Target=\"styles.xml\"", "Target=\"worksheets\"");
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        const QByteArray before = fileBytes(templatePath());
+        try {
+            exportPurchaseDate(templatePath());
+            QFAIL("saved");
+        } catch (const AppError &error) {
+            QVERIFY2(error.description().contains(u"Teil /xl/worksheets für die Formate ist ein Ordner"_s),
+                     qPrintable(error.description()));
+        }
+        QCOMPARE(fileBytes(templatePath()), before);
+    }
+
+    // A cell holds only characters XML allows: U+FFFE, U+FFFF and control characters go, everything else
+    // stays, a lone surrogate (which has no UTF-8) as "?", and the sheet reads as XML.
+    void cellTextsHoldWhatXmlAllows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("U+FFFF") << u"Lok\uFFFF 1"_s << u"Lok 1"_s;
+        QTest::newRow("U+FFFE") << u"\uFFFELok"_s << u"Lok"_s;
+        QTest::newRow("control characters")
+            << u"a"_s + QChar(0x01) + u"b"_s + QChar(0x1F) + u"c"_s + QChar(0x7F) << u"abc"_s + QChar(0x7F);
+        QTest::newRow("beside them what XML allows")
+            << u"\uFFFD\uFFFC\U0001F682\U0010FFFF\t\n"_s << u"\uFFFD\uFFFC\U0001F682\U0010FFFF\t\n"_s;
+        QTest::newRow("a lone surrogate") << QString(u"a"_s + QChar(0xD800) + u"b"_s) << u"a?b"_s;
+    }
+    void cellTextsHoldWhatXmlAllows()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        {
+            SpreadsheetWorkbook book(templatePath());
+            book.beginSheet(u"Lokomotiven"_s);
+            book.appendRow({text, u"Ende"_s});
+            book.save();
+        }
+        const QByteArray sheet = readArchive(templatePath()).at(u"xl/worksheets/sheet2.xml"_s);
+        QVERIFY2(xmlError(sheet).isEmpty(), qPrintable(xmlError(sheet)));
+        const auto cells = cellsOf(sheet);
+        QCOMPARE(cells.at(u"A1"_s).value, cell);
+        QCOMPARE(cells.at(u"B1"_s).value, u"Ende"_s);
     }
 
     // An independent reader sees the filled sheet as written and the other sheets as they were.
