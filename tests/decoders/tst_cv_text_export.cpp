@@ -5,7 +5,6 @@
 
 #include "app/errors.h"
 #include "app/state.h"
-#include "decoders/cv_tabelle.h"
 #include "decoders/cv_text_files.h"
 #include "decoders/decoder_details.h"
 #include "decoders/lokomotiven_decoder.h"
