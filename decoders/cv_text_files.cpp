@@ -1,6 +1,8 @@
 #include "decoders/cv_text_files.h"
 
+#include "platform/cp1252.h"
 #include "platform/database.h"
+#include "platform/error.h"
 #include "platform/numeric.h"
 
 using namespace Qt::StringLiterals;
@@ -12,6 +14,33 @@ namespace {
 QString fieldText(const QVariant &value)
 {
     return value.isNull() || !value.isValid() ? QString() : value.toString();
+}
+
+// Why the import would not give `value` back as it is, empty when it would. Other programs read these
+// files as they are, so nothing is quoted: a ";" cuts a field (except in the last of five, which takes
+// the rest of the line), a line break ends the line, and the file holds Windows-1252 bytes only.
+QString unreadable(const QString &value, bool semicolonSplits)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u';' && semicolonSplits)
+            return u"ein Semikolon, an dem das Einlesen den Wert teilen würde."_s;
+        if (c == u'\r' || c == u'\n')
+            return u"einen Zeilenumbruch, der beim Einlesen die Zeile teilen würde."_s;
+        if (c.isNull())
+            return u"ein Nullzeichen, das keine Textdatei enthalten kann."_s;
+        const bool pair = c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate();
+        const QString character = value.mid(i, pair ? 2 : 1);
+        if (!cp1252::canEncode(character)) {
+            // The code point too: a character the font cannot draw would leave the quotes empty.
+            const char32_t code = pair ? QChar::surrogateToUcs4(c, value[i + 1]) : c.unicode();
+            return u"das Zeichen „%1“ (U+%2), das in der Textdatei nicht gespeichert werden kann."_s.arg(
+                character, QString::number(code, 16).toUpper().rightJustified(4, u'0'));
+        }
+        if (pair)
+            ++i;
+    }
+    return {};
 }
 
 } // namespace
@@ -29,11 +58,22 @@ QString fileText(const Recordset &rows, Kind kind)
     QVector<int> ordinals;
     for (const QString &field : std::as_const(fields))
         ordinals << rows.fieldIndex(field);
+    // The import cuts a line at every ";" and gives the fifth field (`aktuell`) the rest of the line, its
+    // ";" included; the master import drops that field, so there a ";" in the fourth one loses the rest.
+    constexpr qsizetype restOfLine = 4;
     QString text;
     for (int row = 0; row < rows.recordCount(); ++row) {
         QStringList line;
         for (const int ordinal : std::as_const(ordinals))
             line << (ordinal < 0 ? QString() : fieldText(rows.valueAt(row, ordinal)));
+        for (qsizetype f = 0; f < line.size(); ++f) {
+            const QString why = unreadable(line[f], f < restOfLine);
+            if (why.isEmpty())
+                continue;
+            const QString cv = line[0].isEmpty() ? u"einer CV ohne Nummer"_s : u"von CV "_s + line[0];
+            throw AppError(ErrorNumber::FileAccess, u"Die CV-Tabelle wird nicht exportiert: Das Feld "_s + fields[f]
+                                                        + u' ' + cv + u" enthält "_s + why);
+        }
         text += line.join(u';') + u"\r\n"_s;
     }
     return text;

@@ -1,10 +1,11 @@
-// The CV text files of both kinds: the exact bytes against golden files, the rows an import table
-// gives, and the rows added to a CV table (all or none).
+// The CV text files of both kinds: the exact bytes against golden files, the value named when the text
+// is refused, the rows an import table gives, and the rows added to a CV table (all or none).
 
 #include "app/text_files.h"
 #include "decoders/cv_text_files.h"
 #include "platform/cp1252.h"
 #include "platform/database.h"
+#include "platform/error.h"
 
 #include "support/window_fixture.h"
 
@@ -200,6 +201,53 @@ private slots:
         QCOMPARE(back->value(u"Werkseinstellung"_s).toString(), u"1"_s);
         if (decoder)
             QCOMPARE(back->value(u"aktuell"_s).toString(), u"0"_s);
+    }
+
+    // What the export refuses is named by the first offending character of the first offending field.
+    void refusal_data()
+    {
+        QTest::addColumn<cvtext::Kind>("kind");
+        QTest::addColumn<QVariant>("cv");
+        QTest::addColumn<QString>("beschreibung");
+        QTest::addColumn<QString>("aktuell");
+        QTest::addColumn<QString>("message");
+        const QString refused = u"Die CV-Tabelle wird nicht exportiert: Das Feld "_s;
+        QTest::newRow("line break before ;")
+            << cvtext::Kind::Master << QVariant(12) << u"Licht\nvorn;hinten"_s << QString()
+            << refused + u"Beschreibung von CV 12 enthält einen Zeilenumbruch, der beim Einlesen die Zeile teilen würde."_s;
+        QTest::newRow("; before a line break in the last field")
+            << cvtext::Kind::Table << QVariant(12) << u"Licht"_s << u"1;2\r3"_s
+            << refused + u"aktuell von CV 12 enthält einen Zeilenumbruch, der beim Einlesen die Zeile teilen würde."_s;
+        QTest::newRow("character beyond 16 bits")
+            << cvtext::Kind::Table << QVariant(12) << u"Dampflok \U0001F682 pfeift"_s << QString()
+            << refused + u"Beschreibung von CV 12 enthält das Zeichen „\U0001F682“ (U+1F682), das in der Textdatei "
+                         u"nicht gespeichert werden kann."_s;
+        QTest::newRow("CV without number")
+            << cvtext::Kind::Master << QVariant() << u"Licht;vorn"_s << QString()
+            << refused + u"Beschreibung einer CV ohne Nummer enthält ein Semikolon, an dem das Einlesen den Wert "
+                         u"teilen würde."_s;
+    }
+
+    void refusal()
+    {
+        QFETCH(cvtext::Kind, kind);
+        QFETCH(QVariant, cv);
+        QFETCH(QString, beschreibung);
+        QFETCH(QString, aktuell);
+        QFETCH(QString, message);
+        const bool decoder = kind == cvtext::Kind::Table;
+        const QString table = decoder ? u"Decoder"_s : u"CV_Stammdaten"_s;
+        db().execute(u"INSERT INTO "_s + table + u" (ID, CV, Beschreibung, Wertebereich"_s
+                         + (decoder ? u", aktuell) VALUES (5, ?, ?, '0-1', ?)"_s : u") VALUES (5, ?, ?, '0-1')"_s),
+                     decoder ? QVariantList{cv, beschreibung, aktuell} : QVariantList{cv, beschreibung});
+        const auto rows = db().openRecordset(u"SELECT * FROM "_s + table + u" WHERE ID = 5"_s);
+        try {
+            cvtext::fileText(*rows, kind);
+            QFAIL("the rows were written");
+        } catch (const AppError &error) {
+            QCOMPARE(error.number(), ErrorNumber::FileAccess);
+            QCOMPARE(error.description(), message);
+        }
     }
 
     // A row the table refuses (a range longer than its field) part-way: no row of the file is added.

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A CV master table the text file could not give back, in the real program under a virtual X server: a
+# fresh program folder whose database holds the maker "ESU" with the type "LokPilot" and its CVs 1 to 3.
+# Ctrl+D in the main window opens the decoder master data " Decoder" on that type; "Bit 0: Richtung;
+# Bit 1: Licht" is typed into the Beschreibung of CV 2 and Return ends the edit. "CV-Tabelle
+# exportieren" of the CV grid's popup (right button, then x) shows the central error message
+# " zentrale Fehlerbehandlung..." and no file dialog; Return closes the message. Afterwards the database
+# holds the typed text (the export stored the edit before it looked at the rows) and the program folder
+# holds no text file.
+# Usage: smoke_cv_export_refused.sh <bin dir> <source dir> [screenshot.png]
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+caption='^ Decoder$'
+error_caption='^ zentrale Fehlerbehandlung\.\.\.$'
+# Any file dialog: the save dialog comes up under the title Qt gives it.
+file_dialog='Speichern|Save|Datei'
+
+# The CV grid stands at 120, 4530 twips in the client area (8, 302 pixels), its header about 22 pixels
+# high and its rows 18 pixels; CV takes the first 47 pixels, Beschreibung the next 280.
+cv2_beschreibung_x=160
+cv2_beschreibung_y=$((302 + 22 + 18 + 9))
+cv1_wertebereich_y=$((302 + 22 + 9))
+cv1_wertebereich_x=380
+
+dialog_open() {
+  smoke_window_open "$error_caption" || [ -n "$(xdotool search --onlyvisible --name "$file_dialog" 2>/dev/null)" ]
+}
+
+inside() {
+  local shot=${1:-} window message attempt
+  smoke_start
+  smoke_opened window "Ctrl+D did not open the decoder master data" \
+    smoke_open_by_keys --focus "$main" "$caption" ctrl+d
+  smoke_focus "$window"
+  # A click on the empty area right of the CV grid makes the window the active one for the keys.
+  xdotool mousemove --window "$window" 800 400 click 1
+  sleep 0.5
+
+  # A click makes the cell current; the first key typed opens its editor in place of the text.
+  smoke_click_client "$window" "$cv2_beschreibung_x" "$cv2_beschreibung_y"
+  sleep 0.5
+  xdotool type --delay 40 'Bit 0: Richtung; Bit 1: Licht'
+  sleep 0.3
+  xdotool key Return
+  sleep 0.5
+
+  # The popup at another cell, so that the right button never meets an open editor; x is its accelerator
+  # of "CV-Tabelle  e&xportieren". Tried again only while nothing showed.
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$window"
+    sleep 0.3
+    xdotool mousemove --window "$window" "$cv1_wertebereich_x" "$((cv1_wertebereich_y + 26))" click 3
+    sleep 0.7
+    xdotool key x
+    smoke_wait_for 5 dialog_open && break
+    xdotool key Escape
+  done
+  message=$(smoke_wait_window "$error_caption" 5)
+  [ -n "$(xdotool search --onlyvisible --name "$file_dialog" 2>/dev/null)" ] && smoke_fail "a file dialog showed"
+  [ -n "$message" ] || smoke_fail "CV-Tabelle exportieren showed no central error message"
+  sleep 0.5
+  [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
+  smoke_key "$message" Return
+  smoke_wait_for 5 bash -c '! xdotool search --name "$0" >/dev/null 2>&1' "$error_caption" \
+    || smoke_fail "Return did not close the central error message"
+  sleep 1
+  [ -n "$(xdotool search --onlyvisible --name "$file_dialog" 2>/dev/null)" ] && smoke_fail "a file dialog followed the message"
+  smoke_window_open "$error_caption" && smoke_fail "a second central error message showed"
+
+  smoke_close_by_menu "$window" "$caption" "the decoder master data"
+  smoke_quit || smoke_fail "the program did not end normally"
+  echo "ok"
+}
+
+outside() {
+  local stored texts
+  smoke_require
+  command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
+  smoke_prepare_folder --writable
+  sqlite3 "$folder/Trassenhof.mdb" "
+    INSERT INTO Hersteller_Decoder (ID, Name, DelMark) VALUES (1, 'ESU', 0);
+    INSERT INTO Typ_Decoder (ID, DecID, Name, DelMark) VALUES (1, 7, 'LokPilot', 0);
+    INSERT INTO CV_Stammdaten (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, DelMark) VALUES
+      (7, 1, 'Adresse', '1-127', '3', 0), (7, 2, 'Konfiguration', '0-255', '0', 0), (7, 3, 'Anfahrverzögerung', '0-255', '2', 0);"
+  smoke_in_xvfb "${3:-}"
+  stored=$(sqlite3 "$folder/Trassenhof.mdb" "SELECT Beschreibung FROM CV_Stammdaten WHERE ID = 7 AND CV = 2")
+  [ "$stored" = 'Bit 0: Richtung; Bit 1: Licht' ] || { echo "CV 2 holds \"$stored\", not the typed text"; exit 1; }
+  texts=$(find "$folder" -name '*.txt' ! -name result.txt)
+  [ -z "$texts" ] || { echo "a text file was written: $texts"; exit 1; }
+  echo "ok: CV 2 holds the typed text, no text file was written"
+}
+
+smoke_main "$@"
