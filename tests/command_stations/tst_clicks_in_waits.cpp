@@ -192,7 +192,9 @@ SweepWindow openSweepWindow(const QString &wait, WindowFixture &fixture, Command
         model.locomotiveList = {"3, 28, DCC, A"};
         run.start = click(u"btnMCAuslesen"_s);
     } else if (kind == u"CV table"_s) {
-        run.start = choose(wait.contains(u"all"_s) ? u"mnuIB_alleSchreiben"_s : u"mnuIB_aktCVeinlesen"_s);
+        run.start = choose(wait.contains(u"writing all"_s)   ? u"mnuIB_alleSchreiben"_s
+                           : wait.contains(u"reading all"_s) ? u"mnuIB_alleLesen"_s
+                                                              : u"mnuIB_aktCVeinlesen"_s);
     } else {
         model.switches.silent = wait.contains(u"silent"_s);
         run.start = choose(u"mnuMC"_s);
@@ -748,6 +750,7 @@ void TestClicksInWaits::nothingMoreAfterAnAbortRightAfterTheAnswer_data()
         {u"IB, a list read"_s, u"XPTRD#2"_s, {u"btnAbbrechen"_s, u"close"_s}},
         {u"IB, a list write"_s, u"XPTWD#1"_s, {u"btnAbbrechen"_s, u"close"_s}},
         {u"IB, a list write"_s, u"XPTWD#3"_s, {u"btnAbbrechen"_s, u"close"_s}},
+        {u"CV table, reading all"_s, u"XPTRD#1"_s, {u"mnuIB_Abbrechen"_s, u"close"_s}},
         {u"MM, the wait for XPT0's answer"_s, u"XPT0"_s, {u"close"_s}},
     };
     addAbortRows(cases, "right after",

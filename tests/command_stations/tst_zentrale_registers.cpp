@@ -77,6 +77,8 @@ private Q_SLOTS:
     void closeBetweenTheBytesOfADriveCommand();
     void statusClicksBetweenTheBytesOfADriveCommand_data();
     void statusClicksBetweenTheBytesOfADriveCommand();
+    void portClosedBetweenTheBytesOfADriveCommand_data();
+    void portClosedBetweenTheBytesOfADriveCommand();
 };
 
 void TestZentraleRegisters::registerSequenceThroughTheWindow_data()
@@ -318,6 +320,44 @@ void TestZentraleRegisters::statusClicksBetweenTheBytesOfADriveCommand()
     QVERIFY(std::any_of(commands.begin(), commands.end(), [&](const Command &command) {
         return command.bytes == whole.writes.at(first).bytes + whole.writes.at(first + 1).bytes;
     }));
+}
+
+void TestZentraleRegisters::portClosedBetweenTheBytesOfADriveCommand_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("split"); // which of the drive commands sent in two writes
+    QTest::newRow("6021, the default address") << 0 << 0;
+    QTest::newRow("IntelliBox, the value") << 2 << 4;
+}
+
+// The status window, open beside the register window since before "schreiben", closed in the 50 ms
+// between a drive byte and its address byte: its close closes the port. The address byte has no line to
+// go to; the sequence ends there, as one whose next command's turn the close ended, without an error of a
+// write to a closed port and without logging the register, and "schreiben" is back.
+void TestZentraleRegisters::portClosedBetweenTheBytesOfADriveCommand()
+{
+    QFETCH(int, unit);
+    QFETCH(int, split);
+    const WholeSequence whole = wholeSequence(unit);
+    QVERIFY(split < whole.firstHalves.size());
+    const qsizetype first = whole.firstHalves.at(split);
+
+    Bench bench(unit == 0 ? Type::ControlUnit6021 : Type::IntelliBox);
+    QPointer<StatusIB> status = new StatusIB;
+    status->setAttribute(Qt::WA_DeleteOnClose);
+    status->show();
+    ZentraleMM mm;
+    mm.show();
+    chooseRegisterOne(mm, unit);
+    bench.station.clock.scheduleAt(whole.writes.at(first).atMs + 25, [status] { status->close(); });
+    ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();
+    QCoreApplication::processEvents();
+    closeWindow(status);
+    QVERIFY(!bench.station.station.portOpen());
+    QCOMPARE(bench.station.takeWrites(), bytesOf(whole.writes, first + 1));
+    QVERIFY(bench.dialogs.messages().isEmpty());
+    QCOMPARE(ctl<Grid>(&mm, u"grdKP"_s)->rowCount(), 0);
+    QVERIFY(ctl<QPushButton>(&mm, u"btnSchreiben"_s)->isEnabled());
 }
 
 QTEST_MAIN(TestZentraleRegisters)

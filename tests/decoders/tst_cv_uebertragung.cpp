@@ -415,6 +415,46 @@ private slots:
         verifyIdle();
     }
 
+    void abortEndsARowsPause_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::addColumn<qint64>("atMs");
+        QTest::addColumn<QList<QByteArray>>("sent");
+        // The first CV goes out once its pause is over (1001 ms) and is answered 200 ms later; the second
+        // one's pause runs from then.
+        QTest::newRow("abort, the pause before the first CV") << false << qint64(500) << QList<QByteArray>{};
+        QTest::newRow("abort, the pause between two CVs") << false << qint64(1700) << QList<QByteArray>{"XPTWD1, 1\r"};
+        QTest::newRow("close, the pause between two CVs") << true << qint64(1700) << QList<QByteArray>{"XPTWD1, 1\r"};
+    }
+
+    // "abbrechen" or the window's closing in the pause a row of "alle CVs schreiben" waits before its CV:
+    // the walk ends at that moment, not once the pause is over, and nothing more reaches the station.
+    void abortEndsARowsPause()
+    {
+        QFETCH(bool, byClosing);
+        QFETCH(qint64, atMs);
+        QFETCH(QList<QByteArray>, sent);
+        model().switches.replyDelayMs = 200;
+        open({{1, u"1"_s}, {2, u"2"_s}});
+        m_station->clock.scheduleAt(atMs, [this, byClosing] {
+            if (byClosing)
+                m_window->close();
+            else
+                item(u"mnuIB_Abbrechen"_s)->trigger();
+        });
+        item(u"mnuIB_alleSchreiben"_s)->trigger();
+        QCOMPARE(m_station->clock.monotonicMs(), atMs);
+        QCOMPARE(writes(), sent);
+        // Inside the pause: every CV sent had its answer before.
+        QCOMPARE(model().replies().size(), sent.size());
+        if (!sent.isEmpty())
+            QVERIFY(model().replies().constLast().atMs < atMs);
+        QCOMPARE(messages(), QStringList{kAbort + u"|48| CVs schreiben...."_s});
+        if (byClosing)
+            QTRY_VERIFY(m_window.isNull());
+        verifyIdle();
+    }
+
     // The value just typed into the cell is the one written: opening the menu stores it.
     void typedValueIsSent()
     {

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void openInsideAndOutsideAWait();
     void clickBetweenTwoCommands_data();
     void clickBetweenTwoCommands();
+    void gapBetweenThePiecesOfACommand_data();
+    void gapBetweenThePiecesOfACommand();
 };
 
 void TestStationLine::owedEndCutIntoReads_data()
@@ -648,6 +650,58 @@ void TestStationLine::clickBetweenTwoCommands()
         QVERIFY(gate.run([&] { QVERIFY(line.send(StationCommand::kProgrammingModeOff)); }));
         QCOMPARE(f.station.model().commands().size(), 1);
     }
+    line.close();
+}
+
+void TestStationLine::gapBetweenThePiecesOfACommand_data()
+{
+    QTest::addColumn<QString>("inTheGap");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<int>("piecesWritten");
+    // The abort is taken after the last piece: a station left holding a drive byte would take the first
+    // byte of whatever comes next as its address.
+    QTest::newRow("aborted") << u"abort"_s << true << 2;
+    // Another station window goes, and its close closes the port.
+    QTest::newRow("the port closed") << u"close"_s << false << 1;
+}
+
+// A drive command in two pieces, 50 ms apart, and the window aborting or another window closing the port
+// 25 ms in. A port closed under the gap leaves the rest no line to go to: the command reports it got none,
+// as a command whose turn the close ended does, with no error of a write to a closed port, and nothing
+// of it goes out later, at the port's next opening.
+void TestStationLine::gapBetweenThePiecesOfACommand()
+{
+    QFETCH(QString, inTheGap);
+    QFETCH(bool, sent);
+    QFETCH(int, piecesWritten);
+    StationFixture f;
+    bool abort = false;
+    const StationLine line(&abort);
+    line.open(kDefault);
+    f.clock.scheduleAt(25, [&] {
+        if (inTheGap == u"abort"_s)
+            abort = true;
+        else
+            StationLine().close();
+    });
+    const QList<QByteArray> pieces{QByteArray(1, '\0'), QByteArray(1, char(80))};
+    std::optional<bool> result;
+    QString error;
+    try {
+        result = line.sendInPieces(pieces, 50);
+    } catch (const AppError &e) {
+        error = QString::number(e.number()) + u' ' + e.description();
+    }
+    QCOMPARE(error, QString());
+    QVERIFY(result.has_value());
+    QCOMPARE(*result, sent);
+    QCOMPARE(f.takeWrites(), pieces.mid(0, piecesWritten));
+    QCOMPARE(f.station.portOpen(), sent);
+    QCOMPARE(queuedCommands(), 0);
+    abort = false;
+    line.open(kDefault);
+    QVERIFY(line.send(StationCommand::kVersion));
+    QCOMPARE(f.takeWrites(), QList<QByteArray>{StationCommand::kVersion});
     line.close();
 }
 
