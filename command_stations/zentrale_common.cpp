@@ -86,8 +86,10 @@ bool stationWindowCloses(QCloseEvent *event, TransferGate &gate)
 {
     if (!gate.mayClose(event))
         return false;
-    // Closed under that wait, the port would end the other window's transfer with error 8012.
-    if (!gate.insideAnotherWait())
+    // Closed under another window's transfer or a wait of the line, the port would cut that transfer
+    // short (with error 8012, or between the two bytes of a drive command); it stays open for it, and
+    // the window whose transfer it is closes it in its own time.
+    if (!TransferGate::lineInUse())
         runGuarded([] { StationLine().close(); });
     return true;
 }

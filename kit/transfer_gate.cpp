@@ -145,6 +145,12 @@ bool TransferGate::transferRunsWith(const bool *abortFlag)
            });
 }
 
+bool TransferGate::lineInUse()
+{
+    const auto &all = gates();
+    return g_lineWaiting || std::any_of(all.begin(), all.end(), [](const TransferGate *gate) { return gate->m_running; });
+}
+
 void TransferGate::updateHold()
 {
     const bool hold = m_running || g_lineWaiting;

@@ -60,6 +60,9 @@ public:
     // Whether a window's transfer runs whose abort flag this is: the line then looks at the input that
     // came since the transfer's last command before it sends the next one.
     static bool transferRunsWith(const bool *abortFlag);
+    // Whether the line is in use: a window's transfer runs or the line waits. Another window then leaves
+    // the port as it is, open or closed, until that transfer has ended with its own outcome.
+    static bool lineInUse();
 
 private:
     struct Held

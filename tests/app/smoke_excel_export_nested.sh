@@ -9,10 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
 
 inside() {
-  smoke_start
-  smoke_export_locomotives
-  smoke_quit || smoke_fail "the program did not end normally"
-  echo "ok"
+  smoke_inside_export_locomotives
 }
 
 outside() {

@@ -248,7 +248,7 @@ const QString kOtherWindow = u"another station window open"_s;
 const QString kOtherStart = u"another station window's start clicked first"_s;
 } // namespace condition
 
-// The action that closes the other station window: it closes the port the transfer works on.
+// The action that closes the other station window: it leaves the port the transfer works on open.
 const QString kOtherWindowCloses = u"the other station window closed"_s;
 
 // The station window opened beside the waiting one, and the control that starts its transfer.
@@ -284,10 +284,7 @@ void addAbortRows(const QList<AbortCase> &cases, const char *when, const QString
                     addRow(wait, answer, action, condition);
             }
         }
-        // Where a pause comes first, the port is closed before the next command asks for its turn, which
-        // then says so (8012); only a close in the turn itself ends the transfer without a word.
-        const bool pauseFirst = answer == u"CTS"_s || wait.contains(u"the pause before"_s);
-        if (conditions.contains(condition::kOtherWindow) && !pauseFirst)
+        if (conditions.contains(condition::kOtherWindow))
             addRow(wait, answer, kOtherWindowCloses, condition::kOtherWindow);
     }
 }
@@ -320,6 +317,7 @@ private:
     {
         qint64 actionAtMs = -1; // -1: the first run had no such answer
         QList<CommandStationModel::Command> received;
+        QList<CommandStationModel::Command> receivedWithout; // what the run without the action sent
         QByteArray bytesFromThen;
         QStringList errors;        // the central error messages
         QStringList errorsWithout; // the same of the run without the action
@@ -691,6 +689,7 @@ TestClicksInWaits::AbortRun TestClicksInWaits::endWithTheAnswer(const QString &w
         QCoreApplication::processEvents();
         if (!acting) {
             result.errorsWithout = fixture.errors();
+            result.receivedWithout = model.commands();
             const auto &commands = model.commands();
             if (answer == u"CTS"_s) {
                 for (const CommandStationModel::Command &command : commands) {
@@ -760,8 +759,8 @@ void TestClicksInWaits::nothingMoreAfterAnAbortRightAfterTheAnswer_data()
 // The abort, the reset or the close comes right after the answer, between two commands of the transfer
 // (its next row, the closing "XPT0", the next step of a sequence): it ends the transfer as one given in
 // the wait does, also when it is a click the window system brings, and with another station window
-// open, whose start control stays off meanwhile. The other window closed then closes the port: the
-// transfer ends there, as quietly.
+// open, whose start control stays off meanwhile. The other window closed then leaves the port open: the
+// transfer goes on to its end as it would have.
 void TestClicksInWaits::nothingMoreAfterAnAbortRightAfterTheAnswer()
 {
     verifyNothingMoreAfter(Moment::RightAfterTheAnswer);
@@ -776,6 +775,18 @@ void TestClicksInWaits::verifyNothingMoreAfter(Moment moment)
     QFETCH(QStringList, after);
     const AbortRun run = endWithTheAnswer(wait, answer, action, condition, moment);
     QVERIFY2(run.actionAtMs >= 0, "the transfer got no such answer");
+    // It ends without an error the transfer left alone does not report (no write to a port closed under it).
+    QCOMPARE(run.errors.join(u" | "_s), run.errorsWithout.join(u" | "_s));
+    if (action == kOtherWindowCloses) {
+        const auto described = [](const QList<CommandStationModel::Command> &commands) {
+            QStringList out;
+            for (const CommandStationModel::Command &command : commands)
+                out << command.name + u' ' + QString::fromLatin1(command.bytes.toHex(' '));
+            return out;
+        };
+        QCOMPARE(described(run.received), described(run.receivedWithout));
+        return;
+    }
     QStringList names;
     QStringList all;
     QByteArray commandBytes;
@@ -790,8 +801,6 @@ void TestClicksInWaits::verifyNothingMoreAfter(Moment moment)
     // Nor the first half of a command that never became whole.
     QCOMPARE(run.bytesFromThen.toHex(' '), commandBytes.toHex(' '));
     QVERIFY(!run.otherStartEnabled);
-    // It ends without an error the transfer left alone does not report (no write to a port closed under it).
-    QCOMPARE(run.errors.join(u" | "_s), run.errorsWithout.join(u" | "_s));
 }
 
 QTEST_MAIN(TestClicksInWaits)

@@ -77,8 +77,8 @@ private Q_SLOTS:
     void closeBetweenTheBytesOfADriveCommand();
     void statusClicksBetweenTheBytesOfADriveCommand_data();
     void statusClicksBetweenTheBytesOfADriveCommand();
-    void portClosedBetweenTheBytesOfADriveCommand_data();
-    void portClosedBetweenTheBytesOfADriveCommand();
+    void otherWindowClosedBetweenTheBytesOfADriveCommand_data();
+    void otherWindowClosedBetweenTheBytesOfADriveCommand();
 };
 
 void TestZentraleRegisters::registerSequenceThroughTheWindow_data()
@@ -322,7 +322,7 @@ void TestZentraleRegisters::statusClicksBetweenTheBytesOfADriveCommand()
     }));
 }
 
-void TestZentraleRegisters::portClosedBetweenTheBytesOfADriveCommand_data()
+void TestZentraleRegisters::otherWindowClosedBetweenTheBytesOfADriveCommand_data()
 {
     QTest::addColumn<int>("unit");
     QTest::addColumn<int>("split"); // which of the drive commands sent in two writes
@@ -331,10 +331,10 @@ void TestZentraleRegisters::portClosedBetweenTheBytesOfADriveCommand_data()
 }
 
 // The status window, open beside the register window since before "schreiben", closed in the 50 ms
-// between a drive byte and its address byte: its close closes the port. The address byte has no line to
-// go to; the sequence ends there, as one whose next command's turn the close ended, without an error of a
-// write to a closed port and without logging the register, and "schreiben" is back.
-void TestZentraleRegisters::portClosedBetweenTheBytesOfADriveCommand()
+// between a drive byte and its address byte: the port stays open for the sequence that runs, which goes
+// on whole to its end, and the register holds the value, without a word. The port is closed by the
+// register window, when it closes.
+void TestZentraleRegisters::otherWindowClosedBetweenTheBytesOfADriveCommand()
 {
     QFETCH(int, unit);
     QFETCH(int, split);
@@ -346,18 +346,24 @@ void TestZentraleRegisters::portClosedBetweenTheBytesOfADriveCommand()
     QPointer<StatusIB> status = new StatusIB;
     status->setAttribute(Qt::WA_DeleteOnClose);
     status->show();
-    ZentraleMM mm;
-    mm.show();
-    chooseRegisterOne(mm, unit);
-    bench.station.clock.scheduleAt(whole.writes.at(first).atMs + 25, [status] { status->close(); });
-    ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();
-    QCoreApplication::processEvents();
-    closeWindow(status);
+    {
+        ZentraleMM mm;
+        mm.show();
+        chooseRegisterOne(mm, unit);
+        bench.station.clock.scheduleAt(whole.writes.at(first).atMs + 25, [status] { status->close(); });
+        ctl<QPushButton>(&mm, u"btnSchreiben"_s)->click();
+        QCoreApplication::processEvents();
+        closeWindow(status);
+        QVERIFY(!status);
+        QVERIFY(bench.station.station.portOpen());
+        QCOMPARE(bench.station.takeWrites(), bytesOf(whole.writes, whole.writes.size()));
+        QVERIFY(bench.dialogs.messages().isEmpty());
+        QCOMPARE(ctl<QLabel>(&mm, u"lblStatus"_s)->text(), u" Programmierung beendet !"_s);
+        QCOMPARE(bench.station.station.model().motorolaDecoder.registers.value(1, -1), 24);
+        QVERIFY(ctl<QPushButton>(&mm, u"btnSchreiben"_s)->isEnabled());
+        mm.close();
+    }
     QVERIFY(!bench.station.station.portOpen());
-    QCOMPARE(bench.station.takeWrites(), bytesOf(whole.writes, first + 1));
-    QVERIFY(bench.dialogs.messages().isEmpty());
-    QCOMPARE(ctl<Grid>(&mm, u"grdKP"_s)->rowCount(), 0);
-    QVERIFY(ctl<QPushButton>(&mm, u"btnSchreiben"_s)->isEnabled());
 }
 
 QTEST_MAIN(TestZentraleRegisters)
