@@ -157,6 +157,27 @@ private:
     QTemporaryDir m_dir;
     QString templatePath() const { return m_dir.filePath(u"Trassenhof.xls"_s); }
 
+    // Writes `parts` as the template, exports a heading and a date into "Lokomotiven" and reads the saved
+    // parts into `saved`, checking what every such export gives: each part reads as XML, the sheet holds
+    // the heading and the date, the date has the date style of `stylesPart`, the calculation chain is
+    // gone. The caller goes on only when nothing failed.
+    void exportDateFrom(const std::map<QString, QByteArray> &parts, std::map<QString, QByteArray> &saved,
+                        const QString &stylesPart = u"xl/styles.xml"_s)
+    {
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        exportPurchaseDate(templatePath());
+        saved = readArchive(templatePath());
+        for (const auto &[name, content] : saved)
+            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
+        const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
+        QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
+        QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
+        QCOMPARE(cellFormats(saved.at(stylesPart)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
+        QVERIFY(!saved.count(u"xl/calcChain.xml"_s));
+        QVERIFY(!saved.at(u"[Content_Types].xml"_s).contains("calcChain"));
+    }
+
 private slots:
     void init()
     {
@@ -450,21 +471,12 @@ private slots:
         bytes.insert(bytes.indexOf("<" + root), before);
         bytes.append(after);
         const QByteArray prolog = bytes.left(bytes.indexOf("<" + root));
-        QFile::remove(templatePath());
-        writeArchive(templatePath(), parts);
-
-        exportPurchaseDate(templatePath());
-        const auto saved = readArchive(templatePath());
-        for (const auto &[name, content] : saved)
-            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
+        std::map<QString, QByteArray> saved;
+        exportDateFrom(parts, saved);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(saved.at(part).startsWith(prolog + "<" + root));
         QVERIFY(saved.at(part).endsWith("</" + root + ">" + after));
-        const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
-        QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
-        QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
-        QCOMPARE(cellFormats(saved.at(u"xl/styles.xml"_s)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
-        QVERIFY(!saved.count(u"xl/calcChain.xml"_s));
-        QVERIFY(!saved.at(u"[Content_Types].xml"_s).contains("calcChain"));
         // The independent reader takes the first node of the content types and the style sheet for
         // their root, and so cannot read these templates at all.
         if (part == u"xl/worksheets/sheet2.xml"_s)
@@ -519,19 +531,11 @@ private slots:
             bytes.replace("standalone=\"yes\"?>", "standalone=\"yes\"?><!DOCTYPE x [<!ENTITY lok \"Lok &amp; Zug\">]>");
         const QStringList meant = meaning(bytes);
         QVERIFY2(!meant.last().startsWith(u"error"_s), qPrintable(meant.last()));
-        QFile::remove(templatePath());
-        writeArchive(templatePath(), parts);
-
-        exportPurchaseDate(templatePath());
-        const auto saved = readArchive(templatePath());
-        for (const auto &[name, content] : saved)
-            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
+        std::map<QString, QByteArray> saved;
+        exportDateFrom(parts, saved);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(meaning(saved.at(part)), meant);
-        const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
-        QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
-        QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
-        QCOMPARE(cellFormats(saved.at(u"xl/styles.xml"_s)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
-        QVERIFY(!saved.count(u"xl/calcChain.xml"_s));
         QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
     }
 
@@ -857,13 +861,10 @@ private slots:
             parts[u"[Content_Types].xml"_s].replace(
                 R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)",
                 "");
-        QFile::remove(templatePath());
-        writeArchive(templatePath(), parts);
-
-        exportPurchaseDate(templatePath());
-        const auto saved = readArchive(templatePath());
-        for (const auto &[name, content] : saved)
-            QVERIFY2(xmlError(content).isEmpty(), qPrintable(name + u": "_s + xmlError(content)));
+        std::map<QString, QByteArray> saved;
+        exportDateFrom(parts, saved, createdPart);
+        if (QTest::currentTestFailed())
+            return;
         // Each Id once, one relationship to the style sheet, pointing to the part made.
         QSet<QString> ids;
         QStringList stylesTargets;
@@ -894,8 +895,6 @@ private slots:
         QCOMPARE(createdType, u"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"_s);
         if (!stylesPart.isEmpty())
             QCOMPARE(saved.at(u"xl/styles.xml"_s), stylesPart);
-        const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
-        QCOMPARE(cellFormats(saved.at(createdPart)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
         QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
     }
 

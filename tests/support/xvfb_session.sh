@@ -389,6 +389,15 @@ smoke_export_locomotives() {
   smoke_close_by_menu "$overview" "$caption" "the locomotive overview"
 }
 
+# The inside half of a script that checks the workbook after one export from the locomotive overview:
+# the program starts, exports, and ends through its menu.
+smoke_inside_export_locomotives() {
+  smoke_start
+  smoke_export_locomotives
+  smoke_quit || smoke_fail "the program did not end normally"
+  echo "ok"
+}
+
 # Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status.
 smoke_quit() {
   local attempt i
