@@ -40,7 +40,7 @@ class TransferGate;
 void openConfiguredV24();
 // Whether a station window closes now (its abort flag is set either way). While a transfer runs, the
 // gate refuses the close and the window goes once the transfer has returned. Otherwise what the station
-// still sends is read and dropped and the port closed, errors reported; a window opened inside another
-// window's wait leaves the port to that wait.
+// still sends is read and dropped and the port closed, errors reported; a window closed while another
+// window's transfer runs or the line waits leaves the port to that transfer.
 bool stationWindowCloses(QCloseEvent *event, TransferGate &gate);
 
