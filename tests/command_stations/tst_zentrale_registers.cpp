@@ -324,10 +324,7 @@ void TestZentraleRegisters::statusClicksBetweenTheBytesOfADriveCommand()
 
 void TestZentraleRegisters::otherWindowClosedBetweenTheBytesOfADriveCommand_data()
 {
-    QTest::addColumn<int>("unit");
-    QTest::addColumn<int>("split"); // which of the drive commands sent in two writes
-    QTest::newRow("6021, the default address") << 0 << 0;
-    QTest::newRow("IntelliBox, the value") << 2 << 4;
+    closeBetweenTheBytesOfADriveCommand_data();
 }
 
 // The status window, open beside the register window since before "schreiben", closed in the 50 ms

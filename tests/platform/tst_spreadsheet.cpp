@@ -727,6 +727,10 @@ private slots:
         };
         for (const auto &row : illFormed)
             QTest::newRow(row.name) << row.part << row.from << row.to << u"Teil "_s + row.part + u" ist kein XML"_s;
+        // The style sheet the dates need has no place where its relationship points.
+        QTest::newRow("style sheet missing, its relationship pointing to a folder")
+            << u"xl/_rels/workbook.xml.rels"_s << QByteArray("Target=\"styles.xml\"")
+            << QByteArray("Target=\"worksheets\"") << u"Teil /xl/worksheets für die Formate ist ein Ordner"_s;
     }
     void refusesPartsItCannotWriteBackWhole()
     {
@@ -737,6 +741,9 @@ private slots:
         auto parts = templateParts();
         QVERIFY(parts.at(part).contains(from));
         parts[part].replace(from, to);
+        // The style sheet that a relationship to a folder stands for is missing.
+        if (to == "Target=\"worksheets\"")
+            parts.erase(u"xl/styles.xml"_s);
         QFile::remove(templatePath());
         writeArchive(templatePath(), parts);
         const QByteArray before = fileBytes(templatePath());
@@ -896,26 +903,6 @@ private slots:
         if (!stylesPart.isEmpty())
             QCOMPARE(saved.at(u"xl/styles.xml"_s), stylesPart);
         QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
-    }
-
-    // A relationship to the style sheet that points to a folder of other parts leaves no place to make
-    // the style sheet the dates need: the export is refused and the workbook keeps every byte.
-    void refusesAStyleSheetInAFolder()
-    {
-        auto parts = templateParts();
-        parts.erase(u"xl/styles.xml"_s);
-        parts[u"xl/_rels/workbook.xml.rels"_s].replace("Target=\"styles.xml\"", "Target=\"worksheets\"");
-        QFile::remove(templatePath());
-        writeArchive(templatePath(), parts);
-        const QByteArray before = fileBytes(templatePath());
-        try {
-            exportPurchaseDate(templatePath());
-            QFAIL("saved");
-        } catch (const AppError &error) {
-            QVERIFY2(error.description().contains(u"Teil /xl/worksheets für die Formate ist ein Ordner"_s),
-                     qPrintable(error.description()));
-        }
-        QCOMPARE(fileBytes(templatePath()), before);
     }
 
     // A cell holds only characters XML allows: U+FFFE, U+FFFF and control characters go, everything else
