@@ -41,6 +41,9 @@ constexpr int kDateTimeFormat = 22;
 // Where the rows go in the serialised sheet; checked to occur exactly once.
 const char *const kRowsMarkerText = "@@trassenhof-rows-7d1c9e@@";
 
+// The largest document type a part written back may have.
+constexpr size_t kMaxDocumentType = 64 * 1024;
+
 // Parts only looked into are read with their character references resolved.
 constexpr unsigned kReadOptions = pugi::parse_default | pugi::parse_declaration;
 // Parts that are written back are read verbatim - references such as "&#13;" and "&amp;", line ends
@@ -116,12 +119,40 @@ QString attr(const pugi::xml_node &node, const char *name)
     return QString::fromUtf8(node.attribute(name).value());
 }
 
-// The value of an attribute of a part read verbatim, as an XML reader gives it: references to characters
-// and to the predefined entities resolved, each line end and other white space character a blank. A
-// reference to an entity of the part's own document type stays as it stands.
-QString verbatimAttr(const pugi::xml_node &node, const char *name)
+// The general entities a part's document type declares, by name, with their replacement texts; only
+// those are taken whose text holds no markup (no "<", no reference but to characters and the predefined
+// entities), so that a reference to one means the same wherever it stands.
+using EntityValues = QHash<QString, QString>;
+
+// Whether an entity's replacement text holds no markup: no "<", and no "&" but of a reference to a
+// character or a predefined entity.
+bool isPlainText(QStringView text)
 {
-    const QString raw = QString::fromUtf8(node.attribute(name).value());
+    if (text.contains(u'<'))
+        return false;
+    for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at + 1)) {
+        const qsizetype semicolon = text.indexOf(u';', at);
+        if (semicolon < 0)
+            return false;
+        const QStringView name = text.sliced(at + 1, semicolon - at - 1);
+        static const QStringView predefined[] = {u"lt", u"gt", u"amp", u"apos", u"quot"};
+        if (std::find(std::begin(predefined), std::end(predefined), name) != std::end(predefined))
+            continue;
+        const bool hex = name.startsWith(u"#x");
+        bool number = false;
+        if (name.startsWith(u'#') && name.size() > (hex ? 2 : 1))
+            (void)name.sliced(hex ? 2 : 1).toUInt(&number, hex ? 16 : 10);
+        if (!number)
+            return false;
+    }
+    return true;
+}
+
+// An attribute value of a part read verbatim, as an XML reader gives it: references to characters, to
+// the predefined entities and to the part's own entities resolved, each line end and other white space
+// character a blank.
+QString resolvedValue(QStringView raw, const EntityValues &entities)
+{
     QString value;
     value.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -137,7 +168,7 @@ QString verbatimAttr(const pugi::xml_node &node, const char *name)
             value += c;
             continue;
         }
-        const QStringView reference = QStringView(raw).sliced(i + 1, semicolon - i - 1);
+        const QStringView reference = raw.sliced(i + 1, semicolon - i - 1);
         static const std::pair<QStringView, QChar> predefined[] = {
             {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"apos", u'\''}, {u"quot", u'"'}};
         bool resolved = false;
@@ -157,12 +188,25 @@ QString verbatimAttr(const pugi::xml_node &node, const char *name)
             }
         }
         if (!resolved) {
+            const auto entity = entities.constFind(reference.toString());
+            if (entity != entities.cend()) {
+                // Its text refers to no entity of its own.
+                value += resolvedValue(*entity, {});
+                resolved = true;
+            }
+        }
+        if (!resolved) {
             value += c;
             continue;
         }
         i = semicolon;
     }
     return value;
+}
+
+QString verbatimAttr(const pugi::xml_node &node, const char *name, const EntityValues &entities)
+{
+    return resolvedValue(QString::fromUtf8(node.attribute(name).value()), entities);
 }
 
 // A value for an attribute of a part that is written without escaping.
@@ -174,6 +218,10 @@ QByteArray escapedAttr(const QString &value)
         case '&': escaped += "&amp;"; break;
         case '<': escaped += "&lt;"; break;
         case '"': escaped += "&quot;"; break;
+        // Written as they are, these would be read back as blanks.
+        case '\t': escaped += "&#9;"; break;
+        case '\n': escaped += "&#10;"; break;
+        case '\r': escaped += "&#13;"; break;
         default: escaped += c;
         }
     }
@@ -283,6 +331,7 @@ struct PartText
     // The form the part goes back in: the Unicode form it came in, UTF-8 for any other encoding.
     QStringConverter::Encoding encoding = QStringConverter::Utf8;
     bool byteOrderMark = false;
+    EntityValues entities;
 };
 
 // Where the encoding name of a declaration at the start of `text` stands (the text in an encoding
@@ -314,7 +363,9 @@ Span declaredEncoding(const QByteArray &text)
 bool isUnicodeName(const QByteArray &name)
 {
     const QByteArray upper = name.toUpper();
-    return upper.startsWith("UTF") || upper.startsWith("UCS") || upper.startsWith("ISO-10646");
+    // UTF-7 writes other characters than ASCII in ASCII, which a reader of UTF-8 would take as they stand.
+    return (upper.startsWith("UTF") && !upper.startsWith("UTF-7")) || upper.startsWith("UCS")
+           || upper.startsWith("ISO-10646");
 }
 
 // Whether a declaration's encoding name names the form a part is written in.
@@ -546,9 +597,11 @@ PartText SpreadsheetWorkbook::Impl::decode(const QString &part, const QByteArray
             continue;
         result.encoding = form.encoding;
         result.byteOrderMark = form.byteOrderMark;
-        QStringDecoder decoder(form.encoding, QStringConverter::Flag::Stateless);
+        // A mark after the first one is a character before the declaration or the root: no XML.
+        QStringDecoder decoder(form.encoding,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         const QString text = decoder(QByteArrayView(bytes).sliced(form.byteOrderMark ? form.start.size() : 0));
-        if (decoder.hasError())
+        if (decoder.hasError() || text.startsWith(QChar::ByteOrderMark))
             notXml(part);
         result.text = text.toUtf8();
         return result;
@@ -587,30 +640,59 @@ PartText SpreadsheetWorkbook::Impl::loadForRewrite(pugi::xml_document &doc, cons
     if (name < 1 || text[qsizetype(name) - 1] != '<')
         notXml(part);
     result.rootBegin = qsizetype(name) - 1;
+    // A document type is read by Qt's reader below, whose work grows with the square of its attribute
+    // declarations: one larger than any template needs is refused.
+    for (pugi::xml_node child = doc.first_child(); child && child.type() != pugi::node_element;
+         child = child.next_sibling())
+        if (child.type() == pugi::node_doctype && std::strlen(child.value()) > kMaxDocumentType)
+            notAWorkbook(QStringLiteral("Teil %1 hat einen Dokumenttyp von mehr als %2 KB")
+                             .arg(part)
+                             .arg(kMaxDocumentType / 1024));
     // What stands before the root, with an empty root in its place, read by Qt's own reader, which takes
     // XML strictly where pugixml is lenient (a "--" in a comment, text beside the root); it also tells
     // which entities the root may refer to.
     const qsizetype markSize = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const auto readStrictly = [&](QByteArrayView before, QByteArrayView after, XmlEntities *entities) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        // Qt's reader passes control characters and U+FFFE/U+FFFF in a document type's names.
+        for (const QByteArrayView bytes : {before, after}) {
+            for (const char c : bytes)
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                    notXml(part);
+            if (bytes.contains("\xEF\xBF\xBE") || bytes.contains("\xEF\xBF\xBF"))
+                notXml(part);
+        }
+        // A mark that is not the part's first is a character outside the root: no XML.
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         QString surroundings = utf8(before);
         surroundings += u"<r/>"_qs;
         surroundings += utf8(after);
-        if (utf8.hasError())
+        // Qt's reader skips such a mark at the start of its text.
+        if (utf8.hasError() || surroundings.startsWith(QChar::ByteOrderMark))
             notXml(part);
         QXmlStreamReader xml(surroundings);
         int documentTypes = 0;
+        bool standalone = false;
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::DTD)
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::StartDocument)
+                standalone = xml.isStandaloneDocument();
+            if (token != QXmlStreamReader::DTD)
                 continue;
             // Qt's reader takes a document type anywhere; XML allows one, before the root.
             if (++documentTypes > 1 || !entities)
                 notXml(part);
-            for (const QXmlStreamEntityDeclaration &entity : xml.entityDeclarations())
+            for (const QXmlStreamEntityDeclaration &entity : xml.entityDeclarations()) {
+                // An entity outside the document, unparsed or holding markup cannot be checked where the
+                // root refers to it: a reference to it is refused there.
+                const QString value = entity.value().toString();
+                if (!entity.systemId().isEmpty() || !entity.notationName().isEmpty() || !isPlainText(value))
+                    continue;
                 entities->declared.insert(entity.name().toUtf8());
-            // Declarations outside the document may declare any entity.
-            entities->anyName = !xml.dtdSystemId().isEmpty() || !xml.dtdPublicId().isEmpty()
-                                || xml.text().contains(u'%');
+                result.entities.insert(entity.name().toString(), value);
+            }
+            // A document that is not standalone may take entity declarations from outside.
+            entities->anyName = !standalone && (!xml.dtdSystemId().isEmpty() || !xml.dtdPublicId().isEmpty());
         }
         if (xml.hasError())
             notXml(part);
@@ -797,7 +879,7 @@ int SpreadsheetWorkbook::Impl::styleFor(int numberFormat)
             if (localName(xf) != u"xf")
                 continue;
             bool isNumber = false;
-            if (verbatimAttr(xf, "numFmtId").trimmed().toInt(&isNumber) == numberFormat && isNumber) {
+            if (verbatimAttr(xf, "numFmtId", stylesText.entities).trimmed().toInt(&isNumber) == numberFormat && isNumber) {
                 dateStyle[numberFormat] = index;
                 return index;
             }
@@ -957,9 +1039,9 @@ void SpreadsheetWorkbook::save()
             const QString relsPart = relsOf(m->workbookPart);
             const PartText relsText = m->loadForRewrite(rels, zip, relsPart);
             pugi::xml_node relsRoot = rels.document_element();
-            const auto isOverrideOf = [](const pugi::xml_node &o, const QString &part) {
+            const auto isOverrideOf = [&typesText](const pugi::xml_node &o, const QString &part) {
                 return localName(o) == u"Override"
-                       && verbatimAttr(o, "PartName").compare(u'/' + part, Qt::CaseInsensitive) == 0;
+                       && verbatimAttr(o, "PartName", typesText.entities).compare(u'/' + part, Qt::CaseInsensitive) == 0;
             };
             if (dropCalcChain) {
                 zip.remove(m->calcChainPart);
@@ -971,7 +1053,7 @@ void SpreadsheetWorkbook::save()
                 }
                 for (pugi::xml_node r = relsRoot.first_child(); r;) {
                     const pugi::xml_node next = r.next_sibling();
-                    if (localName(r) == u"Relationship" && verbatimAttr(r, "Type") == QLatin1StringView(kRelCalcChain))
+                    if (localName(r) == u"Relationship" && verbatimAttr(r, "Type", relsText.entities) == QLatin1StringView(kRelCalcChain))
                         removeSubtree(r);
                     r = next;
                 }
@@ -993,7 +1075,7 @@ void SpreadsheetWorkbook::save()
                     QSet<QString> ids;
                     for (pugi::xml_node r : relsRoot.children())
                         if (localName(r) == u"Relationship")
-                            ids.insert(verbatimAttr(r, "Id"));
+                            ids.insert(verbatimAttr(r, "Id", relsText.entities));
                     QString id = u"rIdStyles"_qs;
                     for (int n = 1; ids.contains(id); ++n)
                         id = QStringLiteral("rIdStyles%1").arg(n);

@@ -598,6 +598,9 @@ private slots:
         QTest::newRow("relationships in windows-1252")
             << u"xl/_rels/workbook.xml.rels"_s << QByteArray("Relationships") << QByteArray("windows-1252") << false
             << QByteArray("encoding = 'windows-1252'") << QByteArray("<?xml") << u"UTF-8"_s;
+        QTest::newRow("sheet in UTF-7")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-7") << false << QByteArray("encoding=\"UTF-7\"")
+            << QByteArray("<?xml") << u"UTF-8"_s;
         QTest::newRow("sheet in UTF-8 labelled UTF-16")
             << sheet << QByteArray("worksheet") << QByteArray("UTF-8") << false << QByteArray("encoding=\"UTF-16\"")
             << QByteArray("<?xml") << u"UTF-8"_s;
@@ -676,22 +679,23 @@ private slots:
         QTest::addColumn<QString>("part");
         QTest::addColumn<QByteArray>("from");
         QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QByteArray>("documentType"); // put after the part's declaration
         QTest::addColumn<QString>("reason");
         QTest::newRow("sheet in an unknown encoding")
-            << u"xl/worksheets/sheet2.xml"_s << QByteArray("encoding=\"UTF-8\"") << QByteArray("encoding=\"x-vorlage\"")
+            << u"xl/worksheets/sheet2.xml"_s << QByteArray("encoding=\"UTF-8\"") << QByteArray("encoding=\"x-vorlage\"") << QByteArray()
             << u"Teil xl/worksheets/sheet2.xml in unbekannter Zeichenkodierung x-vorlage"_s;
         QTest::newRow("text after the sheet's root")
-            << u"xl/worksheets/sheet2.xml"_s << QByteArray("</worksheet>") << QByteArray("</worksheet>Ende")
+            << u"xl/worksheets/sheet2.xml"_s << QByteArray("</worksheet>") << QByteArray("</worksheet>Ende") << QByteArray()
             << u"Teil xl/worksheets/sheet2.xml ist kein XML"_s;
         QTest::newRow("comment with two hyphens before the content types")
-            << u"[Content_Types].xml"_s << QByteArray("<Types") << QByteArray("<!-- a -- b --><Types")
+            << u"[Content_Types].xml"_s << QByteArray("<Types") << QByteArray("<!-- a -- b --><Types") << QByteArray()
             << u"Teil [Content_Types].xml ist kein XML"_s;
         QTest::newRow("second root after the style sheet")
-            << u"xl/styles.xml"_s << QByteArray("</styleSheet>") << QByteArray("</styleSheet><styleSheet/>")
+            << u"xl/styles.xml"_s << QByteArray("</styleSheet>") << QByteArray("</styleSheet><styleSheet/>") << QByteArray()
             << u"Teil xl/styles.xml ist kein XML"_s;
         QTest::newRow("document type after the relationships")
             << u"xl/_rels/workbook.xml.rels"_s << QByteArray("</Relationships>")
-            << QByteArray("</Relationships><!DOCTYPE Relationships>")
+            << QByteArray("</Relationships><!DOCTYPE Relationships>") << QByteArray()
             << u"Teil xl/_rels/workbook.xml.rels ist kein XML"_s;
         // What follows a root is refused whatever it holds, and what a lenient reader takes inside one.
         const struct
@@ -700,6 +704,7 @@ private slots:
             QString part;
             QByteArray from;
             QByteArray to;
+            QByteArray documentType = {};
         } illFormed[] = {
             {"text with > after the sheet's root", u"xl/worksheets/sheet2.xml"_s, "</worksheet>",
              "</worksheet>Nach><!-- c -->"},
@@ -724,23 +729,50 @@ private slots:
             {"no UTF-8 before the sheet's root", u"xl/worksheets/sheet2.xml"_s, "<worksheet",
              "<!-- \xC3( --><worksheet"},
             {"U+FFFF before the content types' root", u"[Content_Types].xml"_s, "<Types", "<!-- \xEF\xBF\xBF --><Types"},
+            {"a second byte-order mark before the sheet", u"xl/worksheets/sheet2.xml"_s, "<?xml",
+             "\xEF\xBB\xBF\xEF\xBB\xBF<?xml"},
+            {"a byte-order mark after the content types' root", u"[Content_Types].xml"_s, "</Types>",
+             "</Types>\xEF\xBB\xBF"},
+            // Entities whose references cannot be checked where they stand, and document types Qt's reader
+            // passes.
+            {"entity holding markup, used in the sheet", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Sammlung&e;",
+             "<!DOCTYPE worksheet [<!ENTITY e \"<x>\">]>"},
+            {"entity holding <, used in an attribute of the style sheet", u"xl/styles.xml"_s, "val=\"Arial\"",
+             "val=\"Arial&e;\"", "<!DOCTYPE styleSheet [<!ENTITY e \"&#60;\">]>"},
+            {"external entity, used in the relationships", u"xl/_rels/workbook.xml.rels"_s,
+             "Target=\"sharedStrings.xml\"", "Target=\"&e;\"", "<!DOCTYPE Relationships [<!ENTITY e SYSTEM \"x.xml\">]>"},
+            {"undeclared entity beside a % in a comment", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Sammlung&x;",
+             "<!DOCTYPE worksheet [<!-- 100% -->]>"},
+            {"standalone, its entity in an external subset", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Sammlung&x;",
+             "<!DOCTYPE worksheet SYSTEM \"vorlage.dtd\">"},
+            {"control character in the document type's name", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Sammlung",
+             "<!DOCTYPE work\x01sheet>"},
         };
         for (const auto &row : illFormed)
-            QTest::newRow(row.name) << row.part << row.from << row.to << u"Teil "_s + row.part + u" ist kein XML"_s;
+            QTest::newRow(row.name) << row.part << row.from << row.to << row.documentType
+                                    << u"Teil "_s + row.part + u" ist kein XML"_s;
         // The style sheet the dates need has no place where its relationship points.
         QTest::newRow("style sheet missing, its relationship pointing to a folder")
             << u"xl/_rels/workbook.xml.rels"_s << QByteArray("Target=\"styles.xml\"")
-            << QByteArray("Target=\"worksheets\"") << u"Teil /xl/worksheets für die Formate ist ein Ordner"_s;
+            << QByteArray("Target=\"worksheets\"") << QByteArray() << u"Teil /xl/worksheets für die Formate ist ein Ordner"_s;
+        // Qt's reader takes a document type in a time that grows with the square of its declarations.
+        QTest::newRow("document type of more than 64 KB")
+            << u"xl/worksheets/sheet2.xml"_s << QByteArray("Sammlung") << QByteArray("Sammlung")
+            << "<!DOCTYPE worksheet [<!-- " + QByteArray(70000, 'x') + " -->]>"
+            << u"Teil xl/worksheets/sheet2.xml hat einen Dokumenttyp von mehr als 64 KB"_s;
     }
     void refusesPartsItCannotWriteBackWhole()
     {
         QFETCH(QString, part);
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
+        QFETCH(QByteArray, documentType);
         QFETCH(QString, reason);
         auto parts = templateParts();
         QVERIFY(parts.at(part).contains(from));
         parts[part].replace(from, to);
+        QVERIFY(parts.at(part).contains("?>"));
+        parts[part].insert(parts.at(part).indexOf("?>") + 2, documentType);
         // The style sheet that a relationship to a folder stands for is missing.
         if (to == "Target=\"worksheets\"")
             parts.erase(u"xl/styles.xml"_s);
@@ -823,37 +855,55 @@ private slots:
     }
 
     // A template without a style sheet gains one for the dates, with a relationship and a content type
-    // that repeat no Id and no part name the template holds: an Id "rIdStyles" it uses already, a
-    // relationship to a style sheet that is missing (which is reused, with its content type), a part
-    // under the name the style sheet would take, an Override for the missing part. Every part reads as
-    // XML, and the dates read back as dates.
+    // that repeat no Id and no part name the template holds: an Id "rIdStyles" it uses already (also
+    // written through an entity), a relationship to a style sheet that is missing (which is reused, with
+    // its content type), a part under the name the style sheet would take, an Override for the missing
+    // part. Every part reads as XML, and the dates read back as dates.
     void addsNoIdOrPartNameTwice_data()
     {
         QTest::addColumn<QByteArray>("relationships"); // added to the workbook's relationships
         QTest::addColumn<bool>("stylesRelated");       // the template's relationship to its styles stays
-        QTest::addColumn<bool>("stylesOverride");      // the template's Override for them stays
+        QTest::addColumn<QByteArray>("stylesOverride"); // in place of the template's Override for them
         QTest::addColumn<QByteArray>("stylesPart");    // what stands under xl/styles.xml, if anything
         QTest::addColumn<QString>("createdPart");
+        // Put after the declaration of the relationships and of the content types.
+        QTest::addColumn<QByteArray>("documentType");
         const QByteArray hyperlink =
             R"(<Relationship Id="rIdStyles" TargetMode="External" Target="http://example.org/" )"
             R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink"/>)";
-        QTest::newRow("an Id rIdStyles in use") << hyperlink << false << false << QByteArray() << u"xl/styles.xml"_s;
+        const QByteArray ownOverride =
+            R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)";
+        const QByteArray entities = "<!DOCTYPE x [<!ENTITY s \"rIdStyles\"><!ENTITY p \"/xl/styles.xml\">]>";
+        QTest::newRow("an Id rIdStyles in use")
+            << hyperlink << false << QByteArray() << QByteArray() << u"xl/styles.xml"_s << QByteArray();
+        QTest::newRow("an Id rIdStyles in use, written through an entity")
+            << QByteArray(hyperlink).replace("Id=\"rIdStyles\"", "Id=\"&s;\"") << false << QByteArray()
+            << QByteArray() << u"xl/styles.xml"_s << entities;
         QTest::newRow("a relationship to a missing style sheet, with its Override")
-            << QByteArray() << true << true << QByteArray() << u"xl/styles.xml"_s;
+            << QByteArray() << true << ownOverride << QByteArray() << u"xl/styles.xml"_s << QByteArray();
         QTest::newRow("a relationship to a missing style sheet, without an Override")
-            << QByteArray() << true << false << QByteArray() << u"xl/styles.xml"_s;
+            << QByteArray() << true << QByteArray() << QByteArray() << u"xl/styles.xml"_s << QByteArray();
+        QTest::newRow("a relationship to a missing style sheet whose name holds a tab")
+            << QByteArray("<Relationship Id=\"rId9\" Target=\"sty&#9;les.xml\" "
+                          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\"/>")
+            << false << QByteArray() << QByteArray() << u"xl/sty\tles.xml"_s << QByteArray();
         QTest::newRow("an Override for a missing part of the style sheet's name")
-            << hyperlink << false << true << QByteArray() << u"xl/styles.xml"_s;
+            << hyperlink << false << ownOverride << QByteArray() << u"xl/styles.xml"_s << QByteArray();
+        QTest::newRow("that Override written through an entity")
+            << hyperlink << false << QByteArray(R"(<Override PartName="&p;" ContentType="application/xml"/>)")
+            << QByteArray() << u"xl/styles.xml"_s << entities;
         QTest::newRow("another part under the style sheet's name")
-            << QByteArray() << false << false << QByteArray("<?xml version=\"1.0\"?><notizen/>") << u"xl/styles1.xml"_s;
+            << QByteArray() << false << QByteArray() << QByteArray("<?xml version=\"1.0\"?><notizen/>")
+            << u"xl/styles1.xml"_s << QByteArray();
     }
     void addsNoIdOrPartNameTwice()
     {
         QFETCH(QByteArray, relationships);
         QFETCH(bool, stylesRelated);
-        QFETCH(bool, stylesOverride);
+        QFETCH(QByteArray, stylesOverride);
         QFETCH(QByteArray, stylesPart);
         QFETCH(QString, createdPart);
+        QFETCH(QByteArray, documentType);
         const QByteArray stylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
         auto parts = templateParts();
         parts.erase(u"xl/styles.xml"_s);
@@ -861,13 +911,15 @@ private slots:
             parts[u"xl/styles.xml"_s] = stylesPart;
         QByteArray &rels = parts[u"xl/_rels/workbook.xml.rels"_s];
         if (!stylesRelated)
-            rels.replace(R"(<Relationship Id="rId4" Type=")" + stylesType + R"(" Target="styles.xml"/>)", "");
+            QVERIFY(rels.replace(R"(<Relationship Id="rId4" Type=")" + stylesType + R"(" Target="styles.xml"/>)", "")
+                        .count(stylesType) == 0);
         rels.replace("</Relationships>", relationships + "</Relationships>");
-        QCOMPARE(rels.contains(stylesType), stylesRelated);
-        if (!stylesOverride)
-            parts[u"[Content_Types].xml"_s].replace(
-                R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)",
-                "");
+        QByteArray &types = parts[u"[Content_Types].xml"_s];
+        QVERIFY(types.contains("<Override PartName=\"/xl/styles.xml\""));
+        types.replace(R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)",
+                      stylesOverride);
+        for (QByteArray *part : {&rels, &types})
+            part->insert(part->indexOf("?>") + 2, documentType);
         std::map<QString, QByteArray> saved;
         exportDateFrom(parts, saved, createdPart);
         if (QTest::currentTestFailed())
@@ -902,7 +954,9 @@ private slots:
         QCOMPARE(createdType, u"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"_s);
         if (!stylesPart.isEmpty())
             QCOMPARE(saved.at(u"xl/styles.xml"_s), stylesPart);
-        QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
+        // The independent reader reads no entities of a document type.
+        if (documentType.isEmpty())
+            QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
     }
 
     // A cell holds only characters XML allows: U+FFFE, U+FFFF and control characters go, everything else
