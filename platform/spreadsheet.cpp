@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <pugixml.hpp>
 
 namespace {
@@ -126,26 +125,10 @@ using EntityValues = QHash<QString, QString>;
 
 // Whether an entity's replacement text holds no markup: no "<", and no "&" but of a reference to a
 // character or a predefined entity.
-bool isPlainText(QStringView text)
+bool isPlainText(const QString &text)
 {
-    if (text.contains(u'<'))
-        return false;
-    for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at + 1)) {
-        const qsizetype semicolon = text.indexOf(u';', at);
-        if (semicolon < 0)
-            return false;
-        const QStringView name = text.sliced(at + 1, semicolon - at - 1);
-        static const QStringView predefined[] = {u"lt", u"gt", u"amp", u"apos", u"quot"};
-        if (std::find(std::begin(predefined), std::end(predefined), name) != std::end(predefined))
-            continue;
-        const bool hex = name.startsWith(u"#x");
-        bool number = false;
-        if (name.startsWith(u'#') && name.size() > (hex ? 2 : 1))
-            (void)name.sliced(hex ? 2 : 1).toUInt(&number, hex ? 16 : 10);
-        if (!number)
-            return false;
-    }
-    return true;
+    const QByteArray content = "<r>" + text.toUtf8() + "</r>";
+    return !text.contains(u'<') && wellFormedElementEnd(content, 0, {}) == content.size();
 }
 
 // An attribute value of a part read verbatim, as an XML reader gives it: references to characters, to
@@ -654,13 +637,8 @@ PartText SpreadsheetWorkbook::Impl::loadForRewrite(pugi::xml_document &doc, cons
     const qsizetype markSize = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const auto readStrictly = [&](QByteArrayView before, QByteArrayView after, XmlEntities *entities) {
         // Qt's reader passes control characters and U+FFFE/U+FFFF in a document type's names.
-        for (const QByteArrayView bytes : {before, after}) {
-            for (const char c : bytes)
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                    notXml(part);
-            if (bytes.contains("\xEF\xBF\xBE") || bytes.contains("\xEF\xBF\xBF"))
-                notXml(part);
-        }
+        if (!onlyXmlCharacters(before) || !onlyXmlCharacters(after))
+            notXml(part);
         // A mark that is not the part's first is a character outside the root: no XML.
         QStringDecoder utf8(QStringConverter::Utf8,
                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
@@ -999,8 +977,7 @@ void SpreadsheetWorkbook::save()
         const QString last = m->rowCount == 0 || m->maxColumns == 0
                                  ? QString()
                                  : u":"_qs + spreadsheetColumnName(m->maxColumns - 1) + QString::number(m->rowCount);
-        dimension.attribute("ref") ? dimension.attribute("ref").set_value((QStringLiteral("A1") + last).toUtf8().constData())
-                                   : dimension.append_attribute("ref").set_value((QStringLiteral("A1") + last).toUtf8().constData());
+        setVerbatimAttr(dimension, "ref", u"A1"_qs + last);
     }
     QByteArray sheet = reserialise(m->sheetText, m->sheetDoc);
     if (sheet.count(kRowsMarkerText) != 1)

@@ -42,6 +42,8 @@ public:
     }
 
     qsizetype element(qsizetype begin);
+    // Whether the whole text is characters XML allows.
+    bool characters();
 
 private:
     // The character at m_at and its length in bytes (0 at the end or on bytes that are no UTF-8).
@@ -59,9 +61,10 @@ private:
     // A start tag after its "<"; `empty` tells whether it closed itself.
     bool startTag(bool &empty);
     bool endTag();
+    // Characters XML allows up to and including `end`.
+    bool charactersUntil(const char *end);
     bool comment();
     bool processingInstruction();
-    bool cdata();
     bool text();
 
     const unsigned char *m_p;
@@ -278,14 +281,18 @@ bool Scanner::endTag()
     return take(">");
 }
 
-bool Scanner::comment()
+bool Scanner::charactersUntil(const char *end)
 {
-    for (;;) {
-        if (take("--"))
-            return take(">");
+    while (!take(end))
         if (!character())
             return false;
-    }
+    return true;
+}
+
+// The first "--" in a comment must end it.
+bool Scanner::comment()
+{
+    return charactersUntil("--") && take(">");
 }
 
 bool Scanner::processingInstruction()
@@ -300,24 +307,15 @@ bool Scanner::processingInstruction()
         return true;
     const qsizetype beforeSpace = m_at;
     skipSpace();
-    if (m_at == beforeSpace)
-        return false;
-    for (;;) {
-        if (take("?>"))
-            return true;
-        if (!character())
-            return false;
-    }
+    return m_at != beforeSpace && charactersUntil("?>");
 }
 
-bool Scanner::cdata()
+bool Scanner::characters()
 {
-    for (;;) {
-        if (take("]]>"))
-            return true;
+    while (m_at < m_n)
         if (!character())
             return false;
-    }
+    return true;
 }
 
 // Character data up to the next "<" or the end.
@@ -352,7 +350,7 @@ qsizetype Scanner::element(qsizetype begin)
         else if (take("!--"))
             ok = comment();
         else if (take("![CDATA["))
-            ok = cdata();
+            ok = charactersUntil("]]>");
         else if (take("?"))
             ok = processingInstruction();
         else
@@ -364,6 +362,11 @@ qsizetype Scanner::element(qsizetype begin)
 }
 
 } // namespace
+
+bool onlyXmlCharacters(QByteArrayView utf8)
+{
+    return Scanner(utf8, XmlEntities()).characters();
+}
 
 qsizetype wellFormedElementEnd(QByteArrayView text, qsizetype begin, const XmlEntities &entities)
 {

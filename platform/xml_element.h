@@ -23,3 +23,6 @@ struct XmlEntities
 // instructions not named "xml", CDATA sections, text without "]]>", end tags that match - and -1
 // otherwise. The work grows with the element's size alone, however many attributes or levels it has.
 qsizetype wellFormedElementEnd(QByteArrayView text, qsizetype begin, const XmlEntities &entities);
+
+// Whether UTF-8 text is valid and holds only characters XML allows.
+bool onlyXmlCharacters(QByteArrayView utf8);
