@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("overlong UTF-8") << QByteArray("<r>\xC0\xAF</r>") << false << true;
         QTest::newRow("encoded surrogate") << QByteArray("<r>\xED\xA0\x80</r>") << false << true;
         QTest::newRow("name with a sign") << QByteArray("<r\xC3\x97/>") << false << true;
+        QTest::newRow("name with two colons") << QByteArray("<r a:b:c=\"1\"/>") << false << true;
+        QTest::newRow("name ending in a colon") << QByteArray("<r:/>") << false << true;
         QTest::newRow("instruction named xml") << QByteArray("<r><?XmL x?></r>") << false << true;
         QTest::newRow("instruction without space") << QByteArray("<r><?p/x?></r>") << false << true;
         QTest::newRow("document type inside") << QByteArray("<r><!DOCTYPE r></r>") << false << false;
