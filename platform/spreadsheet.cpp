@@ -4,7 +4,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/xml_element.h"
+#include "platform/xml_part.h"
 #include "platform/zip_archive.h"
 
 #include <QDateTime>
@@ -12,10 +12,6 @@
 #include <QHash>
 #include <QSet>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QStringEncoder>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -40,18 +36,15 @@ constexpr int kDateTimeFormat = 22;
 // Where the rows go in the serialised sheet; checked to occur exactly once.
 const char *const kRowsMarkerText = "@@trassenhof-rows-7d1c9e@@";
 
-// The largest document type a part written back may have.
-constexpr size_t kMaxDocumentType = 64 * 1024;
-
 // Parts only looked into are read with their character references resolved.
 constexpr unsigned kReadOptions = pugi::parse_default | pugi::parse_declaration;
-// Parts that are written back are read verbatim - references such as "&#13;" and "&amp;", line ends
-// and blanks in attributes stay as they are - and written without escaping, so that everything the
-// export does not touch comes out as it went in. That holds for a part that is well-formed XML, which is
-// checked strictly before it is taken (pugixml alone reads past much that is not); the one thing the
-// writer changes is the quote around attribute values, so a '"' inside single quotes is made a reference.
+// The root of a part that is written back is read verbatim - references such as "&#13;" and "&amp;",
+// line ends and blanks in attributes stay as they are - and written without escaping, so that everything
+// the export does not touch comes out as it went in. That holds for a part that is well-formed XML, which
+// expat has checked before (pugixml alone reads past much that is not); the one thing the writer changes
+// is the quote around attribute values, so a '"' inside single quotes is made a reference.
 constexpr unsigned kRewriteOptions = pugi::parse_cdata | pugi::parse_declaration | pugi::parse_comments
-                                     | pugi::parse_pi | pugi::parse_ws_pcdata | pugi::parse_doctype;
+                                     | pugi::parse_pi | pugi::parse_ws_pcdata;
 constexpr unsigned kWriteFormat = pugi::format_raw | pugi::format_no_escapes;
 
 // Element names compared without their namespace prefix (some writers use "x:worksheet").
@@ -118,23 +111,10 @@ QString attr(const pugi::xml_node &node, const char *name)
     return QString::fromUtf8(node.attribute(name).value());
 }
 
-// The general entities a part's document type declares, by name, with their replacement texts; only
-// those are taken whose text holds no markup (no "<", no reference but to characters and the predefined
-// entities), so that a reference to one means the same wherever it stands.
-using EntityValues = QHash<QString, QString>;
-
-// Whether an entity's replacement text holds no markup: no "<", and no "&" but of a reference to a
-// character or a predefined entity.
-bool isPlainText(const QString &text)
-{
-    const QByteArray content = "<r>" + text.toUtf8() + "</r>";
-    return !text.contains(u'<') && wellFormedElementEnd(content, 0, {}) == content.size();
-}
-
-// An attribute value of a part read verbatim, as an XML reader gives it: references to characters, to
-// the predefined entities and to the part's own entities resolved, each line end and other white space
-// character a blank.
-QString resolvedValue(QStringView raw, const EntityValues &entities)
+// An attribute value of a part read verbatim, as an XML reader gives it: references to characters and
+// to the predefined entities resolved, each line end and other white space character a blank. (A part
+// written back has no document type, so no other entity.)
+QString resolvedValue(QStringView raw)
 {
     QString value;
     value.reserve(raw.size());
@@ -171,14 +151,6 @@ QString resolvedValue(QStringView raw, const EntityValues &entities)
             }
         }
         if (!resolved) {
-            const auto entity = entities.constFind(reference.toString());
-            if (entity != entities.cend()) {
-                // Its text refers to no entity of its own.
-                value += resolvedValue(*entity, {});
-                resolved = true;
-            }
-        }
-        if (!resolved) {
             value += c;
             continue;
         }
@@ -187,9 +159,9 @@ QString resolvedValue(QStringView raw, const EntityValues &entities)
     return value;
 }
 
-QString verbatimAttr(const pugi::xml_node &node, const char *name, const EntityValues &entities)
+QString verbatimAttr(const pugi::xml_node &node, const char *name)
 {
-    return resolvedValue(QString::fromUtf8(node.attribute(name).value()), entities);
+    return resolvedValue(QString::fromUtf8(node.attribute(name).value()));
 }
 
 // A value for an attribute of a part that is written without escaping.
@@ -302,101 +274,14 @@ QByteArray serialise(const pugi::xml_document &doc)
     return writer.bytes;
 }
 
-// A part that is written back, as it was parsed: its text in UTF-8, where its root element stands in
-// it, and how the original was encoded. Only the root element is written anew; what stands around it
-// (the declaration as it was written, line breaks, comments, processing instructions, a document type)
-// goes back byte for byte, in the encoding it came in.
-struct PartText
-{
-    QByteArray text;
-    qsizetype rootBegin = 0;
-    qsizetype rootEnd = 0;
-    // The form the part goes back in: the Unicode form it came in, UTF-8 for any other encoding.
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    bool byteOrderMark = false;
-    EntityValues entities;
-};
-
-// Where the encoding name of a declaration at the start of `text` stands (the text in an encoding
-// that writes ASCII as ASCII, after a UTF-8 byte-order mark if any); `at` is -1 without one.
-struct Span
-{
-    qsizetype at = -1;
-    qsizetype size = 0;
-};
-
-Span declaredEncoding(const QByteArray &text)
-{
-    const qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (text.mid(start, 5) != "<?xml")
-        return {};
-    const qsizetype end = text.indexOf("?>", start);
-    if (end < 0)
-        return {};
-    // A declaration is ASCII throughout; read as Latin-1, every character keeps its byte's position.
-    static const QRegularExpression name(uR"(^<\?xml\s(?:[\s\S]*\s)?encoding\s*=\s*(["'])([^"']*)\1)"_qs);
-    const QRegularExpressionMatch match = name.match(QString::fromLatin1(text.mid(start, end - start)));
-    if (!match.hasMatch())
-        return {};
-    return {start + match.capturedStart(2), match.capturedLength(2)};
-}
-
-// The names of Unicode's forms; such a name on bytes that show no Unicode form wider than UTF-8 is
-// read as UTF-8, as office programs read it.
-bool isUnicodeName(const QByteArray &name)
-{
-    const QByteArray upper = name.toUpper();
-    // UTF-7 writes other characters than ASCII in ASCII, which a reader of UTF-8 would take as they stand.
-    return (upper.startsWith("UTF") && !upper.startsWith("UTF-7")) || upper.startsWith("UCS")
-           || upper.startsWith("ISO-10646");
-}
-
-// Whether a declaration's encoding name names the form a part is written in.
-bool namesEncoding(const QByteArray &name, QStringConverter::Encoding encoding)
-{
-    const QByteArray upper = name.toUpper();
-    switch (encoding) {
-    case QStringConverter::Utf16LE: return upper == "UTF-16" || upper == "UTF-16LE";
-    case QStringConverter::Utf16BE: return upper == "UTF-16" || upper == "UTF-16BE";
-    case QStringConverter::Utf32LE: return upper == "UTF-32" || upper == "UTF-32LE";
-    case QStringConverter::Utf32BE: return upper == "UTF-32" || upper == "UTF-32BE";
-    default: return upper == "UTF-8" || upper == "UTF8";
-    }
-}
-
-QByteArray encodingName(QStringConverter::Encoding encoding, bool byteOrderMark)
-{
-    switch (encoding) {
-    case QStringConverter::Utf16LE: return byteOrderMark ? "UTF-16" : "UTF-16LE";
-    case QStringConverter::Utf16BE: return byteOrderMark ? "UTF-16" : "UTF-16BE";
-    case QStringConverter::Utf32LE: return byteOrderMark ? "UTF-32" : "UTF-32LE";
-    case QStringConverter::Utf32BE: return byteOrderMark ? "UTF-32" : "UTF-32BE";
-    default: return "UTF-8";
-    }
-}
-
-// The part with its root element written anew, in UTF-8. A declaration that names another encoding
-// than the one the part goes back in is made to name that one, so that the part says truly what it is.
-QByteArray reserialise(const PartText &part, pugi::xml_document &doc)
+// The root element of a part written back, in UTF-8; a '"' in an attribute value that stood in single
+// quotes is made a reference first.
+QByteArray writtenRoot(pugi::xml_document &doc)
 {
     quoteAttributesForWriting(doc.document_element());
     ByteWriter writer;
     doc.document_element().print(writer, "", kWriteFormat, pugi::encoding_utf8);
-    QByteArray prolog = part.text.left(part.rootBegin);
-    const Span declared = declaredEncoding(prolog);
-    if (declared.at >= 0 && !namesEncoding(prolog.mid(declared.at, declared.size), part.encoding))
-        prolog.replace(declared.at, declared.size, encodingName(part.encoding, part.byteOrderMark));
-    return prolog + writer.bytes + part.text.mid(part.rootEnd);
-}
-
-// The reserialised part (UTF-8) in the form it goes back in.
-QByteArray encoded(const PartText &part, const QByteArray &utf8)
-{
-    if (part.encoding == QStringConverter::Utf8)
-        return utf8;
-    QStringEncoder encoder(part.encoding,
-                           part.byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-    return encoder(QString::fromUtf8(utf8));
+    return writer.bytes;
 }
 
 // The folder of a part ("xl/" for "xl/workbook.xml") and the relations part that belongs to it.
@@ -505,7 +390,7 @@ struct SpreadsheetWorkbook::Impl
     // The sheet being filled.
     int current = -1;
     pugi::xml_document sheetDoc;
-    PartText sheetText;
+    XmlPart sheetText;
     QByteArray prefix;
     QByteArray rows;
     qint64 rowCount = 0;
@@ -518,7 +403,7 @@ struct SpreadsheetWorkbook::Impl
     bool stylesRelated = false; // a relationship names the styles, perhaps a part that is missing
     bool stylesRelationshipAdded = false;
     pugi::xml_document stylesDoc;
-    PartText stylesText;
+    XmlPart stylesText;
     std::map<int, int> dateStyle; // number format -> cell style index
 
     [[noreturn]] void notAWorkbook(const QString &why) const
@@ -547,142 +432,27 @@ struct SpreadsheetWorkbook::Impl
             notXml(part);
     }
 
-    PartText decode(const QString &part, const QByteArray &bytes) const;
-    PartText loadForRewrite(pugi::xml_document &doc, const ZipArchive &zip, const QString &part) const;
+    XmlPart loadForRewrite(pugi::xml_document &doc, const ZipArchive &zip, const QString &part) const;
+    void rewriteTypesAndRelationships(ZipArchive &zip);
 
     int styleFor(int numberFormat);
     void loadStyles();
 };
 
-// The part's text in UTF-8 and the form it came in, found as an XML reader finds it: a byte-order mark
-// or the width of the first "<" show a Unicode form; else the declaration names the encoding, UTF-8
-// without one.
-PartText SpreadsheetWorkbook::Impl::decode(const QString &part, const QByteArray &bytes) const
+// Reads a part that is written back, its root element into `doc`. The part goes back as its pieces
+// stood, so it must be one the package format allows and well-formed throughout, or it is refused now,
+// before anything is written.
+XmlPart SpreadsheetWorkbook::Impl::loadForRewrite(pugi::xml_document &doc, const ZipArchive &zip,
+                                                 const QString &part) const
 {
-    static const struct
-    {
-        QByteArrayView start;
-        QStringConverter::Encoding encoding;
-        bool byteOrderMark;
-    } forms[] = {
-        {QByteArrayView("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE, true},
-        {QByteArrayView("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE, true},
-        {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE, true},
-        {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE, true},
-        {QByteArrayView("\x00\x00\x00<", 4), QStringConverter::Utf32BE, false},
-        {QByteArrayView("<\x00\x00\x00", 4), QStringConverter::Utf32LE, false},
-        {QByteArrayView("\x00<", 2), QStringConverter::Utf16BE, false},
-        {QByteArrayView("<\x00", 2), QStringConverter::Utf16LE, false},
-    };
-    PartText result;
-    for (const auto &form : forms) {
-        if (!QByteArrayView(bytes).startsWith(form.start))
-            continue;
-        result.encoding = form.encoding;
-        result.byteOrderMark = form.byteOrderMark;
-        // A mark after the first one is a character before the declaration or the root: no XML.
-        QStringDecoder decoder(form.encoding,
-                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        const QString text = decoder(QByteArrayView(bytes).sliced(form.byteOrderMark ? form.start.size() : 0));
-        if (decoder.hasError() || text.startsWith(QChar::ByteOrderMark))
-            notXml(part);
-        result.text = text.toUtf8();
-        return result;
-    }
-    const Span declared = declaredEncoding(bytes);
-    const QByteArray name = declared.at < 0 ? QByteArray() : bytes.mid(declared.at, declared.size);
-    if (bytes.startsWith("\xEF\xBB\xBF") || name.isEmpty() || isUnicodeName(name)) {
-        result.text = bytes;
-        return result;
-    }
-    // Another encoding is read as it is named and written back as UTF-8: the rows may hold characters
-    // it has no room for.
-    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        notAWorkbook(QStringLiteral("Teil %1 in unbekannter Zeichenkodierung %2").arg(part, QString::fromLatin1(name)));
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
+    QString why;
+    std::optional<XmlPart> text = XmlPart::read(read(zip, part), why);
+    if (!text)
+        notAWorkbook(u"Teil "_qs + part + u' ' + why);
+    const QByteArray root = text->root();
+    if (!doc.load_buffer(root.constData(), size_t(root.size()), kRewriteOptions, pugi::encoding_utf8))
         notXml(part);
-    result.text = text.toUtf8();
-    return result;
-}
-
-// Reads a part that is written back and finds where its root element stands. The part goes back as its
-// pieces stood, so it must be well-formed XML throughout - before the root a declaration first, comments,
-// processing instructions, one document type, white space; after it only comments, processing
-// instructions and white space - or it is refused now, before anything is written.
-PartText SpreadsheetWorkbook::Impl::loadForRewrite(pugi::xml_document &doc, const ZipArchive &zip,
-                                                  const QString &part) const
-{
-    PartText result = decode(part, read(zip, part));
-    const QByteArray &text = result.text;
-    if (!doc.load_buffer(text.constData(), size_t(text.size()), kRewriteOptions, pugi::encoding_utf8))
-        notXml(part);
-    // The root's name follows its "<".
-    const ptrdiff_t name = doc.document_element().offset_debug();
-    if (name < 1 || text[qsizetype(name) - 1] != '<')
-        notXml(part);
-    result.rootBegin = qsizetype(name) - 1;
-    // A document type is read by Qt's reader below, whose work grows with the square of its attribute
-    // declarations: one larger than any template needs is refused.
-    for (pugi::xml_node child = doc.first_child(); child && child.type() != pugi::node_element;
-         child = child.next_sibling())
-        if (child.type() == pugi::node_doctype && std::strlen(child.value()) > kMaxDocumentType)
-            notAWorkbook(QStringLiteral("Teil %1 hat einen Dokumenttyp von mehr als %2 KB")
-                             .arg(part)
-                             .arg(kMaxDocumentType / 1024));
-    // What stands before the root, with an empty root in its place, read by Qt's own reader, which takes
-    // XML strictly where pugixml is lenient (a "--" in a comment, text beside the root); it also tells
-    // which entities the root may refer to.
-    const qsizetype markSize = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const auto readStrictly = [&](QByteArrayView before, QByteArrayView after, XmlEntities *entities) {
-        // Qt's reader passes control characters and U+FFFE/U+FFFF in a document type's names.
-        if (!onlyXmlCharacters(before) || !onlyXmlCharacters(after))
-            notXml(part);
-        // A mark that is not the part's first is a character outside the root: no XML.
-        QStringDecoder utf8(QStringConverter::Utf8,
-                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        QString surroundings = utf8(before);
-        surroundings += u"<r/>"_qs;
-        surroundings += utf8(after);
-        // Qt's reader skips such a mark at the start of its text.
-        if (utf8.hasError() || surroundings.startsWith(QChar::ByteOrderMark))
-            notXml(part);
-        QXmlStreamReader xml(surroundings);
-        int documentTypes = 0;
-        bool standalone = false;
-        while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::StartDocument)
-                standalone = xml.isStandaloneDocument();
-            if (token != QXmlStreamReader::DTD)
-                continue;
-            // Qt's reader takes a document type anywhere; XML allows one, before the root.
-            if (++documentTypes > 1 || !entities)
-                notXml(part);
-            for (const QXmlStreamEntityDeclaration &entity : xml.entityDeclarations()) {
-                // An entity outside the document, unparsed or holding markup cannot be checked where the
-                // root refers to it: a reference to it is refused there.
-                const QString value = entity.value().toString();
-                if (!entity.systemId().isEmpty() || !entity.notationName().isEmpty() || !isPlainText(value))
-                    continue;
-                entities->declared.insert(entity.name().toUtf8());
-                result.entities.insert(entity.name().toString(), value);
-            }
-            // A document that is not standalone may take entity declarations from outside.
-            entities->anyName = !standalone && (!xml.dtdSystemId().isEmpty() || !xml.dtdPublicId().isEmpty());
-        }
-        if (xml.hasError())
-            notXml(part);
-    };
-    XmlEntities entities;
-    readStrictly(QByteArrayView(text).sliced(markSize, result.rootBegin - markSize), {}, &entities);
-    // The root checked strictly to its last ">"; what follows it must be what XML allows after a root.
-    result.rootEnd = wellFormedElementEnd(text, result.rootBegin, entities);
-    if (result.rootEnd < 0)
-        notXml(part);
-    readStrictly({}, QByteArrayView(text).sliced(result.rootEnd), nullptr);
-    return result;
+    return *std::move(text);
 }
 
 SpreadsheetWorkbook::SpreadsheetWorkbook(const QString &path) : m(std::make_unique<Impl>())
@@ -857,7 +627,7 @@ int SpreadsheetWorkbook::Impl::styleFor(int numberFormat)
             if (localName(xf) != u"xf")
                 continue;
             bool isNumber = false;
-            if (verbatimAttr(xf, "numFmtId", stylesText.entities).trimmed().toInt(&isNumber) == numberFormat && isNumber) {
+            if (verbatimAttr(xf, "numFmtId").trimmed().toInt(&isNumber) == numberFormat && isNumber) {
                 dateStyle[numberFormat] = index;
                 return index;
             }
@@ -961,6 +731,67 @@ qint64 SpreadsheetWorkbook::rowCount() const
     return m->rowCount;
 }
 
+// The content types and the workbook's relationships after the save drops the calculation chain (the
+// formula cells it listed may be gone; Excel rebuilds it when it is missing) or makes a style sheet.
+void SpreadsheetWorkbook::Impl::rewriteTypesAndRelationships(ZipArchive &zip)
+{
+    pugi::xml_document types;
+    const XmlPart typesText = loadForRewrite(types, zip, u"[Content_Types].xml"_qs);
+    pugi::xml_node typesRoot = types.document_element();
+    pugi::xml_document rels;
+    const QString relsPart = relsOf(workbookPart);
+    const XmlPart relsText = loadForRewrite(rels, zip, relsPart);
+    pugi::xml_node relsRoot = rels.document_element();
+    // Part names are compared as the package format does, without regard to case.
+    const auto isOverrideOf = [](const pugi::xml_node &o, const QString &part) {
+        return localName(o) == u"Override" && verbatimAttr(o, "PartName").compare(u'/' + part, Qt::CaseInsensitive) == 0;
+    };
+    if (!calcChainPart.isEmpty()) {
+        zip.remove(calcChainPart);
+        for (pugi::xml_node o = typesRoot.first_child(); o;) {
+            const pugi::xml_node next = o.next_sibling();
+            if (isOverrideOf(o, calcChainPart))
+                removeSubtree(o);
+            o = next;
+        }
+        for (pugi::xml_node r = relsRoot.first_child(); r;) {
+            const pugi::xml_node next = r.next_sibling();
+            if (localName(r) == u"Relationship" && verbatimAttr(r, "Type") == QLatin1StringView(kRelCalcChain))
+                removeSubtree(r);
+            r = next;
+        }
+    }
+    if (stylesCreated) {
+        // The content type of the part made: an Override the template holds for its name already is made
+        // to say it, for a part name may stand in one Override only.
+        pugi::xml_node o;
+        for (pugi::xml_node child : typesRoot.children())
+            if (isOverrideOf(child, stylesPart))
+                o = child;
+        if (!o) {
+            o = typesRoot.append_child((prefixOf(typesRoot) + "Override").constData());
+            setVerbatimAttr(o, "PartName", u'/' + stylesPart);
+        }
+        setVerbatimAttr(o, "ContentType", QLatin1StringView(kStylesContentType));
+        if (stylesRelationshipAdded) {
+            // An Id the part holds for no other relationship.
+            QSet<QString> ids;
+            for (pugi::xml_node r : relsRoot.children())
+                if (localName(r) == u"Relationship")
+                    ids.insert(verbatimAttr(r, "Id"));
+            QString id = u"rIdStyles"_qs;
+            for (int n = 1; ids.contains(id); ++n)
+                id = QStringLiteral("rIdStyles%1").arg(n);
+            pugi::xml_node r = relsRoot.append_child((prefixOf(relsRoot) + "Relationship").constData());
+            setVerbatimAttr(r, "Id", id);
+            setVerbatimAttr(r, "Type", QLatin1StringView(kRelStyles));
+            setVerbatimAttr(r, "Target", stylesPart.mid(folderOf(workbookPart).size()));
+        }
+    }
+    zip.write(u"[Content_Types].xml"_qs, typesText.withRoot(writtenRoot(types)));
+    zip.write(relsPart, relsText.withRoot(writtenRoot(rels)));
+}
+
 void SpreadsheetWorkbook::save()
 {
     if (m->current < 0)
@@ -979,11 +810,11 @@ void SpreadsheetWorkbook::save()
                                  : u":"_qs + spreadsheetColumnName(m->maxColumns - 1) + QString::number(m->rowCount);
         setVerbatimAttr(dimension, "ref", u"A1"_qs + last);
     }
-    QByteArray sheet = reserialise(m->sheetText, m->sheetDoc);
+    QByteArray sheet = writtenRoot(m->sheetDoc);
     if (sheet.count(kRowsMarkerText) != 1)
         throw failed(QStringLiteral("Tabellenblatt nicht zusammensetzbar"));
     sheet.replace(kRowsMarkerText, m->rows);
-    sheet = encoded(m->sheetText, sheet);
+    sheet = m->sheetText.withRoot(sheet);
 
     // Written into a file beside the workbook, which replaces it only when complete. A link is written
     // through to the workbook it stands for and stays a link. The archive is rebuilt in memory: rebuilt
@@ -1002,69 +833,11 @@ void SpreadsheetWorkbook::save()
     try {
         ZipArchive zip(before, path);
         zip.write(m->sheets[m->current].part, sheet);
-        const bool dropCalcChain = !m->calcChainPart.isEmpty();
         if (m->stylesChanged || m->stylesCreated)
-            zip.write(m->stylesPart, m->stylesCreated
-                                         ? serialise(m->stylesDoc)
-                                         : encoded(m->stylesText, reserialise(m->stylesText, m->stylesDoc)));
-        if (dropCalcChain || m->stylesCreated) {
-            // The formula cells that the chain listed may be gone; Excel rebuilds it when it is missing.
-            pugi::xml_document types;
-            const PartText typesText = m->loadForRewrite(types, zip, u"[Content_Types].xml"_qs);
-            pugi::xml_node typesRoot = types.document_element();
-            pugi::xml_document rels;
-            const QString relsPart = relsOf(m->workbookPart);
-            const PartText relsText = m->loadForRewrite(rels, zip, relsPart);
-            pugi::xml_node relsRoot = rels.document_element();
-            const auto isOverrideOf = [&typesText](const pugi::xml_node &o, const QString &part) {
-                return localName(o) == u"Override"
-                       && verbatimAttr(o, "PartName", typesText.entities).compare(u'/' + part, Qt::CaseInsensitive) == 0;
-            };
-            if (dropCalcChain) {
-                zip.remove(m->calcChainPart);
-                for (pugi::xml_node o = typesRoot.first_child(); o;) {
-                    const pugi::xml_node next = o.next_sibling();
-                    if (isOverrideOf(o, m->calcChainPart))
-                        removeSubtree(o);
-                    o = next;
-                }
-                for (pugi::xml_node r = relsRoot.first_child(); r;) {
-                    const pugi::xml_node next = r.next_sibling();
-                    if (localName(r) == u"Relationship" && verbatimAttr(r, "Type", relsText.entities) == QLatin1StringView(kRelCalcChain))
-                        removeSubtree(r);
-                    r = next;
-                }
-            }
-            if (m->stylesCreated) {
-                // The content type of the part made: an Override the template holds for its name already
-                // is made to say it, for a part name may stand in one Override only.
-                pugi::xml_node o;
-                for (pugi::xml_node child : typesRoot.children())
-                    if (isOverrideOf(child, m->stylesPart))
-                        o = child;
-                if (!o) {
-                    o = typesRoot.append_child((prefixOf(typesRoot) + "Override").constData());
-                    setVerbatimAttr(o, "PartName", u'/' + m->stylesPart);
-                }
-                setVerbatimAttr(o, "ContentType", QLatin1StringView(kStylesContentType));
-                if (m->stylesRelationshipAdded) {
-                    // An Id the part holds for no other relationship.
-                    QSet<QString> ids;
-                    for (pugi::xml_node r : relsRoot.children())
-                        if (localName(r) == u"Relationship")
-                            ids.insert(verbatimAttr(r, "Id", relsText.entities));
-                    QString id = u"rIdStyles"_qs;
-                    for (int n = 1; ids.contains(id); ++n)
-                        id = QStringLiteral("rIdStyles%1").arg(n);
-                    pugi::xml_node r = relsRoot.append_child((prefixOf(relsRoot) + "Relationship").constData());
-                    setVerbatimAttr(r, "Id", id);
-                    setVerbatimAttr(r, "Type", QLatin1StringView(kRelStyles));
-                    setVerbatimAttr(r, "Target", m->stylesPart.mid(folderOf(m->workbookPart).size()));
-                }
-            }
-            zip.write(u"[Content_Types].xml"_qs, encoded(typesText, reserialise(typesText, types)));
-            zip.write(relsPart, encoded(relsText, reserialise(relsText, rels)));
-        }
+            zip.write(m->stylesPart, m->stylesCreated ? serialise(m->stylesDoc)
+                                                      : m->stylesText.withRoot(writtenRoot(m->stylesDoc)));
+        if (!m->calcChainPart.isEmpty() || m->stylesCreated)
+            m->rewriteTypesAndRelationships(zip);
         zip.commit();
         rebuilt = zip.bytes();
     } catch (const AppError &error) {

@@ -1,5 +1,6 @@
 #include "platform/error.h"
 #include "platform/spreadsheet.h"
+#include "platform/xml_part.h"
 #include "platform/zip_archive.h"
 
 #include <QDateTime>
@@ -73,7 +74,8 @@ void exportPurchaseDate(const QString &path)
 // declaration: the error, empty for a part that is XML throughout.
 QString xmlError(const QByteArray &part)
 {
-    QXmlStreamReader xml(part);
+    QXmlStreamReader xml;
+    addPart(xml, part);
     while (!xml.atEnd())
         xml.readNext();
     return xml.hasError() ? xml.errorString() : QString();
@@ -82,7 +84,8 @@ QString xmlError(const QByteArray &part)
 // The encoding a part's declaration names, as Qt's reader reads it.
 QString declaredEncoding(const QByteArray &part)
 {
-    QXmlStreamReader xml(part);
+    QXmlStreamReader xml;
+    addPart(xml, part);
     while (!xml.atEnd() && !xml.isStartDocument())
         xml.readNext();
     return xml.documentEncoding().toString();
@@ -101,7 +104,8 @@ QStringList meaning(const QByteArray &part)
             said << u"text "_s + text;
         text.clear();
     };
-    QXmlStreamReader xml(part);
+    QXmlStreamReader xml;
+    addPart(xml, part);
     xml.setNamespaceProcessing(false);
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -429,8 +433,40 @@ private slots:
         QVERIFY(!saved.at(u"xl/_rels/workbook.xml.rels"_s).contains("calcChain"));
     }
 
+    // A million attributes on one element of the sheet filled and of the style sheet the date style goes
+    // into: checked and carried over, every one, in a time that grows with their number alone.
+    void elementWithAMillionAttributesTakesTheExport()
+    {
+        QByteArray attributes;
+        for (int i = 0; i < 1000000; ++i)
+            attributes += " v" + QByteArray::number(i) + "=\"" + QByteArray::number(i % 7) + "\"";
+        auto parts = templateParts();
+        QByteArray &sheet = parts[u"xl/worksheets/sheet2.xml"_s];
+        QByteArray &styles = parts[u"xl/styles.xml"_s];
+        QVERIFY(sheet.contains("<dimension") && styles.contains("<fonts"));
+        sheet.replace("<dimension", "<sheetPr" + attributes + "/><dimension");
+        styles.replace("<fonts", "<extLst" + attributes + "/><fonts");
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        exportPurchaseDate(templatePath());
+        // Qt's reader takes a time that grows with the square of an element's attributes: the parts are
+        // read back by expat, and the rows by the fixture's reader.
+        const auto saved = readArchive(templatePath());
+        for (const QString name : {u"xl/worksheets/sheet2.xml"_s, u"xl/styles.xml"_s}) {
+            QString why;
+            QVERIFY2(XmlPart::read(saved.at(name), why), qPrintable(name + u' ' + why));
+        }
+        const QByteArray written = saved.at(u"xl/worksheets/sheet2.xml"_s);
+        QVERIFY(written.contains("<sheetPr" + attributes + "/>"));
+        QVERIFY(saved.at(u"xl/styles.xml"_s).contains("<extLst" + attributes + "/>"));
+        const qsizetype data = written.indexOf("<sheetData>");
+        const auto cells = cellsOf(written.mid(data, written.indexOf("</sheetData>") - data) + "</sheetData>");
+        QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
+        QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
+    }
+
     // What stands around the root element of a part the export writes back - comments and processing
-    // instructions that hold a "<", a document type, a comment after the root - goes back as it stood,
+    // instructions that hold "<", ">" or "?>", a comment after the root - goes back as it stood,
     // and every part of the saved workbook reads as XML, the filled sheet with its rows.
     void keepsWhatStandsAroundTheRoots_data()
     {
@@ -445,9 +481,8 @@ private slots:
             << sheet << QByteArray("worksheet") << QByteArray("<!-- Vorlage für <Lokomotiven> -->") << QByteArray();
         QTest::newRow("sheet: processing instruction holding <")
             << sheet << QByteArray("worksheet") << QByteArray("<?vorlage a<b?>\r\n") << QByteArray();
-        QTest::newRow("sheet: document type holding <")
-            << sheet << QByteArray("worksheet") << QByteArray("<!DOCTYPE worksheet [<!ENTITY lok \"<Lok/>\">]>")
-            << QByteArray();
+        QTest::newRow("sheet: instruction holding > and comment holding ?>")
+            << sheet << QByteArray("worksheet") << QByteArray("<?vorlage a>b?><!-- ?> -->") << QByteArray("<?ende >?>");
         QTest::newRow("sheet: comment after the root")
             << sheet << QByteArray("worksheet") << QByteArray() << QByteArray("\r\n<!-- Ende <Lokomotiven> -->\r\n");
         QTest::newRow("content types: comment holding <")
@@ -485,8 +520,9 @@ private slots:
     }
 
     // Every attribute and text a part the export writes back holds means afterwards what it meant in the
-    // template, however it was written: in single quotes holding a '"', in double quotes holding a "'",
-    // with references to characters, predefined and declared entities, line ends and tabs in attribute
+    // template, however it was written: in single quotes holding a '"' (on the root, and after two
+    // elements close at once), in double quotes holding a "'", with references to characters and
+    // predefined entities, line ends and tabs in attribute
     // values, CDATA holding markup, comments and instructions inside the root. Each part of the saved
     // workbook reads as XML and the filled sheet holds its rows.
     void keepsWhatEveryPartMeans_data()
@@ -497,6 +533,10 @@ private slots:
         const QString sheet = u"xl/worksheets/sheet2.xml"_s;
         QTest::newRow("sheet: '\"' in single quotes")
             << sheet << QByteArray("<dimension") << QByteArray("<sheetPr codeName='0\" St\xC3\xBC" "ck\"'/><dimension");
+        QTest::newRow("sheet: '\"' in single quotes on the root")
+            << sheet << QByteArray("<worksheet ") << QByteArray("<worksheet v='0\" St\xC3\xBC" "ck\"' ");
+        QTest::newRow("sheet: '\"' in single quotes where two elements close before")
+            << sheet << QByteArray("</headerFooter>") << QByteArray("</headerFooter><extLst v='0\"'/>");
         QTest::newRow("style sheet: number format in single quotes")
             << u"xl/styles.xml"_s << QByteArray("<fonts")
             << QByteArray("<numFmts count='1'><numFmt numFmtId='164' formatCode='0\" St\xC3\xBC" "ck\"'/></numFmts><fonts");
@@ -511,7 +551,7 @@ private slots:
         QTest::newRow("sheet: every way of writing")
             << sheet << QByteArray("<oddHeader>Sammlung&#13;Stand</oddHeader>")
             << QByteArray("<oddHeader a=\"it's\" b='&quot;&#x22;&apos;' c=\"1\r\n2\t3\n4&#10;5&#9;6&#13;\" "
-                          "d='&lt;&amp;&gt;&lok;'>Sammlung&#13;\r\nStand &lok; &amp; &lt;"
+                          "d='&lt;&amp;&gt;'>Sammlung&#13;\r\nStand &amp; &lt;"
                           "<![CDATA[<&\"'>]]>\t<!-- Kommentar --><?vorlage  a=\"1\"  ?></oddHeader>"
                           "<oddFooter></oddFooter>");
         QTest::newRow("content types: references and line ends in attributes")
@@ -527,8 +567,6 @@ private slots:
         QByteArray &bytes = parts[part];
         QVERIFY(bytes.contains(from));
         bytes.replace(from, to);
-        if (to.contains("&lok;"))
-            bytes.replace("standalone=\"yes\"?>", "standalone=\"yes\"?><!DOCTYPE x [<!ENTITY lok \"Lok &amp; Zug\">]>");
         const QStringList meant = meaning(bytes);
         QVERIFY2(!meant.last().startsWith(u"error"_s), qPrintable(meant.last()));
         std::map<QString, QByteArray> saved;
@@ -539,12 +577,10 @@ private slots:
         QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
     }
 
-    // A part in another encoding than UTF-8 goes back in an encoding its declaration names truly:
-    // a Unicode form as it came, byte-order mark and all; any other as UTF-8, its declaration saying so,
-    // since the rows may hold characters that encoding lacks. A declaration naming another form than the
-    // bytes show is made to name theirs. The characters inside the root and what stands around it (a
-    // comment with an umlaut at each end) keep their characters, read once, not twice.
-    void writesPartsBackInATrulyNamedEncoding_data()
+    // A part goes back in the form it came in, UTF-8 or UTF-16 of either byte order, with or without a
+    // byte-order mark, its declaration as it stood. The characters inside the root and what stands around
+    // it (a comment with an umlaut at each end) keep their characters, read once, not twice.
+    void writesPartsBackInTheirEncoding_data()
     {
         QTest::addColumn<QString>("part");
         QTest::addColumn<QByteArray>("root");
@@ -564,22 +600,10 @@ private slots:
             << utf16Be << u"UTF-16"_s;
         QTest::newRow("sheet in UTF-16LE without a byte-order mark")
             << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << false
-            << QByteArray("encoding=\"UTF-16LE\"") << QByteArray("<\0?\0x\0", 6) << u"UTF-16LE"_s;
-        QTest::newRow("sheet in UTF-16LE with a mark, labelled UTF-8")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << true << QByteArray("encoding=\"UTF-8\"")
-            << utf16Le << u"UTF-16"_s;
-        QTest::newRow("sheet in UTF-16LE without a mark, labelled UTF-8")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-16LE") << false << QByteArray("encoding=\"UTF-8\"")
-            << QByteArray("<\0?\0x\0", 6) << u"UTF-16LE"_s;
-        QTest::newRow("sheet in UTF-16BE without a mark, labelled UTF-8")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-16BE") << false << QByteArray("encoding='UTF-8'")
-            << QByteArray("\0<\0?\0x", 6) << u"UTF-16BE"_s;
-        QTest::newRow("sheet in UTF-32LE with a mark, labelled UTF-8")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-32LE") << true << QByteArray("encoding=\"UTF-8\"")
-            << QByteArray("\xFF\xFE\0\0<\0\0\0", 8) << u"UTF-32"_s;
-        QTest::newRow("sheet in UTF-32BE without a mark, labelled UTF-8")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-32BE") << false << QByteArray("encoding=\"UTF-8\"")
-            << QByteArray("\0\0\0<\0\0\0?", 8) << u"UTF-32BE"_s;
+            << QByteArray("encoding=\"UTF-16\"") << QByteArray("<\0?\0x\0", 6) << u"UTF-16"_s;
+        QTest::newRow("sheet in UTF-16BE without a byte-order mark, named in single quotes")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-16BE") << false
+            << QByteArray("encoding='utf-16'") << QByteArray("\0<\0?\0x", 6) << u"utf-16"_s;
         QTest::newRow("content types in UTF-16")
             << u"[Content_Types].xml"_s << QByteArray("Types") << QByteArray("UTF-16LE") << true
             << QByteArray("encoding=\"UTF-16\"") << utf16Le << u"UTF-16"_s;
@@ -589,21 +613,9 @@ private slots:
         QTest::newRow("relationships in UTF-16")
             << u"xl/_rels/workbook.xml.rels"_s << QByteArray("Relationships") << QByteArray("UTF-16LE") << true
             << QByteArray("encoding=\"UTF-16\"") << utf16Le << u"UTF-16"_s;
-        QTest::newRow("sheet in ISO-8859-1")
-            << sheet << QByteArray("worksheet") << QByteArray("ISO-8859-1") << false
-            << QByteArray("encoding=\"ISO-8859-1\"") << QByteArray("<?xml") << u"UTF-8"_s;
-        QTest::newRow("sheet in ISO-8859-1, named in single quotes")
-            << sheet << QByteArray("worksheet") << QByteArray("ISO-8859-1") << false
-            << QByteArray("encoding='ISO-8859-1'") << QByteArray("<?xml") << u"UTF-8"_s;
-        QTest::newRow("relationships in windows-1252")
-            << u"xl/_rels/workbook.xml.rels"_s << QByteArray("Relationships") << QByteArray("windows-1252") << false
-            << QByteArray("encoding = 'windows-1252'") << QByteArray("<?xml") << u"UTF-8"_s;
-        QTest::newRow("sheet in UTF-7")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-7") << false << QByteArray("encoding=\"UTF-7\"")
-            << QByteArray("<?xml") << u"UTF-8"_s;
-        QTest::newRow("sheet in UTF-8 labelled UTF-16")
-            << sheet << QByteArray("worksheet") << QByteArray("UTF-8") << false << QByteArray("encoding=\"UTF-16\"")
-            << QByteArray("<?xml") << u"UTF-8"_s;
+        QTest::newRow("sheet in UTF-8 with a byte-order mark")
+            << sheet << QByteArray("worksheet") << QByteArray("UTF-8") << true << QByteArray("encoding=\"UTF-8\"")
+            << QByteArray("\xEF\xBB\xBF<?xml") << u"UTF-8"_s;
         QTest::newRow("sheet in UTF-8, its declaration naming none")
             << sheet << QByteArray("worksheet") << QByteArray("UTF-8") << false << QByteArray()
             << QByteArray("<?xml version=\"1.0\"  standalone") << QString();
@@ -611,7 +623,7 @@ private slots:
             << u"xl/styles.xml"_s << QByteArray("styleSheet") << QByteArray("UTF-8") << false
             << QByteArray("no declaration") << QByteArray("<styleSheet") << QString();
     }
-    void writesPartsBackInATrulyNamedEncoding()
+    void writesPartsBackInTheirEncoding()
     {
         QFETCH(QString, part);
         QFETCH(QByteArray, root);
@@ -650,7 +662,7 @@ private slots:
         const QByteArray written = saved.at(part);
         QVERIFY2(written.startsWith(start), written.left(8).toHex().constData());
         QByteArray readAs = declaredAfter.isEmpty() ? QByteArray("UTF-8") : declaredAfter.toLatin1();
-        if (readAs == "UTF-16" || readAs == "UTF-32")
+        if (readAs.toUpper() == "UTF-16")
             readAs = encoding;
         QStringDecoder decoder(readAs.constData());
         const QString decoded = decoder(written);
@@ -665,39 +677,95 @@ private slots:
         QCOMPARE(cells.at(u"B1"_s).value, u"Größe „Ω“"_s);
         QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
         QCOMPARE(cellFormats(saved.at(u"xl/styles.xml"_s)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
-        // The independent reader reads no UTF-32, as no office program does.
-        if (!encoding.startsWith("UTF-32"))
-            QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s),
-                     (QList<QStringList>{{u"Kaufdatum"_s, u"Größe „Ω“"_s}, {u"03.02.2001"_s, QString()}}));
+        // What stands before the root goes back byte for byte.
+        const QByteArray template_ = parts.at(part);
+        const qsizetype rootBytes = template_.indexOf(QByteArray(encoder(u"<"_s + QString::fromLatin1(root))));
+        QVERIFY(rootBytes > 0 || declaration == "no declaration");
+        QCOMPARE(written.left(rootBytes), template_.left(rootBytes));
+        QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s),
+                 (QList<QStringList>{{u"Kaufdatum"_s, u"Größe „Ω“"_s}, {u"03.02.2001"_s, QString()}}));
     }
 
-    // A part whose surroundings of the root are no XML, though a lenient reader reads past them, or whose
-    // encoding no reader knows, cannot go back whole: the export is refused with the part named, and
-    // the workbook keeps every byte.
+    // A part the package format does not allow - a document type of any kind, another encoding than
+    // UTF-8 and UTF-16 - or that is no well-formed XML, though a lenient reader reads past it, cannot go
+    // back: the export is refused with the part named and the reason, and the workbook keeps every byte.
     void refusesPartsItCannotWriteBackWhole_data()
     {
         QTest::addColumn<QString>("part");
         QTest::addColumn<QByteArray>("from");
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<QByteArray>("documentType"); // put after the part's declaration
+        QTest::addColumn<QByteArray>("encoding");     // the part's encoding, UTF-8 when empty
         QTest::addColumn<QString>("reason");
+        const QString sheet = u"xl/worksheets/sheet2.xml"_s;
+        const QString styles = u"xl/styles.xml"_s;
+        const QString types = u"[Content_Types].xml"_s;
+        const QString rels = u"xl/_rels/workbook.xml.rels"_s;
+        const QString forbiddenType = u"hat eine Dokumenttypdeklaration, die eine Arbeitsmappe nicht enthalten darf"_s;
+        const QString onlyUnicode = u"; eine Arbeitsmappe darf nur UTF-8 und UTF-16 enthalten"_s;
+        // Each of the four parts the export writes back, with a document type or in an encoding the
+        // package format does not allow; an attribute in each that the entity stands for.
+        const struct
+        {
+            QString part;
+            QByteArray root;
+            QByteArray attribute;
+        } written[] = {{sheet, "worksheet", "ref=\"A1:Z40\""},
+                       {styles, "styleSheet", "val=\"Arial\""},
+                       {types, "Types", "Extension=\"xml\""},
+                       {rels, "Relationships", "Target=\"sharedStrings.xml\""}};
+        for (const auto &w : written) {
+            const QByteArray value = w.attribute.mid(w.attribute.indexOf('"'));
+            QTest::addRow("%s: a document type with an entity used in the root", qPrintable(w.part))
+                << w.part << w.attribute << w.attribute.left(w.attribute.indexOf('=') + 1) + "\"&e;\""
+                << "<!DOCTYPE " + w.root + " [<!ENTITY e " + value + ">]>" << QByteArray()
+                << u"Teil "_s + w.part + u' ' + forbiddenType;
+            QTest::addRow("%s: an external document type", qPrintable(w.part))
+                << w.part << QByteArray("standalone=\"yes\"") << QByteArray("standalone=\"no\"")
+                << "<!DOCTYPE " + w.root + " SYSTEM \"vorlage.dtd\">" << QByteArray()
+                << u"Teil "_s + w.part + u' ' + forbiddenType;
+            QTest::addRow("%s: ISO-8859-1", qPrintable(w.part))
+                << w.part << QByteArray("encoding=\"UTF-8\"") << QByteArray("encoding=\"ISO-8859-1\"") << QByteArray()
+                << QByteArray("ISO-8859-1")
+                << u"Teil "_s + w.part + u" nennt die Zeichenkodierung ISO-8859-1"_s + onlyUnicode;
+            QTest::addRow("%s: windows-1252", qPrintable(w.part))
+                << w.part << QByteArray("encoding=\"UTF-8\"") << QByteArray("encoding='windows-1252'") << QByteArray()
+                << QByteArray("windows-1252")
+                << u"Teil "_s + w.part + u" nennt die Zeichenkodierung windows-1252"_s + onlyUnicode;
+            QTest::addRow("%s: UTF-32", qPrintable(w.part))
+                << w.part << QByteArray("encoding=\"UTF-8\"") << QByteArray("encoding=\"UTF-32\"") << QByteArray()
+                << QByteArray("UTF-32LE") << u"Teil "_s + w.part + u" ist in UTF-32 geschrieben"_s + onlyUnicode;
+        }
+        QTest::newRow("sheet in UTF-7")
+            << sheet << QByteArray("encoding=\"UTF-8\"") << QByteArray("encoding=\"UTF-7\"") << QByteArray()
+            << QByteArray() << u"Teil xl/worksheets/sheet2.xml nennt die Zeichenkodierung UTF-7"_s + onlyUnicode;
         QTest::newRow("sheet in an unknown encoding")
-            << u"xl/worksheets/sheet2.xml"_s << QByteArray("encoding=\"UTF-8\"") << QByteArray("encoding=\"x-vorlage\"") << QByteArray()
-            << u"Teil xl/worksheets/sheet2.xml in unbekannter Zeichenkodierung x-vorlage"_s;
-        QTest::newRow("text after the sheet's root")
-            << u"xl/worksheets/sheet2.xml"_s << QByteArray("</worksheet>") << QByteArray("</worksheet>Ende") << QByteArray()
-            << u"Teil xl/worksheets/sheet2.xml ist kein XML"_s;
-        QTest::newRow("comment with two hyphens before the content types")
-            << u"[Content_Types].xml"_s << QByteArray("<Types") << QByteArray("<!-- a -- b --><Types") << QByteArray()
-            << u"Teil [Content_Types].xml ist kein XML"_s;
-        QTest::newRow("second root after the style sheet")
-            << u"xl/styles.xml"_s << QByteArray("</styleSheet>") << QByteArray("</styleSheet><styleSheet/>") << QByteArray()
-            << u"Teil xl/styles.xml ist kein XML"_s;
-        QTest::newRow("document type after the relationships")
-            << u"xl/_rels/workbook.xml.rels"_s << QByteArray("</Relationships>")
-            << QByteArray("</Relationships><!DOCTYPE Relationships>") << QByteArray()
-            << u"Teil xl/_rels/workbook.xml.rels ist kein XML"_s;
-        // What follows a root is refused whatever it holds, and what a lenient reader takes inside one.
+            << sheet << QByteArray("encoding=\"UTF-8\"") << QByteArray("encoding=\"x-vorlage\"") << QByteArray()
+            << QByteArray() << u"Teil xl/worksheets/sheet2.xml nennt die Zeichenkodierung x-vorlage"_s + onlyUnicode;
+        // Templates of well-formed look that a lenient reader took.
+        const QByteArray notStandalone = "standalone=\"no\"";
+        const struct
+        {
+            const char *name;
+            QByteArray from;
+            QByteArray to;
+            QByteArray documentType;
+        } withDocumentTypes[] = {
+            {"an external entity referred to in an attribute", "<dimension",
+             "<sheetPr codeName=\"&e;\"/><dimension", "<!DOCTYPE worksheet SYSTEM \"v.dtd\" [<!ENTITY e SYSTEM \"e.xml\">]>"},
+            {"an entity declared twice, the first external", "<dimension", "<sheetPr codeName=\"&e;\"/><dimension",
+             "<!DOCTYPE worksheet [<!ENTITY e SYSTEM \"e.xml\"><!ENTITY e \"Lok\">]>"},
+            {"an entity declared twice, the first holding markup", "<dimension", "<sheetPr codeName=\"&e;\"/><dimension",
+             "<!DOCTYPE worksheet [<!ENTITY e \"<b/>\"><!ENTITY e \"Lok\">]>"},
+            {"an entity holding markup, with an external subset", "<dimension", "<sheetPr codeName=\"&e;\"/><dimension",
+             "<!DOCTYPE worksheet SYSTEM \"v.dtd\" [<!ENTITY e \"<b/>\">]>"},
+            {"a document type of more than 64 KB", "Sammlung", "Sammlung",
+             "<!DOCTYPE worksheet [<!-- " + QByteArray(70000, 'x') + " -->]>"},
+        };
+        for (const auto &row : withDocumentTypes)
+            QTest::newRow(row.name) << sheet << row.from << row.to << row.documentType << QByteArray()
+                                    << u"Teil xl/worksheets/sheet2.xml "_s + forbiddenType;
+        // What no XML reader may take, and a lenient one did.
         const struct
         {
             const char *name;
@@ -705,61 +773,50 @@ private slots:
             QByteArray from;
             QByteArray to;
             QByteArray documentType = {};
+            QByteArray encoding = {};
         } illFormed[] = {
-            {"text with > after the sheet's root", u"xl/worksheets/sheet2.xml"_s, "</worksheet>",
-             "</worksheet>Nach><!-- c -->"},
-            {"NUL after the sheet's root", u"xl/worksheets/sheet2.xml"_s, "</worksheet>",
-             QByteArray("</worksheet>\0<!-- Ende -->", 26)},
-            {"text with > after the content types' root", u"[Content_Types].xml"_s, "</Types>",
-             "</Types>Nach><!-- c -->"},
-            {"NUL after the content types' root", u"[Content_Types].xml"_s, "</Types>",
-             QByteArray("</Types>\0<!-- Ende -->", 22)},
-            {"< in an attribute of the sheet", u"xl/worksheets/sheet2.xml"_s, "<dimension",
-             "<sheetPr codeName=\"a<b\"/><dimension"},
-            {"bare & in the style sheet", u"xl/styles.xml"_s, "val=\"Arial\"", "val=\"Arial & Co\""},
-            {"undeclared entity in the relationships", u"xl/_rels/workbook.xml.rels"_s, "Target=\"sharedStrings.xml\"",
-             "Target=\"&shared;.xml\""},
-            {"attribute twice in the content types", u"[Content_Types].xml"_s, "<Default Extension=\"xml\"",
+            {"text after the sheet's root", sheet, "</worksheet>", "</worksheet>Ende"},
+            {"comment with two hyphens before the content types", types, "<Types", "<!-- a -- b --><Types"},
+            {"second root after the style sheet", styles, "</styleSheet>", "</styleSheet><styleSheet/>"},
+            {"document type after the relationships", rels, "</Relationships>", "</Relationships><!DOCTYPE Relationships>"},
+            {"text with > after the sheet's root", sheet, "</worksheet>", "</worksheet>Nach><!-- c -->"},
+            {"NUL after the sheet's root", sheet, "</worksheet>", QByteArray("</worksheet>\0<!-- Ende -->", 26)},
+            {"text with > after the content types' root", types, "</Types>", "</Types>Nach><!-- c -->"},
+            {"NUL after the content types' root", types, "</Types>", QByteArray("</Types>\0<!-- Ende -->", 22)},
+            {"< in an attribute of the sheet", sheet, "<dimension", "<sheetPr codeName=\"a<b\"/><dimension"},
+            {"bare & in the style sheet", styles, "val=\"Arial\"", "val=\"Arial & Co\""},
+            {"undeclared entity in the relationships", rels, "Target=\"sharedStrings.xml\"", "Target=\"&shared;.xml\""},
+            {"attribute twice in the content types", types, "<Default Extension=\"xml\"",
              "<Default Extension=\"xml\" Extension=\"xml\""},
-            {"-- in a comment inside the sheet", u"xl/worksheets/sheet2.xml"_s, "<cols>", "<!-- a -- b --><cols>"},
-            {"]]> in a text of the sheet", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Samm]]>lung"},
-            {"reference to NUL in the sheet", u"xl/worksheets/sheet2.xml"_s, "&#13;", "&#0;"},
-            {"control character in the style sheet", u"xl/styles.xml"_s, "val=\"Arial\"", "val=\"Ari\x01" "al\""},
-            {"no UTF-8 inside the sheet's root", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Samml\xC3(ung"},
-            {"no UTF-8 before the sheet's root", u"xl/worksheets/sheet2.xml"_s, "<worksheet",
-             "<!-- \xC3( --><worksheet"},
-            {"U+FFFF before the content types' root", u"[Content_Types].xml"_s, "<Types", "<!-- \xEF\xBF\xBF --><Types"},
-            {"a second byte-order mark before the sheet", u"xl/worksheets/sheet2.xml"_s, "<?xml",
-             "\xEF\xBB\xBF\xEF\xBB\xBF<?xml"},
-            {"a byte-order mark after the content types' root", u"[Content_Types].xml"_s, "</Types>",
-             "</Types>\xEF\xBB\xBF"},
-            // Entities whose references cannot be checked where they stand, and document types Qt's reader
-            // passes.
-            {"entity holding markup, used in the sheet", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Sammlung&e;",
-             "<!DOCTYPE worksheet [<!ENTITY e \"<x>\">]>"},
-            {"entity holding <, used in an attribute of the style sheet", u"xl/styles.xml"_s, "val=\"Arial\"",
-             "val=\"Arial&e;\"", "<!DOCTYPE styleSheet [<!ENTITY e \"&#60;\">]>"},
-            {"external entity, used in the relationships", u"xl/_rels/workbook.xml.rels"_s,
-             "Target=\"sharedStrings.xml\"", "Target=\"&e;\"", "<!DOCTYPE Relationships [<!ENTITY e SYSTEM \"x.xml\">]>"},
-            {"undeclared entity beside a % in a comment", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Sammlung&x;",
-             "<!DOCTYPE worksheet [<!-- 100% -->]>"},
-            {"standalone, its entity in an external subset", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Sammlung&x;",
-             "<!DOCTYPE worksheet SYSTEM \"vorlage.dtd\">"},
-            {"control character in the document type's name", u"xl/worksheets/sheet2.xml"_s, "Sammlung", "Sammlung",
-             "<!DOCTYPE work\x01sheet>"},
+            {"-- in a comment inside the sheet", sheet, "<cols>", "<!-- a -- b --><cols>"},
+            {"]]> in a text of the sheet", sheet, "Sammlung", "Samm]]>lung"},
+            {"reference to NUL in the sheet", sheet, "&#13;", "&#0;"},
+            {"control character in the style sheet", styles, "val=\"Arial\"", "val=\"Ari\x01" "al\""},
+            {"no UTF-8 inside the sheet's root", sheet, "Sammlung", "Samml\xC3(ung"},
+            {"no UTF-8 before the sheet's root", sheet, "<worksheet", "<!-- \xC3( --><worksheet"},
+            {"U+FFFF before the content types' root", types, "<Types", "<!-- \xEF\xBF\xBF --><Types"},
+            {"a second byte-order mark before the sheet", sheet, "<?xml", "\xEF\xBB\xBF\xEF\xBB\xBF<?xml"},
+            {"a byte-order mark after the content types' root", types, "</Types>", "</Types>\xEF\xBB\xBF"},
+            {"an instruction whose target holds a sign, before the sheet's root", sheet, "<worksheet",
+             "<?vorlage\xC3\x97 a?><worksheet"},
+            {"an instruction whose target holds a sign, after the sheet's root", sheet, "</worksheet>",
+             "</worksheet><?vorlage\xC3\x97?>"},
+            {"a sign in the document type's name", sheet, "Sammlung", "Sammlung", "<!DOCTYPE work\xC3\x97sheet>"},
+            {"control character in the document type's name", sheet, "Sammlung", "Sammlung", "<!DOCTYPE work\x01sheet>"},
+            {"standalone given twice", sheet, "standalone=\"yes\"", "standalone=\"yes\" standalone=\"yes\""},
+            {"the encoding given twice", styles, "encoding=\"UTF-8\"", "encoding=\"UTF-8\" encoding=\"UTF-8\""},
+            {"UTF-8 labelled UTF-16", sheet, "encoding=\"UTF-8\"", "encoding=\"UTF-16\""},
+            {"UTF-16 labelled UTF-8", types, "Types", "Types", {}, "UTF-16LE"},
+            {"a lone surrogate in UTF-16", sheet, "encoding=\"UTF-8\"", "encoding=\"UTF-16\"", {}, "UTF-16BE"},
+            {"a second byte-order mark in UTF-16", rels, "encoding=\"UTF-8\"", "encoding=\"UTF-16\"", {}, "UTF-16LE"},
         };
         for (const auto &row : illFormed)
-            QTest::newRow(row.name) << row.part << row.from << row.to << row.documentType
+            QTest::newRow(row.name) << row.part << row.from << row.to << row.documentType << row.encoding
                                     << u"Teil "_s + row.part + u" ist kein XML"_s;
         // The style sheet the dates need has no place where its relationship points.
         QTest::newRow("style sheet missing, its relationship pointing to a folder")
-            << u"xl/_rels/workbook.xml.rels"_s << QByteArray("Target=\"styles.xml\"")
-            << QByteArray("Target=\"worksheets\"") << QByteArray() << u"Teil /xl/worksheets für die Formate ist ein Ordner"_s;
-        // Qt's reader takes a document type in a time that grows with the square of its declarations.
-        QTest::newRow("document type of more than 64 KB")
-            << u"xl/worksheets/sheet2.xml"_s << QByteArray("Sammlung") << QByteArray("Sammlung")
-            << "<!DOCTYPE worksheet [<!-- " + QByteArray(70000, 'x') + " -->]>"
-            << u"Teil xl/worksheets/sheet2.xml hat einen Dokumenttyp von mehr als 64 KB"_s;
+            << rels << QByteArray("Target=\"styles.xml\"") << QByteArray("Target=\"worksheets\"") << QByteArray()
+            << QByteArray() << u"Teil /xl/worksheets für die Formate ist ein Ordner"_s;
     }
     void refusesPartsItCannotWriteBackWhole()
     {
@@ -767,12 +824,30 @@ private slots:
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
         QFETCH(QByteArray, documentType);
+        QFETCH(QByteArray, encoding);
         QFETCH(QString, reason);
         auto parts = templateParts();
         QVERIFY(parts.at(part).contains(from));
         parts[part].replace(from, to);
         QVERIFY(parts.at(part).contains("?>"));
         parts[part].insert(parts.at(part).indexOf("?>") + 2, documentType);
+        if (!encoding.isEmpty()) {
+            QString text = QString::fromUtf8(parts.at(part));
+            // What no UTF-8 can carry into the part: a lone surrogate in the sheet's text, a second
+            // byte-order mark at the start of the relationships.
+            const QString tag = QString::fromUtf8(QTest::currentDataTag());
+            if (tag.contains(u"lone surrogate"_s))
+                text.replace(u"Sammlung"_s, u"Samm"_s + QChar(0xD800) + u"lung"_s);
+            if (tag.contains(u"second byte-order mark"_s))
+                text.prepend(QChar(QChar::ByteOrderMark));
+            QStringEncoder encoder(encoding.constData(), QStringConverter::Flag::WriteBom);
+            QVERIFY(encoder.isValid());
+            parts[part] = encoder(text);
+            if (tag.contains(u"lone surrogate"_s))
+                QVERIFY(parts.at(part).contains(QByteArray("\xD8\x00\0l", 4)));
+            if (tag.contains(u"second byte-order mark"_s))
+                QVERIFY(parts.at(part).startsWith("\xFF\xFE\xFF\xFE"));
+        }
         // The style sheet that a relationship to a folder stands for is missing.
         if (to == "Target=\"worksheets\"")
             parts.erase(u"xl/styles.xml"_s);
@@ -855,60 +930,68 @@ private slots:
     }
 
     // A template without a style sheet gains one for the dates, with a relationship and a content type
-    // that repeat no Id and no part name the template holds: an Id "rIdStyles" it uses already (also
-    // written through an entity), a relationship to a style sheet that is missing (which is reused, with
-    // its content type), a part under the name the style sheet would take, an Override for the missing
-    // part. Every part reads as XML, and the dates read back as dates.
+    // that repeat no Id and no part name the template holds: Ids "rIdStyles" and "rIdStyles1" it uses
+    // already (also written with references to characters), a relationship to a style sheet that is
+    // missing (which is reused, with its content type), parts under the names the style sheet would take,
+    // an Override for the missing part (also in other case or with references). Every part reads as XML,
+    // the parts of those names keep their content, and the dates read back as dates.
     void addsNoIdOrPartNameTwice_data()
     {
         QTest::addColumn<QByteArray>("relationships"); // added to the workbook's relationships
         QTest::addColumn<bool>("stylesRelated");       // the template's relationship to its styles stays
         QTest::addColumn<QByteArray>("stylesOverride"); // in place of the template's Override for them
-        QTest::addColumn<QByteArray>("stylesPart");    // what stands under xl/styles.xml, if anything
+        QTest::addColumn<QStringList>("takenNames");   // other parts under names a style sheet might take
         QTest::addColumn<QString>("createdPart");
-        // Put after the declaration of the relationships and of the content types.
-        QTest::addColumn<QByteArray>("documentType");
-        const QByteArray hyperlink =
-            R"(<Relationship Id="rIdStyles" TargetMode="External" Target="http://example.org/" )"
-            R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink"/>)";
+        const auto hyperlink = [](const QByteArray &id) {
+            return "<Relationship Id=\"" + id + "\" TargetMode=\"External\" Target=\"http://example.org/\" "
+                   "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\"/>";
+        };
         const QByteArray ownOverride =
             R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)";
-        const QByteArray entities = "<!DOCTYPE x [<!ENTITY s \"rIdStyles\"><!ENTITY p \"/xl/styles.xml\">]>";
+        const QString styles = u"xl/styles.xml"_s;
         QTest::newRow("an Id rIdStyles in use")
-            << hyperlink << false << QByteArray() << QByteArray() << u"xl/styles.xml"_s << QByteArray();
-        QTest::newRow("an Id rIdStyles in use, written through an entity")
-            << QByteArray(hyperlink).replace("Id=\"rIdStyles\"", "Id=\"&s;\"") << false << QByteArray()
-            << QByteArray() << u"xl/styles.xml"_s << entities;
+            << hyperlink("rIdStyles") << false << QByteArray() << QStringList() << styles;
+        QTest::newRow("Ids rIdStyles and rIdStyles1 in use")
+            << hyperlink("rIdStyles1") + hyperlink("rIdStyles") << false << QByteArray() << QStringList() << styles;
+        QTest::newRow("an Id rIdStyles in use, written with a decimal reference")
+            << hyperlink("&#114;IdStyles") << false << QByteArray() << QStringList() << styles;
+        QTest::newRow("an Id rIdStyles in use, written with a hexadecimal reference")
+            << hyperlink("rId&#x53;tyles") << false << QByteArray() << QStringList() << styles;
         QTest::newRow("a relationship to a missing style sheet, with its Override")
-            << QByteArray() << true << ownOverride << QByteArray() << u"xl/styles.xml"_s << QByteArray();
+            << QByteArray() << true << ownOverride << QStringList() << styles;
         QTest::newRow("a relationship to a missing style sheet, without an Override")
-            << QByteArray() << true << QByteArray() << QByteArray() << u"xl/styles.xml"_s << QByteArray();
+            << QByteArray() << true << QByteArray() << QStringList() << styles;
         QTest::newRow("a relationship to a missing style sheet whose name holds a tab")
             << QByteArray("<Relationship Id=\"rId9\" Target=\"sty&#9;les.xml\" "
                           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\"/>")
-            << false << QByteArray() << QByteArray() << u"xl/sty\tles.xml"_s << QByteArray();
+            << false << QByteArray() << QStringList() << u"xl/sty\tles.xml"_s;
         QTest::newRow("an Override for a missing part of the style sheet's name")
-            << hyperlink << false << ownOverride << QByteArray() << u"xl/styles.xml"_s << QByteArray();
-        QTest::newRow("that Override written through an entity")
-            << hyperlink << false << QByteArray(R"(<Override PartName="&p;" ContentType="application/xml"/>)")
-            << QByteArray() << u"xl/styles.xml"_s << entities;
+            << hyperlink("rIdStyles") << false << ownOverride << QStringList() << styles;
+        QTest::newRow("that Override in other case")
+            << hyperlink("rIdStyles") << false << QByteArray(R"(<Override PartName="/XL/Styles.xml" ContentType="application/xml"/>)")
+            << QStringList() << styles;
+        QTest::newRow("that Override written with references")
+            << hyperlink("rIdStyles") << false
+            << QByteArray("<Override PartName=\"&#47;xl/&#x73;tyles.xml\" ContentType=\"application/xml\"/>")
+            << QStringList() << styles;
         QTest::newRow("another part under the style sheet's name")
-            << QByteArray() << false << QByteArray() << QByteArray("<?xml version=\"1.0\"?><notizen/>")
-            << u"xl/styles1.xml"_s << QByteArray();
+            << QByteArray() << false << QByteArray() << QStringList{styles} << u"xl/styles1.xml"_s;
+        QTest::newRow("other parts under the style sheet's first two names")
+            << QByteArray() << false << QByteArray() << QStringList{u"xl/styles1.xml"_s, u"xl/Styles.xml"_s}
+            << u"xl/styles2.xml"_s;
     }
     void addsNoIdOrPartNameTwice()
     {
         QFETCH(QByteArray, relationships);
         QFETCH(bool, stylesRelated);
         QFETCH(QByteArray, stylesOverride);
-        QFETCH(QByteArray, stylesPart);
+        QFETCH(QStringList, takenNames);
         QFETCH(QString, createdPart);
-        QFETCH(QByteArray, documentType);
         const QByteArray stylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
         auto parts = templateParts();
         parts.erase(u"xl/styles.xml"_s);
-        if (!stylesPart.isEmpty())
-            parts[u"xl/styles.xml"_s] = stylesPart;
+        for (const QString &name : takenNames)
+            parts[name] = "<?xml version=\"1.0\"?><notizen>" + name.toUtf8() + "</notizen>";
         QByteArray &rels = parts[u"xl/_rels/workbook.xml.rels"_s];
         if (!stylesRelated)
             QVERIFY(rels.replace(R"(<Relationship Id="rId4" Type=")" + stylesType + R"(" Target="styles.xml"/>)", "")
@@ -918,8 +1001,6 @@ private slots:
         QVERIFY(types.contains("<Override PartName=\"/xl/styles.xml\""));
         types.replace(R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)",
                       stylesOverride);
-        for (QByteArray *part : {&rels, &types})
-            part->insert(part->indexOf("?>") + 2, documentType);
         std::map<QString, QByteArray> saved;
         exportDateFrom(parts, saved, createdPart);
         if (QTest::currentTestFailed())
@@ -952,11 +1033,25 @@ private slots:
                 createdType = typesXml.attributes().value(u"ContentType"_s).toString();
         }
         QCOMPARE(createdType, u"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"_s);
-        if (!stylesPart.isEmpty())
-            QCOMPARE(saved.at(u"xl/styles.xml"_s), stylesPart);
-        // The independent reader reads no entities of a document type.
-        if (documentType.isEmpty())
-            QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
+        for (const QString &name : takenNames)
+            QCOMPARE(saved.at(name), parts.at(name));
+        QCOMPARE(readBack(templatePath(), u"Lokomotiven"_s), (QList<QStringList>{{u"Kaufdatum"_s}, {u"03.02.2001"_s}}));
+    }
+
+    // A relationship names the style sheet in other case than the part has: the part is the style sheet
+    // (part names differ only in more than case), the date style goes into it, and no part is made.
+    void takesTheStyleSheetItsRelationshipNamesInOtherCase()
+    {
+        auto parts = templateParts();
+        QByteArray &rels = parts[u"xl/_rels/workbook.xml.rels"_s];
+        QVERIFY(rels.contains("Target=\"styles.xml\""));
+        rels.replace("Target=\"styles.xml\"", "Target=\"Styles.XML\"");
+        std::map<QString, QByteArray> saved;
+        exportDateFrom(parts, saved);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(saved.size(), parts.size() - 1); // less the calculation chain
+        QCOMPARE(saved.at(u"xl/_rels/workbook.xml.rels"_s).count("relationships/styles\""), 1);
     }
 
     // A cell holds only characters XML allows: U+FFFE, U+FFFF and control characters go, everything else

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -117,11 +118,20 @@ const QByteArray calcChainRelationship =
     R"(<Relationship Id="rId6" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)";
 
 
+void addPart(QXmlStreamReader &xml, const QByteArray &part)
+{
+    if (part.startsWith(QByteArrayView("\0<", 2)))
+        xml.addData(QString(QStringDecoder(QStringConverter::Utf16BE)(part)));
+    else
+        xml.addData(part);
+}
+
 // Reads a sheet part with Qt's own XML reader, independent of the writer's.
 std::map<QString, Cell> cellsOf(const QByteArray &sheet)
 {
     std::map<QString, Cell> cells;
-    QXmlStreamReader xml(sheet);
+    QXmlStreamReader xml;
+    addPart(xml, sheet);
     QString ref;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -139,7 +149,8 @@ std::map<QString, Cell> cellsOf(const QByteArray &sheet)
 QStringList cellFormats(const QByteArray &styles)
 {
     QStringList formats;
-    QXmlStreamReader xml(styles);
+    QXmlStreamReader xml;
+    addPart(xml, styles);
     bool inCellXfs = false;
     while (!xml.atEnd()) {
         xml.readNext();

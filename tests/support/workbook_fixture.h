@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QXmlStreamReader>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -36,6 +38,9 @@ struct Cell
     QString value; // <v> or the inline text
 };
 // The cells of a sheet part by reference ("B2"), read with Qt's own XML reader.
+// Gives Qt's XML reader a part: as it is, but UTF-16BE without a byte-order mark decoded, which the
+// reader would take for little-endian.
+void addPart(QXmlStreamReader &xml, const QByteArray &part);
 std::map<QString, Cell> cellsOf(const QByteArray &sheet);
 // The numFmtId of each cell style in a style sheet.
 QStringList cellFormats(const QByteArray &styles);
