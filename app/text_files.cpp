@@ -132,8 +132,7 @@ QByteArray importDataBytes(const QString &path)
             if (c == '\0')
                 refuseBinary(path);
             if (!inLine && ++lines > kImportRowLimit)
-                refuseImport(path, u" hat mehr als %1 Zeilen und wird nicht eingelesen: ein Decodertyp hat "
-                                   u"höchstens %1 CVs."_s.arg(kImportRowLimit));
+                refuseImport(path, u" hat mehr als %1 Zeilen und wird nicht eingelesen."_s.arg(kImportRowLimit));
             inLine = true;
         }
         data += piece.left(got);

@@ -24,8 +24,12 @@ QVector<QStringList> importTable(const QString &text);
 
 // The largest file the import reads: far above any CV table, far below what would stall the program.
 inline constexpr qint64 kImportLimit = 50 * 1024 * 1024;
-// The most data lines a CV text file can have: a decoder type has at most 1024 CVs.
-inline constexpr int kImportRowLimit = 1024;
+// The most data lines a CV text file can have: the count of a 16-bit line counter, as the file's other
+// readers hold it. It bounds rows, not CV numbers: a master table that took a file twice holds every CV
+// twice, and a decoder's table keeps its marked rows until the reorganisation, so the CV exports refuse
+// a table with more rows than this (cvtext::fileText) and every file they write reads back whole. The
+// empty line that ends the data, and whatever follows it, is not counted.
+inline constexpr int kImportRowLimit = 32767;
 
 // The bytes of a text file to import: a regular file of at most kImportLimit bytes without NUL bytes;
 // anything else is refused with AppError.

@@ -1,5 +1,6 @@
 #include "decoders/cv_text_files.h"
 
+#include "app/text_files.h"
 #include "platform/cp1252.h"
 #include "platform/database.h"
 #include "platform/error.h"
@@ -52,6 +53,12 @@ QString defaultFileName(const QString &maker, const QString &type)
 
 QString fileText(const Recordset &rows, Kind kind)
 {
+    // Checked before any row is read, so a table too long is refused at once, whatever its values hold.
+    if (rows.recordCount() > kImportRowLimit)
+        throw AppError(ErrorNumber::FileAccess,
+                       u"Die CV-Tabelle wird nicht exportiert: Sie hat %1 Zeilen (zum Löschen markierte mitgezählt), "
+                       u"eine CV-Textdatei wird aber nur mit höchstens %2 Zeilen eingelesen."_s.arg(rows.recordCount())
+                           .arg(kImportRowLimit));
     QStringList fields{u"CV"_s, u"Beschreibung"_s, u"Wertebereich"_s, u"Werkseinstellung"_s};
     if (kind == Kind::Table)
         fields << u"aktuell"_s;

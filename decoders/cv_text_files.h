@@ -24,7 +24,8 @@ QString defaultFileName(const QString &maker, const QString &type);
 // One line per row of `rows` in the set's order (marked rows too), each ended by CR LF, a missing value
 // as empty text. Reads without moving the set's current record. A value the import would not give back
 // unchanged (a ";" that cuts its field, a line break, a NUL, a character without a Windows-1252 byte)
-// is refused with AppError naming the first such field and its CV, so that no file is asked for.
+// is refused with AppError naming the first such field and its CV, so that no file is asked for; so is a
+// set of more rows than the import reads (kImportRowLimit), naming both numbers.
 QString fileText(const Recordset &rows, Kind kind);
 
 // One CV row read from a file line.

@@ -255,15 +255,15 @@ private slots:
         QCOMPARE(ImportDaten.size(), 1);
     }
 
-    // A CV table has at most kImportRowLimit rows: the last one that fits is read, one more refuses the
-    // file as soon as that line begins. The refusal reads no further (the bytes behind the first line
+    // A CV text file has at most kImportRowLimit data lines: the last one that fits is read, one more
+    // refuses the file as soon as that line begins. The refusal reads no further (the bytes behind the first line
     // too many would refuse the file as binary) and takes no memory for the lines it did not read.
     void boundsTheDataLines_data()
     {
         QTest::addColumn<int>("lines");
         QTest::addColumn<QByteArray>("behind");
         QTest::addColumn<bool>("read");
-        QTest::newRow("as many as CVs") << kImportRowLimit << QByteArray() << true;
+        QTest::newRow("as many as the limit") << kImportRowLimit << QByteArray() << true;
         QTest::newRow("as many, then an empty line and more") << kImportRowLimit << QByteArray("\r\n\r\n9;x\r\n") << true;
         QTest::newRow("one more") << kImportRowLimit + 1 << QByteArray() << false;
         QTest::newRow("one more, not read to its end") << kImportRowLimit + 1 << QByteArray("\0\0\0", 3) << false;
@@ -293,15 +293,14 @@ private slots:
         QCOMPARE(bool(table), read);
         if (read) {
             QCOMPARE(ImportDaten[0][0], QString::number(kImportRowLimit));
-            QCOMPARE(ImportDaten[kImportRowLimit][2], u"Beschreibung 1024"_s);
+            QCOMPARE(ImportDaten[kImportRowLimit][2], u"Beschreibung "_s + QString::number(kImportRowLimit));
             QVERIFY(boxes.messages().isEmpty());
         } else {
             QCOMPARE(ImportDaten.size(), 1);
             QCOMPARE(boxes.messages().size(), 1);
             QCOMPARE(boxes.messages().at(0).text,
                      u"Fehler 75:  <Die Datei "_s + path
-                         + u" hat mehr als 1024 Zeilen und wird nicht eingelesen: ein Decodertyp hat höchstens "
-                           u"1024 CVs.> aufgetreten      "_s);
+                         + u" hat mehr als 32767 Zeilen und wird nicht eingelesen.> aufgetreten      "_s);
         }
         // The peak of the process (kilobytes) grows by far less than the file holds.
         QVERIFY2(after.ru_maxrss - before.ru_maxrss < 16 * 1024,

@@ -5,6 +5,7 @@
 #include "app/decoder_link.h"
 #include "app/registry.h"
 #include "app/state.h"
+#include "app/text_files.h"
 #include "decoders/cv_tabelle.h"
 #include "decoders/lokomotiven_decoder.h"
 #include "decoders/register.h"
@@ -203,31 +204,31 @@ private slots:
         QCOMPARE(m_fixture->errors().size(), 1);
     }
 
-    // A file with as many rows as a decoder has CVs is imported under the busy pointer; one row more is
+    // A file with as many rows as the import reads is imported under the busy pointer; one row more is
     // refused before anything is asked or changed.
     void importBoundedUnderTheBusyPointer()
     {
         const QString path = m_dir.filePath(u"voll.txt"_s);
-        writeCvLines(path, 1024);
+        writeCvLines(path, kImportRowLimit);
         open(7);
         const CursorShapes pointer(m_window);
         m_files->acceptFile(path);
         m_dialogs->answerMessages({Mb::Ok});
         trigger(u"mnuDatei_Import"_s);
         QCOMPARE(m_dialogs->messages().size(), 1);
-        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 7 AND DelMark = False"_s).toInt(), 1024);
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 7 AND DelMark = False"_s).toInt(), kImportRowLimit);
         QVERIFY(pointer.shapes().contains(Qt::BusyCursor));
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(m_fixture->errors(), QStringList());
 
-        writeCvLines(path, 1025);
+        writeCvLines(path, kImportRowLimit + 1);
         m_dialogs->clear();
         m_files->acceptFile(path);
         trigger(u"mnuDatei_Import"_s);
         // Only the refusal is shown, no question.
         QCOMPARE(m_dialogs->messages().size(), 1);
-        QVERIFY2(m_dialogs->messages()[0].text.contains(u"mehr als 1024 Zeilen"_s), qPrintable(m_dialogs->messages()[0].text));
-        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 7"_s).toInt(), 1028);
+        QVERIFY2(m_dialogs->messages()[0].text.contains(u"mehr als 32767 Zeilen"_s), qPrintable(m_dialogs->messages()[0].text));
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM Decoder WHERE ID = 7"_s).toInt(), kImportRowLimit + 4);
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
     }
 

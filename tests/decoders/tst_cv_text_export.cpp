@@ -1,9 +1,10 @@
 // The CV text export of both windows, the decoder master data (four fields) and the CV table of one
-// decoder (five fields): a value the file cannot give back unchanged is refused through the central
-// error message before the file dialog shows, and every other value comes back field for field through
-// the window's own import.
+// decoder (five fields): a value the file cannot give back unchanged, or a table longer than the import
+// reads, is refused through the central error message before the file dialog shows, and every other
+// value and table comes back field for field through the window's own import.
 
 #include "app/errors.h"
+#include "app/text_files.h"
 #include "app/state.h"
 #include "decoders/cv_text_files.h"
 #include "decoders/decoder_details.h"
@@ -89,6 +90,38 @@ private:
                              "VALUES (?, ?, ?, ?, ?, ?, 0)"_s,
                              {owner, row.cv, row.beschreibung, row.wertebereich, row.werkseinstellung, row.aktuell});
         }
+    }
+
+    // `count` rows into the table of the kind, every other one marked for deletion, CV numbers running 1
+    // to 1024 and round again as in a master table that took the same file twice; returns them as
+    // expectedRows gives them, sorted.
+    QStringList insertNumbered(cvtext::Kind kind, qint64 owner, int count)
+    {
+        const bool master = kind == cvtext::Kind::Master;
+        const QString sql = master
+            ? u"INSERT INTO CV_Stammdaten (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, DelMark) "
+              "VALUES (?, ?, ?, '0-255', '3', ?)"_s
+            : u"INSERT INTO Decoder (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, aktuell, DelMark) "
+              "VALUES (?, ?, ?, '0-255', '3', '7', ?)"_s;
+        QList<CvRow> rows;
+        Transaction transaction(db());
+        for (int i = 1; i <= count; ++i) {
+            const CvRow row{(i - 1) % 1024 + 1, u"Beschreibung "_s + QString::number(i), u"0-255"_s, u"3"_s, u"7"_s};
+            db().execute(sql, {owner, row.cv, row.beschreibung, i % 2 == 0 ? -1 : 0});
+            rows << row;
+        }
+        transaction.commit();
+        QStringList expected = expectedRows(kind, rows);
+        expected.sort();
+        return expected;
+    }
+
+    int rowCount(cvtext::Kind kind, qint64 owner, const QString &condition = u"True"_s)
+    {
+        return db().scalar(u"SELECT COUNT(*) FROM "_s + (kind == cvtext::Kind::Master ? u"CV_Stammdaten"_s : u"Decoder"_s)
+                               + u" WHERE ID = ? AND "_s + condition,
+                           {owner})
+            .toInt();
     }
 
     // "CV|Beschreibung|Wertebereich|Werkseinstellung[|aktuell]" per row not marked for deletion, by CV.
@@ -293,6 +326,86 @@ private slots:
         importItem->trigger();
         QCOMPARE(m_fixture->errors(), QStringList());
         QCOMPARE(storedRows(kind, kind == cvtext::Kind::Master ? kReadType : kReadDecoder), expectedRows(kind, rows));
+    }
+
+    // Tables as long as a user gets them: a master table that took a 600-line file twice, a decoder's
+    // table whose earlier import left its old rows marked; and one as long as the import reads.
+    void aLongTableComesBackWhole_data()
+    {
+        QTest::addColumn<cvtext::Kind>("kind");
+        QTest::addColumn<int>("count");
+        for (const cvtext::Kind kind : {cvtext::Kind::Master, cvtext::Kind::Table}) {
+            const char *name = kind == cvtext::Kind::Master ? "master" : "CV table";
+            QTest::addRow("%s, 1100 rows", name) << kind << 1100;
+            QTest::addRow("%s, as many rows as the import reads", name) << kind << kImportRowLimit;
+        }
+    }
+
+    // Written by the window's export, marked rows included, and read whole by its import into an empty
+    // table of the same kind, where none of them is marked.
+    void aLongTableComesBackWhole()
+    {
+        QFETCH(cvtext::Kind, kind);
+        QFETCH(int, count);
+        const bool master = kind == cvtext::Kind::Master;
+        const QStringList rows = insertNumbered(kind, master ? kWrittenType : kWrittenDecoder, count);
+        QAction *exportItem = openWritten(kind);
+        QVERIFY(exportItem);
+        const QString path = m_dir->filePath(u"ESU_LokPilot.txt"_s);
+        m_files->acceptFile(path);
+        exportItem->trigger();
+        QCOMPARE(m_fixture->errors(), QStringList());
+        QVERIFY(QFileInfo::exists(path));
+
+        QAction *importItem = openRead(kind);
+        QVERIFY(importItem);
+        m_dialogs->clear();
+        m_files->acceptFile(path);
+        m_dialogs->answerMessages({Mb::Ok});
+        importItem->trigger();
+        QCOMPARE(m_fixture->errors(), QStringList());
+        if (!master) {
+            QCOMPARE(m_dialogs->messages().size(), 1);
+            QVERIFY(m_dialogs->messages()[0].text.endsWith(u"und "_s + QString::number(count)
+                                                           + u" neue Parameter einfügen !"_s));
+        }
+        QStringList stored = storedRows(kind, master ? kReadType : kReadDecoder);
+        stored.sort();
+        QCOMPARE(stored.size(), count);
+        QCOMPARE(stored, rows);
+    }
+
+    void aTableLongerThanTheImportReadsIsRefused_data()
+    {
+        QTest::addColumn<cvtext::Kind>("kind");
+        QTest::newRow("master") << cvtext::Kind::Master;
+        QTest::newRow("CV table") << cvtext::Kind::Table;
+    }
+
+    // One row more than the import reads, half of them marked: refused before the file dialog shows,
+    // with the number of rows and the limit; no file, and the table as it was.
+    void aTableLongerThanTheImportReadsIsRefused()
+    {
+        QFETCH(cvtext::Kind, kind);
+        const qint64 owner = kind == cvtext::Kind::Master ? kWrittenType : kWrittenDecoder;
+        insertNumbered(kind, owner, kImportRowLimit + 1);
+        QAction *exportItem = openWritten(kind);
+        QVERIFY(exportItem);
+        const QString path = m_dir->filePath(u"ESU_LokPilot.txt"_s);
+        m_files->acceptFile(path);
+        exportItem->trigger();
+
+        const QString message = u"Die CV-Tabelle wird nicht exportiert: Sie hat 32768 Zeilen (zum Löschen markierte "
+                                "mitgezählt), eine CV-Textdatei wird aber nur mit höchstens 32767 Zeilen eingelesen."_s;
+        QCOMPARE(m_fixture->errors(), QStringList{u"75: "_s + message});
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(m_dialogs->messages()[0].text, centralErrorText(ErrorNumber::FileAccess, message));
+        QCOMPARE(m_dialogs->messages()[0].title, kCentralErrorCaption);
+        QCOMPARE(m_files->requests().size(), 0);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(rowCount(kind, owner), kImportRowLimit + 1);
+        QCOMPARE(rowCount(kind, owner, u"DelMark = True"_s), (kImportRowLimit + 1) / 2);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
+#include "app/text_files.h"
 #include "stations/station_commands.h"
 #include "decoders/decoder_details.h"
 #include "decoders/register.h"
@@ -625,7 +626,7 @@ private slots:
         QCOMPARE(m_fixture->errors(), QStringList());
     }
 
-    // A file with as many rows as a type has CVs is imported under the busy pointer; one row more is
+    // A file with as many rows as the import reads is imported under the busy pointer; one row more is
     // refused with a message and adds nothing.
     void importBoundedUnderTheBusyPointer()
     {
@@ -635,20 +636,20 @@ private slots:
         open();
         moveTo(types(), 1, 2);
         const CursorShapes pointer(m_window.get());
-        writeCvLines(path, 1024);
+        writeCvLines(path, kImportRowLimit);
         files.acceptFile(path);
         item(u"mnuPopUpCV_Import"_s)->trigger();
-        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM CV_Stammdaten WHERE ID = 11"_s).toInt(), 1024);
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM CV_Stammdaten WHERE ID = 11"_s).toInt(), kImportRowLimit);
         QVERIFY(pointer.shapes().contains(Qt::BusyCursor));
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(m_fixture->errors(), QStringList());
 
-        writeCvLines(path, 1025);
+        writeCvLines(path, kImportRowLimit + 1);
         files.acceptFile(path);
         item(u"mnuPopUpCV_Import"_s)->trigger();
         QCOMPARE(m_fixture->errors().size(), 1);
-        QVERIFY(m_fixture->errors()[0].contains(u"mehr als 1024 Zeilen"_s));
-        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM CV_Stammdaten WHERE ID = 11"_s).toInt(), 1024);
+        QVERIFY(m_fixture->errors()[0].contains(u"mehr als 32767 Zeilen"_s));
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM CV_Stammdaten WHERE ID = 11"_s).toInt(), kImportRowLimit);
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
     }
 

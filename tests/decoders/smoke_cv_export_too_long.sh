@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# A CV master table longer than the CV text import reads, in the real program under a virtual X server: a
+# fresh program folder whose database holds the maker "ESU" with the type "LokPilot" and 32768 CV rows,
+# every other one marked for deletion (CV numbers 1 to 1024 and round again). Ctrl+D in the main window
+# opens the decoder master data " Decoder" on that type. "CV-Tabelle exportieren" of the CV grid's popup
+# (right button, then x) shows the central error message " zentrale Fehlerbehandlung..." and no file
+# dialog; Return closes the message. Afterwards the database holds its 32768 rows, half of them marked,
+# and the program folder holds no text file.
+# Usage: smoke_cv_export_too_long.sh <bin dir> <source dir> [screenshot.png]
+set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
+
+caption='^ Decoder$'
+error_caption='^ zentrale Fehlerbehandlung\.\.\.$'
+# Any file dialog: the save dialog comes up under the title Qt gives it.
+file_dialog='Speichern|Save|Datei'
+
+# The CV grid stands at 120, 4530 twips in the client area (8, 302 pixels), its header about 22 pixels
+# high and its rows 18 pixels; CV takes the first 47 pixels, Beschreibung the next 280.
+cv1_wertebereich_y=$((302 + 22 + 9))
+cv1_wertebereich_x=380
+
+dialog_open() {
+  smoke_window_open "$error_caption" || [ -n "$(xdotool search --onlyvisible --name "$file_dialog" 2>/dev/null)" ]
+}
+
+inside() {
+  local shot=${1:-} window message attempt
+  smoke_start
+  smoke_opened window "Ctrl+D did not open the decoder master data" \
+    smoke_open_by_keys --focus "$main" "$caption" ctrl+d
+  smoke_focus "$window"
+  # A click on the empty area right of the CV grid makes the window the active one for the keys.
+  xdotool mousemove --window "$window" 800 400 click 1
+  sleep 0.5
+
+  # The popup at another cell, so that the right button never meets an open editor; x is its accelerator
+  # of "CV-Tabelle  e&xportieren". Tried again only while nothing showed.
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$window"
+    sleep 0.3
+    xdotool mousemove --window "$window" "$cv1_wertebereich_x" "$((cv1_wertebereich_y + 26))" click 3
+    sleep 0.7
+    xdotool key x
+    smoke_wait_for 5 dialog_open && break
+    xdotool key Escape
+  done
+  message=$(smoke_wait_window "$error_caption" 5)
+  [ -n "$(xdotool search --onlyvisible --name "$file_dialog" 2>/dev/null)" ] && smoke_fail "a file dialog showed"
+  [ -n "$message" ] || smoke_fail "CV-Tabelle exportieren showed no central error message"
+  sleep 0.5
+  [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
+  smoke_key "$message" Return
+  smoke_wait_for 5 bash -c '! xdotool search --name "$0" >/dev/null 2>&1' "$error_caption" \
+    || smoke_fail "Return did not close the central error message"
+  sleep 1
+  [ -n "$(xdotool search --onlyvisible --name "$file_dialog" 2>/dev/null)" ] && smoke_fail "a file dialog followed the message"
+  smoke_window_open "$error_caption" && smoke_fail "a second central error message showed"
+
+  smoke_close_by_menu "$window" "$caption" "the decoder master data"
+  smoke_quit || smoke_fail "the program did not end normally"
+  echo "ok"
+}
+
+outside() {
+  local count marked texts
+  smoke_require
+  command -v sqlite3 >/dev/null || { echo "missing sqlite3"; exit 1; }
+  smoke_prepare_folder --writable
+  sqlite3 "$folder/Trassenhof.mdb" "
+    INSERT INTO Hersteller_Decoder (ID, Name, DelMark) VALUES (1, 'ESU', 0);
+    INSERT INTO Typ_Decoder (ID, DecID, Name, DelMark) VALUES (1, 7, 'LokPilot', 0);
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32768)
+    INSERT INTO CV_Stammdaten (ID, CV, Beschreibung, Wertebereich, Werkseinstellung, DelMark)
+      SELECT 7, (i - 1) % 1024 + 1, 'Beschreibung ' || i, '0-255', '3', CASE WHEN i % 2 = 0 THEN -1 ELSE 0 END FROM n;"
+  smoke_in_xvfb "${3:-}"
+  count=$(sqlite3 "$folder/Trassenhof.mdb" "SELECT COUNT(*) FROM CV_Stammdaten WHERE ID = 7")
+  marked=$(sqlite3 "$folder/Trassenhof.mdb" "SELECT COUNT(*) FROM CV_Stammdaten WHERE ID = 7 AND DelMark <> 0")
+  [ "$count" = 32768 ] && [ "$marked" = 16384 ] || { echo "the type holds $count rows, $marked marked"; exit 1; }
+  texts=$(find "$folder" -name '*.txt' ! -name result.txt)
+  [ -z "$texts" ] || { echo "a text file was written: $texts"; exit 1; }
+  echo "ok: the type keeps its 32768 rows, no text file was written"
+}
+
+smoke_main "$@"
