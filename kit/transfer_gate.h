@@ -59,10 +59,10 @@ public:
     // transfer or outside any (a click's own command waiting for its turn). Another window then leaves
     // the port as it is, open or closed, until that transfer or wait has ended with its own outcome.
     static bool lineInUse();
-    // Runs `action` from the event loop once the line is no longer in use: at the end of the last
-    // transfer or wait, or at the next pass when it is free now. A pass that finds a new one begun
-    // leaves it for that one's end. What a window left to do on the port when it closed inside
-    // another's use of it is done so.
+    // Runs `action` from the event loop once the line is no longer in use: after the end of the last
+    // transfer or wait, or at the next pass when it is free now; a pass that finds a new one begun
+    // leaves it for that one's end. The port of a window closed while the line was in use is closed so,
+    // after the command that waited has gone out.
     static void afterLineUse(std::function<void()> action);
 
 private:
