@@ -75,14 +75,14 @@ void StatusIB::load()
     m_grdIB->setArray(m_xaStatus);
     m_btnStart->setIcon(m_imgIB->pixmap());
     m_btnStart->setIconSize(m_btnStart->size() - QSize(10, 10));
-    openConfiguredV24();
+    openConfiguredV24(*this);
 }
 
 StatusIB::~StatusIB() = default;
 
 void StatusIB::closeEvent(QCloseEvent *event)
 {
-    if (stationWindowCloses(event, m_gate))
+    if (stationWindowCloses(event, m_gate, *this))
         QDialog::closeEvent(event);
 }
 
@@ -105,10 +105,12 @@ void StatusIB::btnStart_Click()
 }
 
 // Clicked during a query, the byte goes out between the query's commands; after a query the station
-// left unanswered, once its reply has been waited out; clicked meanwhile, behind the earlier clicks.
+// left unanswered, once its reply has been waited out; clicked meanwhile, behind the earlier clicks. The
+// window closed while the byte waits for its turn still sends it, as a close sends what was clicked
+// before it; the port is closed after it.
 void StatusIB::btnPower_Click(int index)
 {
-    // Not sent only when the window closed while the byte waited for its turn: nobody is left to tell.
+    // Not sent only when the port was closed under its turn: nobody is left to tell.
     static_cast<void>(
         StationLine().write(QByteArray(1, index == 0 ? StationCommand::kPowerOn : StationCommand::kPowerOff)));
 }

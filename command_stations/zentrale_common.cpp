@@ -76,20 +76,18 @@ QPixmap stationPicture(int station, const QSize &size)
     return picture;
 }
 
-void openConfiguredV24()
+void openConfiguredV24(QWidget &window)
 {
     const Configuration &k = currentConfiguration();
-    runGuarded([&k] { StationLine().open({k.ComPort, k.ComSettings, k.ComHandshake}); });
+    runGuarded([&k, &window] { StationLine().openFor(window, {k.ComPort, k.ComSettings, k.ComHandshake}); });
 }
 
-bool stationWindowCloses(QCloseEvent *event, TransferGate &gate)
+bool stationWindowCloses(QCloseEvent *event, TransferGate &gate, QWidget &window)
 {
     if (!gate.mayClose(event))
         return false;
-    // Closed under another window's transfer or a wait of the line, the port would cut that transfer
-    // short (with error 8012, or between the two bytes of a drive command); it stays open for it, and
-    // the window whose transfer it is closes it in its own time.
-    if (!TransferGate::lineInUse())
-        runGuarded([] { StationLine().close(); });
+    // Inside another window's transfer or a wait of the line the station line keeps the port open for
+    // it and closes it afterwards.
+    runGuarded([&window] { StationLine().closeFor(window); });
     return true;
 }

@@ -158,7 +158,7 @@ void ZentraleIB::load()
     MenueRechtsbuendig(this, 2);
     m_pnlFahrpult->prepare();
     try {
-        StationLine().open({k.ComPort, k.ComSettings, k.ComHandshake});
+        StationLine().openFor(*this, {k.ComPort, k.ComSettings, k.ComHandshake});
     } catch (const AppError &error) {
         // Without the port neither side can do anything; they are switched off before the message.
         if (error.number() == ErrorNumber::PortInUse || error.number() == ErrorNumber::PortDoesNotExist) {
@@ -173,7 +173,7 @@ ZentraleIB::~ZentraleIB() = default;
 
 void ZentraleIB::closeEvent(QCloseEvent *event)
 {
-    if (stationWindowCloses(event, m_gate))
+    if (stationWindowCloses(event, m_gate, *this))
         QDialog::closeEvent(event);
 }
 

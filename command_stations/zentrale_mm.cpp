@@ -157,14 +157,14 @@ void ZentraleMM::load()
     m_optTyp.at(1)->setChecked(true);
     m_strHilfeThema = u"MMProg.htm"_s;
     // The controls stay enabled; a missing port shows again at the first command.
-    openConfiguredV24();
+    openConfiguredV24(*this);
 }
 
 ZentraleMM::~ZentraleMM() = default;
 
 void ZentraleMM::closeEvent(QCloseEvent *event)
 {
-    if (stationWindowCloses(event, m_gate))
+    if (stationWindowCloses(event, m_gate, *this))
         QDialog::closeEvent(event);
 }
 

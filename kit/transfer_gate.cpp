@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,6 +21,28 @@ std::vector<TransferGate *> &gates()
 }
 
 bool g_lineWaiting = false;
+
+// What waits for the line to be free (TransferGate::afterLineUse), in the order asked.
+std::vector<std::function<void()>> g_afterLineUse;
+
+// The line may have become free: what waits for that runs from the event loop, once the transfer or
+// wait that ended has returned to its caller (a command that waited for its turn goes out first).
+void lineMayBeFree()
+{
+    if (g_afterLineUse.empty() || TransferGate::lineInUse())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (TransferGate::lineInUse())
+                return;
+            // Taken out first: an action may ask for the next use's end anew.
+            const std::vector<std::function<void()>> actions = std::exchange(g_afterLineUse, {});
+            for (const std::function<void()> &action : actions)
+                action();
+        },
+        Qt::QueuedConnection);
+}
 
 // Its own state, not what a disabled parent makes of it: a panel switched off keeps its buttons' own.
 bool ownEnabled(const QWidget *control)
@@ -34,7 +58,6 @@ TransferGate::TransferGate(QWidget &window, bool &abortFlag) : m_window(window),
     // A window opened inside a wait holds its controls from the first one named: that wait goes on
     // below the window and tells no gate again before it ends.
     m_holding = g_lineWaiting;
-    m_insideAnotherWait = g_lineWaiting;
 }
 
 TransferGate::~TransferGate()
@@ -63,10 +86,12 @@ bool TransferGate::run(const std::function<void()> &transfer)
     } catch (...) {
         m_running = false;
         updateHold();
+        lineMayBeFree();
         throw;
     }
     m_running = false;
     updateHold();
+    lineMayBeFree();
     if (m_closeRequested) {
         m_closeRequested = false;
         m_window.close();
@@ -126,15 +151,12 @@ void TransferGate::setLineWaiting(bool waiting)
     g_lineWaiting = waiting;
     // A copy: a gate's controls given back may run code that ends a window and its gate.
     const std::vector<TransferGate *> all = gates();
-    // The waits a window was opened inside have ended: the line's waits from now on are its own.
-    if (!waiting) {
-        for (TransferGate *gate : all)
-            gate->m_insideAnotherWait = false;
-    }
     for (TransferGate *gate : all) {
         if (std::find(gates().begin(), gates().end(), gate) != gates().end())
             gate->updateHold();
     }
+    if (!waiting)
+        lineMayBeFree();
 }
 
 bool TransferGate::transferRunsWith(const bool *abortFlag)
@@ -149,6 +171,12 @@ bool TransferGate::lineInUse()
 {
     const auto &all = gates();
     return g_lineWaiting || std::any_of(all.begin(), all.end(), [](const TransferGate *gate) { return gate->m_running; });
+}
+
+void TransferGate::afterLineUse(std::function<void()> action)
+{
+    g_afterLineUse.push_back(std::move(action));
+    lineMayBeFree();
 }
 
 void TransferGate::updateHold()

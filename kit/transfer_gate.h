@@ -49,20 +49,21 @@ public:
     void setEnabled(QAction *command, bool enabled);
     // Whether the gate holds its controls now.
     bool holding() const { return m_holding; }
-    // The window was opened inside a wait of the line that still runs (the CV table opened while the
-    // detail window's transfer awaits the station): the port is that wait's, set up by the window
-    // that waits and closed by it once its transfer is through, so this window neither sets it up
-    // nor closes it.
-    bool insideAnotherWait() const { return m_insideAnotherWait; }
 
     // The station line's waits, as they begin and end (told by the line itself).
     static void setLineWaiting(bool waiting);
     // Whether a window's transfer runs whose abort flag this is: the line then looks at the input that
     // came since the transfer's last command before it sends the next one.
     static bool transferRunsWith(const bool *abortFlag);
-    // Whether the line is in use: a window's transfer runs or the line waits. Another window then leaves
-    // the port as it is, open or closed, until that transfer has ended with its own outcome.
+    // Whether the line is in use: a window's transfer runs (aborted or not) or the line waits, inside a
+    // transfer or outside any (a click's own command waiting for its turn). Another window then leaves
+    // the port as it is, open or closed, until that transfer or wait has ended with its own outcome.
     static bool lineInUse();
+    // Runs `action` from the event loop once the line is no longer in use: after the end of the last
+    // transfer or wait, or at the next pass when it is free now; a pass that finds a new one begun
+    // leaves it for that one's end. The port of a window closed while the line was in use is closed so,
+    // after the command that waited has gone out.
+    static void afterLineUse(std::function<void()> action);
 
 private:
     struct Held
@@ -84,7 +85,6 @@ private:
     bool m_running = false;
     bool m_closeRequested = false;
     bool m_holding = false;
-    bool m_insideAnotherWait = false;
     QList<Held> m_held;
     QPointer<QWidget> m_focus; // a held control that had the focus when the hold began
 };

@@ -2,9 +2,15 @@
 
 #include "stations/serial_link.h"
 
+#include "kit/transfer_gate.h"
 #include "platform/clock.h"
+#include "platform/error_guard.h"
 #include "platform/serial_port.h"
 #include "platform/shared_port.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
 
 StationLine::StationLine(const bool *abortFlag) : m_port(V24()), m_abort(abortFlag) {}
 
@@ -16,25 +22,80 @@ bool inUseByAWait(const SerialPort &port)
     return lineWaiting() && port.portOpen();
 }
 
+// The windows that keep the port open while they are open; one deleted without its close counts no more.
+QList<QPointer<QObject>> &portHolders()
+{
+    static QList<QPointer<QObject>> holders;
+    return holders;
+}
+
+bool anyPortHolder()
+{
+    QList<QPointer<QObject>> &holders = portHolders();
+    holders.removeAll(nullptr);
+    return !holders.isEmpty();
+}
+
+// A window closed while the line was in use: the port is closed once that use has ended.
+bool g_closeOwed = false;
+
+void closeOwedPort()
+{
+    if (!g_closeOwed)
+        return;
+    g_closeOwed = false;
+    // A window opened since holds the port now and closes it when it goes.
+    if (!anyPortHolder())
+        runGuarded([] { StationLine().close(); });
+}
+
 } // namespace
 
 void StationLine::open(const ComParameter &parameter) const
 {
+    // Whoever opens the port now closes it again: a close owed from before is no longer due.
+    g_closeOwed = false;
     if (!inUseByAWait(m_port))
         openV24(parameter);
 }
 
 void StationLine::openForMasterControl(const ComParameter &parameter) const
 {
+    g_closeOwed = false;
     if (!inUseByAWait(m_port))
         openV24MasterControl(parameter);
 }
 
 void StationLine::close() const
 {
+    g_closeOwed = false;
     if (m_port.portOpen())
         m_port.input();
     closeV24();
+}
+
+void StationLine::openFor(QObject &window, const ComParameter &parameter) const
+{
+    // Counted before the port opens: a port that would not open is still the window's to close.
+    if (!portHolders().contains(&window))
+        portHolders().append(&window);
+    open(parameter);
+}
+
+void StationLine::closeFor(QObject &window) const
+{
+    portHolders().removeAll(&window);
+    // Closed under another window's transfer or a wait of the line, the port would cut that transfer
+    // short (with error 8012, or between the two bytes of a drive command), or drop the command the
+    // wait is for; it stays open for it, and is closed once the line is no longer in use.
+    if (!TransferGate::lineInUse()) {
+        close();
+        return;
+    }
+    if (g_closeOwed)
+        return;
+    g_closeOwed = true;
+    TransferGate::afterLineUse(&closeOwedPort);
 }
 
 bool StationLine::write(const QByteArray &bytes) const

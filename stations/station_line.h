@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QObject;
 class SerialPort;
 
 // The one way to a command station: every window command (drive bytes, functions, power, the status
@@ -30,6 +31,14 @@ public:
     // Reads away what the station still sent and closes the port; a closed port stays closed. Commands
     // still queued for their turn go out first: they owe no reply, and nobody reads one after the close.
     void close() const;
+    // The port of a window that keeps it open for as long as it is open (the status window, the CV and
+    // register windows): opened as open() does, the window counted among those that hold the port.
+    void openFor(QObject &window, const ComParameter &parameter) const;
+    // That window closes, and with it the port (as close() does). While the line is in use (a transfer
+    // of any window runs or the line waits, also the window's own command waiting for its turn), the
+    // port stays open for it and is closed once the last of them has ended, unless a window that holds
+    // the port is open by then or the port was opened anew meanwhile: no window leaves it open behind it.
+    void closeFor(QObject &window) const;
 
     // Every command below waits for its turn first (awaitTurn): no command reaches the station while it
     // still owes another command's reply, and what was queued before it goes first. Inside a transfer of

@@ -179,6 +179,10 @@ private Q_SLOTS:
     void registerSequenceStopsAtSilence();
     void busyPointerOverTheWholeWindow_data();
     void busyPointerOverTheWholeWindow();
+    void statusClosedInItsOwnWait_data();
+    void statusClosedInItsOwnWait();
+    void statusClosedInAnotherWindowsWait_data();
+    void statusClosedInAnotherWindowsWait();
 };
 
 void TestStationRoads::mcTransferClosedDuringItsWait_data()
@@ -553,6 +557,171 @@ void TestStationRoads::busyPointerOverTheWholeWindow()
     QCOMPARE(pointersOverControls(run.window), before);
     run.window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestStationRoads::statusClosedInItsOwnWait_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("command"); // as the station names it
+    QTest::addColumn<QString>("wait");
+    const QList<std::pair<QString, QString>> controls{
+        {u"btnPower_0"_s, u"PowerOn"_s}, {u"btnPower_1"_s, u"PowerOff"_s}, {u"btnReset"_s, u"X@@"_s}};
+    // The query the station left unanswered owes its reply: the click waits it out for its turn.
+    const QString owed = u"its turn after a silent query"_s;
+    // Clicked while "Power off" waits that turn: queued behind it.
+    const QString behind = u"queued behind Power off's turn"_s;
+    // Clicked while the query waits for an answer, and the window closed in the same pass: the close
+    // waits for the query, which it aborts, and the click goes out as the port closes.
+    const QString inQuery = u"queued in the query's wait"_s;
+    for (const auto &[control, command] : controls) {
+        for (const QString &wait : {owed, behind, inQuery})
+            QTest::addRow("%s, %s", qPrintable(command), qPrintable(wait)) << control << command << wait;
+    }
+    // The road of the issue with a station window opened after the close, inside the same wait: the
+    // port is that window's now and stays open for it.
+    QTest::newRow("PowerOn, its turn after a silent query, the IB window opened in it")
+        << u"btnPower_0"_s << u"PowerOn"_s << u"opened"_s;
+}
+
+// The status window closed while one of its own commands waits: the window goes at once, the command
+// goes out at its turn (it was clicked before the close), and the port is closed once that wait is over,
+// with no station window open. The next window's first command gets its answer.
+void TestStationRoads::statusClosedInItsOwnWait()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, command);
+    QFETCH(QString, wait);
+    Bench bench;
+    CommandStationModel &model = bench.station.station.model();
+    VirtualClock &clock = bench.station.clock;
+    model.specialOptions = {{10, 4}, {663, 1}};
+    QPointer<StatusIB> status = showSelfDeleting<StatusIB>();
+    const auto click = [&status](const QString &name) { ctl<QPushButton>(status.data(), name)->click(); };
+    QPointer<ZentraleIB> opened;
+    bool openAfterTheClose = false;
+    const auto closeStatus = [&] {
+        status->close();
+        if (wait == u"opened"_s) {
+            opened = new ZentraleIB;
+            opened->setAttribute(Qt::WA_DeleteOnClose);
+            opened->show();
+        }
+        openAfterTheClose = bench.station.station.portOpen();
+    };
+    int messagesBefore = 0;
+    if (wait == u"queued in the query's wait"_s) {
+        model.switches.replyDelayMs = 1500;
+        // In one pass: the reset would end the query, and with it the wait, before a later close.
+        clock.scheduleAt(500, [&] {
+            click(control);
+            closeStatus();
+        });
+        click(u"btnStart"_s);
+    } else {
+        model.switches.silent = true;
+        click(u"btnStart"_s);
+        QCOMPARE(bench.dialogs.messages().size(), 1);
+        QCOMPARE(bench.dialogs.messages().at(0).text, kIntelliBoxSilent);
+        messagesBefore = 1;
+        const qint64 answered = clock.monotonicMs();
+        model.clearLogs();
+        if (wait == u"queued behind Power off's turn"_s) {
+            clock.scheduleAt(answered + 1000, [&] { click(control); });
+            clock.scheduleAt(answered + 2000, closeStatus);
+            click(u"btnPower_1"_s);
+        } else {
+            clock.scheduleAt(answered + 1000, closeStatus);
+            click(control);
+        }
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(status.isNull());
+    QVERIFY(openAfterTheClose);
+    QCOMPARE(bench.dialogs.messages().size(), messagesBefore);
+    if (wait == u"queued in the query's wait"_s)
+        QCOMPARE(commandNames(model), (QStringList{u"XV"_s, command}));
+    else if (wait == u"queued behind Power off's turn"_s)
+        QCOMPARE(commandNames(model), (QStringList{u"PowerOff"_s, command}));
+    else
+        QCOMPARE(commandNames(model), QStringList{command});
+    model.switches.silent = false;
+    model.switches.replyDelayMs = 0;
+    if (opened) {
+        // The window opened in the wait holds the port: its first command works without reopening it.
+        QVERIFY(bench.station.station.portOpen());
+        model.cvs[3] = 47;
+        ctl<QLineEdit>(opened.data(), u"txtEinzelnCV"_s)->setText(u"3"_s);
+        ctl<QPushButton>(opened.data(), u"btnEinzelnLesen"_s)->click();
+        QCOMPARE(ctl<QLabel>(opened.data(), u"lblEinzelnWert"_s)->text(), u"47"_s);
+        closeWindow(opened);
+    }
+    QVERIFY(!bench.station.station.portOpen());
+
+    QPointer<StatusIB> next = showSelfDeleting<StatusIB>();
+    ctl<QPushButton>(next.data(), u"btnStart"_s)->click();
+    QCOMPARE(bench.dialogs.messages().size(), messagesBefore);
+    QCOMPARE(statusRows(*next).value(0), u" Version|IntelliBox 1.5 SN 12345"_s);
+    closeWindow(next);
+    QVERIFY(!bench.station.station.portOpen());
+}
+
+void TestStationRoads::statusClosedInAnotherWindowsWait_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("closeAtMs"); // in the wait for the station's answer
+    QTest::addColumn<QString>("result");   // of the other window's transfer, and of the same in a new window
+    QTest::addColumn<bool>("holdsThePort"); // the other window keeps the port open while it is open
+    QTest::newRow("IB read") << u"IB read"_s << qint64(700) << u"47"_s << true;
+    QTest::newRow("IB list") << u"IB list"_s << qint64(700) << u"47"_s << true;
+    // "XPT1" goes out at 3 s and its answer is read from 4 s on.
+    QTest::newRow("register sequence") << u"register sequence"_s << qint64(4200)
+                                       << u" Programmierung beendet !;24"_s << true;
+    QTest::newRow("MasterControl list") << u"MasterControl list"_s << qint64(700) << u"2"_s << false;
+}
+
+// The status window, open beside another station window since before that window's transfer, closed in
+// the transfer's wait: the transfer goes on whole to its own outcome, and the port is closed once it is
+// over and no station window is open, by the other window's close where that window holds the port. The
+// same transfer in a new window gets its answer.
+void TestStationRoads::statusClosedInAnotherWindowsWait()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, closeAtMs);
+    QFETCH(QString, result);
+    QFETCH(bool, holdsThePort);
+    const auto fixture = locomotiveFixture();
+    StationFixture station(kind.startsWith(u"Master"_s) ? Type::MasterControl : Type::IntelliBox);
+    CommandStationModel &model = station.station.model();
+    model.switches.replyDelayMs = 1500;
+
+    QPointer<StatusIB> status = showSelfDeleting<StatusIB>();
+    WindowRun first = openWindow(kind, model);
+    bool openAfterTheClose = false;
+    station.clock.scheduleAt(closeAtMs, [&] {
+        status->close();
+        openAfterTheClose = station.station.portOpen();
+    });
+    first.start->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(status.isNull());
+    QVERIFY(openAfterTheClose);
+    QCOMPARE(first.result(), result);
+    QCOMPARE(fixture->errors(), QStringList());
+    QCOMPARE(fixture->dialogs().messages().size(), 0);
+    QCOMPARE(station.station.portOpen(), holdsThePort);
+    first.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!station.station.portOpen());
+
+    const WindowRun next = openWindow(kind, model);
+    next.start->click();
+    QCOMPARE(next.result(), result);
+    QCOMPARE(fixture->dialogs().messages().size(), 0);
+    next.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!station.station.portOpen());
 }
 
 QTEST_MAIN(TestStationRoads)

@@ -236,8 +236,7 @@ private Q_SLOTS:
     }
 
     // A window opened inside a wait (over the window that waits): its start controls are off from the
-    // first and come back when the wait ends; no transfer of it begins meanwhile, and the port is not its
-    // to set up or close until then.
+    // first and come back when the wait ends; no transfer of it begins meanwhile.
     void windowOpenedInsideAWait()
     {
         TransferGate::setLineWaiting(true);
@@ -245,21 +244,14 @@ private Q_SLOTS:
         QList<bool> during{w->start->isEnabled(), w->slider->isEnabled(), w->item->isEnabled(), w->abort->isEnabled()};
         bool ran = false;
         const bool began = w->gate->run([&ran] { ran = true; });
-        const bool inside = w->gate->insideAnotherWait();
         TransferGate::setLineWaiting(false);
         QCOMPARE(during, (QList<bool>{false, false, false, true}));
         QVERIFY(!began);
         QVERIFY(!ran);
-        QVERIFY(inside);
         QVERIFY(w->start->isEnabled());
         QVERIFY(w->item->isEnabled());
-        QVERIFY(!w->gate->insideAnotherWait());
         QVERIFY(w->gate->run([&ran] { ran = true; }));
         QVERIFY(ran);
-        // A window opened before the wait is in it as the window that waits.
-        TransferGate::setLineWaiting(true);
-        QVERIFY(!w->gate->insideAnotherWait());
-        TransferGate::setLineWaiting(false);
     }
 };
 

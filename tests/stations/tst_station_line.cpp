@@ -48,6 +48,8 @@ private Q_SLOTS:
     void clickBetweenTwoCommands();
     void gapBetweenThePiecesOfACommand_data();
     void gapBetweenThePiecesOfACommand();
+    void windowClosedWhileTheLineIsInUse_data();
+    void windowClosedWhileTheLineIsInUse();
 };
 
 void TestStationLine::owedEndCutIntoReads_data()
@@ -703,6 +705,109 @@ void TestStationLine::gapBetweenThePiecesOfACommand()
     QVERIFY(line.send(StationCommand::kVersion));
     QCOMPARE(f.takeWrites(), QList<QByteArray>{StationCommand::kVersion});
     line.close();
+}
+
+void TestStationLine::windowClosedWhileTheLineIsInUse_data()
+{
+    // What keeps the line in use when the window that opened the port closes.
+    QTest::addColumn<QString>("use");
+    // Another window that holds the port is open once the use has ended: the port stays open for it.
+    QTest::addColumn<bool>("heldAfter");
+    QTest::newRow("its own power byte's turn, a reply owed") << u"own turn"_s << false;
+    QTest::newRow("its own power byte's turn, a second click queued in it") << u"own turn, queued"_s << false;
+    QTest::newRow("its own power byte's turn, another window opened in it") << u"own turn, opened"_s << true;
+    QTest::newRow("another window's command's turn, that window open") << u"other turn"_s << true;
+    QTest::newRow("another window's transfer, in its reply wait") << u"transfer"_s << false;
+    // The abort ended the wait; the transfer has not returned yet when the event loop runs (a message it
+    // shows), the line waiting nowhere.
+    QTest::newRow("another window's transfer, aborted, not yet returned") << u"aborted transfer"_s << false;
+}
+
+// The window that opened the port closes while the line is in use: the port stays open for that use, whose
+// command goes out whole (a power byte at its turn, a transfer's command and its reply), and is closed
+// once it has ended, unless a window that holds the port is open by then. Either way no window leaves the
+// port open behind it, and the next window's first command gets its answer.
+void TestStationLine::windowClosedWhileTheLineIsInUse()
+{
+    QFETCH(QString, use);
+    QFETCH(bool, heldAfter);
+    StationFixture f;
+    CommandStationModel &model = f.station.model();
+    QObject closing;
+    QObject other;
+    const StationLine line;
+    line.openFor(closing, kDefault);
+    if (use == u"other turn"_s)
+        line.openFor(other, kDefault);
+    const QByteArray powerOn(1, StationCommand::kPowerOn);
+    const QByteArray powerOff(1, StationCommand::kPowerOff);
+    std::optional<bool> openAfterTheClose;
+    const auto closeWindow = [&] {
+        line.closeFor(closing);
+        if (use == u"own turn, opened"_s)
+            line.openFor(other, kDefault);
+        openAfterTheClose = f.station.portOpen();
+    };
+    QList<QByteArray> sent; // what the use itself put on the line, in order
+    if (use.startsWith(u"own turn"_s) || use == u"other turn"_s) {
+        // A query the station left unanswered: its reply is owed, and the power byte waits it out.
+        model.switches.silent = true;
+        QVERIFY(line.ask(StationCommand::kVersion));
+        QCOMPARE(line.waitFor("]", 500).end, ReplyEnd::NoReply);
+        f.takeWrites();
+        f.clock.scheduleAt(f.clock.monotonicMs() + 1000, closeWindow);
+        if (use == u"own turn, queued"_s)
+            f.clock.scheduleAt(f.clock.monotonicMs() + 2000, [&] { QVERIFY(line.write(powerOff)); });
+        QVERIFY(line.write(powerOn));
+        sent << powerOn;
+        if (use == u"own turn, queued"_s)
+            sent << powerOff;
+    } else {
+        model.switches.replyDelayMs = 1000;
+        QWidget window;
+        bool abort = false;
+        TransferGate gate(window, abort);
+        QVERIFY(gate.run([&] {
+            const StationLine transfer(&abort);
+            QVERIFY(transfer.ask(StationCommand::kVersion));
+            if (use == u"transfer"_s) {
+                f.clock.scheduleAt(500, closeWindow);
+                const StationReply reply = transfer.waitFor("]", std::nullopt);
+                QCOMPARE(reply.end, ReplyEnd::Complete);
+                QCOMPARE(reply.text, model.version + "\r]");
+                return;
+            }
+            f.clock.scheduleAt(500, [&] { abort = true; });
+            QCOMPARE(transfer.waitFor("]", std::nullopt).end, ReplyEnd::Aborted);
+            QMetaObject::invokeMethod(&window, closeWindow, Qt::QueuedConnection);
+            QCoreApplication::processEvents();
+            QVERIFY(openAfterTheClose.has_value());
+            QVERIFY(f.station.portOpen());
+        }));
+        sent << StationCommand::kVersion;
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(f.takeWrites(), sent);
+    QVERIFY(openAfterTheClose.has_value());
+    QVERIFY(*openAfterTheClose);
+    QCOMPARE(f.station.portOpen(), heldAfter);
+    QCOMPARE(queuedCommands(), 0);
+    if (heldAfter) {
+        // The window that holds it sends without reopening, and its close closes the port.
+        model.switches.silent = false;
+        QVERIFY(line.send(StationCommand::kProgrammingModeOff));
+        line.closeFor(other);
+        QVERIFY(!f.station.portOpen());
+    }
+    // The next window's first command.
+    model.switches.silent = false;
+    model.switches.replyDelayMs = 0;
+    QObject next;
+    line.openFor(next, kDefault);
+    QVERIFY(f.station.portOpen());
+    QCOMPARE(askText(StationCommand::kVersion).end, ReplyEnd::Complete);
+    line.closeFor(next);
+    QVERIFY(!f.station.portOpen());
 }
 
 QTEST_MAIN(TestStationLine)
