@@ -127,7 +127,7 @@ std::optional<XmlPart> XmlPart::read(const QByteArray &bytes, QString &why)
     part.m_bytes = bytes;
     part.m_encoding = encodingOf(bytes);
     if (part.m_encoding != Encoding::Utf8 && !surrogatesPaired(bytes, part.m_encoding == Encoding::Utf16LE)) {
-        why = u"ist kein XML (UTF-16 mit einem Surrogat ohne sein Gegenstück)"_s;
+        why = u"ist kein XML: UTF-16 mit einem Surrogat ohne sein Gegenstück"_s;
         return std::nullopt;
     }
 
@@ -155,7 +155,7 @@ std::optional<XmlPart> XmlPart::read(const QByteArray &bytes, QString &why)
         return std::nullopt;
     }
     if (status != XML_STATUS_OK || reading.rootBegin < 0 || reading.rootEnd <= reading.rootBegin) {
-        why = u"ist kein XML (Zeile %1, Spalte %2)"_s.arg(XML_GetCurrentLineNumber(parser.get()))
+        why = u"ist kein XML: Zeile %1, Spalte %2"_s.arg(XML_GetCurrentLineNumber(parser.get()))
                   .arg(XML_GetCurrentColumnNumber(parser.get()) + 1);
         return std::nullopt;
     }

@@ -253,18 +253,23 @@ private slots:
 
     // What stands around the root of a part the export writes back: a comment holding a "<" before the
     // content types (rewritten, as the template has a calculation chain) goes back as it stood without
-    // a word; text beside that root is no XML, and the export says so and leaves the workbook as it was.
+    // a word; text beside that root is no XML, and a document type is what a workbook may not have: the
+    // export says so and leaves the workbook as it was.
     void templatePartAroundItsRoot_data()
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("comment holding <") << QByteArray("<!-- Vorlage für <Lokomotiven> -->") << false;
-        QTest::newRow("text") << QByteArray("Vorlage") << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("comment holding <") << QByteArray("<!-- Vorlage für <Lokomotiven> -->") << false << QString();
+        QTest::newRow("text") << QByteArray("Vorlage") << true << u"ist kein XML: Zeile 2, Spalte 8"_s;
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE Types>") << true
+                                       << u"hat eine Dokumenttypdeklaration, die eine Arbeitsmappe nicht enthalten darf"_s;
     }
     void templatePartAroundItsRoot()
     {
         QFETCH(QByteArray, before);
         QFETCH(bool, refused);
+        QFETCH(QString, reason);
         ScriptedDialogs boxes;
         auto parts = templateParts();
         QByteArray &types = parts[u"[Content_Types].xml"_s];
@@ -278,7 +283,7 @@ private slots:
         if (refused) {
             QCOMPARE(boxes.messages().size(), 1);
             QCOMPARE(boxes.messages().at(0).title, kCentralErrorCaption);
-            QVERIFY2(boxes.messages().at(0).text.contains(u"(Teil [Content_Types].xml ist kein XML)"_s),
+            QVERIFY2(boxes.messages().at(0).text.contains(u"(Teil [Content_Types].xml "_s + reason + u')'),
                      qPrintable(boxes.messages().at(0).text));
             QCOMPARE(fileBytes(templatePath()), original);
         } else {
