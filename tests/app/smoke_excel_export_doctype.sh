@@ -12,10 +12,9 @@ set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
 
 caption='^ Lokomotiven Übersicht$'
-error_caption='^ zentrale Fehlerbehandlung\.\.\.$'
 
 inside() {
-  local shot=${1:-} overview message attempt text
+  local shot=${1:-} overview attempt
   smoke_start
   smoke_opened overview "the locomotive overview did not open" smoke_open_by_double_click "$main" 166 80 "$caption"
   sleep 1
@@ -26,23 +25,17 @@ inside() {
     xdotool mousemove --window "$overview" 20 10 click 1
     sleep 0.7
     smoke_key "$overview" x
-    smoke_wait_for 10 smoke_window_open "$error_caption" && break
+    smoke_wait_for 10 smoke_window_open "$smoke_error_caption" && break
     smoke_key "$overview" Escape Escape
   done
-  message=$(smoke_wait_window "$error_caption" 5)
-  [ -n "$message" ] || smoke_fail "the export into a sheet with a document type showed no error message"
-  sleep 0.5
-  [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   cmp -s "$folder/Trassenhof.xls" "$folder/vorher/Trassenhof.xls" || smoke_fail "the refused export changed the workbook"
   ls -A "$folder" | grep -q 'trassenhof-saving' && smoke_fail "a temporary file is left: $(ls -A "$folder")"
-  smoke_key "$message" Return
-  smoke_wait_for 5 bash -c '! xdotool search --name "$0" >/dev/null 2>&1' "$error_caption" \
-    || smoke_fail "Return did not close the error message"
+  smoke_close_central_error "the export into a sheet with a document type" "$shot"
   # The same workbook without the document type takes the next export.
   cp "$folder/ohne/Trassenhof.xls" "$folder/Trassenhof.xls.neu"
   mv "$folder/Trassenhof.xls.neu" "$folder/Trassenhof.xls"
   smoke_export_from "$overview" 20 x
-  smoke_window_open "$error_caption" && smoke_fail "the export into the workbook without a document type showed an error"
+  smoke_window_open "$smoke_error_caption" && smoke_fail "the export into the workbook without a document type showed an error"
   smoke_close_by_menu "$overview" "$caption" "the locomotive overview"
   smoke_quit || smoke_fail "the program did not end normally"
   echo "ok"

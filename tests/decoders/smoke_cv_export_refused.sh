@@ -12,9 +12,6 @@ set -euo pipefail
 source "$(dirname "$0")/../support/xvfb_session.sh"
 
 caption='^ Decoder$'
-error_caption='^ zentrale Fehlerbehandlung\.\.\.$'
-# Any file dialog: the save dialog comes up under the title Qt gives it.
-file_dialog='Speichern|Save|Datei'
 
 # The CV grid stands at 120, 4530 twips in the client area (8, 302 pixels), its header about 22 pixels
 # high and its rows 18 pixels; CV takes the first 47 pixels, Beschreibung the next 280.
@@ -23,12 +20,9 @@ cv2_beschreibung_y=$((302 + 22 + 18 + 9))
 cv1_wertebereich_y=$((302 + 22 + 9))
 cv1_wertebereich_x=380
 
-dialog_open() {
-  smoke_window_open "$error_caption" || [ -n "$(xdotool search --onlyvisible --name "$file_dialog" 2>/dev/null)" ]
-}
 
 inside() {
-  local shot=${1:-} window message attempt
+  local shot=${1:-} window
   smoke_start
   smoke_opened window "Ctrl+D did not open the decoder master data" \
     smoke_open_by_keys --focus "$main" "$caption" ctrl+d
@@ -45,28 +39,8 @@ inside() {
   xdotool key Return
   sleep 0.5
 
-  # The popup at another cell, so that the right button never meets an open editor; x is its accelerator
-  # of "CV-Tabelle  e&xportieren". Tried again only while nothing showed.
-  for attempt in 1 2 3 4 5; do
-    smoke_focus "$window"
-    sleep 0.3
-    xdotool mousemove --window "$window" "$cv1_wertebereich_x" "$((cv1_wertebereich_y + 26))" click 3
-    sleep 0.7
-    xdotool key x
-    smoke_wait_for 5 dialog_open && break
-    xdotool key Escape
-  done
-  message=$(smoke_wait_window "$error_caption" 5)
-  [ -n "$(xdotool search --onlyvisible --name "$file_dialog" 2>/dev/null)" ] && smoke_fail "a file dialog showed"
-  [ -n "$message" ] || smoke_fail "CV-Tabelle exportieren showed no central error message"
-  sleep 0.5
-  [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
-  smoke_key "$message" Return
-  smoke_wait_for 5 bash -c '! xdotool search --name "$0" >/dev/null 2>&1' "$error_caption" \
-    || smoke_fail "Return did not close the central error message"
-  sleep 1
-  [ -n "$(xdotool search --onlyvisible --name "$file_dialog" 2>/dev/null)" ] && smoke_fail "a file dialog followed the message"
-  smoke_window_open "$error_caption" && smoke_fail "a second central error message showed"
+  # The popup at another cell than the one edited.
+  smoke_cv_export_refused_at "$window" "$cv1_wertebereich_x" "$((cv1_wertebereich_y + 26))" "$shot"
 
   smoke_close_by_menu "$window" "$caption" "the decoder master data"
   smoke_quit || smoke_fail "the program did not end normally"

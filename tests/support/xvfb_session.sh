@@ -413,6 +413,55 @@ smoke_quit() {
   wait "$pid"
 }
 
+# --- The central error message and the CV table's refused export ------------------------------------
+
+smoke_error_caption='^ zentrale Fehlerbehandlung\.\.\.$'
+# Any file dialog: the save dialog comes up under the title Qt gives it.
+smoke_file_dialog='Speichern|Save|Datei'
+
+smoke_file_dialog_open() {
+  [ -n "$(xdotool search --onlyvisible --name "$smoke_file_dialog" 2>/dev/null)" ]
+}
+
+# Waits for the central error message, takes the screenshot when a path is given, closes the message
+# with Return and checks that it went. Usage: smoke_close_central_error <what showed it> [screenshot]
+smoke_close_central_error() {
+  local message
+  message=$(smoke_wait_window "$smoke_error_caption" 5)
+  [ -n "$message" ] || smoke_fail "$1 showed no central error message"
+  sleep 0.5
+  [ -n "${2:-}" ] && import -window root "$2" 2>/dev/null
+  smoke_key "$message" Return
+  smoke_wait_for 5 bash -c '! xdotool search --name "$0" >/dev/null 2>&1' "$smoke_error_caption" \
+    || smoke_fail "Return did not close the central error message"
+}
+
+# "CV-Tabelle exportieren" of the CV grid's popup in the decoder master data window, at the given client
+# point (another cell than one being edited, so that the right button never meets an open editor; x is
+# the item's accelerator of "CV-Tabelle  e&xportieren"), tried again only while nothing showed; the export
+# is refused: the central error message shows, no file dialog before it or after it, and Return closes
+# it. Usage: smoke_cv_export_refused_at <window> <x> <y> [screenshot]
+smoke_cv_export_refused_at() {
+  local window=$1 x=$2 y=$3 attempt
+  for attempt in 1 2 3 4 5; do
+    smoke_focus "$window"
+    sleep 0.3
+    xdotool mousemove --window "$window" "$x" "$y" click 3
+    sleep 0.7
+    xdotool key x
+    smoke_wait_for 5 bash -c 'xdotool search --name "$0" >/dev/null 2>&1 || xdotool search --onlyvisible --name "$1" >/dev/null 2>&1' \
+      "$smoke_error_caption" "$smoke_file_dialog" && break
+    xdotool key Escape
+  done
+  smoke_wait_window "$smoke_error_caption" 5 >/dev/null
+  smoke_file_dialog_open && smoke_fail "a file dialog showed"
+  smoke_close_central_error "CV-Tabelle exportieren" "${4:-}"
+  sleep 1
+  smoke_file_dialog_open && smoke_fail "a file dialog followed the message"
+  smoke_window_open "$smoke_error_caption" && smoke_fail "a second central error message showed"
+  return 0
+}
+
 # --- Printing to the PDF printer (the outside half calls smoke_pdf_printer_only) ---------------------------
 
 smoke_print_dialog_shown() {
