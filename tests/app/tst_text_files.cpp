@@ -302,9 +302,13 @@ private slots:
                      u"Fehler 75:  <Die Datei "_s + path
                          + u" hat mehr als 32767 Zeilen und wird nicht eingelesen.> aufgetreten      "_s);
         }
-        // The peak of the process (kilobytes) grows by far less than the file holds.
+        // The peak of the process (kilobytes) grows by far less than the file holds. Not so under the
+        // address sanitizer, whose quarantine keeps every freed block for a while: there the peak counts
+        // what was ever allocated, not what is held (the normal build checks it).
+#ifndef __SANITIZE_ADDRESS__
         QVERIFY2(after.ru_maxrss - before.ru_maxrss < 16 * 1024,
                  qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
+#endif
     }
 
     void unreadableFileShowsCentralError()
