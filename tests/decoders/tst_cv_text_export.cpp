@@ -375,12 +375,7 @@ private slots:
         QCOMPARE(stored, rows);
     }
 
-    void aTableLongerThanTheImportReadsIsRefused_data()
-    {
-        QTest::addColumn<cvtext::Kind>("kind");
-        QTest::newRow("master") << cvtext::Kind::Master;
-        QTest::newRow("CV table") << cvtext::Kind::Table;
-    }
+    void aTableLongerThanTheImportReadsIsRefused_data() { everyOtherValueComesBack_data(); }
 
     // One row more than the import reads, half of them marked: refused before the file dialog shows,
     // with the number of rows and the limit; no file, and the table as it was.
