@@ -20,16 +20,10 @@ cv2_beschreibung_y=$((302 + 22 + 18 + 9))
 cv1_wertebereich_y=$((302 + 22 + 9))
 cv1_wertebereich_x=380
 
-
 inside() {
   local shot=${1:-} window
   smoke_start
-  smoke_opened window "Ctrl+D did not open the decoder master data" \
-    smoke_open_by_keys --focus "$main" "$caption" ctrl+d
-  smoke_focus "$window"
-  # A click on the empty area right of the CV grid makes the window the active one for the keys.
-  xdotool mousemove --window "$window" 800 400 click 1
-  sleep 0.5
+  smoke_open_decoder_master_data window
 
   # A click makes the cell current; the first key typed opens its editor in place of the text.
   smoke_click_client "$window" "$cv2_beschreibung_x" "$cv2_beschreibung_y"

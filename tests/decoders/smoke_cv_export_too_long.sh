@@ -17,16 +17,10 @@ caption='^ Decoder$'
 cv1_wertebereich_y=$((302 + 22 + 9))
 cv1_wertebereich_x=380
 
-
 inside() {
   local shot=${1:-} window
   smoke_start
-  smoke_opened window "Ctrl+D did not open the decoder master data" \
-    smoke_open_by_keys --focus "$main" "$caption" ctrl+d
-  smoke_focus "$window"
-  # A click on the empty area right of the CV grid makes the window the active one for the keys.
-  xdotool mousemove --window "$window" 800 400 click 1
-  sleep 0.5
+  smoke_open_decoder_master_data window
 
   # The popup at another cell than the one edited.
   smoke_cv_export_refused_at "$window" "$cv1_wertebereich_x" "$((cv1_wertebereich_y + 26))" "$shot"

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QXmlStreamReader>
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 #include <map>
 
 // A workbook template as users keep it: three sheets ("Wagen", "Lokomotiven", "Zubehoer", the second

@@ -436,6 +436,16 @@ smoke_close_central_error() {
     || smoke_fail "Return did not close the central error message"
 }
 
+# Ctrl+D in the main window opens the decoder master data " Decoder"; a click on the empty area right of
+# its CV grid makes it the active window for the keys. Usage: smoke_open_decoder_master_data <variable>
+smoke_open_decoder_master_data() {
+  smoke_opened "$1" "Ctrl+D did not open the decoder master data" \
+    smoke_open_by_keys --focus "$main" '^ Decoder$' ctrl+d
+  smoke_focus "${!1}"
+  xdotool mousemove --window "${!1}" 800 400 click 1
+  sleep 0.5
+}
+
 # "CV-Tabelle exportieren" of the CV grid's popup in the decoder master data window, at the given client
 # point (another cell than one being edited, so that the right button never meets an open editor; x is
 # the item's accelerator of "CV-Tabelle  e&xportieren"), tried again only while nothing showed; the export
