@@ -810,11 +810,15 @@ void SpreadsheetWorkbook::save()
                                  : u":"_qs + spreadsheetColumnName(m->maxColumns - 1) + QString::number(m->rowCount);
         setVerbatimAttr(dimension, "ref", u"A1"_qs + last);
     }
-    QByteArray sheet = writtenRoot(m->sheetDoc);
-    if (sheet.count(kRowsMarkerText) != 1)
+    // The rows go straight into the part: the whole sheet is held once beside them, not once more as a
+    // root of its own.
+    const QByteArray written = writtenRoot(m->sheetDoc);
+    const QByteArrayView marker(kRowsMarkerText);
+    const qsizetype at = written.indexOf(marker);
+    if (at < 0 || written.indexOf(marker, at + marker.size()) >= 0)
         throw failed(QStringLiteral("Tabellenblatt nicht zusammensetzbar"));
-    sheet.replace(kRowsMarkerText, m->rows);
-    sheet = m->sheetText.withRoot(sheet);
+    const QByteArrayView around(written);
+    const QByteArray sheet = m->sheetText.withRoot({around.first(at), m->rows, around.sliced(at + marker.size())});
 
     // Written into a file beside the workbook, which replaces it only when complete. A link is written
     // through to the workbook it stands for and stays a link. The archive is rebuilt in memory: rebuilt

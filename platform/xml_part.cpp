@@ -22,13 +22,26 @@ bool looksLikeUtf32(QByteArrayView bytes)
     return std::any_of(std::begin(starts), std::end(starts), [bytes](QByteArrayView start) { return bytes.startsWith(start); });
 }
 
-// The form the first bytes show, as an XML reader finds it: a byte-order mark or the width of the first
-// "<"; UTF-8 otherwise.
-XmlPart::Encoding encodingOf(QByteArrayView bytes)
+// The form expat reads a part in, as its scan of a document's first two bytes decides it: a byte-order
+// mark; else UTF-16BE when the first byte is zero and UTF-16LE when the second is; else UTF-8.
+XmlPart::Encoding formOfStart(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("\x00<", 2)))
+    if (bytes.size() < 2)
+        return XmlPart::Encoding::Utf8;
+    if (bytes.startsWith("\xFE\xFF") || bytes[0] == '\0')
         return XmlPart::Encoding::Utf16BE;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArrayView("<\x00", 2)))
+    if (bytes.startsWith("\xFF\xFE") || bytes[1] == '\0')
+        return XmlPart::Encoding::Utf16LE;
+    return XmlPart::Encoding::Utf8;
+}
+
+// The form of the "<" at `at`, where expat found the root element begin: in UTF-8 a name follows it, never
+// a zero byte.
+XmlPart::Encoding formAt(QByteArrayView bytes, qsizetype at)
+{
+    if (bytes[at] == '\0')
+        return XmlPart::Encoding::Utf16BE;
+    if (at + 1 < bytes.size() && bytes[at + 1] == '\0')
         return XmlPart::Encoding::Utf16LE;
     return XmlPart::Encoding::Utf8;
 }
@@ -37,8 +50,6 @@ XmlPart::Encoding encodingOf(QByteArrayView bytes)
 // unit; decoded, the lone one would come back as another character.
 bool surrogatesPaired(QByteArrayView bytes, bool littleEndian)
 {
-    if (bytes.size() % 2 != 0)
-        return false;
     bool highBefore = false;
     for (qsizetype i = 0; i < bytes.size(); i += 2) {
         const auto upper = static_cast<unsigned char>(bytes[littleEndian ? i + 1 : i]);
@@ -50,6 +61,22 @@ bool surrogatesPaired(QByteArrayView bytes, bool littleEndian)
         highBefore = high;
     }
     return !highBefore;
+}
+
+// Why a part expat reads as UTF-16 is refused before it is parsed, or nothing. expat takes UTF-16 without a
+// byte-order mark whatever it begins with, where XML asks for the mark; a reader that guesses the form
+// from the first character, "<", reads one that begins otherwise as something else.
+QString refusalOfUtf16(QByteArrayView bytes, XmlPart::Encoding form)
+{
+    const bool littleEndian = form == XmlPart::Encoding::Utf16LE;
+    if (bytes.size() % 2 != 0)
+        return u"ist kein XML: UTF-16 mit einer ungeraden Zahl von Bytes"_s;
+    const bool mark = bytes.startsWith(littleEndian ? "\xFF\xFE" : "\xFE\xFF");
+    if (!mark && bytes[littleEndian ? 0 : 1] != '<')
+        return u"ist in UTF-16 ohne Byte-Order-Mark geschrieben und beginnt nicht mit <"_s;
+    if (!surrogatesPaired(bytes, littleEndian))
+        return u"ist kein XML: UTF-16 mit einem Surrogat ohne sein Gegenstück"_s;
+    return {};
 }
 
 QStringConverter::Encoding converterEncoding(XmlPart::Encoding encoding)
@@ -125,10 +152,11 @@ std::optional<XmlPart> XmlPart::read(const QByteArray &bytes, QString &why)
     }
     XmlPart part;
     part.m_bytes = bytes;
-    part.m_encoding = encodingOf(bytes);
-    if (part.m_encoding != Encoding::Utf8 && !surrogatesPaired(bytes, part.m_encoding == Encoding::Utf16LE)) {
-        why = u"ist kein XML: UTF-16 mit einem Surrogat ohne sein Gegenstück"_s;
-        return std::nullopt;
+    part.m_encoding = formOfStart(bytes);
+    if (part.m_encoding != Encoding::Utf8) {
+        why = refusalOfUtf16(bytes, part.m_encoding);
+        if (!why.isEmpty())
+            return std::nullopt;
     }
 
     // With namespaces, so that a prefix used undeclared or a name of two colons is refused as well. The
@@ -159,6 +187,12 @@ std::optional<XmlPart> XmlPart::read(const QByteArray &bytes, QString &why)
                   .arg(XML_GetCurrentColumnNumber(parser.get()) + 1);
         return std::nullopt;
     }
+    // The root is taken and written back in the form expat read it in; were that ever another than the
+    // one its start shows, the part would go back in two.
+    if (formAt(bytes, qsizetype(reading.rootBegin)) != part.m_encoding) {
+        why = u"ist kein XML: das Wurzelelement steht in einer anderen Zeichenkodierung als der Anfang"_s;
+        return std::nullopt;
+    }
     part.m_rootBegin = qsizetype(reading.rootBegin);
     part.m_rootEnd = qsizetype(reading.rootEnd);
     return part;
@@ -173,15 +207,41 @@ QByteArray XmlPart::root() const
     return QString(decoder(element)).toUtf8();
 }
 
-QByteArray XmlPart::withRoot(QByteArrayView root) const
+QByteArray XmlPart::withRoot(std::initializer_list<QByteArrayView> root) const
 {
-    QByteArray part = m_bytes.left(m_rootBegin);
+    const QByteArrayView before = QByteArrayView(m_bytes).first(m_rootBegin);
+    const QByteArrayView after = QByteArrayView(m_bytes).sliced(m_rootEnd);
+    QByteArray part;
     if (m_encoding == Encoding::Utf8) {
-        part += root;
-    } else {
-        QStringEncoder encoder(converterEncoding(m_encoding), QStringConverter::Flag::Stateless);
-        part += QByteArray(encoder(QString::fromUtf8(root)));
+        qsizetype size = before.size() + after.size();
+        for (const QByteArrayView piece : root)
+            size += piece.size();
+        part.reserve(size);
+        part += before;
+        for (const QByteArrayView piece : root)
+            part += piece;
+        part += after;
+        return part;
     }
-    part += QByteArrayView(m_bytes).sliced(m_rootEnd);
+    // In UTF-16 every character takes two bytes, but one of beyond U+FFFF four, which begins with F0-F4
+    // in UTF-8; continuation bytes count for nothing.
+    qsizetype size = before.size() + after.size();
+    for (const QByteArrayView piece : root) {
+        for (const char c : piece) {
+            const auto byte = static_cast<unsigned char>(c);
+            size += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 4 : 2;
+        }
+    }
+    part.reserve(size);
+    part += before;
+    // Decoded and encoded a slice at a time; the decoder carries a character split between slices or pieces.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringEncoder encoder(converterEncoding(m_encoding), QStringConverter::Flag::Stateless);
+    constexpr qsizetype kSlice = 1 << 16;
+    for (const QByteArrayView piece : root) {
+        for (qsizetype at = 0; at < piece.size(); at += kSlice)
+            part += QByteArray(encoder(QString(decoder(piece.sliced(at, std::min(kSlice, piece.size() - at))))));
+    }
+    part += after;
     return part;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 // A part of an Office Open XML package that is read to be written back with its root element made anew.
@@ -26,7 +27,10 @@ public:
     // The root element, in UTF-8.
     QByteArray root() const;
     // The part with `root` (UTF-8) in place of its root element, in the part's encoding.
-    QByteArray withRoot(QByteArrayView root) const;
+    QByteArray withRoot(QByteArrayView root) const { return withRoot({root}); }
+    // The same with the root given as pieces that follow one another: the part is made in one buffer of
+    // its final size, so that a large root is never put together on its own first.
+    QByteArray withRoot(std::initializer_list<QByteArrayView> root) const;
 
 private:
     QByteArray m_bytes;

@@ -864,6 +864,59 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
     }
 
+    // A part in UTF-16 is taken in the form expat reads it in, or refused saying what it is: one without a
+    // byte-order mark that begins with a blank (expat reads UTF-16 by its zero bytes, a reader guessing
+    // from a first "<" would not), and one of an odd number of bytes, which holds no surrogate.
+    void refusesUtf16ReadApart_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<bool>("byteOrderMark");
+        QTest::addColumn<QByteArray>("before"); // in place of the declaration
+        QTest::addColumn<QByteArray>("after");  // bytes appended to the encoded part
+        QTest::addColumn<QString>("reason");
+        const QString noMark = u"Teil xl/worksheets/sheet2.xml ist in UTF-16 ohne Byte-Order-Mark geschrieben"_s;
+        const QString odd = u"Teil xl/worksheets/sheet2.xml ist kein XML: UTF-16 mit einer ungeraden Zahl von Bytes"_s;
+        for (const QByteArray &encoding : {QByteArray("UTF-16LE"), QByteArray("UTF-16BE")}) {
+            QTest::addRow("%s without a mark, a blank before the root", encoding.constData())
+                << encoding << false << QByteArray(" ") << QByteArray() << noMark;
+            QTest::addRow("%s without a mark, a line end before the root", encoding.constData())
+                << encoding << false << QByteArray("\r\n") << QByteArray() << noMark;
+            QTest::addRow("%s with a mark, one byte more", encoding.constData())
+                << encoding << true << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") << QByteArray(" ")
+                << odd;
+            QTest::addRow("%s without a mark, one byte more", encoding.constData())
+                << encoding << false << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
+                << QByteArray(1, '\0') << odd;
+        }
+    }
+    void refusesUtf16ReadApart()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(bool, byteOrderMark);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, reason);
+        const QString sheet = u"xl/worksheets/sheet2.xml"_s;
+        auto parts = templateParts();
+        QString text = QString::fromUtf8(parts.at(sheet));
+        text.replace(0, text.indexOf(u"?>"_s) + 2, QString::fromLatin1(before));
+        QStringEncoder encoder(encoding.constData(),
+                               byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        parts[sheet] = encoder(text) + after;
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        const QByteArray bytes = fileBytes(templatePath());
+        try {
+            exportPurchaseDate(templatePath());
+            QFAIL("saved");
+        } catch (const AppError &error) {
+            QVERIFY2(error.description().contains(reason), qPrintable(error.description()));
+            QVERIFY2(!error.description().contains(u"Surrogat"_s), qPrintable(error.description()));
+        }
+        QCOMPARE(fileBytes(templatePath()), bytes);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
+    }
+
     // The sheet's relationship id is the id in the relationships namespace, however many other ids stand
     // before it on the <sheet>: a million of undeclared prefixes (a template of some megabytes, read
     // in a moment as one of as many plain attributes), or one of another namespace.

@@ -102,6 +102,12 @@ private slots:
             << QByteArray() << Form::Utf8;
         QTest::newRow("white space in tags") << declaration << QByteArray("<r\n a = '1'\t><s\n/></r\n>")
                                              << QByteArray() << Form::Utf8;
+        // U+E0100 (a variation selector) and U+10FFFF: high surrogates DB40 and DBFF.
+        const QByteArray planes14To16 = "<r a=\"\xF3\xA0\x84\x80\">\xF4\x8F\xBF\xBF\xF3\xA0\x84\x80</r>";
+        QTest::newRow("characters of planes 14 to 16, UTF-16LE") << utf16Declaration << planes14To16 << QByteArray()
+                                                                << Form::Utf16LEMark;
+        QTest::newRow("characters of planes 14 to 16, UTF-16BE without a mark")
+            << utf16Declaration << planes14To16 << QByteArray() << Form::Utf16BE;
         QTest::newRow("names and text beyond ASCII, a pair of surrogates")
             << utf16Declaration
             << QByteArray("<\xC3\xA4r xmlns:\xC3\xB6=\"urn:v\" \xC3\xB6:b=\"1\">\xF0\x9F\x9A\x82</\xC3\xA4r>")
@@ -171,6 +177,26 @@ private slots:
                                              << u"ist in UTF-32 geschrieben"_s;
         QTest::newRow("UTF-32BE without a mark") << QByteArray("\0\0\0<\0\0\0r\0\0\0/\0\0\0>", 16)
                                                 << u"ist in UTF-32 geschrieben"_s;
+        // UTF-16 as expat reads it, by a zero first or second byte, where a reader that guesses from a first
+        // "<" would read something else; and one of an odd number of bytes, which says so.
+        const QString noMark = u"ist in UTF-16 ohne Byte-Order-Mark geschrieben und beginnt nicht mit <"_s;
+        const QString odd = u"ist kein XML: UTF-16 mit einer ungeraden Zahl von Bytes"_s;
+        QTest::newRow("UTF-16LE without a mark, a blank first") << encoded(" <r/>", Form::Utf16LE) << noMark;
+        QTest::newRow("UTF-16BE without a mark, a blank first") << encoded(" <r/>", Form::Utf16BE) << noMark;
+        QTest::newRow("UTF-16BE without a mark, a line end first") << encoded("\n<r/>", Form::Utf16BE) << noMark;
+        QTest::newRow("a character beyond ASCII in UTF-16 without a mark first")
+            << encoded("\xC3\xA4<r/>", Form::Utf16LE) << noMark;
+        QTest::newRow("an odd byte after UTF-16LE") << encoded("<r/>", Form::Utf16LE) + QByteArray("\x20") << odd;
+        QTest::newRow("an odd byte after UTF-16BE with a mark")
+            << encoded("<r/>", Form::Utf16BEMark) + QByteArray(1, '\0') << odd;
+        QTest::newRow("UTF-16 with a high surrogate in an odd part")
+            << encoded("<r/>", Form::Utf16LE) + QByteArray("\x00\xD8\x20", 3) << odd;
+        QTest::newRow("a lone high surrogate in UTF-16")
+            << encoded("<r>", Form::Utf16LE) + QByteArray("\x00\xD8", 2) + encoded("a</r>", Form::Utf16LE)
+            << u"ist kein XML: UTF-16 mit einem Surrogat ohne sein Gegenstück"_s;
+        QTest::newRow("a lone high surrogate of plane 16 at the end of UTF-16")
+            << encoded("<r/>", Form::Utf16BEMark) + QByteArray("\xDB\xFF", 2)
+            << u"ist kein XML: UTF-16 mit einem Surrogat ohne sein Gegenstück"_s;
         // Not well-formed, each taken by one of the lenient readers before.
         const struct
         {
@@ -185,10 +211,8 @@ private slots:
             {"UTF-8 labelled UTF-16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>"},
             {"UTF-16 labelled UTF-8", encoded("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>", Form::Utf16LEMark)},
             {"UTF-16 without a mark labelled UTF-8", encoded("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>", Form::Utf16BE)},
-            {"a lone high surrogate in UTF-16", encoded("<r>", Form::Utf16LE) + QByteArray("\x00\xD8", 2) + encoded("a</r>", Form::Utf16LE)},
             {"a lone low surrogate in UTF-16", encoded("<r>", Form::Utf16BEMark) + QByteArray("\xDC\x00", 2) + encoded("a</r>", Form::Utf16BE)},
             {"a high surrogate at the end of UTF-16", encoded("<r/>", Form::Utf16LE) + QByteArray("\x00\xD8", 2)},
-            {"an odd byte after UTF-16", encoded("<r/>", Form::Utf16LE) + QByteArray("\x20")},
             {"a second mark in UTF-8", "\xEF\xBB\xBF\xEF\xBB\xBF<r/>"},
             {"a second mark in UTF-16", QByteArray("\xFF\xFE\xFF\xFE") + encoded("<r/>", Form::Utf16LE)},
             {"a mark after the root", "<r/>\xEF\xBB\xBF"},
