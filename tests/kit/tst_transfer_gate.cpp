@@ -67,6 +67,13 @@ class TestTransferGate : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A check that failed half-way leaves neither a wait of the line nor a queued action to the next.
+    void cleanup()
+    {
+        TransferGate::setLineWaiting(false);
+        QCoreApplication::sendPostedEvents();
+    }
+
     void closeDuringTransferFollowsItsEnd()
     {
         StationWindow window;
@@ -233,6 +240,65 @@ private Q_SLOTS:
         QVERIFY(w.item->isEnabled());
         if (hold != u"gate goes"_s)
             QCOMPARE(QApplication::focusWidget(), focus);
+    }
+
+    // What waits for the line runs from the event loop once the transfer or wait that held the line has
+    // ended, however it ended, and never while a transfer or wait begun since holds the line: the port a
+    // closed window owes would otherwise stay open with no window, or be closed under that use.
+    void whatWaitsForTheLineRunsOnceItIsFree_data()
+    {
+        QTest::addColumn<QString>("end");  // how the use that held the line ends
+        QTest::addColumn<QString>("next"); // what begins before the event loop's turn, if anything
+        QTest::newRow("a transfer that returns") << u"returns"_s << QString();
+        QTest::newRow("a transfer that ends by an exception") << u"throws"_s << QString();
+        QTest::newRow("a wait of the line") << u"wait"_s << QString();
+        QTest::newRow("a wait begun before the turn") << u"returns"_s << u"wait"_s;
+        QTest::newRow("another window's transfer, waiting inside, begun before the turn")
+            << u"throws"_s << u"transfer"_s;
+    }
+    void whatWaitsForTheLineRunsOnceItIsFree()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, next);
+        StationWindow window;
+        StationWindow other;
+        int ran = 0;
+        const auto use = [&] { TransferGate::afterLineUse([&ran] { ++ran; }); };
+        if (end == u"wait") {
+            TransferGate::setLineWaiting(true);
+            use();
+            TransferGate::setLineWaiting(false);
+        } else {
+            try {
+                window.gate.run([&] {
+                    use();
+                    if (end == u"throws")
+                        throw std::runtime_error("Zentrale antwortet nicht");
+                });
+            } catch (const std::runtime_error &) {
+            }
+        }
+        // Not from inside the use's caller.
+        QCOMPARE(ran, 0);
+        if (next == u"wait") {
+            TransferGate::setLineWaiting(true);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(ran, 0);
+            TransferGate::setLineWaiting(false);
+        } else if (next == u"transfer") {
+            int during = -1;
+            QVERIFY(other.gate.run([&] {
+                // The transfer's reply wait turns the event loop.
+                QCoreApplication::sendPostedEvents();
+                during = ran;
+            }));
+            QCOMPARE(during, 0);
+        }
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(ran, 1);
+        QVERIFY(!TransferGate::lineInUse());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(ran, 1);
     }
 
     // A window opened inside a wait (over the window that waits): its start controls are off from the
