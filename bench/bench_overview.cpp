@@ -75,26 +75,6 @@ const Overview kOverviews[] = {
 
 const QString kDetailCommand = u"mnuDatenbank_Lokomotiven_Details"_s;
 
-// The process's resident memory and its peak since the last reset, in MiB, from /proc/self/status.
-double statusMiB(const char *key)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-double residentMiB() { return statusMiB("VmRSS:"); }
-double peakMiB() { return statusMiB("VmHWM:"); }
-// Starts the peak anew at the present resident size.
-void resetPeak()
-{
-    QFile refs(u"/proc/self/clear_refs"_s);
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 // The resident size once glibc has returned the memory it keeps after frees.
 double trimmedMiB()
 {

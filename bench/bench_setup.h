@@ -121,6 +121,27 @@ inline void printLoadAverage()
     std::fflush(stdout);
 }
 
+// The process's resident memory and its peak since the last reset, in MiB, from /proc/self/status.
+inline double statusMiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+inline double residentMiB() { return statusMiB("VmRSS:"); }
+inline double peakMiB() { return statusMiB("VmHWM:"); }
+// Starts the peak anew at the present resident size.
+inline void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 // Runs the measured body; an AppError ends the run with its number and text on stderr and exit code 1.
 inline int reportingErrors(const std::function<int()> &body)
 {
