@@ -182,6 +182,24 @@ private:
         QVERIFY(!saved.at(u"[Content_Types].xml"_s).contains("calcChain"));
     }
 
+    // Writes `parts` as the template and exports into it: the export is refused with a message holding
+    // `reason` and not `never` (when given), the template stays byte for byte and nothing is left beside it.
+    void exportRefusedFrom(const std::map<QString, QByteArray> &parts, const QString &reason, const QString &never = {})
+    {
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        const QByteArray before = fileBytes(templatePath());
+        try {
+            exportPurchaseDate(templatePath());
+            QFAIL("saved");
+        } catch (const AppError &error) {
+            QVERIFY2(error.description().contains(reason), qPrintable(error.description()));
+            QVERIFY2(never.isEmpty() || !error.description().contains(never), qPrintable(error.description()));
+        }
+        QCOMPARE(fileBytes(templatePath()), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
+    }
+
 private slots:
     void init()
     {
@@ -851,17 +869,7 @@ private slots:
         // The style sheet that a relationship to a folder stands for is missing.
         if (to == "Target=\"worksheets\"")
             parts.erase(u"xl/styles.xml"_s);
-        QFile::remove(templatePath());
-        writeArchive(templatePath(), parts);
-        const QByteArray before = fileBytes(templatePath());
-        try {
-            exportPurchaseDate(templatePath());
-            QFAIL("saved");
-        } catch (const AppError &error) {
-            QVERIFY2(error.description().contains(reason), qPrintable(error.description()));
-        }
-        QCOMPARE(fileBytes(templatePath()), before);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
+        exportRefusedFrom(parts, reason);
     }
 
     // A part in UTF-16 is taken in the form expat reads it in, or refused saying what it is: one without a
@@ -903,18 +911,7 @@ private slots:
         QStringEncoder encoder(encoding.constData(),
                                byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         parts[sheet] = encoder(text) + after;
-        QFile::remove(templatePath());
-        writeArchive(templatePath(), parts);
-        const QByteArray bytes = fileBytes(templatePath());
-        try {
-            exportPurchaseDate(templatePath());
-            QFAIL("saved");
-        } catch (const AppError &error) {
-            QVERIFY2(error.description().contains(reason), qPrintable(error.description()));
-            QVERIFY2(!error.description().contains(u"Surrogat"_s), qPrintable(error.description()));
-        }
-        QCOMPARE(fileBytes(templatePath()), bytes);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Trassenhof.xls"_s});
+        exportRefusedFrom(parts, reason, u"Surrogat"_s);
     }
 
     // The sheet's relationship id is the id in the relationships namespace, however many other ids stand
