@@ -73,7 +73,7 @@ QString refusalOfUtf16(QByteArrayView bytes, XmlPart::Encoding form)
         return u"ist kein XML: UTF-16 mit einer ungeraden Zahl von Bytes"_s;
     const bool mark = bytes.startsWith(littleEndian ? "\xFF\xFE" : "\xFE\xFF");
     if (!mark && bytes[littleEndian ? 0 : 1] != '<')
-        return u"ist in UTF-16 ohne Byte-Order-Mark geschrieben und beginnt nicht mit <"_s;
+        return u"ist in UTF-16 ohne Byte-Order-Mark geschrieben und beginnt nicht mit „<“"_s;
     if (!surrogatesPaired(bytes, littleEndian))
         return u"ist kein XML: UTF-16 mit einem Surrogat ohne sein Gegenstück"_s;
     return {};

@@ -179,7 +179,7 @@ private slots:
                                                 << u"ist in UTF-32 geschrieben"_s;
         // UTF-16 as expat reads it, by a zero first or second byte, where a reader that guesses from a first
         // "<" would read something else; and one of an odd number of bytes, which says so.
-        const QString noMark = u"ist in UTF-16 ohne Byte-Order-Mark geschrieben und beginnt nicht mit <"_s;
+        const QString noMark = u"ist in UTF-16 ohne Byte-Order-Mark geschrieben und beginnt nicht mit „<“"_s;
         const QString odd = u"ist kein XML: UTF-16 mit einer ungeraden Zahl von Bytes"_s;
         QTest::newRow("UTF-16LE without a mark, a blank first") << encoded(" <r/>", Form::Utf16LE) << noMark;
         QTest::newRow("UTF-16BE without a mark, a blank first") << encoded(" <r/>", Form::Utf16BE) << noMark;
