@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <malloc.h>
 #include <map>
 
 #include "platform/save_file.h"
@@ -68,6 +69,18 @@ void exportPurchaseDate(const QString &path)
     book.appendRow({u"Kaufdatum"_s});
     book.appendRow({QDate(2001, 2, 3)});
     book.save();
+}
+
+// The process's resident memory, or its peak since the last reset, in KiB (/proc/self/status).
+qint64 statusKiB(const char *key)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    return -1;
 }
 
 // Reads a part with Qt's own XML reader, which takes the encoding from the part's byte-order mark or
@@ -870,6 +883,58 @@ private slots:
         if (to == "Target=\"worksheets\"")
             parts.erase(u"xl/styles.xml"_s);
         exportRefusedFrom(parts, reason);
+    }
+
+    // The save puts the rows into the sheet's part without a second whole copy of the sheet beside it:
+    // what it holds at its peak beyond the filled rows stays well under two sheets, in UTF-8 and in
+    // UTF-16. Not under the address sanitizer, whose quarantine keeps freed blocks (the normal build
+    // checks it).
+    void saveHoldsTheSheetOnce_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("UTF-8") << QByteArray("UTF-8");
+        QTest::newRow("UTF-16") << QByteArray("UTF-16LE");
+    }
+    void saveHoldsTheSheetOnce()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the address sanitizer's quarantine keeps freed blocks");
+#endif
+        QFETCH(QByteArray, encoding);
+        const QString sheet = u"xl/worksheets/sheet2.xml"_s;
+        auto parts = templateParts();
+        if (encoding != "UTF-8") {
+            QString text = QString::fromUtf8(parts.at(sheet));
+            text.replace(u"encoding=\"UTF-8\""_s, u"encoding=\"UTF-16\""_s);
+            QStringEncoder encoder(encoding.constData(), QStringConverter::Flag::WriteBom);
+            parts[sheet] = encoder(text);
+        }
+        QFile::remove(templatePath());
+        writeArchive(templatePath(), parts);
+        qint64 peak = 0;
+        {
+            SpreadsheetWorkbook book(templatePath());
+            book.beginSheet(u"Lokomotiven"_s);
+            for (int row = 0; row < 20000; ++row) {
+                QVariantList values;
+                for (int field = 0; field < 10; ++field)
+                    values << u"Baureihe %1 Variante %2 \u00c4"_s.arg(row).arg(field);
+                book.appendRow(values);
+            }
+            malloc_trim(0);
+            const qint64 before = statusKiB("VmRSS:");
+            QFile refs(u"/proc/self/clear_refs"_s);
+            if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+                QSKIP("the peak of the resident memory cannot be reset here");
+            refs.close();
+            book.save();
+            peak = statusKiB("VmHWM:") - before;
+        }
+        const qint64 written = readArchive(templatePath()).at(sheet).size() / 1024;
+        QVERIFY(written > 10 * 1024);
+        const QString figures = u"peak %1 KiB, sheet %2 KiB"_s.arg(peak).arg(written);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(peak < written * 3 / 2, qPrintable(figures));
     }
 
     // A part in UTF-16 is taken in the form expat reads it in, or refused saying what it is: one without a
