@@ -12,15 +12,18 @@ inside() {
   [ -e "$folder/Trassenhof.cfg" ] && smoke_fail "Trassenhof.cfg is there before the configuration window closed"
   local config attempt
   smoke_opened config "the configuration window did not open" \
-    smoke_open_by_keys --escapes 0 --wait 10 "$main" '^ Konfiguration$' alt+k
+    smoke_open_by_keys --escapes 0 "$main" '^ Konfiguration$' alt+k
   echo "configuration window $config"
   smoke_focus "$config"
   sleep 1
+  # Alt+C is sent again only when the program has handled it and the window is still there; a window that
+  # went writes the file in its close.
   for attempt in 1 2 3 4 5; do
     smoke_key "$config" alt+c
-    sleep 1
-    [ -e "$folder/Trassenhof.cfg" ] && break
+    smoke_idle || smoke_fail "the program did not handle Alt+C"
+    smoke_shown "$config" '^ Konfiguration$' || break
   done
+  smoke_wait_for 60 test -e "$folder/Trassenhof.cfg"
   [ -e "$folder/Trassenhof.cfg" ] || smoke_fail "closing the configuration window wrote no Trassenhof.cfg"
   cp "$folder/Trassenhof.cfg" "$folder/written.cfg"
   kill -0 "$pid" 2>/dev/null || { echo "the program ended with the configuration window"; exit 1; }

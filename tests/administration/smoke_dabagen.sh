@@ -21,7 +21,9 @@ choose() {
   for attempt in 1 2 3; do
     smoke_focus "$1"
     smoke_click_client "$1" "$2" "$3"
-    dialog=$(smoke_wait_window '^(Öffnen|Open)$' 5)
+    # The dialog runs its own loop, which answers once it is up; clicked again only when it is not.
+    smoke_idle || smoke_fail "the program did not handle the click"
+    dialog=$(smoke_wait_window '^(Öffnen|Open)$' 30)
     [ -n "$dialog" ] && break
   done
   [ -n "$dialog" ] || smoke_fail "no open dialog came up"
@@ -31,7 +33,8 @@ choose() {
     xdotool key ctrl+a
     xdotool type --delay 10 "$4"
     xdotool key Return
-    smoke_wait_for 3 eval '! xdotool getwindowname "$dialog" >/dev/null 2>&1' && return 0
+    smoke_idle || smoke_fail "the program did not take the path"
+    smoke_wait_for 30 eval '! xdotool getwindowname "$dialog" >/dev/null 2>&1' && return 0
   done
   smoke_fail "the open dialog took no $4"
 }
@@ -51,10 +54,11 @@ inside() {
   choose "$window" 104 126 "$folder/alt/Trassenhof.mdb"
   smoke_focus "$window"
   smoke_click_client "$window" 104 218
-  smoke_opened message "Update starten made no backup" smoke_wait_window "$backupCaption" 10
+  # The backup copies the database first, the adaptation follows the message: both take their time.
+  smoke_opened message "Update starten made no backup" smoke_wait_window "$backupCaption" 120
   smoke_focus "$message"
   smoke_key "$message" Return
-  smoke_wait_for 10 adapted || smoke_fail "the update did not add Vorbilder and Antrieb.DelMark"
+  smoke_wait_for 120 adapted || smoke_fail "the update did not add Vorbilder and Antrieb.DelMark"
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_close_by_menu "$window" "$caption" "the generator"
   smoke_quit

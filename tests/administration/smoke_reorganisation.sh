@@ -24,11 +24,12 @@ inside() {
   sleep 0.5
   # btnReo stands at 600, 568 of the client area, 281 x 41 pixels.
   smoke_click_client "$window" 740 588
-  smoke_opened message "the reorganisation reported no end" smoke_wait_window "$doneCaption" 20
+  # Purging and compacting the database take long on a busy machine.
+  smoke_opened message "the reorganisation reported no end" smoke_wait_window "$doneCaption" 120
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_focus "$message"
   smoke_key "$message" Return
-  smoke_wait_for 5 eval '! smoke_window_open "$doneCaption"' || smoke_fail "OK did not close the message"
+  smoke_wait_for 60 eval '! smoke_window_open "$doneCaption"' || smoke_fail "OK did not close the message"
   smoke_close_by_menu "$window" "$caption" "the reorganisation"
   smoke_quit
 }

@@ -15,15 +15,16 @@ inside() {
   local shot=${1:-} window
   smoke_start
   smoke_opened window "&Statistik did not open the statistics" \
-    smoke_open_by_keys --escapes 0 --wait 10 "$main" "$caption" alt+s
+    smoke_open_by_keys --escapes 0 "$main" "$caption" alt+s
   smoke_check_size "$window" "the statistics" 1024x740
   smoke_focus "$window"
   sleep 0.5
+  # Each switch computes the figures anew: the next keys and the checks wait until it is done.
   smoke_key "$window" alt+x p
-  sleep 0.5
+  smoke_idle || smoke_fail "the program did not come back from Anzeige in Prozent"
   # The third entry has no access key: down twice from the first.
   smoke_key "$window" alt+x Down Down Return
-  sleep 0.5
+  smoke_idle || smoke_fail "the program did not come back from Anzeige Stück und Prozent"
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended while the display mode changed"
   smoke_close_by_menu "$window" "$caption" "the statistics"

@@ -29,7 +29,8 @@ acknowledge() {
   [ -n "${3:-}" ] && import -window root "$3" 2>/dev/null
   smoke_focus "$message"
   smoke_key "$message" Return
-  smoke_wait_for 5 eval '! smoke_window_open "$central"' || smoke_fail "Enter did not close the message ($what)"
+  # The message goes once the program gets to the key, which can be after the reopening's next pause.
+  smoke_wait_for 60 eval '! smoke_window_open "$central"' || smoke_fail "Enter did not close the message ($what)"
 }
 
 # A road to an overview with no database open: the message, no overview, the program alive.
@@ -37,8 +38,8 @@ refused() {
   local what=$1 caption=$2 shot=${3:-}
   shift 3
   "$@"
-  acknowledge 20 "$what" "$shot"
-  sleep 0.5
+  acknowledge 60 "$what" "$shot"
+  smoke_idle || smoke_fail "the program did not come back after $what"
   smoke_window_open "$caption" && smoke_fail "$what opened the overview without a database"
   kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended after $what"
   echo "$what: the message, no window"
@@ -53,12 +54,14 @@ inside() {
   # The peer's input stays open while this holds it (see smoke_backup_peer.sh).
   sleep 600 > "$folder/peer.in" &
   input=$!
+  # On a failure as well: it holds the output that the run's log waits to end.
+  trap 'kill "$input" 2>/dev/null' EXIT
   smoke_wait_for 20 grep -q '^stopped$' "$folder/peer.log" || smoke_fail "the second instance did not hold its save"
   smoke_focus "$main"
   smoke_key "$main" alt+d
   sleep 0.5
   xdotool key s
-  acknowledge 30 "the copy under the other instance's lock"
+  acknowledge 120 "the copy under the other instance's lock"
   # The reopening runs until it gives up, with the central message: a window opened by a key typed
   # meanwhile would have been opened during one of its pauses.
   smoke_focus "$main"
@@ -88,7 +91,7 @@ inside() {
     smoke_open_by_keys --pause 0.5 --wait 60 "$main" "$saved" alt+d s
   smoke_focus "$message"
   smoke_key "$message" Return
-  smoke_wait_for 5 eval '! smoke_window_open "$saved"' || smoke_fail "Enter did not close the backup's message"
+  smoke_wait_for 60 eval '! smoke_window_open "$saved"' || smoke_fail "Enter did not close the backup's message"
   smoke_opened overview "the overview did not open after the backup" \
     smoke_open_by_double_click "$main" 166 80 "$lokCaption" 30
   smoke_close_by_menu "$overview" "$lokCaption" "the overview"

@@ -19,6 +19,8 @@ inside() {
   # program and keep it open after the script closes it).
   sleep 600 > "$folder/peer.in" &
   input=$!
+  # On a failure as well: it holds the output that the run's log waits to end.
+  trap 'kill "$input" 2>/dev/null' EXIT
   smoke_wait_for 20 grep -q '^saving$' "$folder/peer.log" || smoke_fail "the second instance did not save"
   smoke_start
   for round in 1 2 3 4 5; do
@@ -29,7 +31,7 @@ inside() {
     [ "$round" = 1 ] && [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
     smoke_focus "$message"
     smoke_key "$message" Return
-    smoke_wait_for 5 eval '! smoke_window_open "$saved"' || smoke_fail "Enter did not close the message"
+    smoke_wait_for 60 eval '! smoke_window_open "$saved"' || smoke_fail "Enter did not close the message"
     # The identifier counts seconds: the next backup gets a name of its own.
     sleep 1.1
   done

@@ -18,14 +18,16 @@ inside() {
   smoke_start
   smoke_opened overview "the locomotive overview did not open" smoke_open_by_double_click "$main" 166 80 "$caption"
   sleep 1
-  # The export's menu item, tried again only while no message showed.
+  # The export's menu item, tried again only while no message showed once the program had handled the
+  # key and a generous wait went by: the export turns the event loop while it reads the workbook.
   for attempt in 1 2 3 4 5; do
     smoke_focus "$overview"
     sleep 0.5
     xdotool mousemove --window "$overview" 20 10 click 1
     sleep 0.7
     smoke_key "$overview" x
-    smoke_wait_for 10 smoke_window_open "$smoke_error_caption" && break
+    smoke_idle || smoke_fail "the program did not handle the export's key"
+    smoke_wait_for 60 smoke_window_open "$smoke_error_caption" && break
     smoke_key "$overview" Escape Escape
   done
   cmp -s "$folder/Trassenhof.xls" "$folder/vorher/Trassenhof.xls" || smoke_fail "the refused export changed the workbook"

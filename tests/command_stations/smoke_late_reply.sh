@@ -25,16 +25,18 @@ inside() {
   sleep 0.5
   # The CV box has the focus: CV 5, read with Enter.
   xdotool key ctrl+a 5 Return
-  smoke_wait_for 5 grep -q 'XPTRD5' "$folder/station.log" || smoke_fail "the read of CV 5 did not go out"
+  smoke_wait_for 60 grep -q 'XPTRD5' "$folder/station.log" || smoke_fail "the read of CV 5 did not go out"
   sleep 0.5
   xdotool key alt+a
-  sleep 0.5
+  # The read's wait turns the event loop: the answer says the abort has been handled.
+  smoke_idle || smoke_fail "the program did not handle the abort"
   [ -z "$(at '< 255 Ok')" ] || smoke_fail "the answer for CV 5 came before the abort; the station is not slow enough"
   # txtEinzelnCV stands at 56, 42 of the client area, 65 x 21 pixels: CV 1, read with Enter.
   smoke_click_client "$window" 88 52
   sleep 0.3
   xdotool key ctrl+a 1 Return
-  smoke_wait_for 30 grep -q 'XPT0' "$folder/station.log" || smoke_fail "the read of CV 1 did not end with XPT0"
+  # Two late answers (the aborted read's, then CV 1's) come before it.
+  smoke_wait_for 120 grep -q 'XPT0' "$folder/station.log" || smoke_fail "the read of CV 1 did not end with XPT0"
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_close "$window" "$caption" "s&chließen did not close the window" alt+c
   smoke_quit

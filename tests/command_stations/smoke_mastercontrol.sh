@@ -21,8 +21,15 @@ openFromExtras() {
   smoke_open_by_keys --focus --pause 0.5 "$main" "$2" alt+x "$1"
 }
 
+# A click on "erweitert ..." of the address tool; true when the tool is 712 pixels wide after it.
+widen() {
+  smoke_click_client "$window" 335 506
+  smoke_idle || smoke_fail "the program did not come back from erweitert ..."
+  [ "$(smoke_geometry "$window" | cut -dx -f1)" = 712 ]
+}
+
 inside() {
-  local shot=${1:-} window geometry i row message
+  local shot=${1:-} window geometry row message
   smoke_start
   window=$(openFromExtras m "$mcCaption")
   [ -n "$window" ] || smoke_fail "&MasterControl auslesen did not open the window"
@@ -31,11 +38,11 @@ inside() {
   sleep 0.5
   # btnMCAuslesen stands at 8, 8 of the client area, 201 x 33 pixels.
   smoke_click_client "$window" 108 24
-  for i in $(seq 1 40); do
-    grep -q '^XLOCDUMP\\r$' "$folder/station.log" && break
-    sleep 0.25
-  done
-  grep -q '^XLOCDUMP\\r$' "$folder/station.log" || smoke_fail "the read sent no XLOCDUMP"
+  smoke_wait_for 60 grep -q '^XLOCDUMP\\r$' "$folder/station.log" || smoke_fail "the read sent no XLOCDUMP"
+  # The station answers at once, and the read's wait takes the answer in between the passes of its event
+  # loop: two answers later the read fills the list, a matter of a few rows (nothing outside the window
+  # shows when it is done).
+  smoke_idle || smoke_fail "the program did not come back from the read"
   sleep 1
   # "Aktion" of the third and the fourth row: the grid's rows begin 100 pixels below the window's top,
   # 18 pixels each; the column begins 290 pixels from its left edge.
@@ -53,8 +60,9 @@ inside() {
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   # btnUebertragen stands at 217, 8 of the client area, 201 x 33 pixels.
   smoke_click_client "$window" 317 24
+  # The reconciliation looks every entry up in the database before it reports.
   smoke_opened message "in die Lok-Details übertragen reported nothing" \
-    smoke_wait_window '^ Datenbanken vergleichen\.\.\.$' 10
+    smoke_wait_window '^ Datenbanken vergleichen\.\.\.$' 60
   smoke_focus "$message"
   smoke_key "$message" Return
   sleep 1
@@ -68,13 +76,12 @@ inside() {
   sleep 0.5
   # btnOK stands at 260, 28 of the client area and "erweitert ..." at 260, 493, both 150 x 27 pixels.
   smoke_click_client "$window" 335 41
-  sleep 1
-  smoke_click_client "$window" 335 506
-  for i in $(seq 1 20); do
-    geometry=$(smoke_geometry "$window")
-    [ "${geometry%%x*}" = 712 ] && break
-    sleep 0.25
-  done
+  smoke_idle || smoke_fail "the program did not come back from OK"
+  # "erweitert ..." is enabled once the addresses are listed, and the listing turns the event loop: a
+  # click it takes meanwhile is lost. The widening is asked of the X server in the click's own turn, so
+  # the width tells, once the program is idle, whether the click counted.
+  smoke_wait_for 60 widen
+  geometry=$(smoke_geometry "$window")
   echo "address tool widened $geometry"
   [ "${geometry%%x*}" = 712 ] || smoke_fail "erweitert ... did not widen the tool to 712 pixels ($geometry)"
   smoke_close "$window" "$toolCaption" "s&chließen did not close the address tool" alt+c

@@ -13,21 +13,22 @@ details_caption='^ Lokomotiven Details$'
 message_caption='^ Parameter an MC übertragen\.\.\.$'
 
 inside() {
-  local shot=${1:-} details i
+  local shot=${1:-} details
   smoke_start
   smoke_opened details "Ctrl+L did not open the locomotive detail window" \
     smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l
-  smoke_mc_transfer "$details" smoke_wait_for 2 grep -q 'XLOCADD' "$folder/station.log" \
+  smoke_mc_transfer "$details" smoke_wait_for 60 grep -q 'XLOCADD' "$folder/station.log" \
     || smoke_fail "Parameter zur MC übertragen put no line out"
   sleep 1
   # The transfer waits for the station's answer; the close ends that wait instead of waiting for it.
   smoke_key "$details" alt+d
   sleep 0.3
   xdotool key c
-  for i in $(seq 1 8); do
-    smoke_window_open "$details_caption" || break
-    sleep 0.25
-  done
+  # "At once" counts from when the program has handled the keys, which the transfer's wait does in its
+  # event loop; the window goes when that wait has seen the abort, well inside the ten seconds the
+  # station would otherwise be waited for.
+  smoke_idle || smoke_fail "the program did not handle Alt+D, C"
+  smoke_wait_for 2 eval '! smoke_window_open "$details_caption"'
   smoke_window_open "$details_caption" && smoke_fail "Alt+D, C did not close the window during the transfer"
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   sleep 1

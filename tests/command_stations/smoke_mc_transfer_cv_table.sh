@@ -23,7 +23,7 @@ inside() {
   smoke_start
   smoke_opened details "Ctrl+L did not open the locomotive detail window" \
     smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l
-  smoke_mc_transfer "$details" smoke_wait_for 2 grep -q 'XLOCADD' "$folder/station.log" \
+  smoke_mc_transfer "$details" smoke_wait_for 60 grep -q 'XLOCADD' "$folder/station.log" \
     || smoke_fail "Parameter zur MC übertragen put no line out"
 
   # The button "CV" beside the decoder number, while the transfer waits for the station.
@@ -31,7 +31,9 @@ inside() {
     smoke_focus "$details"
     sleep 0.3
     xdotool mousemove --window "$details" 464 512 click 1
-    table=$(smoke_wait_window "$cv_caption" 3)
+    # Clicked again only when the program has handled the click and no table followed.
+    smoke_idle || smoke_fail "the program did not handle the click on CV"
+    table=$(smoke_wait_window "$cv_caption" 30)
     [ -n "$table" ] && break
   done
   [ -n "$table" ] || smoke_fail "the button CV did not open the CV table during the transfer"
@@ -44,13 +46,16 @@ inside() {
   xdotool key Right
   sleep 0.3
   xdotool key Down Return
+  # A read that began would show its window in the item's own turn.
+  smoke_idle || smoke_fail "the program did not handle the menu item"
   sleep 1.5
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_window_open "$read_caption" && smoke_fail "a CV read began during the other window's transfer"
   grep -q 'XPTRD' "$folder/station.log" && smoke_fail "XPTRD went out during the other window's transfer"
 
   smoke_close_by_menu "$table" "$cv_caption" "the CV table"
-  message=$(smoke_wait_window "$message_caption" 20)
+  # The transfer waits for the silent station up to ten seconds from its line.
+  message=$(smoke_wait_window "$message_caption" 120)
   smoke_window_open "$error_caption" && smoke_fail "a central error message showed after the CV table closed"
   [ -n "$message" ] || smoke_fail "the transfer's own message did not show"
   smoke_key "$message" Return

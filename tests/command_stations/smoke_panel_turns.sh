@@ -39,11 +39,21 @@ at_least_xpt0s() {
   [ "$(count ' XPT0')" -ge "$1" ]
 }
 
-# Waits until the station has logged the given number of "XPT0".
+# Whether the station has ended a reply (its prompt) after the given number of "XPT0".
+xpt0_answered() {
+  awk -v n="$1" '$2 != "<" && index($0, " XPT0") { seen++ }
+                 seen >= n && $2 == "<" && index($0, "]") { found = 1 }
+                 END { exit !found }' "$folder/station.log"
+}
+
+# Waits until the station has logged the given number of "XPT0", and its answer to the last of them, so
+# that nothing is owed when the next road begins.
 xpt0s() {
-  smoke_wait_for 30 at_least_xpt0s "$1" || smoke_fail "$2: the read did not end with XPT0"
-  # Its answer, so that nothing is owed when the next road begins.
-  sleep 3.5
+  smoke_wait_for 120 at_least_xpt0s "$1" || smoke_fail "$2: the read did not end with XPT0"
+  smoke_wait_for 60 xpt0_answered "$1" || smoke_fail "$2: the station did not answer XPT0"
+  # The read's wait looks at the line between the passes of its event loop: two answers later it has
+  # taken the answer in.
+  smoke_idle || smoke_fail "$2: the program did not come back from the read"
 }
 
 inside() {
@@ -68,7 +78,7 @@ inside() {
   sleep 0.3
   smoke_click_client "$window" "${forwards[@]}"
   # "XL" waits for the answer to the aborted read; meanwhile the window starts no transfer.
-  smoke_wait_for 10 grep -q ' XL ' "$folder/station.log" || smoke_fail "road 2: XL did not go out"
+  smoke_wait_for 60 grep -q ' XL ' "$folder/station.log" || smoke_fail "road 2: XL did not go out"
   read_cv 8
   xpt0s 3 "road 2"
   no_message "road 2"

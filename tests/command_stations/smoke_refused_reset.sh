@@ -25,7 +25,8 @@ inside() {
   smoke_click_client "$window" 332 56
   sleep 0.3
   smoke_click_client "$window" 112 260
-  smoke_opened message "the refused reset was not reported" smoke_wait_window "$refusal_caption" 15
+  # The sequence's commands before the reset each wait for the station's answer.
+  smoke_opened message "the refused reset was not reported" smoke_wait_window "$refusal_caption" 120
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_close "$message" "$refusal_caption" "Enter did not close the refusal" Return
   smoke_close_by_menu "$window" "$caption" "the register window"

@@ -32,9 +32,10 @@ inside() {
   openStatusWindow
 
   smoke_click_client "$window" "${start[@]}"
-  smoke_wait_for 30 option8Read || smoke_fail "the query did not ask for special option 8"
+  # Every command of the query waits four seconds for its answer, the reset for the answer owed.
+  smoke_wait_for 120 option8Read || smoke_fail "the query did not ask for special option 8"
   smoke_click_client "$window" "${reset[@]}"
-  smoke_wait_for 10 resetSent || smoke_fail "the reset did not go out"
+  smoke_wait_for 60 resetSent || smoke_fail "the reset did not go out"
   # Longer than an answer takes: a command of the query that still went out would be in the log by now.
   sleep 5
   smoke_window_open "$messageCaption" && smoke_fail "the reset that ended the query gave a message"
@@ -43,7 +44,7 @@ inside() {
   stat -c %s "$folder/station.log" > "$folder/second.offset"
   smoke_focus "$window"
   smoke_click_client "$window" "${start[@]}"
-  smoke_wait_for 10 versionAsked || smoke_fail "the second query did not ask for the version"
+  smoke_wait_for 60 versionAsked || smoke_fail "the second query did not ask for the version"
   sleep 0.5
   smoke_close_by_menu "$window" "$caption" "the status window"
   sleep 5

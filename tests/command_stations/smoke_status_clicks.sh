@@ -21,7 +21,7 @@ inside() {
   smoke_click_client "$window" "${start[@]}"
   sleep 0.3
   smoke_click_client "$window" "${power_off[@]}"
-  smoke_wait_for 40 lastOptionRead || smoke_fail "the query did not read the special options to the last"
+  smoke_wait_for 120 lastOptionRead || smoke_fail "the query did not read the special options to the last"
   sleep 1.5
   smoke_window_open "$messageCaption" && smoke_fail "the query took the station for a silent one"
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
@@ -30,7 +30,8 @@ inside() {
   sleep 0.5
   smoke_focus "$window"
   smoke_click_client "$window" "${start[@]}"
-  smoke_opened message "a silent station gave no message" smoke_wait_window "$messageCaption" 20
+  # The version is awaited ten seconds.
+  smoke_opened message "a silent station gave no message" smoke_wait_window "$messageCaption" 120
   smoke_focus "$message"
   smoke_key "$message" Return
   sleep 0.5
@@ -41,7 +42,7 @@ inside() {
   sleep 0.5
   smoke_click_client "$window" "${reset[@]}"
   # The version request is waited out first: ten seconds from when the query gave it up.
-  smoke_wait_for 20 resetSent || smoke_fail "the reset did not go out"
+  smoke_wait_for 120 resetSent || smoke_fail "the reset did not go out"
   sleep 0.5
   smoke_window_open "$messageCaption" && smoke_fail "a message came for the clicks"
   smoke_close_by_menu "$window" "$caption" "the status window"

@@ -19,7 +19,7 @@ inside() {
   openStatusWindow
   smoke_check_size "$window" "the status window" 624x380
   smoke_click_client "$window" "${start[@]}"
-  smoke_wait_for 40 lastOptionRead || smoke_fail "the query did not read the special options to the last"
+  smoke_wait_for 120 lastOptionRead || smoke_fail "the query did not read the special options to the last"
   # The last answer is whole 1.7 s after its request.
   sleep 2.5
   smoke_window_open "$messageCaption" && smoke_fail "the query took a slow station for a silent one"
@@ -30,7 +30,7 @@ inside() {
   smoke_focus "$window"
   smoke_click_client "$window" "${start[@]}"
   # The version is awaited ten seconds.
-  smoke_opened message "a silent station gave no message" smoke_wait_window "$messageCaption" 20
+  smoke_opened message "a silent station gave no message" smoke_wait_window "$messageCaption" 120
   [ -n "$shot" ] && import -window root "${shot%.png}-silent.png" 2>/dev/null
   smoke_focus "$message"
   smoke_key "$message" Return

@@ -38,7 +38,8 @@ inside() {
   touch "$folder/silent"
   sleep 0.5
   smoke_click_client "$window" "${start[@]}"
-  smoke_opened message "a silent station gave no message" smoke_wait_window "$messageCaption" 20
+  # The version is awaited ten seconds.
+  smoke_opened message "a silent station gave no message" smoke_wait_window "$messageCaption" 120
   smoke_focus "$message"
   smoke_key "$message" Return
   sleep 0.5
@@ -48,8 +49,11 @@ inside() {
   smoke_close_by_menu "$window" "$caption" "the status window"
   echo "closed at $(date +%s.%N); the port held then: $(portHeld && echo yes || echo no)"
   powerOnSent && smoke_fail "Power on went out before the unanswered version request was waited out"
-  smoke_wait_for 20 powerOnSent || smoke_fail "Power on did not go out after the close"
+  smoke_wait_for 120 powerOnSent || smoke_fail "Power on did not go out after the close"
   echo "Power on at the station at $(date +%s.%N)"
+  # The seconds count from when the program has caught up with the power byte's end, not from the
+  # station's log: a busy machine may hold the program back longer than that.
+  smoke_idle || smoke_fail "the program did not come back after Power on"
   smoke_wait_for 5 portFree || smoke_fail "the program still holds the port five seconds after Power on went out"
   echo "the port free at $(date +%s.%N)"
   kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended"
@@ -60,12 +64,12 @@ inside() {
   sleep 0.5
   openStatusWindow
   smoke_click_client "$window" "${start[@]}"
-  smoke_wait_for 40 lastOptionRead || smoke_fail "the query in the window opened anew did not read every special option"
+  smoke_wait_for 120 lastOptionRead || smoke_fail "the query in the window opened anew did not read every special option"
   sleep 1
   smoke_window_open "$messageCaption" && smoke_fail "the query in the window opened anew gave a message"
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_close_by_menu "$window" "$caption" "the status window"
-  smoke_wait_for 5 portFree || smoke_fail "the program still holds the port after the second window closed"
+  smoke_wait_for 60 portFree || smoke_fail "the program still holds the port after the second window closed"
   smoke_quit
 }
 

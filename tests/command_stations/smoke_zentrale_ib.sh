@@ -13,7 +13,7 @@ caption='^ DCC - CVs & IntelliBox$'
 inside() {
   smoke_start
   # "E&xtras", then "&CVs / Register ...", where "DCC-Format" is the first item.
-  local window i
+  local window
   smoke_opened window "DCC-Format did not open the window" \
     smoke_open_by_keys --pause 0.5 --escapes 3 "$main" "$caption" alt+x c Return
   echo "CV window $window $(smoke_geometry "$window")"
@@ -21,10 +21,8 @@ inside() {
   sleep 0.5
   # The CV box has the focus: CV 29, read with Enter.
   xdotool key ctrl+a 2 9 Return
-  for i in $(seq 1 40); do
-    grep -q '^XPT0\\r$' "$folder/station.log" && break
-    sleep 0.25
-  done
+  # The read ends with XPT0; a close before it would abort the read. The station's log has the last say.
+  smoke_wait_for 120 grep -q '^XPT0\\r$' "$folder/station.log"
   smoke_close "$window" "$caption" "s&chließen did not close the window" alt+c
   smoke_quit
 }

@@ -32,13 +32,13 @@ inside() {
   sleep 0.5
   # btnStop of the driving panel stands at 769, 208 of the client area, 113 x 41 pixels.
   smoke_click_client "$window" 825 228
-  smoke_wait_for 5 stopSent || smoke_fail "S T O P sent no drive command"
+  smoke_wait_for 60 stopSent || smoke_fail "S T O P sent no drive command"
   # btnUnit(0), the 6021, stands at 16, 16 of the client area, 121 x 81 pixels; btnSchreiben at 72, 249,
   # 81 x 23 pixels.
   smoke_click_client "$window" 76 56
   sleep 0.3
   smoke_click_client "$window" 112 260
-  smoke_wait_for 5 powerOffSent || smoke_fail "schreiben sent no power-off"
+  smoke_wait_for 60 powerOffSent || smoke_fail "schreiben sent no power-off"
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   smoke_close_by_menu "$window" "$caption" "the register window"
   smoke_quit

@@ -44,7 +44,10 @@ open_cv_table() {
     sleep 0.3
     # The button "CV" beside the decoder number.
     xdotool mousemove --window "$details" 464 512 click 1
-    window=$(smoke_wait_window "$cv_caption" 5)
+    # Clicked again only when the program has handled the click and no table followed (its thousands
+    # of CV rows load first).
+    smoke_idle || return 1
+    window=$(smoke_wait_window "$cv_caption" 30)
     [ -n "$window" ] && { echo "$window"; return 0; }
   done
   return 1

@@ -15,7 +15,7 @@ caption='^ Vorbilder anzeigen$'
 inside() {
   local card
   smoke_start
-  card=$(smoke_open_by_keys --focus --pause 0.2 --escapes 3 --wait 10 "$main" "$caption" \
+  card=$(smoke_open_by_keys --focus --pause 0.2 --escapes 3 "$main" "$caption" \
     alt+d Down Down Down Down Down Down Right Return)
   [ -n "$card" ] || smoke_fail "the prototype card did not open"
   smoke_check_size "$card" "the prototype card" 1024x740 1024x739 1024x738

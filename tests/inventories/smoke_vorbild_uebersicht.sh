@@ -13,7 +13,7 @@ caption='^ Vorbilder Übersicht$'
 inside() {
   local list
   smoke_start
-  list=$(smoke_open_by_keys --focus --pause 0.2 --escapes 3 --wait 10 "$main" "$caption" \
+  list=$(smoke_open_by_keys --focus --pause 0.2 --escapes 3 "$main" "$caption" \
     alt+d Down Down Down Down Down Down Right Down Return)
   [ -n "$list" ] || smoke_fail "the prototype list did not open"
   smoke_check_size "$list" "the prototype list" 1024x740 1024x739 1024x738

@@ -28,7 +28,7 @@ inside() {
   local window attempt input saved
   smoke_start
   smoke_opened window "the train window did not open" \
-    smoke_open_by_keys --focus --wait 10 "$main" "$caption" alt+x z
+    smoke_open_by_keys --focus "$main" "$caption" alt+x z
   smoke_check_size "$window" "the train window" 1024x740 1024x739 1024x738
   [ -n "${SMOKE_SHOT:-}" ] && import -window root "$SMOKE_SHOT"
 
@@ -38,6 +38,8 @@ inside() {
     smoke_key "$window" alt+d
     sleep 0.3
     xdotool key a
+    # The input box runs its own loop, which answers once it is up; asked again only when it is not.
+    smoke_idle || smoke_fail "the program did not handle Zug neu anlegen"
     input=$(box_over '^Trassenhof' "$main")
     [ -n "$input" ] && break
     xdotool key Escape
@@ -46,7 +48,7 @@ inside() {
   smoke_focus "$input"
   xdotool type --delay 50 "$train"
   xdotool key Return
-  sleep 1
+  smoke_idle || smoke_fail "the program did not take the train's name"
 
   # The first locomotive of grdLoks (120,4770 twips, under the menu bar and the grid's heading).
   smoke_focus "$window"
@@ -62,7 +64,7 @@ inside() {
   # btnSpeichern at 12330,210 twips (2700 x 360) below the menu bar: its middle in pixels.
   xdotool mousemove --window "$window" 912 40 click 1
   smoke_opened saved "saving showed no confirmation" \
-    smoke_wait_window '^ Zugzusammenstellung speichern\.\.\.$' 10
+    smoke_wait_window '^ Zugzusammenstellung speichern\.\.\.$' 60
   [ -n "${SMOKE_SHOT3:-}" ] && import -window root "$SMOKE_SHOT3"
   smoke_focus "$saved"
   xdotool key Return

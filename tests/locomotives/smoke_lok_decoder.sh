@@ -32,7 +32,7 @@ protocol() {
 
 # Opens the window an item of the menu "De&coder" leads to, by the item's access key.
 decoder_item() {
-  smoke_open_by_keys --focus --wait 3 "$details" "$2" alt+d Right "$1"
+  smoke_open_by_keys --focus "$details" "$2" alt+d Right "$1"
 }
 
 # "Verbindung zum Decoder &löschen", until the record holds no decoder.
@@ -46,7 +46,8 @@ clear_link() {
     xdotool key Right
     sleep 0.3
     xdotool key l
-    sleep 1
+    # The record is written in the item's own turn.
+    smoke_idle || smoke_fail "the program did not come back from Verbindung zum Decoder löschen"
     [ -z "$(linked)" ] && return 0
     xdotool key Escape Escape
   done
@@ -60,7 +61,9 @@ click_for() {
     smoke_focus "$details"
     sleep 0.3
     xdotool mousemove --window "$details" "$x" "$y" click 1
-    window=$(smoke_wait_window "$caption" 3)
+    # Clicked again only when the program has handled the click and no window followed.
+    smoke_idle || return 1
+    window=$(smoke_wait_window "$caption" 30)
     [ -n "$window" ] && { echo "$window"; return 0; }
   done
   return 1
@@ -106,9 +109,11 @@ inside() {
     sleep 0.3
     # The popup of the first type offers "Decoder  <maker   type>  einrichten" as its first item.
     xdotool mousemove --window "$picker" 80 79 click 3
+    # The popup is up once the program has handled the click; the creation writes in the item's turn.
+    smoke_idle || smoke_fail "the program did not handle the right button"
     sleep 0.5
     xdotool key Down Return
-    sleep 1.5
+    smoke_idle || smoke_fail "the program did not come back from the creation"
     [ "$(python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT COUNT(*) FROM Decoder WHERE ID = 81").fetchone()[0])' "$folder/Trassenhof.mdb")" != 0 ] && break
     xdotool key Escape
   done

@@ -14,20 +14,17 @@ details_caption='^ Lokomotiven Details$'
 message_caption='^ Parameter an MC übertragen\.\.\.$'
 
 inside() {
-  local shot=${1:-} details message i
+  local shot=${1:-} details message
   smoke_start
   smoke_opened details "Ctrl+L did not open the locomotive detail window" \
     smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l
   echo "details $details $(smoke_geometry "$details")"
-  smoke_mc_transfer "$details" smoke_wait_for 3 smoke_window_open "$message_caption" \
+  smoke_mc_transfer "$details" smoke_wait_for 60 smoke_window_open "$message_caption" \
     || smoke_fail "Parameter zur MC übertragen did not report a transfer"
-  message=$(smoke_wait_window "$message_caption" 3)
+  message=$(smoke_wait_window "$message_caption" 60)
   sleep 0.5
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
-  for i in $(seq 1 20); do
-    grep -q 'XLOCADD' "$folder/station.log" && break
-    sleep 0.25
-  done
+  smoke_wait_for 60 grep -q 'XLOCADD' "$folder/station.log"
   smoke_close "$message" "$message_caption" "Enter did not close the message" Return
   smoke_close_by_menu "$details" "$details_caption" "the detail window"
   smoke_quit

@@ -12,7 +12,7 @@ smoke_require() {
   done
   [ -x "$bin/trassenhof" ] || { echo "no $bin/trassenhof"; exit 1; }
   [ -f "$bin/RefDB.mdb" ] || { echo "no $bin/RefDB.mdb"; exit 1; }
-  for helper in "$@"; do
+  for helper in "$bin/../tests/window_idle" "$@"; do
     [ -x "$helper" ] || { echo "no $helper"; exit 1; }
   done
 }
@@ -34,6 +34,8 @@ smoke_prepare_folder() {
   trap smoke_cleanup EXIT
   cp "$bin/trassenhof" "$folder/"
   cp "$bin/RefDB.mdb" "$folder/Trassenhof.mdb"
+  # The steps inside wait with it for the program's long commands to end (smoke_idle).
+  cp "$bin/../tests/window_idle" "$folder/"
   while [ $# -gt 0 ]; do
     case $1 in
       --writable) chmod u+w "$folder/Trassenhof.mdb" ;;
@@ -249,6 +251,15 @@ smoke_click_client() {
   xdotool mousemove --window "$1" "$2" "$(($3 + 26))" click 1
 }
 
+# Waits until the program handles events again, up to the seconds given (120): a print, an export, an
+# import or a transfer runs in the program's own turn, and a key or click sent meanwhile waits for its end.
+# The program's main window ($main, or the window given) answers a window manager's ping once everything
+# sent to the program before has been handled. Fails when no answer comes in time or the window is gone.
+# Usage: smoke_idle [seconds] [window]
+smoke_idle() {
+  "$folder/window_idle" "${2:-$main}" "${1:-120}"
+}
+
 # Waits until a command succeeds, polling every quarter second for up to the given seconds; fails the
 # way the command does when it never succeeds. Usage: smoke_wait_for <seconds> <command...>
 smoke_wait_for() {
@@ -269,16 +280,21 @@ smoke_start() {
   [ -n "$main" ] || smoke_fail "main window did not appear"
   smoke_focus "$main"
   sleep 1
+  # The main window shows before the program has done with its start (the database opened, the
+  # pictograms filled); what a script does next may count on that.
+  smoke_idle || smoke_fail "the program did not come up from its start"
 }
 
 # Sends keys until a window with the caption shows, five times at most, and prints the window (nothing
 # when it never showed). The first key goes to the given window, the others, a pause apart, to whatever
-# has the focus; Escape between attempts closes the menus left open. Options, before the arguments:
-# --focus (give the window the focus and let it settle first), --pause S (between keys, 0.3),
-# --escapes N (2), --wait S (for the window to show, 5).
+# has the focus; Escape between attempts closes the menus left open. The keys are taken as gone astray
+# only once the program has handled them (smoke_idle) and the window has not shown within the wait after
+# that: a window that loads its records may turn the event loop before it shows. Options, before the
+# arguments: --focus (give the window the focus and let it settle first), --pause S (between keys, 0.3),
+# --escapes N (2), --wait S (for the window to show once the program is idle, 30).
 # Usage: smoke_open_by_keys [options] <window> <caption pattern> <key> [key...]
 smoke_open_by_keys() {
-  local focus=false pause=0.3 escapes=2 wait=5 window caption found= attempt key
+  local focus=false pause=0.3 escapes=2 wait=30 window caption found= attempt key
   while [ "${1#--}" != "$1" ]; do
     case $1 in
       --focus) focus=true; shift ;;
@@ -300,6 +316,8 @@ smoke_open_by_keys() {
       sleep "$pause"
       xdotool key "$key"
     done
+    # Printed into the caller's capture, a failure here would read as a window: the caller reports none.
+    smoke_idle >&2 || break
     found=$(smoke_wait_window "$caption" "$wait")
     [ -n "$found" ] && break
     [ "$escapes" -gt 0 ] && xdotool key $(printf 'Escape %.0s' $(seq 1 "$escapes"))
@@ -308,8 +326,9 @@ smoke_open_by_keys() {
 }
 
 # Starts "Parameter zur MC übertragen" from the locomotive detail window's popup until the check (a
-# command that waits a little on its own) says it started; five attempts, Escape between them.
-# Usage: smoke_mc_transfer <detail window> <check...>
+# command that waits on its own, generously: the transfer turns the event loop while it waits for the
+# station, so the program's being idle does not say it has got that far) says it started; five attempts,
+# Escape between them. Usage: smoke_mc_transfer <detail window> <check...>
 smoke_mc_transfer() {
   local details=$1 attempt
   shift
@@ -318,17 +337,21 @@ smoke_mc_transfer() {
     sleep 0.5
     # A free spot of the input panel, left of the function list and below the last row of boxes.
     xdotool mousemove --window "$details" 300 640 click 3
-    sleep 0.5
+    # The popup is up once the program has handled the click; keys typed before would reach the panel.
+    smoke_idle || return 1
+    sleep 0.3
     # "Parameter zur MC übertragen" is the second item from the bottom of the popup.
     xdotool key Up Up Return
+    smoke_idle || return 1
     "$@" && return 0
     xdotool key Escape Escape
   done
   return 1
 }
 
-# Closes a window through its menu: the first key goes to the window, the rest to the open menu; retried
-# until no window with the caption is left. Usage: smoke_close <window> <caption pattern> <message> <keys...>
+# Closes a window through its menu: the first key goes to the window, the rest to the open menu. Once the
+# program has handled them (smoke_idle), the window is gone, or the keys went astray and are sent again.
+# Usage: smoke_close <window> <caption pattern> <message> <keys...>
 smoke_close() {
   local window=$1 caption=$2 message=$3 attempt key
   shift 3
@@ -338,8 +361,8 @@ smoke_close() {
       sleep 0.3
       xdotool key "$key"
     done
-    sleep 1
-    smoke_window_open "$caption" || return 0
+    smoke_idle || smoke_fail "$message: the program did not handle the keys"
+    smoke_wait_for 5 bash -c '! xdotool search --name "$0" >/dev/null 2>&1' "$caption" && return 0
   done
   smoke_fail "$message"
 }
@@ -355,11 +378,13 @@ smoke_close_by_menu() {
   smoke_close "$window" "$caption" "s&chließen did not close $name" "$@"
 }
 
-# Chooses the spreadsheet export in an overview's first menu until the workbook $folder/Trassenhof.xls
-# was replaced (a click on the menu's title, then the item's key), then waits until the overview's
-# hourglass is gone. Usage: smoke_export_from <window> <menu x> <item key>
+# Chooses the spreadsheet export in an overview's first menu (a click on the menu's title, then the item's
+# key) and waits until the workbook $folder/Trassenhof.xls was replaced and the program handles events
+# again. The export turns the event loop while it fills the sheet, so an answer to smoke_idle alone does
+# not say it ended: only when neither the workbook changed nor the program is busy after a generous wait
+# are the keys taken as gone astray and sent again. Usage: smoke_export_from <window> <menu x> <item key>
 smoke_export_from() {
-  local window=$1 x=$2 key=$3 before attempt i
+  local window=$1 x=$2 key=$3 before attempt
   before=$(stat -c %i "$folder/Trassenhof.xls")
   for attempt in 1 2 3 4 5; do
     smoke_focus "$window"
@@ -367,15 +392,13 @@ smoke_export_from() {
     xdotool mousemove --window "$window" "$x" 10 click 1
     sleep 0.7
     smoke_key "$window" "$key"
-    for i in $(seq 1 40); do
-      [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] && break 2
-      sleep 0.25
-    done
+    smoke_idle || smoke_fail "the program did not handle the export's keys"
+    smoke_wait_for 60 bash -c '[ "$(stat -c %i "$0")" != "$1" ]' "$folder/Trassenhof.xls" "$before" && break
     smoke_key "$window" Escape Escape
   done
   [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] || smoke_fail "the export did not change the workbook"
   kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended during the export"
-  sleep 1
+  smoke_idle || smoke_fail "the program did not come back from the export"
 }
 
 # Opens the locomotive overview from its pictogram, exports it into the workbook and closes it again.
@@ -398,18 +421,31 @@ smoke_inside_export_locomotives() {
   echo "ok"
 }
 
-# Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status.
+# Whether the program ($pid) has ended.
+smoke_program_ended() {
+  ! kill -0 "$pid" 2>/dev/null
+}
+
+# Whether the given window is mapped and carries the caption.
+smoke_shown() {
+  xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$1"
+}
+
+# Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status. Handled, the
+# keys hide the main window at once and end the event loop; closing the database and writing the
+# configuration may take long after that. So the keys are sent again only when the program answered
+# (smoke_idle) with its main window still shown, and the end itself gets a generous wait.
 smoke_quit() {
-  local attempt i
+  local attempt
   smoke_focus "$main"
   for attempt in 1 2 3 4 5; do
     smoke_key "$main" alt+e
-    for i in $(seq 1 20); do
-      kill -0 "$pid" 2>/dev/null || break 2
-      sleep 0.25
-    done
+    # Once the keys are handled the program may no longer answer: its window's end answers instead.
+    smoke_idle 2>/dev/null
+    smoke_program_ended && break
+    smoke_shown "$main" '^ Trassenhof Verwaltung$' || break
   done
-  kill -0 "$pid" 2>/dev/null && smoke_fail "program did not end through b&eenden"
+  smoke_wait_for 120 smoke_program_ended || smoke_fail "program did not end through b&eenden"
   wait "$pid"
 }
 
@@ -427,12 +463,13 @@ smoke_file_dialog_open() {
 # with Return and checks that it went. Usage: smoke_close_central_error <what showed it> [screenshot]
 smoke_close_central_error() {
   local message
-  message=$(smoke_wait_window "$smoke_error_caption" 5)
+  # What shows the message may turn the event loop before it does (an export reading its workbook).
+  message=$(smoke_wait_window "$smoke_error_caption" 60)
   [ -n "$message" ] || smoke_fail "$1 showed no central error message"
   sleep 0.5
   [ -n "${2:-}" ] && import -window root "$2" 2>/dev/null
   smoke_key "$message" Return
-  smoke_wait_for 5 bash -c '! xdotool search --name "$0" >/dev/null 2>&1' "$smoke_error_caption" \
+  smoke_wait_for 60 bash -c '! xdotool search --name "$0" >/dev/null 2>&1' "$smoke_error_caption" \
     || smoke_fail "Return did not close the central error message"
 }
 
@@ -457,9 +494,14 @@ smoke_cv_export_refused_at() {
     smoke_focus "$window"
     sleep 0.3
     xdotool mousemove --window "$window" "$x" "$y" click 3
-    sleep 0.7
+    # The popup is up once the program has handled the click; an x typed before would go to the grid.
+    smoke_idle || smoke_fail "the program did not handle the right button"
+    sleep 0.3
     xdotool key x
-    smoke_wait_for 5 bash -c 'xdotool search --name "$0" >/dev/null 2>&1 || xdotool search --onlyvisible --name "$1" >/dev/null 2>&1' \
+    # The export reads the whole table before it refuses, which takes long with many rows; once it has
+    # been handled and nothing showed after a generous wait, the key went astray.
+    smoke_idle || smoke_fail "the program did not come back from CV-Tabelle exportieren"
+    smoke_wait_for 60 bash -c 'xdotool search --name "$0" >/dev/null 2>&1 || xdotool search --onlyvisible --name "$1" >/dev/null 2>&1' \
       "$smoke_error_caption" "$smoke_file_dialog" && break
     xdotool key Escape
   done
@@ -478,34 +520,44 @@ smoke_print_dialog_shown() {
   [ -n "$(xdotool search --onlyvisible --name '^ Drucken$' 2>/dev/null)" ]
 }
 
-# Ctrl+D in the window, a click on the print dialog's "&drucken", then waits until Ausdrucke/ holds the
-# given number of PDFs. Usage: smoke_print <window> <number of PDFs expected afterwards>
+# Whether Ausdrucke/ holds the given number of PDFs, each written to its end.
+smoke_pdfs_complete() {
+  local count=$1 pdf found=0
+  for pdf in "$folder"/Ausdrucke/*.pdf; do
+    [ -f "$pdf" ] || continue
+    tail -c 16 "$pdf" | grep -q '%%EOF' || return 1
+    found=$((found + 1))
+  done
+  [ "$found" -ge "$count" ]
+}
+
+# Ctrl+D in the window, a click on the print dialog's "&drucken", then waits until the print has ended:
+# Ausdrucke/ holds the given number of complete PDFs and the program handles events again.
+# Usage: smoke_print <window> <number of PDFs expected afterwards>
 smoke_print() {
   local window=$1 count=$2 dialog attempt
   for attempt in 1 2 3 4 5; do
     smoke_focus "$window"
-    sleep 1
+    sleep 0.5
     smoke_key "$window" ctrl+d
+    smoke_idle || smoke_fail "the program did not handle Ctrl+D"
     dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^ Drucken$' 2>/dev/null | head -1)
     [ -n "$dialog" ] && break
   done
   [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
   # "&drucken" stands at 5640, 5055 twips, 1455 x 435, in the dialog. The dialog's X window can be
-  # replaced while it settles: it is looked up again before each click.
+  # replaced while it settles: it is looked up again before each click. The print runs in the click's
+  # turn, so the program answers again only once it has ended (or turns its event loop while it prints).
   for attempt in 1 2 3 4 5; do
     dialog=$(xdotool search --onlyvisible --name '^ Drucken$' 2>/dev/null | tail -1)
     [ -n "$dialog" ] || break
     xdotool mousemove --window "$dialog" 424 351 click 1
-    sleep 2
+    smoke_idle || smoke_fail "the program did not come back from the print"
     smoke_print_dialog_shown || break
   done
-  for attempt in $(seq 1 60); do
-    [ "$(ls "$folder"/Ausdrucke/*.pdf 2>/dev/null | wc -l)" -ge "$count" ] && break
-    sleep 0.5
-  done
-  sleep 1
   smoke_print_dialog_shown && smoke_fail "the print dialog is still open"
-  return 0
+  smoke_wait_for 120 smoke_pdfs_complete "$count" || smoke_fail "Ausdrucke/ holds no $count complete PDFs"
+  smoke_idle || smoke_fail "the program did not come back from the print"
 }
 
 # Fails unless the PDF's text (pdftotext -layout) holds every given text. Usage: smoke_pdf_has <pdf> <text>...

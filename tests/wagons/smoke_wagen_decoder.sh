@@ -19,7 +19,7 @@ inside() {
     smoke_open_by_double_click "$main" 485 240 "$details_caption"
   echo "details $details $(smoke_geometry "$details")"
   smoke_opened picker "&freien Decoder wählen did not open the picker" \
-    smoke_open_by_keys --focus --wait 3 "$details" "$picker_caption" alt+d Right f
+    smoke_open_by_keys --focus "$details" "$picker_caption" alt+d Right f
   echo "picker $picker $(smoke_geometry "$picker")"
   sleep 1
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
