@@ -930,8 +930,15 @@ private slots:
             book.save();
             peak = statusKiB("VmHWM:") - before;
         }
-        const qint64 written = readArchive(templatePath()).at(sheet).size() / 1024;
+        const QByteArray part = readArchive(templatePath()).at(sheet);
+        const qint64 written = part.size() / 1024;
         QVERIFY(written > 10 * 1024);
+        // Every character came through whole, also where the conversion's slices cut one in two.
+        QStringDecoder decoder(encoding.constData());
+        const QString text = decoder(part);
+        QVERIFY(!decoder.hasError());
+        QCOMPARE(text.count(u'\u00c4'), 200000);
+        QVERIFY(text.contains(u"Baureihe 19999 Variante 9 \u00c4"_s));
         const QString figures = u"peak %1 KiB, sheet %2 KiB"_s.arg(peak).arg(written);
         qInfo("%s", qPrintable(figures));
         QVERIFY2(peak < written * 3 / 2, qPrintable(figures));
