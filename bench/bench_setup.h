@@ -10,6 +10,8 @@
 #include "platform/error.h"
 #include "platform/files.h"
 
+#include "support/process_memory.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -121,26 +123,11 @@ inline void printLoadAverage()
     std::fflush(stdout);
 }
 
-// The process's resident memory and its peak since the last reset, in MiB, from /proc/self/status.
-inline double statusMiB(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-inline double residentMiB() { return statusMiB("VmRSS:"); }
-inline double peakMiB() { return statusMiB("VmHWM:"); }
+// The process's resident memory and its peak since the last reset, in MiB.
+inline double residentMiB() { return process_memory::residentKiB() / 1024.0; }
+inline double peakMiB() { return process_memory::peakKiB() / 1024.0; }
 // Starts the peak anew at the present resident size.
-inline void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
+inline void resetPeak() { process_memory::resetPeak(); }
 
 // Runs the measured body; an AppError ends the run with its number and text on stderr and exit code 1.
 inline int reportingErrors(const std::function<int()> &body)

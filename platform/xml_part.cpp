@@ -211,27 +211,21 @@ QByteArray XmlPart::withRoot(std::initializer_list<QByteArrayView> root) const
 {
     const QByteArrayView before = QByteArrayView(m_bytes).first(m_rootBegin);
     const QByteArrayView after = QByteArrayView(m_bytes).sliced(m_rootEnd);
-    QByteArray part;
-    if (m_encoding == Encoding::Utf8) {
-        qsizetype size = before.size() + after.size();
-        for (const QByteArrayView piece : root)
-            size += piece.size();
-        part.reserve(size);
-        part += before;
-        for (const QByteArrayView piece : root)
-            part += piece;
-        part += after;
-        return part;
-    }
-    // In UTF-16 every character takes two bytes, but one of beyond U+FFFF four, which begins with F0-F4
-    // in UTF-8; continuation bytes count for nothing.
+    const bool utf8 = m_encoding == Encoding::Utf8;
+    // In UTF-16 every character takes two bytes, but one beyond U+FFFF four, which begins with F0-F4 in
+    // UTF-8; continuation bytes count for nothing.
     qsizetype size = before.size() + after.size();
     for (const QByteArrayView piece : root) {
+        if (utf8) {
+            size += piece.size();
+            continue;
+        }
         for (const char c : piece) {
             const auto byte = static_cast<unsigned char>(c);
             size += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 4 : 2;
         }
     }
+    QByteArray part;
     part.reserve(size);
     part += before;
     // Decoded and encoded a slice at a time; the decoder carries a character split between slices or pieces.
@@ -239,6 +233,10 @@ QByteArray XmlPart::withRoot(std::initializer_list<QByteArrayView> root) const
     QStringEncoder encoder(converterEncoding(m_encoding), QStringConverter::Flag::Stateless);
     constexpr qsizetype kSlice = 1 << 16;
     for (const QByteArrayView piece : root) {
+        if (utf8) {
+            part += piece;
+            continue;
+        }
         for (qsizetype at = 0; at < piece.size(); at += kSlice)
             part += QByteArray(encoder(QString(decoder(piece.sliced(at, std::min(kSlice, piece.size() - at))))));
     }

@@ -21,6 +21,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/long_name.h"
+#include "support/process_memory.h"
 #include "support/workbook_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -69,18 +70,6 @@ void exportPurchaseDate(const QString &path)
     book.appendRow({u"Kaufdatum"_s});
     book.appendRow({QDate(2001, 2, 3)});
     book.save();
-}
-
-// The process's resident memory, or its peak since the last reset, in KiB (/proc/self/status).
-qint64 statusKiB(const char *key)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return -1;
 }
 
 // Reads a part with Qt's own XML reader, which takes the encoding from the part's byte-order mark or
@@ -922,13 +911,11 @@ private slots:
                 book.appendRow(values);
             }
             malloc_trim(0);
-            const qint64 before = statusKiB("VmRSS:");
-            QFile refs(u"/proc/self/clear_refs"_s);
-            if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+            const qint64 before = process_memory::residentKiB();
+            if (!process_memory::resetPeak())
                 QSKIP("the peak of the resident memory cannot be reset here");
-            refs.close();
             book.save();
-            peak = statusKiB("VmHWM:") - before;
+            peak = process_memory::peakKiB() - before;
         }
         const QByteArray part = readArchive(templatePath()).at(sheet);
         const qint64 written = part.size() / 1024;
