@@ -54,8 +54,6 @@ inside() {
   # The peer's input stays open while this holds it (see smoke_backup_peer.sh).
   sleep 600 > "$folder/peer.in" &
   input=$!
-  # On a failure as well: it holds the output that the run's log waits to end.
-  trap 'kill "$input" 2>/dev/null' EXIT
   smoke_wait_for 20 grep -q '^stopped$' "$folder/peer.log" || smoke_fail "the second instance did not hold its save"
   smoke_focus "$main"
   smoke_key "$main" alt+d
@@ -96,7 +94,6 @@ inside() {
     smoke_open_by_double_click "$main" 166 80 "$lokCaption" 30
   smoke_close_by_menu "$overview" "$lokCaption" "the overview"
   smoke_quit
-  echo "program ended with status $?"
 }
 
 outside() {
@@ -106,8 +103,6 @@ outside() {
   cp "$peer" "$folder/"
   smoke_in_xvfb "${3:-}"
   [ -e "$folder/Trassenhof.lock" ] && { echo "the lock file stayed behind: $(ls -A "$folder")"; exit 1; }
-  grep -q '^program ended with status 0$' "$folder/result.txt" || { echo "the program did not end normally"; exit 1; }
-  grep -q 'Segmentation\|SIGSEGV' "$folder/out.log" && { echo "the program crashed"; exit 1; }
   echo "ok"
 }
 

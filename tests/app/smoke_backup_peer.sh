@@ -19,8 +19,6 @@ inside() {
   # program and keep it open after the script closes it).
   sleep 600 > "$folder/peer.in" &
   input=$!
-  # On a failure as well: it holds the output that the run's log waits to end.
-  trap 'kill "$input" 2>/dev/null' EXIT
   smoke_wait_for 20 grep -q '^saving$' "$folder/peer.log" || smoke_fail "the second instance did not save"
   smoke_start
   for round in 1 2 3 4 5; do

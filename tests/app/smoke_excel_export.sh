@@ -20,7 +20,7 @@ inside() {
   sleep 1
   smoke_export_from "$overview" 20 x
   smoke_close_by_menu "$overview" "$wagenCaption" "the wagon overview"
-  smoke_quit || smoke_fail "the program did not end normally"
+  smoke_quit
   echo "ok"
 }
 

@@ -22,19 +22,19 @@ inside() {
   sleep 1
   # The transfer waits for the station's answer; the close ends that wait instead of waiting for it.
   smoke_key "$details" alt+d
+  # The menu is open once the program has handled Alt+D (the transfer's wait turns the event loop).
+  smoke_idle || smoke_fail "the program did not handle Alt+D"
   sleep 0.3
   xdotool key c
-  # "At once" counts from when the program has handled the keys, which the transfer's wait does in its
-  # event loop; the window goes when that wait has seen the abort, well inside the ten seconds the
-  # station would otherwise be waited for.
-  smoke_idle || smoke_fail "the program did not handle Alt+D, C"
-  smoke_wait_for 2 eval '! smoke_window_open "$details_caption"'
-  smoke_window_open "$details_caption" && smoke_fail "Alt+D, C did not close the window during the transfer"
+  # "At once" counts from the key: the window goes when the transfer's wait has seen the abort, well
+  # inside the ten seconds the station would otherwise be waited for.
+  smoke_within 2 "Alt+D, C did not close the window during the transfer" \
+    eval '! smoke_window_open "$details_caption"'
   [ -n "$shot" ] && import -window root "$shot" 2>/dev/null
   sleep 1
   smoke_window_open "$message_caption" && smoke_fail "a message about the transfer showed after the window closed"
   kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended after the window closed"
-  smoke_quit || smoke_fail "the program did not end normally"
+  smoke_quit
 }
 
 outside() {

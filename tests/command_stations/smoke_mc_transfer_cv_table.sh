@@ -63,7 +63,7 @@ inside() {
   smoke_window_open "$error_caption" && smoke_fail "a central error message followed the transfer's message"
   smoke_close_by_menu "$details" "$details_caption" "the detail window" alt+d c
   kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended"
-  smoke_quit || smoke_fail "the program did not end normally"
+  smoke_quit
   echo "ok"
 }
 

@@ -49,12 +49,10 @@ inside() {
   smoke_close_by_menu "$window" "$caption" "the status window"
   echo "closed at $(date +%s.%N); the port held then: $(portHeld && echo yes || echo no)"
   powerOnSent && smoke_fail "Power on went out before the unanswered version request was waited out"
-  smoke_wait_for 120 powerOnSent || smoke_fail "Power on did not go out after the close"
+  smoke_await 120 "Power on did not go out after the close" powerOnSent
   echo "Power on at the station at $(date +%s.%N)"
-  # The seconds count from when the program has caught up with the power byte's end, not from the
-  # station's log: a busy machine may hold the program back longer than that.
-  smoke_idle || smoke_fail "the program did not come back after Power on"
-  smoke_wait_for 5 portFree || smoke_fail "the program still holds the port five seconds after Power on went out"
+  # The seconds count from the power byte at the station.
+  smoke_within 5 "the program did not let go of the port after Power on went out" portFree
   echo "the port free at $(date +%s.%N)"
   kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended"
 

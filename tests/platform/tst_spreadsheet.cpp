@@ -179,6 +179,7 @@ private:
         const auto cells = cellsOf(saved.at(u"xl/worksheets/sheet2.xml"_s));
         QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
         QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
+        QCOMPARE(strayInSheetData(saved.at(u"xl/worksheets/sheet2.xml"_s)), QString());
         QCOMPARE(cellFormats(saved.at(stylesPart)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
         QVERIFY(!saved.count(u"xl/calcChain.xml"_s));
         QVERIFY(!saved.at(u"[Content_Types].xml"_s).contains("calcChain"));
@@ -323,6 +324,8 @@ private slots:
         QVERIFY(cells.count(u"Z40"_s) == 0);
         QVERIFY(!parts.at(u"xl/worksheets/sheet2.xml"_s).contains("<f>"));
         QVERIFY(parts.at(u"xl/worksheets/sheet2.xml"_s).contains("<dimension ref=\"A1:F5\""));
+        // Nothing but the rows stands in sheetData, nor after the last of them.
+        QCOMPARE(strayInSheetData(parts.at(u"xl/worksheets/sheet2.xml"_s)), QString());
     }
 
     // Only the filled sheet changes, the style sheet gains date styles after its own, the calculation
@@ -696,6 +699,7 @@ private slots:
         QCOMPARE(cells.at(u"A1"_s).value, u"Kaufdatum"_s);
         QCOMPARE(cells.at(u"B1"_s).value, u"Größe „Ω“"_s);
         QCOMPARE(cells.at(u"A2"_s).value, u"36925"_s);
+        QCOMPARE(strayInSheetData(saved.at(u"xl/worksheets/sheet2.xml"_s)), QString());
         QCOMPARE(cellFormats(saved.at(u"xl/styles.xml"_s)).value(cells.at(u"A2"_s).style.toInt()), u"14"_s);
         // What stands before the root goes back byte for byte.
         const QByteArray template_ = parts.at(part);
@@ -1259,6 +1263,9 @@ private slots:
                                               QDate(2004, 6, 1).addDays(50 * run).toString(u"dd.MM.yyyy"_s)}));
             QCOMPARE(readBack(templatePath(), u"Wagen"_s), wagen);
             QCOMPARE(readBack(templatePath(), u"Zubehoer"_s), zubehoer);
+            for (const auto &[name, content] : readArchive(templatePath()))
+                if (name.startsWith(u"xl/worksheets/"_s) && name.endsWith(u".xml"_s))
+                    QVERIFY2(strayInSheetData(content).isEmpty(), qPrintable(name + u": "_s + strayInSheetData(content)));
         }
         const QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{u"Trassenhof.xls"_s});

@@ -145,6 +145,40 @@ std::map<QString, Cell> cellsOf(const QByteArray &sheet)
     return cells;
 }
 
+QString strayInSheetData(const QByteArray &sheet)
+{
+    QXmlStreamReader xml;
+    addPart(xml, sheet);
+    // The elements open inside sheetData: 0 outside it, 1 in it, 2 in a row, deeper inside a cell.
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (depth == 0) {
+            if (xml.isStartElement() && xml.name() == u"sheetData")
+                depth = 1;
+            continue;
+        }
+        if (depth > 2) {
+            depth += xml.isStartElement() ? 1 : xml.isEndElement() ? -1 : 0;
+            continue;
+        }
+        if (xml.isStartElement()) {
+            const QStringView expected = depth == 1 ? u"row" : u"c";
+            if (xml.name() != expected)
+                return u"<"_s + xml.qualifiedName().toString() + u"> where only <"_s + expected.toString()
+                       + u"> may stand"_s;
+            ++depth;
+        } else if (xml.isEndElement()) {
+            --depth;
+        } else if (xml.isCharacters() && !xml.isWhitespace()) {
+            return u"the text \""_s + xml.text().toString() + u"\" between the rows"_s;
+        } else if (xml.isComment() || xml.isProcessingInstruction()) {
+            return u"a comment or instruction between the rows"_s;
+        }
+    }
+    return xml.hasError() ? xml.errorString() : QString();
+}
+
 // The numFmtId of each cell style in a style sheet.
 QStringList cellFormats(const QByteArray &styles)
 {

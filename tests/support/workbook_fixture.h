@@ -41,6 +41,10 @@ struct Cell
 // reader would take for little-endian.
 void addPart(QXmlStreamReader &xml, const QByteArray &part);
 std::map<QString, Cell> cellsOf(const QByteArray &sheet);
+// What a sheet's sheetData holds besides rows of cells, which the schema allows alone there (text, other
+// elements, comments; a reader that reads only the cells passes them by): the first such thing
+// described, empty when there is none.
+QString strayInSheetData(const QByteArray &sheet);
 // The numFmtId of each cell style in a style sheet.
 QStringList cellFormats(const QByteArray &styles);
 // The rows of one sheet as an independent program reads them (xlsx2csv, dates as dd.mm.yyyy); a

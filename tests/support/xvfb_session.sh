@@ -3,6 +3,10 @@
 # the plain folder will do) and `inside` (runs within the X server and drives the windows), then ends
 # with `smoke_main "$@"`. The script re-runs itself under xvfb-run so that one file holds both halves and
 # no scenario has to be written out to a temp file.
+#
+# A script has SMOKE_SECONDS (280) in all, inside ctest's 300: every wait inside ends before that with a
+# message of its own, and what still runs then is ended, with the step it hung in named (smoke_step),
+# before the folder is removed.
 
 # Checks the tools and the built program; further arguments name helper executables the script needs.
 smoke_require() {
@@ -12,7 +16,7 @@ smoke_require() {
   done
   [ -x "$bin/trassenhof" ] || { echo "no $bin/trassenhof"; exit 1; }
   [ -f "$bin/RefDB.mdb" ] || { echo "no $bin/RefDB.mdb"; exit 1; }
-  for helper in "$bin/../tests/window_idle" "$@"; do
+  for helper in "$bin/../tests/window_idle" "$bin/../tests/thread_watch" "$@"; do
     [ -x "$helper" ] || { echo "no $helper"; exit 1; }
   done
 }
@@ -20,8 +24,13 @@ smoke_require() {
 # Processes in this list are ended when the script leaves (a simulated station, for instance).
 smoke_pids=()
 smoke_cleanup() {
-  local p
+  local p i
   for p in "${smoke_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "${folder:-}" ] || return 0
+  # A program left running (the script's time ran out, a step failed) would write into the folder while
+  # it is removed.
+  pkill -KILL -f "^$folder/" 2>/dev/null || true
+  for i in $(seq 1 50); do pgrep -f "^$folder/" >/dev/null || break; sleep 0.1; done
   rm -rf "$folder"
 }
 
@@ -34,8 +43,9 @@ smoke_prepare_folder() {
   trap smoke_cleanup EXIT
   cp "$bin/trassenhof" "$folder/"
   cp "$bin/RefDB.mdb" "$folder/Trassenhof.mdb"
-  # The steps inside wait with it for the program's long commands to end (smoke_idle).
-  cp "$bin/../tests/window_idle" "$folder/"
+  # The steps inside wait with it for the program's long commands to end (smoke_idle), and tell with
+  # the other whether the program was held back or blocked in a timed step (smoke_within).
+  cp "$bin/../tests/window_idle" "$bin/../tests/thread_watch" "$folder/"
   while [ $# -gt 0 ]; do
     case $1 in
       --writable) chmod u+w "$folder/Trassenhof.mdb" ;;
@@ -127,15 +137,25 @@ smoke_printed_pdf() {
 }
 
 # Runs the script's `inside` under a virtual X server; its output lands in $folder/result.txt too and the
-# program's own output is shown afterwards. Returns the status of `inside`.
+# program's own output is shown afterwards. Returns the status of `inside`. What still runs when the
+# script's time is nearly out (the X server, the steps, the program) is ended; the step it hung in is
+# named and the run fails.
 smoke_in_xvfb() {
-  local status
+  local status seconds
+  seconds=$((SMOKE_DEADLINE - smoke_outside_margin - EPOCHSECONDS))
+  [ "$seconds" -gt 0 ] || { echo "no time left to run the program"; return 1; }
   set +e
   # No key repeats on its own: on a busy machine a key's release can come late, and a repeated key would
   # give the program a second command the script never typed (a second backup, a second menu item).
-  xvfb-run -a -s "-screen 0 1280x1024x24 -ardelay 60000" bash "$0" --xvfb "$folder" "$@" | tee "$folder/result.txt"
+  # timeout signals its whole process group: xvfb-run, the X server, the steps and the program.
+  timeout -k 5 "$seconds" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -ardelay 60000" bash "$0" --xvfb "$folder" "$@" | tee "$folder/result.txt"
   status=${PIPESTATUS[0]}
   set -e
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    echo "the script's time ran out; the last step it began: $(cat "$folder/step" 2>/dev/null || echo "(none named)")"
+    status=1
+  fi
   cat "$folder/out.log" 2>/dev/null || true
   return "$status"
 }
@@ -157,17 +177,8 @@ smoke_plain_outside() {
   smoke_in_xvfb "${3:-}"
 }
 
-smoke_main() {
-  if [ "${1:-}" = --xvfb ]; then
-    folder=$2
-    shift 2
-    # The steps inside wait and retry on their own; one failed xdotool call is no reason to stop.
-    set +e +o pipefail
-    unset QT_QPA_PLATFORM
-    inside "$@"
-    exit
-  fi
-  bin=$1
+# The host half once: the script's `outside`, or the plain one.
+smoke_outside_once() {
   if declare -F outside >/dev/null; then
     outside "$@"
   else
@@ -175,17 +186,90 @@ smoke_main() {
   fi
 }
 
+# The script's time (seconds) and the moment it runs out, shared with the inside half.
+SMOKE_SECONDS=${SMOKE_SECONDS:-280}
+# The inside half ends this long before the deadline (the outside's checks and the clean-up), and its
+# waits this long before that, so that a wait that runs out says so before the watch ends everything.
+smoke_outside_margin=10
+smoke_inside_margin=10
+# The status with which the inside half says that a timed step was not judged: the program was held back
+# by a busy machine (smoke_within). The scenario then runs again from a fresh folder.
+smoke_held_back_status=75
+
+smoke_main() {
+  local try status started
+  if [ "${1:-}" = --xvfb ]; then
+    folder=$2
+    shift 2
+    # The steps inside wait and retry on their own; one failed xdotool call is no reason to stop.
+    set +e +o pipefail
+    unset QT_QPA_PLATFORM
+    # Whatever the steps started and left (the program after a failure, a window manager, a peer's
+    # input) would hold the output's pipe open, and the host half would wait for it. A subshell of the
+    # steps that runs this trap on its own end must leave them alone.
+    trap '[ "$BASHPID" = "$$" ] && pkill -KILL -P $$ 2>/dev/null' EXIT
+    inside "$@"
+    exit
+  fi
+  bin=$1
+  export SMOKE_DEADLINE=$((EPOCHSECONDS + SMOKE_SECONDS))
+  for try in 1 2 3; do
+    started=$EPOCHSECONDS
+    set +e
+    # Each try in a shell of its own: its folder, station and traps end with it.
+    ( set -e; smoke_outside_once "$@" )
+    status=$?
+    set -e
+    [ "$status" -eq "$smoke_held_back_status" ] || exit "$status"
+    if [ $((SMOKE_DEADLINE - EPOCHSECONDS)) -lt $((EPOCHSECONDS - started + smoke_outside_margin)) ]; then
+      echo "the timed step was held back by the busy machine, and no time is left for another try"
+      exit 1
+    fi
+    [ "$try" -lt 3 ] && echo "try $try: the timed step was held back by the busy machine; the scenario runs again"
+  done
+  echo "the timed step was held back by the busy machine in three tries"
+  exit 1
+}
+
 # --- Steps inside the X server -----------------------------------------------------------------------
 
 smoke_fail() {
   echo "$1"
+  # The script's time alone, not a retrying step's.
+  local smoke_until=
+  smoke_time_left || echo "(the script's time ran out; the last step begun: $(cat "$folder/step" 2>/dev/null))"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
 }
 
+# Names the step the script takes now; when the script's time runs out, the message names it.
+smoke_step() {
+  echo "$1" > "$folder/step"
+}
+
+# The seconds a wait may take: those wanted, cut to what is left of the script's time and of the step's
+# (a step that retries declares `local smoke_until=<epoch second>`, which its waits then see); 0 when
+# none is left. Usage: smoke_seconds <seconds wanted>
+smoke_seconds() {
+  local left=$((SMOKE_DEADLINE - smoke_outside_margin - smoke_inside_margin - EPOCHSECONDS))
+  if [ -n "${smoke_until:-}" ] && [ $((smoke_until - EPOCHSECONDS)) -lt "$left" ]; then
+    left=$((smoke_until - EPOCHSECONDS))
+  fi
+  [ "$left" -gt 0 ] || left=0
+  echo $(($1 < left ? $1 : left))
+}
+
+# Whether a retrying step still has time for another attempt.
+smoke_time_left() {
+  [ "$(smoke_seconds 1)" -gt 0 ]
+}
+
 # Prints the first window whose caption matches the pattern, waiting up to the given seconds (60).
 smoke_wait_window() {
-  timeout "${2:-60}" xdotool search --sync --name "$1" 2>/dev/null | head -1
+  local seconds
+  seconds=$(smoke_seconds "${2:-60}")
+  [ "$seconds" -gt 0 ] || return 0
+  timeout "$seconds" xdotool search --sync --name "$1" 2>/dev/null | head -1
 }
 
 smoke_window_open() {
@@ -239,6 +323,7 @@ smoke_opened() {
 # in its pixels and prints the window with the caption once it shows, waiting up to the seconds given (60).
 # Usage: smoke_open_by_double_click <window> <x> <y> <caption pattern> [seconds]
 smoke_open_by_double_click() {
+  smoke_step "a double-click for $4"
   smoke_focus "$1"
   sleep 0.5
   xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
@@ -257,23 +342,33 @@ smoke_click_client() {
 # sent to the program before has been handled. Fails when no answer comes in time or the window is gone.
 # Usage: smoke_idle [seconds] [window]
 smoke_idle() {
-  "$folder/window_idle" "${2:-$main}" "${1:-120}"
+  local seconds
+  seconds=$(smoke_seconds "${1:-120}")
+  [ "$seconds" -gt 0 ] || return 1
+  "$folder/window_idle" "${2:-$main}" "$seconds"
 }
 
 # Waits until a command succeeds, polling every quarter second for up to the given seconds; fails the
 # way the command does when it never succeeds. Usage: smoke_wait_for <seconds> <command...>
 smoke_wait_for() {
-  local seconds=$1 i
+  local until=$(($(smoke_ms) + $(smoke_seconds "$1") * 1000))
   shift
-  for i in $(seq 1 $((seconds * 4))); do
+  while [ "$(smoke_ms)" -lt "$until" ]; do
     "$@" && return 0
     sleep 0.25
   done
   "$@"
 }
 
+# The clock in milliseconds (whatever the locale's decimal sign).
+smoke_ms() {
+  local now=${EPOCHREALTIME//[!0-9]/}
+  echo $((now / 1000))
+}
+
 # Starts the program in $folder, waits for the main window ($main) and gives it the focus; $pid is the program.
 smoke_start() {
+  smoke_step "the start"
   "$folder/trassenhof" > "$folder/out.log" 2>&1 &
   pid=$!
   main=$(smoke_wait_window '^ Trassenhof Verwaltung$')
@@ -306,7 +401,10 @@ smoke_open_by_keys() {
   done
   window=$1 caption=$2
   shift 2
+  smoke_step "keys $* for $caption"
+  local smoke_until=$((EPOCHSECONDS + 150))
   for attempt in 1 2 3 4 5; do
+    smoke_time_left || break
     if $focus; then
       smoke_focus "$window"
       sleep 0.5
@@ -332,7 +430,10 @@ smoke_open_by_keys() {
 smoke_mc_transfer() {
   local details=$1 attempt
   shift
+  smoke_step "Parameter zur MC übertragen"
+  local smoke_until=$((EPOCHSECONDS + 150))
   for attempt in 1 2 3 4 5; do
+    smoke_time_left || return 1
     smoke_focus "$details"
     sleep 0.5
     # A free spot of the input panel, left of the function list and below the last row of boxes.
@@ -355,7 +456,10 @@ smoke_mc_transfer() {
 smoke_close() {
   local window=$1 caption=$2 message=$3 attempt key
   shift 3
+  smoke_step "closing $caption"
+  local smoke_until=$((EPOCHSECONDS + 150))
   for attempt in 1 2 3 4 5; do
+    smoke_time_left || break
     smoke_key "$window" "$1"
     for key in "${@:2}"; do
       sleep 0.3
@@ -386,7 +490,10 @@ smoke_close_by_menu() {
 smoke_export_from() {
   local window=$1 x=$2 key=$3 before attempt
   before=$(stat -c %i "$folder/Trassenhof.xls")
-  for attempt in 1 2 3 4 5; do
+  smoke_step "the export"
+  local smoke_until=$((EPOCHSECONDS + 150))
+  for attempt in 1 2 3; do
+    smoke_time_left || break
     smoke_focus "$window"
     sleep 0.5
     xdotool mousemove --window "$window" "$x" 10 click 1
@@ -396,7 +503,8 @@ smoke_export_from() {
     smoke_wait_for 60 bash -c '[ "$(stat -c %i "$0")" != "$1" ]' "$folder/Trassenhof.xls" "$before" && break
     smoke_key "$window" Escape Escape
   done
-  [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] || smoke_fail "the export did not change the workbook"
+  [ "$(stat -c %i "$folder/Trassenhof.xls")" != "$before" ] \
+    || smoke_fail "the export did not replace the workbook ($attempt tries, the program answering after each)"
   kill -0 "$pid" 2>/dev/null || smoke_fail "the program ended during the export"
   smoke_idle || smoke_fail "the program did not come back from the export"
 }
@@ -417,7 +525,7 @@ smoke_export_locomotives() {
 smoke_inside_export_locomotives() {
   smoke_start
   smoke_export_locomotives
-  smoke_quit || smoke_fail "the program did not end normally"
+  smoke_quit
   echo "ok"
 }
 
@@ -431,22 +539,96 @@ smoke_shown() {
   xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$1"
 }
 
-# Ends the program through the main window's "b&eenden" (Alt+E) and returns its exit status. Handled, the
-# keys hide the main window at once and end the event loop; closing the database and writing the
-# configuration may take long after that. So the keys are sent again only when the program answered
-# (smoke_idle) with its main window still shown, and the end itself gets a generous wait.
+# Describes how a process ended from its status as `wait` gives it.
+smoke_end_text() {
+  if [ "$1" -gt 128 ]; then
+    echo "killed by signal $(kill -l "$(($1 - 128))" 2>/dev/null || echo "$(($1 - 128))")"
+  else
+    echo "exit status $1"
+  fi
+}
+
+# Ends the program through the main window's "b&eenden" (Alt+E) and fails unless it ends cleanly: exit
+# status 0, no signal (a crash in a destructor shows only here). Handled, the keys hide the main window
+# at once and end the event loop; closing the database and writing the configuration may take long after
+# that. So the keys are sent again only when the program answered (smoke_idle) with its main window still
+# shown; a program that answers nothing with its main window shown hangs in the command.
 smoke_quit() {
-  local attempt
+  local attempt idle status
+  smoke_step 'b&eenden'
   smoke_focus "$main"
-  for attempt in 1 2 3 4 5; do
+  for attempt in 1 2 3; do
     smoke_key "$main" alt+e
     # Once the keys are handled the program may no longer answer: its window's end answers instead.
-    smoke_idle 2>/dev/null
+    smoke_idle 60 2>/dev/null
+    idle=$?
     smoke_program_ended && break
     smoke_shown "$main" '^ Trassenhof Verwaltung$' || break
+    [ "$idle" -eq 1 ] && smoke_fail "b&eenden hangs: the main window still shows and the program has not answered for 60 s"
   done
-  smoke_wait_for 120 smoke_program_ended || smoke_fail "program did not end through b&eenden"
+  smoke_shown "$main" '^ Trassenhof Verwaltung$' && ! smoke_program_ended \
+    && smoke_fail "b&eenden did not end the program: its main window still shows after three tries"
+  smoke_wait_for 120 smoke_program_ended || smoke_fail "the program did not end within 120 s of b&eenden"
   wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || smoke_fail "the program did not end cleanly through b&eenden: $(smoke_end_text "$status")"
+}
+
+# --- Timed steps ------------------------------------------------------------------------------------
+
+# The pid of this display's X server, or nothing.
+smoke_xserver_pid() {
+  pgrep -f "^Xvfb ${DISPLAY} " | head -1
+}
+
+# Waits until the condition holds, at most the given seconds counted from the call, which the caller
+# makes right at the event the user counts from (the keys sent, the byte at the station). When it does
+# not hold in time, the program's main thread over those seconds tells why: asleep elsewhere than in its
+# event loop's wait for half of them, it was blocked, and the run fails; ready to run but waiting for a
+# CPU (it or the X server) for a quarter of them, it was held back by a busy machine, and the scenario
+# runs again (smoke_main); otherwise it had what it needed and did not do it, and the run fails.
+# Usage: smoke_within <seconds> <what should have happened> <condition...>
+smoke_within() {
+  local bound=$1 what=$2 watcher report since until elapsed_ms cpu_ms wait_ms other_wait_ms blocked_ms blocked_in
+  shift 2
+  since=$(smoke_ms)
+  until=$((since + bound * 1000))
+  report="$folder/watch.$since"
+  "$folder/thread_watch" --seconds $((bound + 60)) "$pid" $(smoke_xserver_pid) > "$report" &
+  watcher=$!
+  while [ "$(smoke_ms)" -lt "$until" ]; do
+    "$@" && break
+    sleep 0.05
+  done
+  kill -TERM "$watcher" 2>/dev/null
+  wait "$watcher"
+  "$@" && { rm -f "$report"; return 0; }
+  read -r elapsed_ms cpu_ms wait_ms other_wait_ms blocked_ms blocked_in < <(sed 's/[a-z_]*=//g' "$report")
+  rm -f "$report"
+  echo "over $elapsed_ms ms the program's main thread ran $cpu_ms ms, waited $wait_ms ms for a CPU, slept" \
+    "$blocked_ms ms outside its event loop (longest in system call $blocked_in); the X server waited" \
+    "$other_wait_ms ms for a CPU"
+  [ "${blocked_ms:-0}" -ge $((bound * 500)) ] && smoke_fail "$what within $bound s: the program was blocked"
+  [ $((${wait_ms:-0} + ${other_wait_ms:-0})) -ge $((bound * 250)) ] && smoke_held_back "$what within $bound s"
+  smoke_fail "$what within $bound s, though the program was neither blocked nor held back"
+}
+
+# Ends the inside half saying that a timed step was not judged: the busy machine held the program back.
+smoke_held_back() {
+  echo "$1: not judged, the program was held back by the busy machine"
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit "$smoke_held_back_status"
+}
+
+# Waits, polling often, until the condition holds: the moment a timed step counts from. Fails with the
+# message after the seconds given. Usage: smoke_await <seconds> <message> <condition...>
+smoke_await() {
+  local until=$(($(smoke_ms) + $(smoke_seconds "$1") * 1000)) message=$2
+  shift 2
+  until "$@"; do
+    [ "$(smoke_ms)" -lt "$until" ] || smoke_fail "$message"
+    sleep 0.05
+  done
 }
 
 # --- The central error message and the CV table's refused export ------------------------------------
@@ -463,6 +645,7 @@ smoke_file_dialog_open() {
 # with Return and checks that it went. Usage: smoke_close_central_error <what showed it> [screenshot]
 smoke_close_central_error() {
   local message
+  smoke_step "the central error message"
   # What shows the message may turn the event loop before it does (an export reading its workbook).
   message=$(smoke_wait_window "$smoke_error_caption" 60)
   [ -n "$message" ] || smoke_fail "$1 showed no central error message"
@@ -490,7 +673,10 @@ smoke_open_decoder_master_data() {
 # it. Usage: smoke_cv_export_refused_at <window> <x> <y> [screenshot]
 smoke_cv_export_refused_at() {
   local window=$1 x=$2 y=$3 attempt
+  smoke_step "CV-Tabelle exportieren"
+  local smoke_until=$((EPOCHSECONDS + 150))
   for attempt in 1 2 3 4 5; do
+    smoke_time_left || break
     smoke_focus "$window"
     sleep 0.3
     xdotool mousemove --window "$window" "$x" "$y" click 3
@@ -536,12 +722,15 @@ smoke_pdfs_complete() {
 # Usage: smoke_print <window> <number of PDFs expected afterwards>
 smoke_print() {
   local window=$1 count=$2 dialog attempt
+  smoke_step "the print"
+  local smoke_until=$((EPOCHSECONDS + 200))
   for attempt in 1 2 3 4 5; do
+    smoke_time_left || break
     smoke_focus "$window"
     sleep 0.5
     smoke_key "$window" ctrl+d
     smoke_idle || smoke_fail "the program did not handle Ctrl+D"
-    dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^ Drucken$' 2>/dev/null | head -1)
+    dialog=$(timeout "$(smoke_seconds 5)" xdotool search --sync --onlyvisible --name '^ Drucken$' 2>/dev/null | head -1)
     [ -n "$dialog" ] && break
   done
   [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
