@@ -48,7 +48,8 @@ inside() {
   sleep 0.3
   smoke_close_by_menu "$window" "$caption" "the status window"
   echo "closed at $(date +%s.%N); the port held then: $(portHeld && echo yes || echo no)"
-  powerOnSent && smoke_fail "Power on went out before the unanswered version request was waited out"
+  # Whether Power on waited out the version request the station's clock tells, after the run: on a busy
+  # machine the close itself can take longer than that wait.
   smoke_await 120 "Power on did not go out after the close" powerOnSent
   echo "Power on at the station at $(date +%s.%N)"
   # The seconds count from the power byte at the station.
