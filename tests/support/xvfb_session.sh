@@ -268,6 +268,7 @@ smoke_time_left() {
 smoke_wait_window() {
   local seconds
   seconds=$(smoke_seconds "${2:-60}")
+  # timeout takes 0 seconds for none at all.
   [ "$seconds" -gt 0 ] || return 0
   timeout "$seconds" xdotool search --sync --name "$1" 2>/dev/null | head -1
 }
@@ -721,7 +722,7 @@ smoke_pdfs_complete() {
 # Ausdrucke/ holds the given number of complete PDFs and the program handles events again.
 # Usage: smoke_print <window> <number of PDFs expected afterwards>
 smoke_print() {
-  local window=$1 count=$2 dialog attempt
+  local window=$1 count=$2 dialog= attempt seconds
   smoke_step "the print"
   local smoke_until=$((EPOCHSECONDS + 200))
   for attempt in 1 2 3 4 5; do
@@ -730,7 +731,10 @@ smoke_print() {
     sleep 0.5
     smoke_key "$window" ctrl+d
     smoke_idle || smoke_fail "the program did not handle Ctrl+D"
-    dialog=$(timeout "$(smoke_seconds 5)" xdotool search --sync --onlyvisible --name '^ Drucken$' 2>/dev/null | head -1)
+    # timeout takes 0 seconds for none at all.
+    seconds=$(smoke_seconds 5)
+    [ "$seconds" -gt 0 ] || break
+    dialog=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^ Drucken$' 2>/dev/null | head -1)
     [ -n "$dialog" ] && break
   done
   [ -n "$dialog" ] || smoke_fail "Ctrl+D did not show the print dialog"
