@@ -13,18 +13,22 @@ details_caption='^ Lokomotiven Details$'
 message_caption='^ Parameter an MC übertragen\.\.\.$'
 
 inside() {
-  local shot=${1:-} details
+  local shot=${1:-} details seen
   smoke_start
   smoke_opened details "Ctrl+L did not open the locomotive detail window" \
     smoke_open_by_keys --escapes 0 "$main" "$details_caption" ctrl+l
   smoke_mc_transfer "$details" smoke_wait_for 60 grep -q 'XLOCADD' "$folder/station.log" \
     || smoke_fail "Parameter zur MC übertragen put no line out"
+  seen=$(smoke_ms)
   sleep 1
   # The transfer waits for the station's answer; the close ends that wait instead of waiting for it.
   smoke_key "$details" alt+d
   # The menu is open once the program has handled Alt+D (the transfer's wait turns the event loop).
   smoke_idle || smoke_fail "the program did not handle Alt+D"
   sleep 0.3
+  # The transfer gives the silent station ten seconds: a close that a busy machine delays past them
+  # would meet the transfer's message instead, and says nothing of the close.
+  [ $(($(smoke_ms) - seen)) -lt 7000 ] || smoke_held_back "the close could not be sent during the transfer's wait"
   xdotool key c
   # "At once" counts from the key: the window goes when the transfer's wait has seen the abort, well
   # inside the ten seconds the station would otherwise be waited for.

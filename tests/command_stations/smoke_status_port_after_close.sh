@@ -16,12 +16,12 @@ powerOnSent() {
   LC_ALL=C grep -qaE '^[0-9]+ `$' "$folder/station.log"
 }
 
-# Whether one of the program's open files is the station's terminal.
+# Whether one of the program's open files is the station's terminal. It starts no process: polled
+# while a step is timed, it must not load the machine itself.
 portHeld() {
-  local terminal link
-  terminal=$(readlink -f "$folder/COM1")
+  local link
   for link in /proc/"$pid"/fd/*; do
-    [ "$(readlink "$link" 2>/dev/null)" = "$terminal" ] && return 0
+    [ "$link" -ef "$folder/COM1" ] && return 0
   done
   return 1
 }

@@ -66,7 +66,8 @@ smoke_prepare_folder() {
 # waits for the link. Usage: smoke_start_station <server> [kind [behaviour...]]
 smoke_start_station() {
   local i
-  QT_QPA_PLATFORM=offscreen "$1" "$folder/COM1" "$folder/station.log" 120 "${@:2}" &
+  # It serves for as long as the script may run.
+  QT_QPA_PLATFORM=offscreen "$1" "$folder/COM1" "$folder/station.log" $((SMOKE_DEADLINE - EPOCHSECONDS)) "${@:2}" &
   smoke_pids+=($!)
   for i in $(seq 1 50); do [ -L "$folder/COM1" ] && break; sleep 0.1; done
   [ -L "$folder/COM1" ] || { echo "the station did not come up"; exit 1; }
@@ -131,7 +132,7 @@ smoke_pdf_printer_only() {
 # After the run: the one printout in Ausdrucke/, named after the window that printed it, into $pdf; fails
 # when there is none or more than one. Usage: smoke_printed_pdf <window name>
 smoke_printed_pdf() {
-  pdf=$(ls "$folder"/Ausdrucke/"$1"_*.pdf 2>/dev/null | head -1)
+  pdf=$(ls "$folder"/Ausdrucke/"$1"_*.pdf 2>/dev/null | head -1 || true)
   [ -n "$pdf" ] || { echo "no PDF in Ausdrucke/: $(ls -A "$folder"/Ausdrucke 2>&1)"; exit 1; }
   [ "$(ls "$folder"/Ausdrucke | wc -l)" -eq 1 ] || { echo "more than one printout: $(ls "$folder"/Ausdrucke)"; exit 1; }
 }
@@ -248,8 +249,8 @@ smoke_step() {
 }
 
 # The seconds a wait may take: those wanted, cut to what is left of the script's time and of the step's
-# (a step that retries declares `local smoke_until=<epoch second>`, which its waits then see); 0 when
-# none is left. Usage: smoke_seconds <seconds wanted>
+# (a step that retries declares `local smoke_until=$(smoke_limit <seconds>)`, which its waits then
+# see); 0 when none is left. Usage: smoke_seconds <seconds wanted>
 smoke_seconds() {
   local left=$((SMOKE_DEADLINE - smoke_outside_margin - smoke_inside_margin - EPOCHSECONDS))
   if [ -n "${smoke_until:-}" ] && [ $((smoke_until - EPOCHSECONDS)) -lt "$left" ]; then
@@ -257,6 +258,14 @@ smoke_seconds() {
   fi
   [ "$left" -gt 0 ] || left=0
   echo $(($1 < left ? $1 : left))
+}
+
+# The epoch second a retrying step ends at: the seconds given from now, or the end of a step it runs
+# within, whichever comes first. Usage: local smoke_until=$(smoke_limit <seconds>)
+smoke_limit() {
+  local until=$((EPOCHSECONDS + $1))
+  [ -n "${smoke_until:-}" ] && [ "$smoke_until" -lt "$until" ] && until=$smoke_until
+  echo "$until"
 }
 
 # Whether a retrying step still has time for another attempt.
@@ -403,7 +412,7 @@ smoke_open_by_keys() {
   window=$1 caption=$2
   shift 2
   smoke_step "keys $* for $caption"
-  local smoke_until=$((EPOCHSECONDS + 150))
+  local smoke_until=$(smoke_limit 150)
   for attempt in 1 2 3 4 5; do
     smoke_time_left || break
     if $focus; then
@@ -432,7 +441,7 @@ smoke_mc_transfer() {
   local details=$1 attempt
   shift
   smoke_step "Parameter zur MC übertragen"
-  local smoke_until=$((EPOCHSECONDS + 150))
+  local smoke_until=$(smoke_limit 150)
   for attempt in 1 2 3 4 5; do
     smoke_time_left || return 1
     smoke_focus "$details"
@@ -458,7 +467,7 @@ smoke_close() {
   local window=$1 caption=$2 message=$3 attempt key
   shift 3
   smoke_step "closing $caption"
-  local smoke_until=$((EPOCHSECONDS + 150))
+  local smoke_until=$(smoke_limit 150)
   for attempt in 1 2 3 4 5; do
     smoke_time_left || break
     smoke_key "$window" "$1"
@@ -492,7 +501,7 @@ smoke_export_from() {
   local window=$1 x=$2 key=$3 before attempt
   before=$(stat -c %i "$folder/Trassenhof.xls")
   smoke_step "the export"
-  local smoke_until=$((EPOCHSECONDS + 150))
+  local smoke_until=$(smoke_limit 150)
   for attempt in 1 2 3; do
     smoke_time_left || break
     smoke_focus "$window"
@@ -584,16 +593,18 @@ smoke_xserver_pid() {
 
 # Waits until the condition holds, at most the given seconds counted from the call, which the caller
 # makes right at the event the user counts from (the keys sent, the byte at the station). When it does
-# not hold in time, the program's main thread over those seconds tells why: asleep elsewhere than in its
-# event loop's wait for half of them, it was blocked, and the run fails; ready to run but waiting for a
-# CPU (it or the X server) for a quarter of them, it was held back by a busy machine, and the scenario
-# runs again (smoke_main); otherwise it had what it needed and did not do it, and the run fails.
+# not hold in time, the program over those seconds tells why. Its threads or the X server's ready to run
+# but waiting for a CPU for a quarter of them: a busy machine held it back, and the scenario runs again
+# (smoke_main); this comes first, since a program held back also sleeps in its waits for the X server's
+# answers. Otherwise its main thread asleep elsewhere than in its event loop's wait for half of them: it
+# was blocked, and the run fails; else it had what it needed and did not do it, and the run fails too.
 # Usage: smoke_within <seconds> <what should have happened> <condition...>
 smoke_within() {
   local bound=$1 what=$2 watcher report since until elapsed_ms cpu_ms wait_ms other_wait_ms blocked_ms blocked_in
   shift 2
   since=$(smoke_ms)
   until=$((since + bound * 1000))
+  smoke_step "$what within $bound s"
   report="$folder/watch.$since"
   "$folder/thread_watch" --seconds $((bound + 60)) "$pid" $(smoke_xserver_pid) > "$report" &
   watcher=$!
@@ -606,11 +617,14 @@ smoke_within() {
   "$@" && { rm -f "$report"; return 0; }
   read -r elapsed_ms cpu_ms wait_ms other_wait_ms blocked_ms blocked_in < <(sed 's/[a-z_]*=//g' "$report")
   rm -f "$report"
-  echo "over $elapsed_ms ms the program's main thread ran $cpu_ms ms, waited $wait_ms ms for a CPU, slept" \
-    "$blocked_ms ms outside its event loop (longest in system call $blocked_in); the X server waited" \
-    "$other_wait_ms ms for a CPU"
-  [ "${blocked_ms:-0}" -ge $((bound * 500)) ] && smoke_fail "$what within $bound s: the program was blocked"
-  [ $((${wait_ms:-0} + ${other_wait_ms:-0})) -ge $((bound * 250)) ] && smoke_held_back "$what within $bound s"
+  # Without the watch's report nothing can be told.
+  [ -n "$blocked_in" ] || smoke_held_back "$what within $bound s (no report of the program's threads)"
+  echo "over $elapsed_ms ms the program's main thread ran $cpu_ms ms and slept $blocked_ms ms outside its" \
+    "event loop (longest in system call $blocked_in); its threads waited $wait_ms ms for a CPU, the X" \
+    "server's $other_wait_ms ms"
+  # The watch begins a little after the event: the shares are of what it saw.
+  [ $((wait_ms + other_wait_ms)) -ge $((elapsed_ms / 4)) ] && smoke_held_back "$what within $bound s"
+  [ "$blocked_ms" -ge $((elapsed_ms / 2)) ] && smoke_fail "$what within $bound s: the program was blocked"
   smoke_fail "$what within $bound s, though the program was neither blocked nor held back"
 }
 
@@ -675,7 +689,7 @@ smoke_open_decoder_master_data() {
 smoke_cv_export_refused_at() {
   local window=$1 x=$2 y=$3 attempt
   smoke_step "CV-Tabelle exportieren"
-  local smoke_until=$((EPOCHSECONDS + 150))
+  local smoke_until=$(smoke_limit 150)
   for attempt in 1 2 3 4 5; do
     smoke_time_left || break
     smoke_focus "$window"
@@ -724,7 +738,7 @@ smoke_pdfs_complete() {
 smoke_print() {
   local window=$1 count=$2 dialog= attempt seconds
   smoke_step "the print"
-  local smoke_until=$((EPOCHSECONDS + 200))
+  local smoke_until=$(smoke_limit 200)
   for attempt in 1 2 3 4 5; do
     smoke_time_left || break
     smoke_focus "$window"

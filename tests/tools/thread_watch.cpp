@@ -8,15 +8,19 @@
 // schedstat (time on a CPU, time ready but waiting for one) at its start and at its end, which comes with
 // SIGTERM or SIGINT, with the program's end, or after the seconds given. Then it prints one line:
 //   elapsed_ms=E cpu_ms=C wait_ms=W other_wait_ms=O blocked_ms=B blocked_in=N
-// C and W are the program's main thread's, O the run-queue wait of the other threads named (the X
-// server's), B the sampled time the main thread slept outside its event loop's wait, N the system call it
-// slept in longest there (-1 when none). Usage: thread_watch [--seconds S] <pid> [<pid>...]
+// C is the program's main thread's time on a CPU, W the run-queue wait of all the program's threads (the
+// one that reads the X connection among them), O that of all the threads of the other processes named
+// (the X server), B the sampled time the main thread slept outside its event loop's wait, N the system
+// call it slept in longest there (-1 when none). Where the system call cannot be read (a kernel that
+// keeps it from a process that is not the program's tracer), no sleep counts as blocked.
+// Usage: thread_watch [--seconds S] <pid> [<pid>...]
 
 #include <sys/syscall.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,13 +60,49 @@ struct SchedStat
     long long waitNs = 0;
 };
 
-SchedStat schedStat(long pid)
+SchedStat schedStat(long pid, long tid)
 {
-    const std::string text = readLine("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    const std::string text = readLine("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/schedstat");
     SchedStat stat;
     stat.valid = std::sscanf(text.c_str(), "%lld %lld", &stat.cpuNs, &stat.waitNs) == 2;
     return stat;
 }
+
+// The run-queue wait of every thread of the processes, from each thread's first reading to its last; a
+// thread that came or went meanwhile counts for the time it was seen.
+class RunQueueWait
+{
+public:
+    void read(long pid)
+    {
+        const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+        DIR *tasks = opendir(folder.c_str());
+        if (!tasks)
+            return;
+        while (const dirent *entry = readdir(tasks)) {
+            const long tid = std::strtol(entry->d_name, nullptr, 10);
+            if (tid <= 0)
+                continue;
+            const SchedStat s = schedStat(pid, tid);
+            if (!s.valid)
+                continue;
+            auto [at, added] = m_threads.try_emplace(tid, s.waitNs, s.waitNs);
+            if (!added)
+                at->second.second = s.waitNs;
+        }
+        closedir(tasks);
+    }
+    long long totalNs() const
+    {
+        long long total = 0;
+        for (const auto &[tid, span] : m_threads)
+            total += span.second - span.first;
+        return total;
+    }
+
+private:
+    std::map<long, std::pair<long long, long long>> m_threads;
+};
 
 // The system calls in which a Qt program's event loop waits for its next event.
 bool eventLoopWait(long call)
@@ -93,7 +133,8 @@ struct Sample
 {
     bool alive = false;
     bool asleep = false; // S, D or stopped, not running or ready to run
-    long call = -1;      // the system call it is in, -1 when running or unknown
+    bool known = false;  // the system call it sleeps in could be read
+    long call = -1;
 };
 
 Sample sample(long pid)
@@ -108,11 +149,16 @@ Sample sample(long pid)
     s.alive = stat[close + 2] != 'Z' && stat[close + 2] != 'X';
     const char state = stat[close + 2];
     s.asleep = state == 'S' || state == 'D' || state == 't' || state == 'T';
+    // Read after the state: a thread that woke between the two says "running", and is taken as running.
     const std::string call = readLine(base + "/syscall");
+    if (call.rfind("running", 0) == 0) {
+        s.asleep = false;
+        return s;
+    }
     char *end = nullptr;
     const long number = std::strtol(call.c_str(), &end, 10);
-    if (end != call.c_str())
-        s.call = number;
+    s.known = end != call.c_str();
+    s.call = number;
     return s;
 }
 
@@ -141,11 +187,15 @@ int main(int argc, char **argv)
 
     const long long start = nowNs();
     const long long until = start + static_cast<long long>(seconds * 1e9);
-    std::vector<SchedStat> begun, last;
-    for (const long pid : pids) {
-        begun.push_back(schedStat(pid));
-        last.push_back(begun.back());
-    }
+    const SchedStat begun = schedStat(pids[0], pids[0]);
+    SchedStat last = begun;
+    RunQueueWait program, others;
+    const auto readWaits = [&] {
+        program.read(pids[0]);
+        for (std::size_t i = 1; i < pids.size(); ++i)
+            others.read(pids[i]);
+    };
+    readWaits();
     long long blockedNs = 0;
     std::map<long, long long> blockedIn;
     long long previous = start;
@@ -156,23 +206,19 @@ int main(int argc, char **argv)
         nanosleep(&pause, nullptr);
         const long long now = nowNs();
         // The time since the last sample goes to the state seen then.
-        if (state.asleep && !eventLoopWait(state.call)) {
+        if (state.asleep && state.known && !eventLoopWait(state.call)) {
             blockedNs += now - previous;
             blockedIn[state.call] += now - previous;
         }
         previous = now;
-        for (std::size_t i = 0; i < pids.size(); ++i)
-            if (const SchedStat s = schedStat(pids[i]); s.valid)
-                last[i] = s;
+        if (const SchedStat s = schedStat(pids[0], pids[0]); s.valid)
+            last = s;
+        readWaits();
         if (now >= until)
             break;
         state = sample(pids[0]);
     }
     const long long elapsed = nowNs() - start;
-    long long otherWait = 0;
-    for (std::size_t i = 1; i < pids.size(); ++i)
-        if (begun[i].valid)
-            otherWait += last[i].waitNs - begun[i].waitNs;
     long longestCall = -1;
     long long longest = 0;
     for (const auto &[call, ns] : blockedIn)
@@ -180,11 +226,8 @@ int main(int argc, char **argv)
             longest = ns;
             longestCall = call;
         }
-    const SchedStat &a = begun[0];
-    const SchedStat &b = last[0];
     std::printf("elapsed_ms=%lld cpu_ms=%lld wait_ms=%lld other_wait_ms=%lld blocked_ms=%lld blocked_in=%ld\n",
-                elapsed / 1000000, a.valid ? (b.cpuNs - a.cpuNs) / 1000000 : -1,
-                a.valid ? (b.waitNs - a.waitNs) / 1000000 : -1, otherWait / 1000000, blockedNs / 1000000,
-                longestCall);
+                elapsed / 1000000, begun.valid ? (last.cpuNs - begun.cpuNs) / 1000000 : -1,
+                program.totalNs() / 1000000, others.totalNs() / 1000000, blockedNs / 1000000, longestCall);
     return 0;
 }
