@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 
+#include "support/bound_fields.h"
 #include "support/cursor_shapes.h"
 #include "support/file_bytes.h"
 #include "support/help_recorder.h"
@@ -674,6 +675,31 @@ private slots:
         entry->trigger();
         QCOMPARE(seen, u"DecoderDetails ESU"_s);
         QCOMPARE(m_fixture->errors(), QStringList());
+    }
+
+    // The remark box shows the remark of the current CV master row of the shown type and stores what its
+    // user types there, and nowhere else in the row, once the CV list moves on to the next row.
+    void remarkBoxKeepsItsField_data()
+    {
+        addBoundControlRows({{u"txtBemerkung"_s, u"Bemerkung"_s, u"kurze Adresse"_s, u"kurze Adresse"_s,
+                              u"1 bis 127"_s, u"1 bis 127"_s}});
+    }
+
+    void remarkBoxKeepsItsField()
+    {
+        QFETCH(BoundControl, bound);
+        // ESU's LokPilot opens first, on its CV 1.
+        db().execute(u"DELETE FROM CV_Stammdaten WHERE ID = 10 AND CV = 1"_s);
+        const QVariantMap row = boundRecord({bound}, {{u"ID"_s, 10}, {u"CV"_s, 1}, {u"Beschreibung"_s, u"Adresse"_s},
+                                                      {u"Wertebereich"_s, u"1-127"_s}, {u"Werkseinstellung"_s, u"3"_s},
+                                                      {u"DelMark"_s, 0}});
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 rowid = insertRow(db(), u"CV_Stammdaten"_s, row);
+        open();
+        QCOMPARE(cvs()->value(cvs()->currentRow(), 2).toString(), u"Adresse"_s);
+        checkBoundControl(m_window.get(), bound, {db().path(), u"CV_Stammdaten"_s, rowid},
+                          [this](QWidget *) { leaveToNextRow(cvs()); });
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 
+#include "support/bound_fields.h"
 #include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/shell_recorder.h"
@@ -208,6 +209,31 @@ private slots:
             QCOMPARE(rows, road < 2 ? 4 : 2);
         }
         QCOMPARE(Uebergabe[1].toString(), QString());
+    }
+
+    // The remark box shows the current part's own remark and stores what its user types there, and
+    // nowhere else in the row, once the list moves on to the next part.
+    void remarkBoxKeepsItsField_data()
+    {
+        addBoundControlRows({{u"txtAnmerkungen"_s, u"Bemerkung"_s, u"passt auch BR 24"_s, u"passt auch BR 24"_s,
+                              u"nur BR 23"_s, u"nur BR 23"_s}});
+    }
+
+    void remarkBoxKeepsItsField()
+    {
+        QFETCH(BoundControl, bound);
+        db().execute(u"DELETE FROM Ersatzteile"_s);
+        const QVariantMap row = boundRecord({bound}, {{u"Hersteller"_s, u"Märklin"_s}, {u"Bezeichnung"_s, u"Schleifer"_s},
+                                                      {u"BestNr"_s, u"7185"_s}, {u"Abbildung"_s, u"schleifer.png"_s},
+                                                      {u"DelMark"_s, 0}});
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 rowid = insertRow(db(), u"Ersatzteile"_s, row);
+        insertRow(db(), u"Ersatzteile"_s, {{u"Hersteller"_s, u"Roco"_s}, {u"Bezeichnung"_s, u"Haftreifen"_s}});
+        open(QString());
+        QCOMPARE(grid()->value(grid()->currentRow(), 1).toString(), u"Schleifer"_s);
+        checkBoundControl(m_window.get(), bound, {db().path(), u"Ersatzteile"_s, rowid},
+                          [this](QWidget *) { leaveToNextRow(grid()); });
     }
 };
 

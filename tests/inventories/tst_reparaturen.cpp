@@ -13,6 +13,8 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 
+#include "support/bound_fields.h"
+#include "support/grid_typing.h"
 #include "support/help_recorder.h"
 #include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -306,6 +308,72 @@ private slots:
         emit grid()->headClick(6);
         QCOMPARE(listed(), (QStringList{u"Motor"_s, u"Haftreifen"_s}));
         QCOMPARE(m_fixture->errors(), QStringList());
+    }
+
+    // A repair typed into the new-row line of one locomotive's repairs belongs to that locomotive: it is
+    // stored under it and listed again when its repairs open again.
+    void newRowLineOfOneLocomotive()
+    {
+        registerInventoryWindows(WindowRegistry::instance());
+        QString typed;
+        {
+            const WhenShown<> poll(kReparaturen, [&](QWidget *window) {
+                Grid *list = control<Grid>(window, u"DBTabelle"_s);
+                typed = typeIntoCell(list, list->rowCount(), 2, u"Kupplung"_s);
+                window->close();
+            });
+            QVERIFY(openReparaturen(8, nullptr));
+        }
+        QCOMPARE(typed, u"Kupplung"_s);
+
+        const std::shared_ptr<Database> other = Database::open(db().path());
+        const auto stored =
+            other->openRecordset(u"SELECT ID, Datum FROM Reparaturen WHERE Fehlerbeschreibung = 'Kupplung'"_s);
+        QCOMPARE(stored->recordCount(), 1);
+        const QVariant id = stored->value(0);
+        QVERIFY2(!id.isNull() && id.toInt() == 8,
+                 qPrintable(u"the repair typed into the new-row line of locomotive 8's repairs has ID %1 (the grid's "
+                            "column ID), not the locomotive's 8"_s.arg(id.isNull() ? u"Null"_s : id.toString())));
+        QCOMPARE(stored->value(1).toDate(), QDate::currentDate());
+
+        QStringList listedAgain;
+        {
+            const WhenShown<> poll(kReparaturen, [&](QWidget *window) {
+                Grid *list = control<Grid>(window, u"DBTabelle"_s);
+                for (int row = 0; row < list->rowCount(); ++row)
+                    listedAgain << list->value(row, 2).toString();
+                window->close();
+            });
+            QVERIFY(openReparaturen(8, nullptr));
+        }
+        QCOMPARE(listedAgain, (QStringList{u"Haftreifen"_s, u"Kupplung"_s}));
+    }
+
+    // The remark box shows the current repair's own remarks and stores what its user types there, and
+    // nowhere else in the row, once the list moves on to the next repair.
+    void remarkBoxKeepsItsField_data()
+    {
+        addBoundControlRows({{u"txtBemerkungen"_s, u"Bemerkungen"_s, u"Kohlen gewechselt"_s, u"Kohlen gewechselt"_s,
+                              u"Anker gereinigt"_s, u"Anker gereinigt"_s}});
+    }
+
+    void remarkBoxKeepsItsField()
+    {
+        QFETCH(BoundControl, bound);
+        db().execute(u"DELETE FROM Reparaturen"_s);
+        const QVariantMap row = boundRecord(
+            {bound}, {{u"ID"_s, 7}, {u"Datum"_s, u"2024-03-01"_s}, {u"Fehlerbeschreibung"_s, u"Motor"_s},
+                      {u"Aktion"_s, u"Kohlen"_s}, {u"Et_Bezeichnung"_s, u"Bürste"_s}, {u"Et_ArtNr"_s, u"601000"_s},
+                      {u"DelMark"_s, 0}});
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 rowid = insertRow(db(), u"Reparaturen"_s, row);
+        insertRow(db(), u"Reparaturen"_s,
+                  {{u"ID"_s, 7}, {u"Datum"_s, u"2024-04-01"_s}, {u"Fehlerbeschreibung"_s, u"Licht"_s}});
+        open(7);
+        QCOMPARE(grid()->value(grid()->currentRow(), 2).toString(), u"Motor"_s);
+        checkBoundControl(m_window.get(), bound, {db().path(), u"Reparaturen"_s, rowid},
+                          [this](QWidget *) { leaveToNextRow(grid()); });
     }
 
     // The user's road: the main window's menu item and pictogram open all repairs modally, and the

@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "support/bound_fields.h"
 #include "support/database_rows.h"
 #include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
@@ -37,6 +38,85 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The kinds of card in the order of their buttons and panels.
+const QStringList kKinds{u"Dampf"_s,         u"Elektro"_s,    u"Diesel"_s,  u"Akku"_s,
+                         u"Personenwagen"_s, u"Güterwagen"_s, u"Triebzug"_s};
+
+QString keyOfCard(int kind) { return u"Vorbild "_s + kKinds[kind]; }
+
+// The boxes of the card as its design lists them, by the caption each stands beside on its panel, with a
+// value of its own on a steam card, what the user types or picks (an entry of a list is picked, other
+// text typed), and what the field then holds. A kind panel's boxes are tried on a card of that kind.
+QList<BoundControl> cardControls()
+{
+    auto number = [](const char *control, const char *field, int before, int after) {
+        return BoundControl{QString::fromUtf8(control), QString::fromLatin1(field), before, QString::number(before),
+                            QString::number(after), after};
+    };
+    auto text = [](const char *control, const char *field, const char *before, const char *after) {
+        return BoundControl{QString::fromUtf8(control), QString::fromLatin1(field), QString::fromUtf8(before),
+                            QString::fromUtf8(before), QString::fromUtf8(after), QString::fromUtf8(after)};
+    };
+    return {
+        text("pnlPanel|lblTyp", "Typ", "Vorbild Dampf", "BR 01.10"),
+        text("pnlPanel|Hersteller", "Hersteller", "Borsig", "Henschel"),
+        text("pnlPanel|Baujahr(e)", "Bauzeit", "1925-1938", "1939-1940"),
+        number("pnlPanel|Anzahl", "Anzahl", 11, 61),
+        text("pnlPanel|Ausserdienststellung", "Ausserdienst", "1973", "1977"),
+        text("pnlPanel|Nummerierung", "Nummerierung", "01 001-231", "01 1001-1102"),
+        text("pnlPanel|Achsfolge", "Achsfolge", "2'C1' h2", "1'D1' h3"),
+        number("pnlPanel|LüP", "LueP", 12, 62),
+        number("pnlPanel|Geschwindigkeit (max)", "Geschwindigkeit", 13, 63),
+        number("pnlPanel|Dienstgewicht", "Dienstgewicht", 14, 64),
+        text("pnlPanel|Abbildung", "Abbildung", "br01.png", "br01_2.png"),
+        number("pnlLok|Leistung", "Leistung", 15, 65),
+        number("pnlLok|Anfahrzugkraft", "Anfahrzugkraft", 16, 66),
+        // Locked: the kind buttons alone change the kind.
+        {u"pnlLok|lblTraktion"_s, u"Traktion"_s, u"Dampf"_s, u"Dampf"_s, {}, u"Elektro"_s, {},
+         [](QWidget *window) { QTest::mouseClick(control<QToolButton>(window, u"rbnTyp_1"_s), Qt::LeftButton); }},
+        number("pnlTyp_0|Ø Treibrad", "DmTreibrad", 17, 67),
+        number("pnlTyp_0|Ø Laufrad vorne", "DmLaufradVorn", 18, 68),
+        number("pnlTyp_0|Ø Laufrad hinten", "DmLaufradHinten", 19, 69),
+        number("pnlTyp_0|Zylinder", "Zylinder", 20, 70),
+        number("pnlTyp_0|Ø Zylinder", "DmZylinder", 21, 71),
+        number("pnlTyp_0|Kolbenhub", "Kolbenhub", 22, 72),
+        number("pnlTyp_0|Kesselüberdruck", "Kesselueberdruck", 23, 73),
+        {u"pnlTyp_0|Rostfläche"_s, u"Rostflaeche"_s, 4.5, u"4,5"_s, u"3,7"_s, 3.7},
+        number("pnlTyp_0|Überhitzerfläche", "Ueberhitzerflaeche", 25, 75),
+        number("pnlTyp_0|Wasservorrat", "Wasservorrat", 26, 76),
+        number("pnlTyp_0|Verdampfungsheizfläche", "Verdampfung", 27, 77),
+        text("pnlTyp_1|Antrieb", "Antrieb", "Tatzlager", "Hohlwellenantrieb"),
+        text("pnlTyp_1|Steuerung", "Steuerung", "Nockenschaltwerk", "Thyristorsteuerung"),
+        number("pnlTyp_1|Fahrmotoren", "Fahrmotoren", 28, 78),
+        text("pnlTyp_2|Motorbauart", "Motorbauart", "MLH 714", "VD 8"),
+        text("pnlTyp_2|Leistungsübertragung", "Leistungsuebertragung", "hydraulisch", "Kardanwelle"),
+        number("pnlTyp_3|Reichweite", "Reichweite", 29, 79),
+        number("pnlTyp_3|Kapazität", "Kapazitaet", 30, 80),
+        text("pnlTyp_4|Klasse(n)", "Klasse", "1./2.", "2."),
+        number("pnlTyp_4|1. Kl", "SitzplaetzeKL1", 31, 81),
+        number("pnlTyp_4|2. Kl", "SitzplaetzeKL2", 32, 82),
+        number("pnlTyp_4|3. Kl", "SitzplaetzeKL3", 33, 83),
+        number("pnlTyp_4|4. Kl", "SitzplaetzeKL4", 34, 84),
+        text("pnlTyp_5|Aufbauten", "Aufbauten", "Kesselaufbau", "Schiebewände"),
+        number("pnlTyp_6|Triebköpfe", "Triebkoepfe", 35, 85),
+        number("pnlTyp_6|Mittelwagen", "Mittelwagen", 36, 86),
+        number("pnlTyp_6|1. Kl", "SitzplaetzeTzKL1", 37, 87),
+        number("pnlTyp_6|2. Kl", "SitzplaetzeTzKL2", 38, 88),
+        text("pnlTyp_6|Drehgestellbauart", "Drehgestellbauart", "Jakobs", "Görlitz III"),
+    };
+}
+
+// The kind of card whose panel holds the box: its kind panel's, a steam card for the others.
+int kindShowing(const BoundControl &bound)
+{
+    const QString prefix = u"pnlTyp_"_s;
+    return bound.control.startsWith(prefix) ? bound.control.mid(prefix.size(), 1).toInt() : 0;
+}
+
+} // namespace
+
 class TestVorbildDetails : public QObject
 {
     Q_OBJECT
@@ -55,6 +135,8 @@ private slots:
     void viewsOfAllCards();
     void emptyTable();
     void editStoredOnClosingAndBeforeAViewChanges();
+    void boundControlsKeepTheirFields_data();
+    void boundControlsKeepTheirFields();
     void keyFilters_data();
     void keyFilters();
     void picture();
@@ -367,6 +449,34 @@ void TestVorbildDetails::editStoredOnClosingAndBeforeAViewChanges()
     control<QAction>(w, u"mnuDatei_schliessen"_s)->trigger();
     QCOMPARE(value(u"SELECT Anzahl FROM Vorbilder WHERE Typ = 'V 218'"_s).toInt(), 12);
     QVERIFY(m_fixture->errors().isEmpty());
+}
+
+// Each box of the card shows its own field and stores what its user enters there, and nowhere else in
+// the card, once the card closes. One card of each kind, alike but for key and kind, lets every kind
+// panel show on a card of its own.
+void TestVorbildDetails::boundControlsKeepTheirFields_data() { addBoundControlRows(cardControls()); }
+
+void TestVorbildDetails::boundControlsKeepTheirFields()
+{
+    QFETCH(BoundControl, bound);
+    Database &db = m_fixture->db();
+    db.execute(u"DELETE FROM Vorbilder"_s);
+    QVariantMap card = boundRecord(cardControls(),
+                                   {{u"Sitzplaetze"_s, u"nicht gezeigt"_s}, {u"TriebzugAnzeigen"_s, 0}, {u"DelMark"_s, 0}});
+    if (QTest::currentTestFailed())
+        return;
+    const int kind = kindShowing(bound);
+    qint64 rowid = 0;
+    for (int k = 0; k < kKinds.size(); ++k) {
+        card.insert(u"Typ"_s, keyOfCard(k));
+        card.insert(u"Traktion"_s, kKinds[k]);
+        const qint64 inserted = insertRow(db, u"Vorbilder"_s, card);
+        if (k == kind)
+            rowid = inserted;
+    }
+    VorbildDetails *w = open(keyOfCard(kind), u"Baureihe"_s);
+    QVERIFY(control<QWidget>(w, u"pnlTyp_"_s + QString::number(kind))->isVisible());
+    checkBoundControl(w, bound, {db.path(), u"Vorbilder"_s, rowid}, leaveByClosing);
 }
 
 void TestVorbildDetails::keyFilters_data()

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 
+#include "support/bound_fields.h"
 #include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
@@ -283,6 +284,33 @@ private slots:
                 main->runMenuCommand(u"mnuDatenbank_Zubehoer"_s);
             QCOMPARE(rows, 4);
         }
+    }
+
+    // The remark box shows the current accessory's own remarks and stores what its user types there, and
+    // nowhere else in the row, once the list moves on to the next accessory.
+    void remarkBoxKeepsItsField_data()
+    {
+        addBoundControlRows({{u"txtAnmerkungen"_s, u"Anmerkungen"_s, u"mit Antrieb"_s, u"mit Antrieb"_s,
+                              u"Antrieb klemmt"_s, u"Antrieb klemmt"_s}});
+    }
+
+    void remarkBoxKeepsItsField()
+    {
+        QFETCH(BoundControl, bound);
+        db().execute(u"DELETE FROM Zubehoer"_s);
+        const QVariantMap row = boundRecord(
+            {bound}, {{u"Gegenstand"_s, u"Drehscheibe"_s}, {u"Kategorie"_s, u"Gleise"_s}, {u"Stueck"_s, 2},
+                      {u"Hersteller"_s, u"Fleischmann"_s}, {u"BestellNr"_s, u"6152"_s}, {u"Kaufdatum"_s, u"01.02.2003"_s},
+                      {u"Preis"_s, 120.5}, {u"Gesamtpreis"_s, 241}, {u"Abbildung"_s, u"drehscheibe.jpg"_s},
+                      {u"DelMark"_s, 0}});
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 rowid = insertRow(db(), u"Zubehoer"_s, row);
+        insertRow(db(), u"Zubehoer"_s, {{u"Gegenstand"_s, u"Lokschuppen"_s}, {u"Anmerkungen"_s, u"zwei Stände"_s}});
+        open();
+        QCOMPARE(grid()->value(grid()->currentRow(), 0).toString(), u"Drehscheibe"_s);
+        checkBoundControl(m_window.get(), bound, {db().path(), u"Zubehoer"_s, rowid},
+                          [this](QWidget *) { leaveToNextRow(grid()); });
     }
 };
 

@@ -8,6 +8,7 @@
 #include "kit/panel.h"
 #include "app/registry.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "locomotives/head_light_palette.h"
 #include "locomotives/lokomotiven_details.h"
 #include "locomotives/lokomotiven_uebersicht.h"
@@ -15,6 +16,7 @@
 #include "platform/database.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "support/bound_fields.h"
 #include "support/main_window_on_fixture.h"
 #include "support/menu_actions.h"
 #include "support/scripted_dialogs.h"
@@ -57,6 +59,81 @@ void typeInto(QLineEdit *edit, const QString &text)
 
 void trigger(QWidget *window, const QString &action) { control<QAction>(window, action)->trigger(); }
 
+// Each bound control of the window with the field its design gives it: a value of its own in the record,
+// what the user types or picks (an entry of a list is picked, other text typed), and what the field then
+// holds. The record's decoder 7 and decoder 8 both run "DCC 28".
+QList<BoundControl> locomotiveControls()
+{
+    QList<BoundControl> controls{
+        {u"txtLfdNr"_s, u"lfdNr"_s, 41, u"41"_s, u"58"_s, 58},
+        {u"txtBaureihe"_s, u"Baureihe"_s, u"BR 03"_s, u"BR 03"_s, u"BR 03.10"_s, u"BR 03.10"_s},
+        {u"cmbAntrieb"_s, u"Antrieb"_s, u"Dampf"_s, u"Dampf"_s, u"Elektro"_s, u"Elektro"_s},
+        {u"txtBezeichnung"_s, u"Bezeichnung"_s, u"Schnellzuglok"_s, u"Schnellzuglok"_s, u"Güterzuglok"_s,
+         u"Güterzuglok"_s},
+        {u"txtLoknummer"_s, u"Loknummer"_s, u"03 1010"_s, u"03 1010"_s, u"03 1011"_s, u"03 1011"_s},
+        {u"txtEpoche"_s, u"Epoche"_s, u"II"_s, u"II"_s, u"IIIb"_s, u"IIIb"_s},
+        {u"cmbHersteller_Lok"_s, u"Hersteller_Lok"_s, u"Märklin"_s, u"Märklin"_s, u"Kleinserie Nord"_s,
+         u"Kleinserie Nord"_s},
+        {u"txtBestellNr"_s, u"BestellNr"_s, u"37918"_s, u"37918"_s, u"39010"_s, u"39010"_s},
+        {u"txtBauzeit"_s, u"Bauzeit"_s, u"1930-1938"_s, u"1930-1938"_s, u"1939-1941"_s, u"1939-1941"_s},
+        {u"txtFertigungsNr"_s, u"FertigungsNr"_s, u"F-1234"_s, u"F-1234"_s, u"F-5678"_s, u"F-5678"_s},
+        {u"txtKaufdatum"_s, u"Kaufdatum"_s, u"12.05.1998"_s, u"12.05.1998"_s, u"03.10.2001"_s, u"03.10.2001"_s},
+        {u"txtPreis"_s, u"Preis"_s, 1234.5, u"1.234,50"_s, u"98,76"_s, 98.76},
+        {u"txtAbbildung"_s, u"Abbildung"_s, u"br03.jpg"_s, u"br03.jpg"_s, u"br03_neu.jpg"_s, u"br03_neu.jpg"_s},
+        {u"txtExplosionszeichnung"_s, u"Explosionszeichnung"_s, u"br03.pdf"_s, u"br03.pdf"_s, u"br03_ex.pdf"_s,
+         u"br03_ex.pdf"_s},
+        {u"cmbSpurweiten"_s, u"Spurweite"_s, u"H0"_s, u"H0"_s, u"TT"_s, u"TT"_s},
+        {u"txtAchsfolge"_s, u"Achsfolge"_s, u"2'C1'"_s, u"2'C1'"_s, u"1'D1'"_s, u"1'D1'"_s},
+        {u"txtLueP"_s, u"LueP"_s, u"24,2"_s, u"24,2"_s, u"27,5"_s, u"27,5"_s},
+        {u"lblAufbau"_s, u"Aufbau"_s, 3, u"3"_s, u"1"_s, 1, u"scrAufbau"_s},
+        // The head-light code comes from the palette, opened with its scroll bar (double-click mode).
+        {u"lblLIcht"_s, u"Licht"_s, 12, u"12"_s, {}, 7, {},
+         [](QWidget *window) {
+             control<QScrollBar>(window, u"scrLicht"_s)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+             QTest::mouseDClick(control<PaletteImage>(window, u"imlLicht_7"_s), Qt::LeftButton);
+         }},
+        {u"lblKupplung"_s, u"Kupplung"_s, 2, u"2"_s, u"0"_s, 0, u"scrKupplung"_s},
+        {u"txtSchleifer"_s, u"Schleifer"_s, u"S-7182"_s, u"S-7182"_s, u"S-7200"_s, u"S-7200"_s},
+        {u"txtHaftreifen"_s, u"Haftreifen"_s, u"H-7152"_s, u"H-7152"_s, u"H-7153"_s, u"H-7153"_s},
+        {u"txtKohlebuersten"_s, u"Kohlebuersten"_s, u"K-601000"_s, u"K-601000"_s, u"K-601001"_s, u"K-601001"_s},
+        {u"txtPantograph"_s, u"Pantograph"_s, u"P-7184"_s, u"P-7184"_s, u"P-7185"_s, u"P-7185"_s},
+        {u"txtAnmerkung"_s, u"Anmerkung"_s, u"Zweite Serie"_s, u"Zweite Serie"_s, u"Umgebaut 1958"_s,
+         u"Umgebaut 1958"_s},
+        {u"cmbTyp_Motor"_s, u"Typ_Motor"_s, u"Glockenanker"_s, u"Glockenanker"_s, u"Hochleistungsmotor"_s,
+         u"Hochleistungsmotor"_s},
+        {u"cmbSteuerung"_s, u"Steuerung"_s, u"Delta"_s, u"Delta"_s, u"digital"_s, u"digital"_s},
+        // Locked: only the decoder commands change it, here unlinking and picking decoder 8.
+        {u"txtDecoder"_s, u"Decoder"_s, u"7"_s, u"7"_s, {}, u"8"_s, {},
+         [](QWidget *window) {
+             StandInWindows picker;
+             picker.add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"8"_s; });
+             trigger(window, u"mnuDecoder_Del"_s);
+             trigger(window, u"mnuDecoder_Frei"_s);
+             QCOMPARE(picker.visits(kDecoderUebersicht).size(), 1);
+         }},
+        {u"txtDigAdr"_s, u"digAdr"_s, u"31"_s, u"31"_s, u"64"_s, u"64"_s},
+        // Locked: it takes the protocol the decoder's CV table gave decoder 7 when the window returns.
+        {u"txtProtokoll"_s, u"Protokoll"_s, u"DCC 28"_s, u"DCC 28"_s, {}, u"MM2 14"_s, {},
+         [](QWidget *window) {
+             StandInWindows cvTable;
+             cvTable.add(kLokomotivenDecoder, [](QWidget *) {
+                 currentDatabase().execute(u"UPDATE Protokolle SET Name = 'MM2 14' WHERE ID = 7"_s);
+             });
+             control<QToolButton>(window, u"btnShowDecoder"_s)->click();
+             QCOMPARE(cvTable.visits(kLokomotivenDecoder).size(), 1);
+         }},
+        {u"cmbHersteller_Decoder"_s, u"Hersteller_Decoder"_s, u"Decoderbau Nord"_s, u"Decoderbau Nord"_s,
+         u"Decoderbau Süd"_s, u"Decoderbau Süd"_s},
+        {u"cmbTyp_Decoder"_s, u"Typ_Decoder"_s, u"LD-1"_s, u"LD-1"_s, u"LD-2"_s, u"LD-2"_s},
+        {u"cmbStatus"_s, u"Status"_s, u"vorhanden"_s, u"vorhanden"_s, u"verliehen"_s, u"verliehen"_s},
+    };
+    for (int i = 0; i <= 16; ++i) {
+        const QString before = u"Funktion %1"_s.arg(i), after = u"Taste %1"_s.arg(i);
+        controls.append({u"txtF_"_s + QString::number(i), u"F"_s + QString::number(i), before, before, after, after});
+    }
+    return controls;
+}
+
 } // namespace
 
 class TestLokomotivenDetails : public QObject
@@ -74,6 +151,8 @@ private slots:
     void protocolAndPrice();
     void viewingWritesNothing();
     void editsAreStoredOnLeavingAndClosing();
+    void boundControlsKeepTheirFields_data();
+    void boundControlsKeepTheirFields();
     void refusedPriceKeepsWindowAndEdit();
     void digitsOnly();
     void statusBox();
@@ -513,6 +592,27 @@ void TestLokomotivenDetails::editsAreStoredOnLeavingAndClosing()
     const QString shownBefore = control<QLineEdit>(s, u"txtLfdNr"_s)->text();
     trigger(s, u"mnuDatei_LastLok_1"_s);
     QCOMPARE(value(u"SELECT Loknummer FROM Lokomotiven WHERE lfdNr = "_s + shownBefore).toString(), u"vor dem Wechsel"_s);
+}
+
+// Each bound control shows its own field of the locomotive and stores what its user enters there, and
+// nowhere else in the record, once the window closes.
+void TestLokomotivenDetails::boundControlsKeepTheirFields_data() { addBoundControlRows(locomotiveControls()); }
+
+void TestLokomotivenDetails::boundControlsKeepTheirFields()
+{
+    QFETCH(BoundControl, bound);
+    Database &db = m_fixture->db();
+    db.execute(u"DELETE FROM Lokomotiven; DELETE FROM Protokolle;"
+               "INSERT INTO Protokolle (ID, Name, DelMark) VALUES (7, 'DCC 28', 0), (8, 'DCC 28', 0)"_s);
+    const QVariantMap record = boundRecord(locomotiveControls(), {{u"ID"_s, 77},
+                                                                  {u"Beschreibung"_s, u"<p>Pacific</p>"_s},
+                                                                  {u"History"_s, u"<p>1998 gekauft</p>"_s},
+                                                                  {u"DelMark"_s, 0}});
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 rowid = insertRow(db, u"Lokomotiven"_s, record);
+    currentConfiguration().SpitzenlichtZuweisung = u"Doppelklick"_s;
+    checkBoundControl(open(), bound, {db.path(), u"Lokomotiven"_s, rowid}, leaveByClosing);
 }
 
 void TestLokomotivenDetails::refusedPriceKeepsWindowAndEdit()

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/registry.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "kit/status_colour.h"
 #include "platform/binding.h"
 #include "platform/database.h"
@@ -16,6 +17,7 @@
 #include "wagons/wagen_details.h"
 #include "wagons/wagen_uebersicht.h"
 
+#include "support/bound_fields.h"
 #include "support/help_recorder.h"
 #include "support/main_window_on_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -38,6 +40,60 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Each bound control of the wagon window with the field its design gives it: a value of its own in the
+// record, what the user types or picks (an entry of a list is picked, other text typed), and what the
+// field then holds. The lettering and load boxes are named by their captions.
+QList<BoundControl> wagonControls()
+{
+    QList<BoundControl> controls{
+        {u"txtLfdNr"_s, u"lfdNr"_s, 41, u"41"_s, u"58"_s, 58},
+        {u"txtStueck"_s, u"Stueck"_s, 3, u"3"_s, u"5"_s, 5},
+        {u"cmbGattungen"_s, u"Gattung"_s, u"Eaos"_s, u"Eaos"_s, u"Fals"_s, u"Fals"_s},
+        {u"txtWagenNr"_s, u"WagenNr"_s, u"31 80 5379 001"_s, u"31 80 5379 001"_s, u"31 80 5379 002"_s, u"31 80 5379 002"_s},
+        {u"cmbKategorien"_s, u"Kategorie"_s, u"Güterwagen"_s, u"Güterwagen"_s, u"Bauzugwagen"_s, u"Bauzugwagen"_s},
+        {u"cmbUnterkategorien"_s, u"Unterkategorie"_s, u"Offener Güterwagen"_s, u"Offener Güterwagen"_s, u"Rungenwagen"_s,
+         u"Rungenwagen"_s},
+        {u"pnlEingabe|Beschriftung"_s, u"Beschriftung"_s, u"DB Cargo"_s, u"DB Cargo"_s, u"Railion"_s, u"Railion"_s},
+        {u"pnlEingabe|Beladung"_s, u"Beladung"_s, u"Kohle"_s, u"Kohle"_s, u"Schrott"_s, u"Schrott"_s},
+        {u"txtLueP"_s, u"LueP"_s, u"16,5"_s, u"16,5"_s, u"17,2"_s, u"17,2"_s},
+        {u"cmbSpurweiten"_s, u"Spurweite"_s, u"H0"_s, u"H0"_s, u"N"_s, u"N"_s},
+        {u"cmbHersteller"_s, u"Hersteller"_s, u"Märklin"_s, u"Märklin"_s, u"Kleinserie Süd"_s, u"Kleinserie Süd"_s},
+        {u"txtBestellNr"_s, u"BestellNr"_s, u"46057"_s, u"46057"_s, u"46058"_s, u"46058"_s},
+        {u"txtEpoche"_s, u"Epoche"_s, u"IV"_s, u"IV"_s, u"VI"_s, u"VI"_s},
+        {u"cmbBahnverwaltungen"_s, u"Bahnverwaltung"_s, u"DB"_s, u"DB"_s, u"SBB"_s, u"SBB"_s},
+        {u"txtKaufdatum"_s, u"Kaufdatum"_s, u"24.12.2003"_s, u"24.12.2003"_s, u"01.04.2010"_s, u"01.04.2010"_s},
+        {u"txtPreis"_s, u"Preis"_s, 45.9, u"45,90"_s, u"52,30"_s, 52.3},
+        {u"txtAbbildung"_s, u"Abbildung"_s, u"eaos.jpg"_s, u"eaos.jpg"_s, u"eaos_2.jpg"_s, u"eaos_2.jpg"_s},
+        {u"lblAufbau"_s, u"Aufbau"_s, 4, u"4"_s, u"6"_s, 6, u"scrAufbau"_s},
+        {u"lblKupplung"_s, u"Kupplung"_s, 2, u"2"_s, u"1"_s, 1, u"scrKupplung"_s},
+        {u"txtAnmerkung"_s, u"Anmerkungen"_s, u"mit Ladegut\r\nzweite Zeile"_s, u"mit Ladegut\nzweite Zeile"_s,
+         u"ohne Ladegut"_s, u"ohne Ladegut"_s},
+        // Locked: only the decoder commands change it, here unlinking and picking decoder 18.
+        {u"txtDecoder"_s, u"Decoder"_s, u"17"_s, u"17"_s, {}, u"18"_s, {},
+         [](QWidget *window) {
+             StandInWindows picker;
+             picker.add(kDecoderUebersicht, [](QWidget *) { Uebergabe[1] = u"18"_s; });
+             control<QAction>(window, u"mnuDecoder_Del"_s)->trigger();
+             control<QAction>(window, u"mnuDecoder_frei"_s)->trigger();
+             QCOMPARE(picker.visits(kDecoderUebersicht).size(), 1);
+         }},
+        {u"txtDigAdr"_s, u"DigAdr"_s, u"80"_s, u"80"_s, u"81"_s, u"81"_s},
+        {u"cmbHersteller_Decoder"_s, u"Hersteller_Decoder"_s, u"Decoderbau Nord"_s, u"Decoderbau Nord"_s,
+         u"Decoderbau Süd"_s, u"Decoderbau Süd"_s},
+        {u"cmbTyp_Decoder"_s, u"Typ_Decoder"_s, u"FD-1"_s, u"FD-1"_s, u"FD-2"_s, u"FD-2"_s},
+        {u"cmbStatus"_s, u"Status"_s, u"vorhanden"_s, u"vorhanden"_s, u"verliehen"_s, u"verliehen"_s},
+    };
+    for (int i = 0; i <= 8; ++i) {
+        const QString before = u"Funktion %1"_s.arg(i), after = u"Taste %1"_s.arg(i);
+        controls.append({u"txtF_"_s + QString::number(i), u"F"_s + QString::number(i), before, before, after, after});
+    }
+    return controls;
+}
+
+} // namespace
 
 class TestWagenDetails final : public QObject, private WindowUnderTest<WagenDetails>
 {
@@ -395,6 +451,23 @@ private slots:
         });
         emit grid->doubleClicked(1);
         QCOMPARE(shown, expected);
+    }
+
+    // Each bound control shows its own field of the wagon and stores what its user enters there, and
+    // nowhere else in the record, once the window closes.
+    void boundControlsKeepTheirFields_data() { addBoundControlRows(wagonControls()); }
+
+    void boundControlsKeepTheirFields()
+    {
+        QFETCH(BoundControl, bound);
+        db().execute(u"DELETE FROM Wagen"_s);
+        const QVariantMap record = boundRecord(
+            wagonControls(), {{u"ID"_s, 77}, {u"Beschreibung"_s, u"<p>Kesselwagen</p>"_s}, {u"DelMark"_s, 0}});
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 rowid = insertRow(db(), u"Wagen"_s, record);
+        open(0);
+        checkBoundControl(m_window.get(), bound, {db().path(), u"Wagen"_s, rowid}, leaveByClosing);
     }
 };
 
