@@ -1,14 +1,61 @@
-// The rules of the decoder master data without a window: which F/Fn changes a type takes, and which
-// answers make a new CV master table.
+// The rules of the decoder master data without a window: which F/Fn changes a type takes, which
+// answers make a new CV master table, and which rows a maker's or a type's delete mark reaches.
 
 #include "decoders/master_data.h"
+#include "platform/database.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 using masterdata::FunctionRangeCheck;
 Q_DECLARE_METATYPE(FunctionRangeCheck)
+
+namespace {
+
+// Makers Zimo (1), ESU (2), Lenz (3) and Uhlenbrock (4, no types). The types' own keys meet the makers'
+// numbers: ESU's LokPilot and LokSound are types 1 and 3, Zimo's MX600 is type 2, Lenz's Gold type 4.
+// Each type has the CV master rows 1 to 4, so a CV number meets a type key as well.
+std::shared_ptr<Database> makeMasterData(const QString &path)
+{
+    auto db = Database::createNew(path);
+    db->execute(u"CREATE TABLE Hersteller_Decoder (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT(50) COLLATE JETTEXT, "
+                "DelMark YESNO DEFAULT 0);"
+                "CREATE TABLE Typ_Decoder (ID LONG, DecID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT(50) COLLATE JETTEXT, "
+                "DelMark YESNO DEFAULT 0);"
+                "CREATE TABLE CV_Stammdaten (ID LONG, CV LONG, Beschreibung TEXT(255) COLLATE JETTEXT, DelMark YESNO DEFAULT 0);"
+                "INSERT INTO Hersteller_Decoder (ID, Name) VALUES (1, 'Zimo'), (2, 'ESU'), (3, 'Lenz'), (4, 'Uhlenbrock');"
+                "INSERT INTO Typ_Decoder (ID, DecID, Name) VALUES (2, 1, 'LokPilot'), (1, 2, 'MX600'), (2, 3, 'LokSound'), "
+                "(3, 4, 'Gold');"_s);
+    for (int type = 1; type <= 4; ++type)
+        for (int cv = 1; cv <= 4; ++cv)
+            db->execute(u"INSERT INTO CV_Stammdaten (ID, CV, Beschreibung) VALUES (?, ?, ?)"_s, {type, cv, u"CV %1"_s.arg(cv)});
+    return db;
+}
+
+// The names of the marked rows a statement lists (its first column), in its order.
+QStringList markedRows(Database &db, const QString &sql)
+{
+    QStringList names;
+    db.forEachRow(sql, {}, [&](const QueryRow &row) { names << row.text(0); });
+    return names;
+}
+
+// Every value of every row of a set, as it shows them.
+QList<QVariantList> rowsOf(Recordset &rs)
+{
+    QList<QVariantList> rows;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QVariantList row;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            row << rs.valueAt(r, f);
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
 
 class TestMasterData : public QObject
 {
@@ -81,6 +128,104 @@ private slots:
         const masterdata::CvTableSize size = masterdata::cvTableSize(answer);
         QCOMPARE(size.rows, rows);
         QCOMPARE(size.refused, refused);
+    }
+
+    void deleteMarks_data()
+    {
+        QTest::addColumn<bool>("maker"); // a maker's mark, else a type's
+        QTest::addColumn<qint64>("key");
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<QStringList>("makers"); // marked afterwards
+        QTest::addColumn<QStringList>("types");  // marked afterwards, with all their CV master rows
+        QTest::addColumn<bool>("shown");         // record sets over the whole tables show the rows
+        struct Case
+        {
+            const char *name;
+            bool maker;
+            qint64 key;
+            bool mark;
+            QStringList makers;
+            QStringList types;
+        };
+        const QStringList none;
+        const QStringList allMakers{u"ESU"_s, u"Lenz"_s, u"Uhlenbrock"_s, u"Zimo"_s};
+        const Case cases[] = {
+            {"ESU, one type's key Zimo's number", true, 2, true, {u"ESU"_s}, {u"LokPilot"_s, u"LokSound"_s}},
+            {"Zimo, its type's key ESU's number", true, 1, true, {u"Zimo"_s}, {u"MX600"_s}},
+            {"Lenz, his number an ESU type's key", true, 3, true, {u"Lenz"_s}, {u"Gold"_s}},
+            {"maker without types, his number Lenz's type's key", true, 4, true, {u"Uhlenbrock"_s}, none},
+            {"ESU cleared, the others stay marked", true, 2, false, {u"Lenz"_s, u"Uhlenbrock"_s, u"Zimo"_s},
+             {u"Gold"_s, u"MX600"_s}},
+            {"type MX600, its key ESU's number and a CV number", false, 2, true, none, {u"MX600"_s}},
+            {"type LokSound cleared, the others stay marked", false, 3, false, allMakers,
+             {u"Gold"_s, u"LokPilot"_s, u"MX600"_s}},
+            {"type Gold, its key Uhlenbrock's number", false, 4, true, none, {u"Gold"_s}},
+        };
+        for (const Case &c : cases)
+            for (const bool shown : {false, true})
+                QTest::addRow("%s%s", c.name, shown ? ", whole tables shown" : "")
+                    << c.maker << c.key << c.mark << c.makers << c.types << shown;
+    }
+
+    // A mark reaches the maker's own types and their CV master rows, or the type's own CV master rows,
+    // and no row whose key only happens to equal the number marked. A clearing starts from every row
+    // marked. Without shown rows the statements alone must reach them; shown rows show the stored marks
+    // at once, and their current records stay.
+    void deleteMarks()
+    {
+        QFETCH(bool, maker);
+        QFETCH(qint64, key);
+        QFETCH(bool, mark);
+        QFETCH(QStringList, makers);
+        QFETCH(QStringList, types);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        auto db = makeMasterData(dir.filePath(u"Trassenhof.mdb"_s));
+        if (!mark)
+            db->execute(u"UPDATE Hersteller_Decoder SET DelMark = True; UPDATE Typ_Decoder SET DelMark = True; "
+                        "UPDATE CV_Stammdaten SET DelMark = True"_s);
+        const QString makerRows = u"SELECT * FROM Hersteller_Decoder ORDER BY Name"_s;
+        const QString typeRows = u"SELECT * FROM Typ_Decoder ORDER BY Name"_s;
+        const QString cvRows = u"SELECT * FROM CV_Stammdaten ORDER BY ID, CV"_s;
+        std::shared_ptr<Recordset> shownMakers, shownTypes, shownCvs;
+        if (shown) {
+            shownMakers = db->openRecordset(makerRows);
+            shownTypes = db->openRecordset(typeRows);
+            shownCvs = db->openRecordset(cvRows);
+            for (const auto &rows : {shownMakers, shownTypes, shownCvs})
+                rows->setAbsolutePosition(1);
+        }
+
+        if (maker)
+            masterdata::markMaker(*db, key, mark, shownMakers.get(), shownTypes.get(), shownCvs.get());
+        else
+            masterdata::markType(*db, key, mark, shownTypes.get(), shownCvs.get());
+
+        const auto compareMarks = [](const QString &what, const QStringList &marked, const QStringList &expected) {
+            return marked == expected
+                       ? QString()
+                       : u"%1 marked: %2; expected: %3. "_s.arg(what, marked.join(u", "_s), expected.join(u", "_s));
+        };
+        QStringList cvs;
+        for (const QString &type : std::as_const(types))
+            for (int cv = 1; cv <= 4; ++cv)
+                cvs << u"%1 CV %2"_s.arg(type).arg(cv);
+        const QString wrong =
+            compareMarks(u"makers"_s, markedRows(*db, u"SELECT Name FROM Hersteller_Decoder WHERE DelMark = True ORDER BY Name"_s), makers)
+            + compareMarks(u"types"_s, markedRows(*db, u"SELECT Name FROM Typ_Decoder WHERE DelMark = True ORDER BY Name"_s), types)
+            + compareMarks(u"CV master rows"_s,
+                           markedRows(*db, u"SELECT t.Name || ' CV ' || c.CV FROM CV_Stammdaten c, Typ_Decoder t "
+                                           "WHERE t.DecID = c.ID AND c.DelMark = True ORDER BY t.Name, c.CV"_s),
+                           cvs);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+        if (!shown)
+            return;
+        QCOMPARE(rowsOf(*shownMakers), rowsOf(*db->openRecordset(makerRows)));
+        QCOMPARE(rowsOf(*shownTypes), rowsOf(*db->openRecordset(typeRows)));
+        QCOMPARE(rowsOf(*shownCvs), rowsOf(*db->openRecordset(cvRows)));
+        for (const auto &rows : {shownMakers, shownTypes, shownCvs})
+            QCOMPARE(rows->absolutePosition(), 1);
     }
 };
 
