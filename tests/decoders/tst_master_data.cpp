@@ -3,6 +3,7 @@
 
 #include "decoders/master_data.h"
 #include "platform/database.h"
+#include "support/database_rows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,19 +41,6 @@ QStringList markedRows(Database &db, const QString &sql)
     QStringList names;
     db.forEachRow(sql, {}, [&](const QueryRow &row) { names << row.text(0); });
     return names;
-}
-
-// Every value of every row of a set, as it shows them.
-QList<QVariantList> rowsOf(Recordset &rs)
-{
-    QList<QVariantList> rows;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        QVariantList row;
-        for (int f = 0; f < rs.fieldCount(); ++f)
-            row << rs.valueAt(r, f);
-        rows << row;
-    }
-    return rows;
 }
 
 } // namespace
@@ -221,9 +209,9 @@ private slots:
 
         if (!shown)
             return;
-        QCOMPARE(rowsOf(*shownMakers), rowsOf(*db->openRecordset(makerRows)));
-        QCOMPARE(rowsOf(*shownTypes), rowsOf(*db->openRecordset(typeRows)));
-        QCOMPARE(rowsOf(*shownCvs), rowsOf(*db->openRecordset(cvRows)));
+        QCOMPARE(recordsetRows(*shownMakers), recordsetRows(*db->openRecordset(makerRows)));
+        QCOMPARE(recordsetRows(*shownTypes), recordsetRows(*db->openRecordset(typeRows)));
+        QCOMPARE(recordsetRows(*shownCvs), recordsetRows(*db->openRecordset(cvRows)));
         for (const auto &rows : {shownMakers, shownTypes, shownCvs})
             QCOMPARE(rows->absolutePosition(), 1);
     }

@@ -127,10 +127,7 @@ QList<BoundControl> locomotiveControls()
         {u"cmbTyp_Decoder"_s, u"Typ_Decoder"_s, u"LD-1"_s, u"LD-1"_s, u"LD-2"_s, u"LD-2"_s},
         {u"cmbStatus"_s, u"Status"_s, u"vorhanden"_s, u"vorhanden"_s, u"verliehen"_s, u"verliehen"_s},
     };
-    for (int i = 0; i <= 16; ++i) {
-        const QString before = u"Funktion %1"_s.arg(i), after = u"Taste %1"_s.arg(i);
-        controls.append({u"txtF_"_s + QString::number(i), u"F"_s + QString::number(i), before, before, after, after});
-    }
+    appendFunctionTexts(controls, 16);
     return controls;
 }
 

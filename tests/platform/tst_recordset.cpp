@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/record_order.h"
 #include "support/child_process.h"
+#include "support/database_rows.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -682,19 +683,6 @@ std::shared_ptr<Database> makeSortFixture(const QTemporaryDir &dir, bool nameInd
     return db;
 }
 
-// Every value of every row, in set order.
-QList<QVariantList> rowsOf(Recordset &rs)
-{
-    QList<QVariantList> rows;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        QVariantList row;
-        for (int f = 0; f < rs.fieldCount(); ++f)
-            row << rs.valueAt(r, f);
-        rows << row;
-    }
-    return rows;
-}
-
 } // namespace
 
 void TestRecordset::reorderedRowsMatchAFreshSort_data()
@@ -737,20 +725,20 @@ void TestRecordset::reorderedRowsMatchAFreshSort()
     // layer from sorting the rowids alone).
     auto fresh = db->openRecordset(sorted + QStringLiteral(" LIMIT -1"), params);
     QVERIFY(fresh->recordCount() > 100);
-    QCOMPARE(rowsOf(*db->openRecordset(sorted, params)), rowsOf(*fresh));
+    QCOMPARE(recordsetRows(*db->openRecordset(sorted, params)), recordsetRows(*fresh));
 
     QSignalSpy reset(held.get(), &Recordset::rowsReset);
-    const QList<QVariantList> before = rowsOf(*held);
+    const QList<QVariantList> before = recordsetRows(*held);
     if (!reorderRows(*db, *held, sorted, params)) {
         // Only where the rowids alone would walk the index of a sorted column rather than the table:
         // the rows are then read whole, and the held ones stay as they were.
         QVERIFY(nameIndex);
-        QCOMPARE(rowsOf(*held), before);
+        QCOMPARE(recordsetRows(*held), before);
         QCOMPARE(reset.size(), 0);
         return;
     }
     QCOMPARE(reset.size(), 1);
-    QCOMPARE(rowsOf(*held), rowsOf(*fresh));
+    QCOMPARE(recordsetRows(*held), recordsetRows(*fresh));
     QCOMPARE(held->absolutePosition(), 0);
     QCOMPARE(held->source(), sorted);
     held->moveLast();
@@ -777,9 +765,9 @@ void TestRecordset::reorderRefusedWhenTheRowsMayDiffer()
                              const QVariantList &params = {}) {
         auto rs = db->openRecordset(all);
         meanwhile(*rs);
-        const QList<QVariantList> before = rowsOf(*rs);
+        const QList<QVariantList> before = recordsetRows(*rs);
         const bool reordered = reorderRows(*db, *rs, sql, params);
-        return !reordered && rowsOf(*rs) == before;
+        return !reordered && recordsetRows(*rs) == before;
     };
     const auto nothing = [](Recordset &) {};
     QVERIFY(!refused(nothing, byName)); // the case that is taken

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "support/database_rows.h"
 #include "support/window_fixture.h"
 
 #include <QComboBox>
@@ -18,13 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString quoted(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return u"Null"_s;
-    return u'"' + value.toString() + u'"';
-}
 
 bool isNumber(const QVariant &value)
 {
@@ -226,6 +220,14 @@ QString enterAsUser(QWidget *control, const QString &text)
 
 } // namespace
 
+void appendFunctionTexts(QList<BoundControl> &controls, int last)
+{
+    for (int i = 0; i <= last; ++i) {
+        const QString before = u"Funktion %1"_s.arg(i), after = u"Taste %1"_s.arg(i);
+        controls.append({u"txtF_"_s + QString::number(i), u"F"_s + QString::number(i), before, before, after, after});
+    }
+}
+
 void addBoundControlRows(const QList<BoundControl> &controls)
 {
     QTest::addColumn<BoundControl>("bound");
@@ -294,7 +296,7 @@ void checkBoundControl(QWidget *window, const BoundControl &bound, const StoredR
 
     QVERIFY2(shownText(control) == bound.shown,
              qPrintable(u"%1 shows \"%2\" where its field %3 holds %4 (to be shown \"%5\")"_s.arg(
-                 name, shownText(control), bound.field, quoted(bound.stored), bound.shown)));
+                 name, shownText(control), bound.field, valueText(bound.stored), bound.shown)));
 
     const std::optional<Row> before = readRow(record);
     QVERIFY2(before, qPrintable(u"%1: no row %2 in %3"_s.arg(name).arg(record.rowid).arg(record.table)));
@@ -326,13 +328,13 @@ void checkBoundControl(QWidget *window, const BoundControl &bound, const StoredR
     QStringList wrong;
     const QVariant stored = after->values.value(column);
     if (!holds(stored, bound.expected))
-        wrong << u"%1 holds %2 instead of %3"_s.arg(bound.field, quoted(stored), quoted(bound.expected));
+        wrong << u"%1 holds %2 instead of %3"_s.arg(bound.field, valueText(stored), valueText(bound.expected));
     for (qsizetype c = 0; c < before->fields.size(); ++c) {
         const QString &field = before->fields[c];
         if (c == column)
             continue;
         if (!unchanged(before->values[c], after->values.value(c)))
-            wrong << u"%1 changed from %2 to %3"_s.arg(field, quoted(before->values[c]), quoted(after->values.value(c)));
+            wrong << u"%1 changed from %2 to %3"_s.arg(field, valueText(before->values[c]), valueText(after->values.value(c)));
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(u"%1 (bound to %2), after %3: %4"_s.arg(name, bound.field, action,
                                                                                   wrong.join(u"; "_s))));

@@ -47,6 +47,9 @@ struct StoredRecord
     qint64 rowid = 0;
 };
 
+// The function text boxes txtF_0 to txtF_<last>, each bound to its F field, appended to `controls`.
+void appendFunctionTexts(QList<BoundControl> &controls, int last);
+
 // One row per control for the test's `_data` function, a column "bound", named after the control.
 void addBoundControlRows(const QList<BoundControl> &controls);
 

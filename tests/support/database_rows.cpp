@@ -4,16 +4,24 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString shown(const QVariant &value)
+QString valueText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return u"Null"_s;
     return u'"' + value.toString() + u'"';
 }
 
-} // namespace
+QList<QVariantList> recordsetRows(Recordset &rs)
+{
+    QList<QVariantList> rows;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QVariantList row;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            row << rs.valueAt(r, f);
+        rows << row;
+    }
+    return rows;
+}
 
 DatabaseRows databaseRows(Database &db)
 {
@@ -63,8 +71,8 @@ QStringList rowDifferences(const DatabaseRows &before, const DatabaseRows &after
         for (int r = 0; r < std::min(old.size(), now.size()); ++r) {
             for (int c = 0; c < names.size(); ++c) {
                 if (old[r][c] != now[r][c] || old[r][c].isNull() != now[r][c].isNull())
-                    add(u"%1 row %2 %3: %4 -> %5"_s.arg(table, old[r].value(0).toString(), names[c], shown(old[r][c]),
-                                                      shown(now[r][c])));
+                    add(u"%1 row %2 %3: %4 -> %5"_s.arg(table, old[r].value(0).toString(), names[c], valueText(old[r][c]),
+                                                      valueText(now[r][c])));
             }
         }
     }

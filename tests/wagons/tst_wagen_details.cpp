@@ -86,10 +86,7 @@ QList<BoundControl> wagonControls()
         {u"cmbTyp_Decoder"_s, u"Typ_Decoder"_s, u"FD-1"_s, u"FD-1"_s, u"FD-2"_s, u"FD-2"_s},
         {u"cmbStatus"_s, u"Status"_s, u"vorhanden"_s, u"vorhanden"_s, u"verliehen"_s, u"verliehen"_s},
     };
-    for (int i = 0; i <= 8; ++i) {
-        const QString before = u"Funktion %1"_s.arg(i), after = u"Taste %1"_s.arg(i);
-        controls.append({u"txtF_"_s + QString::number(i), u"F"_s + QString::number(i), before, before, after, after});
-    }
+    appendFunctionTexts(controls, 8);
     return controls;
 }
 
