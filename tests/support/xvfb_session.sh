@@ -1,8 +1,8 @@
 # Shared steps of the scripts that drive the real program under a virtual X server. A script sources this
 # file, defines `outside` (runs on the host: program folder, fixtures, the final checks; left out where
 # the plain folder will do) and `inside` (runs within the X server and drives the windows), then ends
-# with `smoke_main "$@"`. The script re-runs itself under xvfb-run so that one file holds both halves and
-# no scenario has to be written out to a temp file.
+# with `smoke_main "$@"`. The script re-runs itself under a virtual X server of its own so that one file
+# holds both halves and no scenario has to be written out to a temp file.
 #
 # A script has SMOKE_SECONDS (280) in all, inside ctest's 300: every wait inside ends before that with a
 # message of its own, and what still runs then is ended, with the step it hung in named (smoke_step),
@@ -11,7 +11,7 @@
 # Checks the tools and the built program; further arguments name helper executables the script needs.
 smoke_require() {
   local tool helper
-  for tool in xvfb-run xdotool; do
+  for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
   done
   [ -x "$bin/trassenhof" ] || { echo "no $bin/trassenhof"; exit 1; }
@@ -26,6 +26,7 @@ smoke_pids=()
 smoke_cleanup() {
   local p i
   for p in "${smoke_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  smoke_xserver_stop
   [ -n "${folder:-}" ] || return 0
   # A program left running (the script's time ran out, a step failed) would write into the folder while
   # it is removed.
@@ -46,6 +47,7 @@ smoke_prepare_folder() {
   # The steps inside wait with it for the program's long commands to end (smoke_idle), and tell with
   # the other whether the program was held back or blocked in a timed step (smoke_within).
   cp "$bin/../tests/window_idle" "$bin/../tests/thread_watch" "$folder/"
+  smoke_desktop_opener
   while [ $# -gt 0 ]; do
     case $1 in
       --writable) chmod u+w "$folder/Trassenhof.mdb" ;;
@@ -59,6 +61,29 @@ smoke_prepare_folder() {
     shift
   done
   return 0
+}
+
+# The desktop's opener as the program finds it first on its PATH (smoke_start): it starts no viewer,
+# browser or file manager, whose window would come up over the program's and take the keys, and records
+# each thing it was asked to open as a line of $folder/opened (smoke_handed_over).
+smoke_desktop_opener() {
+  mkdir "$folder/desktop"
+  # Under its own name at once: a process named xdg-open would read as the desktop's opener at work.
+  printf '#!/bin/sh\nexec %q "$@"\n' "$folder/desktop/opener-stand-in" > "$folder/desktop/xdg-open"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> %q\n' "$folder/opened" > "$folder/desktop/opener-stand-in"
+  chmod +x "$folder/desktop/xdg-open" "$folder/desktop/opener-stand-in"
+}
+
+# After the run: fails unless the program handed each file given to the desktop's opener, as a path or
+# as a file URL. Usage: smoke_handed_over <file>...
+smoke_handed_over() {
+  local file
+  for file in "$@"; do
+    # The program hands over the file's canonical path.
+    file=$(realpath "$file")
+    grep -qxF -e "$file" -e "file://$file" "$folder/opened" 2>/dev/null \
+      || { echo "$(basename "$file") was not handed to the desktop's opener; it was asked to open: $(cat "$folder/opened" 2>/dev/null || echo nothing)"; exit 1; }
+  done
 }
 
 # Starts the simulated station (the pty_station_server helper; the kind as it takes it, none for an
@@ -122,19 +147,19 @@ smoke_mc_transfer_outside() {
   echo "ok"
 }
 
-# Without an installed printer the print dialog offers the PDF printer alone; no viewer is started for
-# the PDF. Call before smoke_in_xvfb.
+# Without an installed printer the print dialog offers the PDF printer alone. Call before smoke_in_xvfb.
 smoke_pdf_printer_only() {
   export CUPS_SERVER=/nonexistent
-  export BROWSER=true
 }
 
 # After the run: the one printout in Ausdrucke/, named after the window that printed it, into $pdf; fails
-# when there is none or more than one. Usage: smoke_printed_pdf <window name>
+# when there is none or more than one, or when the program did not hand it to the desktop's opener to be
+# shown. Usage: smoke_printed_pdf <window name>
 smoke_printed_pdf() {
   pdf=$(ls "$folder"/Ausdrucke/"$1"_*.pdf 2>/dev/null | head -1 || true)
   [ -n "$pdf" ] || { echo "no PDF in Ausdrucke/: $(ls -A "$folder"/Ausdrucke 2>&1)"; exit 1; }
   [ "$(ls "$folder"/Ausdrucke | wc -l)" -eq 1 ] || { echo "more than one printout: $(ls "$folder"/Ausdrucke)"; exit 1; }
+  smoke_handed_over "$pdf"
 }
 
 # Runs the script's `inside` under a virtual X server; its output lands in $folder/result.txt too and the
@@ -145,20 +170,54 @@ smoke_in_xvfb() {
   local status seconds
   seconds=$((SMOKE_DEADLINE - smoke_outside_margin - EPOCHSECONDS))
   [ "$seconds" -gt 0 ] || { echo "no time left to run the program"; return 1; }
-  set +e
   # No key repeats on its own: on a busy machine a key's release can come late, and a repeated key would
   # give the program a second command the script never typed (a second backup, a second menu item).
-  # timeout signals its whole process group: xvfb-run, the X server, the steps and the program.
-  timeout -k 5 "$seconds" \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -ardelay 60000" bash "$0" --xvfb "$folder" "$@" | tee "$folder/result.txt"
+  smoke_xserver_start -ardelay 60000 || return 1
+  set +e
+  # timeout signals its whole process group: the steps and the program; the X server is ours to end.
+  DISPLAY=$smoke_display SMOKE_XSERVER_PID=$smoke_xserver timeout -k 5 "$seconds" \
+    bash "$0" --xvfb "$folder" "$@" | tee "$folder/result.txt"
   status=${PIPESTATUS[0]}
   set -e
+  smoke_xserver_stop
   if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
     echo "the script's time ran out; the last step it began: $(cat "$folder/step" 2>/dev/null || echo "(none named)")"
     status=1
   fi
   cat "$folder/out.log" 2>/dev/null || true
   return "$status"
+}
+
+# Starts a virtual X server of the script's own on the first free display (its server arguments after the
+# screen's) and sets smoke_display and smoke_xserver (its pid). The script starts and ends it itself, so
+# that nothing a crashed program or a failed clean-up leaves behind keeps a server running or changes the
+# script's status. Usage: smoke_xserver_start [server arguments...]
+smoke_xserver_start() {
+  local number=
+  # The server writes its display's number once it takes connections; it listens on its local socket only.
+  exec {smoke_xserver_fd}< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x1024x24 "$@" 2>/dev/null)
+  smoke_xserver=$!
+  read -r -t 30 -u "$smoke_xserver_fd" number || true
+  if ! [[ $number =~ ^[0-9]+$ ]]; then
+    echo "the virtual X server did not come up"
+    smoke_xserver_stop
+    return 1
+  fi
+  smoke_display=:$number
+}
+
+# Ends the script's X server, if it runs, and waits for its end; KILL when TERM does not end it in 5 s.
+smoke_xserver_stop() {
+  local i
+  [ -n "${smoke_xserver:-}" ] || return 0
+  # Under the host half's set -e: a server already gone is no failure.
+  kill -TERM "$smoke_xserver" 2>/dev/null || true
+  for i in $(seq 1 50); do kill -0 "$smoke_xserver" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$smoke_xserver" 2>/dev/null || true
+  wait "$smoke_xserver" 2>/dev/null || true
+  exec {smoke_xserver_fd}<&-
+  smoke_xserver=
+  return 0
 }
 
 # The configuration file the program writes: all 120 lines, opening with its first section.
@@ -235,10 +294,18 @@ smoke_main() {
 # --- Steps inside the X server -----------------------------------------------------------------------
 
 smoke_fail() {
+  local status
   echo "$1"
   # The script's time alone, not a retrying step's.
   local smoke_until=
   smoke_time_left || echo "(the script's time ran out; the last step begun: $(cat "$folder/step" 2>/dev/null))"
+  # A program that ended unasked explains most failures after it. Only the shell that started it can
+  # learn its status; in a subshell of the steps wait answers 127 at once.
+  if [ -n "${pid:-}" ] && smoke_program_ended; then
+    wait "$pid" 2>/dev/null
+    status=$?
+    [ "$status" -ne 127 ] && echo "(the program had ended: $(smoke_end_text "$status"))"
+  fi
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
 }
@@ -379,7 +446,7 @@ smoke_ms() {
 # Starts the program in $folder, waits for the main window ($main) and gives it the focus; $pid is the program.
 smoke_start() {
   smoke_step "the start"
-  "$folder/trassenhof" > "$folder/out.log" 2>&1 &
+  PATH="$folder/desktop:$PATH" "$folder/trassenhof" > "$folder/out.log" 2>&1 &
   pid=$!
   main=$(smoke_wait_window '^ Trassenhof Verwaltung$')
   [ -n "$main" ] || smoke_fail "main window did not appear"
@@ -563,9 +630,24 @@ smoke_end_text() {
 # at once and end the event loop; closing the database and writing the configuration may take long after
 # that. So the keys are sent again only when the program answered (smoke_idle) with its main window still
 # shown; a program that answers nothing with its main window shown hangs in the command.
+# A program that ends by itself (a stray quit or exit in a close path) would pass every script whose last
+# step is a close: one gone before the keys fails, and so does one that ends without having written
+# Trassenhof.cfg anew, the last thing b&eenden does before the event loop ends (it may have ended
+# unasked between the look and the keys). Before the look, the program has handled all that was posted
+# to it (smoke_idle) and has had a second more, in which an end put off by a timer shows.
 smoke_quit() {
-  local attempt idle status
+  local attempt idle status written
   smoke_step 'b&eenden'
+  smoke_idle 60 2>/dev/null
+  sleep 1
+  if smoke_program_ended; then
+    wait "$pid"
+    status=$?
+    # Told here; nothing is left for smoke_fail to tell or end.
+    pid=
+    smoke_fail "the program ended before b&eenden: $(smoke_end_text "$status")"
+  fi
+  written=$(smoke_configuration_stamp)
   smoke_focus "$main"
   for attempt in 1 2 3; do
     smoke_key "$main" alt+e
@@ -581,14 +663,23 @@ smoke_quit() {
   smoke_wait_for 120 smoke_program_ended || smoke_fail "the program did not end within 120 s of b&eenden"
   wait "$pid"
   status=$?
+  pid=
   [ "$status" -eq 0 ] || smoke_fail "the program did not end cleanly through b&eenden: $(smoke_end_text "$status")"
+  [ "$(smoke_configuration_stamp)" != "$written" ] \
+    || smoke_fail "the program ended, but not through b&eenden: it did not write Trassenhof.cfg anew ($(smoke_end_text "$status"))"
+}
+
+# The program's configuration file as it stands: a file written anew (always replaced, never rewritten in
+# place) has another inode and time.
+smoke_configuration_stamp() {
+  stat -c '%i %y' "$folder/Trassenhof.cfg" 2>/dev/null || echo none
 }
 
 # --- Timed steps ------------------------------------------------------------------------------------
 
 # The pid of this display's X server, or nothing.
 smoke_xserver_pid() {
-  pgrep -f "^Xvfb ${DISPLAY} " | head -1
+  echo "${SMOKE_XSERVER_PID:-}"
 }
 
 # Waits until the condition holds, at most the given seconds counted from the call, which the caller

@@ -5,16 +5,21 @@
 # ignore the activation its own question causes), and the main window opens them as in the program.
 # Usage: smoke_sonderlisten.sh <bin dir> <source dir>
 set -euo pipefail
+source "$(dirname "$0")/../support/xvfb_session.sh"
 bin=$1
 # The wagon folder's tests are one executable; its first argument names the test.
 tests="$bin/../tests/tests_wagons"
-command -v xvfb-run >/dev/null || { echo "missing xvfb-run (scripts/deps.sh installs it)"; exit 1; }
+command -v Xvfb >/dev/null || { echo "missing Xvfb (scripts/deps.sh installs it)"; exit 1; }
 [ -x "$tests" ] || { echo "no $tests"; exit 1; }
+trap smoke_xserver_stop EXIT
 for name in tst_jahres_listen tst_waggons_wuensche tst_waggons_g10; do
-  # Each takes seconds; one that hangs is ended well inside ctest's limit, with its X server, and named.
+  # Each takes seconds on an X server of its own; one that hangs is ended well inside ctest's limit, and
+  # named.
+  smoke_xserver_start
   status=0
-  QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8 TRASSENHOF_BIN_DIR="$bin" TRASSENHOF_SOURCE_DIR="$2" \
-    timeout -k 5 80 xvfb-run -a -s "-screen 0 1280x1024x24" "$tests" "$name" -silent || status=$?
+  DISPLAY=$smoke_display QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8 TRASSENHOF_BIN_DIR="$bin" TRASSENHOF_SOURCE_DIR="$2" \
+    timeout -k 5 80 "$tests" "$name" -silent || status=$?
+  smoke_xserver_stop
   case $status in
     0) ;;
     124 | 137) echo "$name did not end within 80 s"; exit 1 ;;

@@ -49,6 +49,7 @@ outside() {
   sheet=$(ls "$folder"/Ausdrucke/frmWagen_Details_*.pdf 2>/dev/null | head -1)
   [ -n "$list" ] || { echo "no list PDF: $(ls -A "$folder"/Ausdrucke)"; exit 1; }
   [ -n "$sheet" ] || { echo "no sheet PDF: $(ls -A "$folder"/Ausdrucke)"; exit 1; }
+  smoke_handed_over "$list" "$sheet"
   [ -n "$keep" ] && cp "$list" "$sheet" "$keep"/
   smoke_pdf_has "$list" "Seite 1" "Seite 2" "$first"
   smoke_pdf_has "$sheet" "lfdNr | Stück" "Aufbau | Kupplung" "Funktionen" "F8" "$first"
