@@ -14,6 +14,36 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Decoders 10, 11 and 12 whose keys meet each other's: each decoder's type key is another decoder's
+// number (10 is of type 11, 11 of type 12, 12 of type 10), each has a CV whose number is another
+// decoder's (10 has CV 12, 11 CV 10, 12 CV 11), and the function rows' own keys are decoder numbers
+// too: 10's F1 and F2 are rows 11 and 12, 12's F0 and F1 rows 10 and 13 (11's type has no functions).
+// Each decoder has its protocol. Every row starts with the given mark. Replaces the decoders' rows and
+// keeps the types.
+void fillMeetingKeys(Database &db, bool marked)
+{
+    Transaction tx(db);
+    for (const QString &table : {u"Decoder"_s, u"Protokolle"_s, u"Funktionen"_s})
+        db.execute(u"DELETE FROM "_s + table);
+    db.execute(u"INSERT INTO Decoder (ID, CV, Beschreibung, aktuell, DecID, DelMark) VALUES "
+               "(10, 1, 'Adresse', '10', 11, 0), (10, 12, 'CV 12', '0', 11, 0), "
+               "(11, 1, 'Adresse', '11', 12, 0), (11, 10, 'CV 10', '0', 12, 0), "
+               "(12, 1, 'Adresse', '12', 10, 0), (12, 11, 'CV 11', '0', 10, 0)"_s);
+    db.execute(u"INSERT INTO Protokolle (ID, Name, DelMark) VALUES (10, 'unbekannt', 0), (11, '', 0), "
+               "(12, 'DCC', 0)"_s);
+    db.execute(u"INSERT INTO Funktionen (ID, DecID, DecTypID, Nr, Beschreibung, DelMark) VALUES "
+               "(11, 10, 11, 'F1', 'Licht', 0), (12, 10, 11, 'F2', 'Sound', 0), "
+               "(10, 12, 10, 'F0', 'Licht', 0), (13, 12, 10, 'F1', 'Horn', 0)"_s);
+    if (marked)
+        for (const QString &table : {u"Decoder"_s, u"Protokolle"_s, u"Funktionen"_s})
+            db.execute(u"UPDATE "_s + table + u" SET DelMark = -1"_s);
+    tx.commit();
+}
+
+} // namespace
+
 class TestDecoderLists final : public QObject
 {
     Q_OBJECT
@@ -227,6 +257,55 @@ private slots:
         markDecoder(db(), 5, false);
         QCOMPARE(marks(), (QStringList{u"5:0"_s, u"5:0"_s, u"5:0"_s, u"7:0"_s, u"P5:0"_s, u"P7:0"_s, u"F5:0"_s,
                                        u"F5:0"_s, u"F9:0"_s}));
+    }
+
+    void marksWhereKeysMeet_data()
+    {
+        QTest::addColumn<bool>("startMarked"); // every row, before
+        QTest::addColumn<QList<int>>("numbers"); // marked or cleared in this order
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<QList<int>>("marked"); // the decoders whose rows are all marked afterwards
+        QTest::newRow("mark 10") << false << QList<int>{10} << true << QList<int>{10};
+        QTest::newRow("mark 11") << false << QList<int>{11} << true << QList<int>{11};
+        QTest::newRow("mark 12") << false << QList<int>{12} << true << QList<int>{12};
+        QTest::newRow("mark 10 and 12") << false << QList<int>{10, 12} << true << QList<int>{10, 12};
+        QTest::newRow("clear 10") << true << QList<int>{10} << false << QList<int>{11, 12};
+        QTest::newRow("clear 12") << true << QList<int>{12} << false << QList<int>{10, 11};
+        QTest::newRow("clear 11 and 12") << true << QList<int>{11, 12} << false << QList<int>{10};
+    }
+
+    // A decoder's mark reaches its CV rows, its protocol and its functions by its number, and no row of
+    // another decoder whose type key, CV number or function row key merely equals that number.
+    void marksWhereKeysMeet()
+    {
+        QFETCH(bool, startMarked);
+        QFETCH(QList<int>, numbers);
+        QFETCH(bool, mark);
+        QFETCH(QList<int>, marked);
+        fillMeetingKeys(db(), startMarked);
+
+        for (const int number : std::as_const(numbers))
+            markDecoder(db(), number, mark);
+
+        QStringList wronglyMarked, notMarked;
+        int rows = 0;
+        db().forEachRow(u"SELECT ID, 'decoder ' || ID || ' CV ' || CV, DelMark FROM Decoder "
+                        "UNION ALL SELECT ID, 'protocol of ' || ID, DelMark FROM Protokolle "
+                        "UNION ALL SELECT DecID, 'function ' || Nr || ' of ' || DecID, DelMark FROM Funktionen "
+                        "ORDER BY 2"_s,
+                        {}, [&](const QueryRow &row) {
+                            ++rows;
+                            const bool expected = marked.contains(row.value(0).toInt());
+                            if (row.value(2).toInt() != (expected ? -1 : 0))
+                                (expected ? notMarked : wronglyMarked) << row.text(1);
+                        });
+        const auto listed = [](const QString &what, const QStringList &names) {
+            return names.isEmpty() ? QString() : what + names.join(u", "_s) + u". "_s;
+        };
+        const QString wrong = listed(u"Marked, should not be: "_s, wronglyMarked)
+                              + listed(u"Not marked, should be: "_s, notMarked);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(rows, 13); // marking deletes nothing
     }
 };
 
