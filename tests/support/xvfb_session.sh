@@ -11,7 +11,7 @@
 # Checks the tools and the built program; further arguments name helper executables the script needs.
 smoke_require() {
   local tool helper
-  for tool in Xvfb xdotool; do
+  for tool in Xvfb xauth xdotool; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
   done
   [ -x "$bin/trassenhof" ] || { echo "no $bin/trassenhof"; exit 1; }
@@ -67,23 +67,35 @@ smoke_prepare_folder() {
 # browser or file manager, whose window would come up over the program's and take the keys, and records
 # each thing it was asked to open as a line of $folder/opened (smoke_handed_over).
 smoke_desktop_opener() {
+  local recorder="$folder/desktop/opener-stand-in"
   mkdir "$folder/desktop"
   # Under its own name at once: a process named xdg-open would read as the desktop's opener at work.
-  printf '#!/bin/sh\nexec %q "$@"\n' "$folder/desktop/opener-stand-in" > "$folder/desktop/xdg-open"
-  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> %q\n' "$folder/opened" > "$folder/desktop/opener-stand-in"
-  chmod +x "$folder/desktop/xdg-open" "$folder/desktop/opener-stand-in"
+  printf '#!/bin/sh\nexec %s "$@"\n' "$(smoke_sh_quoted "$recorder")" > "$folder/desktop/xdg-open"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> %s\n' "$(smoke_sh_quoted "$folder/opened")" > "$recorder"
+  chmod +x "$folder/desktop/xdg-open" "$recorder"
 }
 
-# After the run: fails unless the program handed each file given to the desktop's opener, as a path or
-# as a file URL. Usage: smoke_handed_over <file>...
+# A word as any sh reads it back: in single quotes, each of its own written as '\''.
+smoke_sh_quoted() {
+  printf "'%s'" "${1//\'/\'\\\'\'}"
+}
+
+# After the run: fails unless the desktop's opener was asked to open exactly the files given, each once
+# (the program hands over a file URL of the canonical path) and nothing else.
+# Usage: smoke_handed_over <file>...
 smoke_handed_over() {
-  local file
-  for file in "$@"; do
-    # The program hands over the file's canonical path.
-    file=$(realpath "$file")
-    grep -qxF -e "$file" -e "file://$file" "$folder/opened" 2>/dev/null \
-      || { echo "$(basename "$file") was not handed to the desktop's opener; it was asked to open: $(cat "$folder/opened" 2>/dev/null || echo nothing)"; exit 1; }
-  done
+  local file line expected=() opened=()
+  for file in "$@"; do expected+=("$(realpath "$file")"); done
+  if [ -f "$folder/opened" ]; then
+    while IFS= read -r line; do
+      line=${line#file://}
+      # A URL's %XX escapes.
+      printf -v line '%b' "${line//%/\\x}"
+      opened+=("$line")
+    done < "$folder/opened"
+  fi
+  [ "$(printf '%s\n' "${opened[@]}" | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] \
+    || { echo "the desktop's opener was asked to open: ${opened[*]:-nothing}; expected: ${expected[*]}"; exit 1; }
 }
 
 # Starts the simulated station (the pty_station_server helper; the kind as it takes it, none for an
@@ -162,20 +174,21 @@ smoke_printed_pdf() {
   smoke_handed_over "$pdf"
 }
 
-# Runs the script's `inside` under a virtual X server; its output lands in $folder/result.txt too and the
-# program's own output is shown afterwards. Returns the status of `inside`. What still runs when the
-# script's time is nearly out (the X server, the steps, the program) is ended; the step it hung in is
-# named and the run fails.
+# Runs the script's `inside` under a virtual X server of its own; its output lands in $folder/result.txt
+# too and the program's own output is shown afterwards. Returns the status of `inside`. What still runs
+# when the script's time is nearly out (the steps, the program) is ended, the step it hung in is named and
+# the run fails; the X server is ended afterwards in any case.
 smoke_in_xvfb() {
   local status seconds
-  seconds=$((SMOKE_DEADLINE - smoke_outside_margin - EPOCHSECONDS))
-  [ "$seconds" -gt 0 ] || { echo "no time left to run the program"; return 1; }
   # No key repeats on its own: on a busy machine a key's release can come late, and a repeated key would
   # give the program a second command the script never typed (a second backup, a second menu item).
-  smoke_xserver_start -ardelay 60000 || return 1
+  smoke_xserver_start $((SMOKE_DEADLINE - smoke_outside_margin - EPOCHSECONDS)) -ardelay 60000 || return 1
+  # Counted once the server is up, whose start takes its share of the script's time.
+  seconds=$((SMOKE_DEADLINE - smoke_outside_margin - EPOCHSECONDS))
+  [ "$seconds" -gt 0 ] || { echo "no time left to run the program"; smoke_xserver_stop; return 1; }
   set +e
-  # timeout signals its whole process group: the steps and the program; the X server is ours to end.
-  DISPLAY=$smoke_display SMOKE_XSERVER_PID=$smoke_xserver timeout -k 5 "$seconds" \
+  # timeout signals its whole process group: the steps and the program.
+  DISPLAY=$smoke_display XAUTHORITY=$smoke_xauthority SMOKE_XSERVER_PID=$smoke_xserver timeout -k 5 "$seconds" \
     bash "$0" --xvfb "$folder" "$@" | tee "$folder/result.txt"
   status=${PIPESTATUS[0]}
   set -e
@@ -188,22 +201,35 @@ smoke_in_xvfb() {
   return "$status"
 }
 
-# Starts a virtual X server of the script's own on the first free display (its server arguments after the
-# screen's) and sets smoke_display and smoke_xserver (its pid). The script starts and ends it itself, so
-# that nothing a crashed program or a failed clean-up leaves behind keeps a server running or changes the
-# script's status. Usage: smoke_xserver_start [server arguments...]
+# Starts a virtual X server of the script's own on the first free display and sets smoke_display,
+# smoke_xauthority (the file with the cookie its clients need) and smoke_xserver (its pid); waits at most
+# the seconds given (60 at most) for it to come up; further arguments go to the server. The script starts
+# and ends it itself, so that nothing a crashed program or a failed clean-up leaves behind keeps a server
+# running or changes the script's status. Usage: smoke_xserver_start <seconds> [server arguments...]
 smoke_xserver_start() {
-  local number=
-  # The server writes its display's number once it takes connections; it listens on its local socket only.
-  exec {smoke_xserver_fd}< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x1024x24 "$@" 2>/dev/null)
+  local seconds=$(($1 < 60 ? $1 : 60)) number= cookie
+  shift
+  [ "$seconds" -gt 0 ] || { echo "no time left to start the virtual X server"; return 1; }
+  smoke_xserver_folder=$(mktemp -d)
+  smoke_xauthority=$smoke_xserver_folder/client
+  # Only clients with the cookie get in. The server takes every cookie of its file, whatever display an
+  # entry names; its clients look theirs up by the display, known once the server is up.
+  cookie=$(mcookie)
+  xauth -q -f "$smoke_xserver_folder/server" add :0 . "$cookie" 2>/dev/null
+  # The server writes its display's number once it takes connections, then closes that end.
+  exec {smoke_xserver_fd}< <(exec Xvfb -displayfd 1 -auth "$smoke_xserver_folder/server" -nolisten tcp \
+    -screen 0 1280x1024x24 "$@" 2>"$smoke_xserver_folder/log")
   smoke_xserver=$!
-  read -r -t 30 -u "$smoke_xserver_fd" number || true
+  read -r -t "$seconds" -u "$smoke_xserver_fd" number || true
+  # Neither the steps nor the program need it.
+  exec {smoke_xserver_fd}<&-
   if ! [[ $number =~ ^[0-9]+$ ]]; then
-    echo "the virtual X server did not come up"
+    echo "the virtual X server did not come up within $seconds s: $(tail -3 "$smoke_xserver_folder/log" 2>/dev/null)"
     smoke_xserver_stop
     return 1
   fi
   smoke_display=:$number
+  xauth -q -f "$smoke_xauthority" add "$smoke_display" . "$cookie" 2>/dev/null
 }
 
 # Ends the script's X server, if it runs, and waits for its end; KILL when TERM does not end it in 5 s.
@@ -213,9 +239,9 @@ smoke_xserver_stop() {
   # Under the host half's set -e: a server already gone is no failure.
   kill -TERM "$smoke_xserver" 2>/dev/null || true
   for i in $(seq 1 50); do kill -0 "$smoke_xserver" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$smoke_xserver" 2>/dev/null || true
+  if kill -0 "$smoke_xserver" 2>/dev/null; then kill -KILL "$smoke_xserver" 2>/dev/null || true; fi
   wait "$smoke_xserver" 2>/dev/null || true
-  exec {smoke_xserver_fd}<&-
+  rm -rf "$smoke_xserver_folder"
   smoke_xserver=
   return 0
 }
@@ -631,22 +657,18 @@ smoke_end_text() {
 # that. So the keys are sent again only when the program answered (smoke_idle) with its main window still
 # shown; a program that answers nothing with its main window shown hangs in the command.
 # A program that ends by itself (a stray quit or exit in a close path) would pass every script whose last
-# step is a close: one gone before the keys fails, and so does one that ends without having written
-# Trassenhof.cfg anew, the last thing b&eenden does before the event loop ends (it may have ended
-# unasked between the look and the keys). Before the look, the program has handled all that was posted
-# to it (smoke_idle) and has had a second more, in which an end put off by a timer shows.
+# step is a close. Before the look, the program has handled all that was posted to it (smoke_idle) and has
+# had a second more, in which an end put off by a timer shows: one gone by then fails. An end that comes
+# after that, before the keys are handled, is told apart only where it skips the main window's close (an
+# exit): that close, the end of b&eenden, writes Trassenhof.cfg anew; a quit closes the main window too
+# and passes. (A send of the keys that fails tells nothing: the program may have handled them and closed
+# the window before the send's last key went out.)
 smoke_quit() {
   local attempt idle status written
   smoke_step 'b&eenden'
   smoke_idle 60 2>/dev/null
   sleep 1
-  if smoke_program_ended; then
-    wait "$pid"
-    status=$?
-    # Told here; nothing is left for smoke_fail to tell or end.
-    pid=
-    smoke_fail "the program ended before b&eenden: $(smoke_end_text "$status")"
-  fi
+  smoke_program_ended && smoke_ended_before_quit
   written=$(smoke_configuration_stamp)
   smoke_focus "$main"
   for attempt in 1 2 3; do
@@ -667,6 +689,16 @@ smoke_quit() {
   [ "$status" -eq 0 ] || smoke_fail "the program did not end cleanly through b&eenden: $(smoke_end_text "$status")"
   [ "$(smoke_configuration_stamp)" != "$written" ] \
     || smoke_fail "the program ended, but not through b&eenden: it did not write Trassenhof.cfg anew ($(smoke_end_text "$status"))"
+}
+
+# Fails saying that the program ($pid, ended) was gone before b&eenden, and how it ended.
+smoke_ended_before_quit() {
+  local status
+  wait "$pid"
+  status=$?
+  # Told here; nothing is left for smoke_fail to tell or end.
+  pid=
+  smoke_fail "the program ended before b&eenden: $(smoke_end_text "$status")"
 }
 
 # The program's configuration file as it stands: a file written anew (always replaced, never rewritten in
