@@ -6,6 +6,7 @@
 #include "platform/binding.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "support/database_rows.h"
 #include "support/grid_typing.h"
 #include "support/window_fixture.h"
 
@@ -60,8 +61,6 @@ QVariantMap recordOf(Database &db, int id)
         record.insert(rs->fieldName(f), rs->value(f));
     return record;
 }
-
-QString shown(const QVariant &value) { return value.isNull() ? u"Null"_s : value.toString(); }
 
 int rowOf(Recordset &rs, int id)
 {
@@ -267,16 +266,16 @@ void TestWrittenFields::writeKeepsWhatChangedSinceReading()
     QStringList lost;
     for (auto it = changedElsewhere.cbegin(); it != changedElsewhere.cend(); ++it)
         if (it.key() != field && after.value(it.key()) != it.value())
-            lost << u"%1 holds %2 again, not %3"_s.arg(it.key(), shown(after.value(it.key())), shown(it.value()));
+            lost << u"%1 holds %2 again, not %3"_s.arg(it.key(), valueText(after.value(it.key())), valueText(it.value()));
     const QVariant beside = recordOf(*reader, kBeside).value(field);
     if (beside != besideElsewhere.value(field))
-        lost << u"%1 of another record holds %2, not %3"_s.arg(field, shown(beside), shown(besideElsewhere.value(field)));
+        lost << u"%1 of another record holds %2, not %3"_s.arg(field, valueText(beside), valueText(besideElsewhere.value(field)));
     QVERIFY2(lost.isEmpty(), qPrintable(u"writing %1 undid what was changed since the record was read: %2"_s
                                             .arg(field, lost.join(u"; "_s))));
     if (stored.isValid())
         QCOMPARE(after.value(field), stored);
     else
-        QVERIFY2(after.value(field).isNull(), qPrintable(field + u" holds "_s + shown(after.value(field))));
+        QVERIFY2(after.value(field).isNull(), qPrintable(field + u" holds "_s + valueText(after.value(field))));
 }
 
 QTEST_MAIN(TestWrittenFields)

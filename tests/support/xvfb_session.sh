@@ -668,7 +668,8 @@ smoke_quit() {
   smoke_step 'b&eenden'
   smoke_idle 60 2>/dev/null
   sleep 1
-  smoke_program_ended && smoke_ended_before_quit
+  # smoke_fail tells how it ended.
+  smoke_program_ended && smoke_fail "the program ended before b&eenden"
   written=$(smoke_configuration_stamp)
   smoke_focus "$main"
   for attempt in 1 2 3; do
@@ -691,16 +692,6 @@ smoke_quit() {
     || smoke_fail "the program ended, but not through b&eenden: it did not write Trassenhof.cfg anew ($(smoke_end_text "$status"))"
 }
 
-# Fails saying that the program ($pid, ended) was gone before b&eenden, and how it ended.
-smoke_ended_before_quit() {
-  local status
-  wait "$pid"
-  status=$?
-  # Told here; nothing is left for smoke_fail to tell or end.
-  pid=
-  smoke_fail "the program ended before b&eenden: $(smoke_end_text "$status")"
-}
-
 # The program's configuration file as it stands: a file written anew (always replaced, never rewritten in
 # place) has another inode and time.
 smoke_configuration_stamp() {
@@ -708,11 +699,6 @@ smoke_configuration_stamp() {
 }
 
 # --- Timed steps ------------------------------------------------------------------------------------
-
-# The pid of this display's X server, or nothing.
-smoke_xserver_pid() {
-  echo "${SMOKE_XSERVER_PID:-}"
-}
 
 # Waits until the condition holds, at most the given seconds counted from the call, which the caller
 # makes right at the event the user counts from (the keys sent, the byte at the station). When it does
@@ -729,7 +715,7 @@ smoke_within() {
   until=$((since + bound * 1000))
   smoke_step "$what within $bound s"
   report="$folder/watch.$since"
-  "$folder/thread_watch" --seconds $((bound + 60)) "$pid" $(smoke_xserver_pid) > "$report" &
+  "$folder/thread_watch" --seconds $((bound + 60)) "$pid" ${SMOKE_XSERVER_PID:-} > "$report" &
   watcher=$!
   while [ "$(smoke_ms)" -lt "$until" ]; do
     "$@" && break
