@@ -659,10 +659,10 @@ smoke_end_text() {
 # A program that ends by itself (a stray quit or exit in a close path) would pass every script whose last
 # step is a close. Before the look, the program has handled all that was posted to it (smoke_idle) and has
 # had a second more, in which an end put off by a timer shows: one gone by then fails. An end that comes
-# after that, before the keys are handled, is told apart only where it skips the main window's close (an
-# exit): that close, the end of b&eenden, writes Trassenhof.cfg anew; a quit closes the main window too
-# and passes. (A send of the keys that fails tells nothing: the program may have handled them and closed
-# the window before the send's last key went out.)
+# after that, before the keys are handled, is told apart where it skips the main window's close (an exit,
+# a quit): that close, the end of b&eenden, writes Trassenhof.cfg anew. A stray close of the main window
+# itself is b&eenden's own end and passes. (A send of the keys that fails tells nothing: the program may
+# have handled them and closed the window before the send's last key went out.)
 smoke_quit() {
   local attempt idle status written
   smoke_step 'b&eenden'
